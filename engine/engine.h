@@ -1,0 +1,72 @@
+// The line engine: the pass over one source file and the per-line pipeline
+// of stages that work on the line state of the running pass.
+//
+// Masking convention (from Parse until the masks are removed): inside a
+// string literal or brace comment a character below 0x80 is stored with bit 7
+// set, and a character of 0x80 or above is stored unchanged behind a Nullz
+// marker.  Characters of 0x80 or above and NUL bytes outside strings and brace
+// comments get a Nullz marker too, so that removing the masks gives them back
+// unchanged.
+//
+// A line is held in a std::string: it may grow past 255 characters (through
+// the framing blanks, the markers or the indentation, or because the file has
+// longer lines), and no character of it is ever cut.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dictionary/woerterbuch.h"
+#include "engine/einstellungen.h"
+
+namespace dos {
+class TextFile;
+}
+
+constexpr char Nullz = '\0';
+
+// '0'..'9', 'A'..'Z', '_': the identifier characters, tested against Zeile2.
+inline bool InZeichen(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+struct Zeilenzustand {
+  Zeilenzustand(const Einstellungen& e, const Woerterbuch& w)
+      : Einst(e), Wb(w) {}
+
+  std::uint8_t S_Tiefe = 0;  // nesting depth, wraps modulo 256
+  bool Include = false;      // carries no behaviour
+  bool Caseflag = false;     // carries no behaviour
+  bool Strings = false;      // inside a string literal, across lines
+  bool Comment = false;      // inside a brace comment, across lines
+  long long Zanz = 0;        // lines read in this pass
+  std::string Zeile;         // the line being transformed
+  std::string Zeile2;        // upper-case copy of Zeile
+  bool Recflag = false;      // inside a record, object or class declaration
+  bool Varrueck = false;     // inside a VAR, CONST or LABEL section
+
+  const Einstellungen& Einst;
+  const Woerterbuch& Wb;
+};
+
+// The stages, called by Zeile_Uebersetzen only.
+void Parse(Zeilenzustand& z);         // masking of strings and brace comments
+void Optimieren(Zeilenzustand& z);    // blank compaction
+void Bearbeitung(Zeilenzustand& z);   // case normalisation
+void Schachtelung(Zeilenzustand& z);  // nesting and indentation
+void Ersetzen(Zeilenzustand& z);      // dictionary spelling
+
+// Removes the masks and markers from z.Zeile.
+void Entmaskieren(std::string& Zeile);
+
+// Transforms z.Zeile in place through every stage; does not write it.
+void Zeile_Transformieren(Zeilenzustand& z);
+// Transforms z.Zeile and writes it to Ziel as one line.
+void Zeile_Uebersetzen(Zeilenzustand& z, dos::TextFile& Ziel);
+
+// The pass: reads Quelle line by line, writes every transformed line to Ziel,
+// stops at the end of the input or after a line that reads "END.", and writes
+// the count message to the console.  Returns the number of lines read.  Every
+// read and write is checked (fatal on failure).
+long long Processfile(dos::TextFile& Quelle, dos::TextFile& Ziel,
+                      const Einstellungen& Einst, const Woerterbuch& Wb);

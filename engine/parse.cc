@@ -1,0 +1,4 @@
+#include "engine/engine.h"
+
+// Placeholder: leaves the line unchanged until the stage is built.
+void Parse(Zeilenzustand&) {}

@@ -1,0 +1,78 @@
+// The pass over one source file and the pipeline of stages for one line.
+#include <cstdio>
+#include <string>
+
+#include "engine/engine.h"
+#include "format/strings.h"
+#include "platform/console.h"
+#include "platform/dos_error.h"
+#include "platform/text_file.h"
+
+void Entmaskieren(std::string& Zeile) {
+  // One pass that drops each Nullz and keeps the character behind it as it
+  // is; every other character loses bit 7.
+  std::size_t out = 0;
+  const std::size_t n = Zeile.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = Zeile[i];
+    if (c == Nullz) {
+      if (++i < n) Zeile[out++] = Zeile[i];
+    } else {
+      Zeile[out++] = static_cast<char>(static_cast<unsigned char>(c) & 0x7F);
+    }
+  }
+  Zeile.resize(out);
+}
+
+void Zeile_Transformieren(Zeilenzustand& z) {
+  if (z.Zeile.empty()) return;
+  Parse(z);
+  if (z.Einst.Optimize) Optimieren(z);
+  z.Zeile.insert(z.Zeile.begin(), ' ');
+  z.Zeile.push_back(' ');
+  Bearbeitung(z);
+  z.Zeile2 = z.Zeile;
+  UpperInPlace(z.Zeile2);
+  if (z.Einst.Schachtelflag) Schachtelung(z);
+  z.Zeile2 = z.Zeile;
+  UpperInPlace(z.Zeile2);
+  Ersetzen(z);
+  // Unframe: the first character is the framing blank or the extra blank of
+  // the indentation, the last one the framing blank.
+  z.Zeile.erase(z.Zeile.begin());
+  z.Zeile.pop_back();
+  Entmaskieren(z.Zeile);
+}
+
+void Zeile_Uebersetzen(Zeilenzustand& z, dos::TextFile& Ziel) {
+  Zeile_Transformieren(z);
+  dos::Check(Ziel.WriteLine(z.Zeile), "Zeile_Uebersetzen");
+}
+
+namespace {
+
+std::string Zeilenmeldung(long long zanz) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%6lld", zanz);
+  return std::string(buf) + " Zeilen";
+}
+
+}  // namespace
+
+long long Processfile(dos::TextFile& Quelle, dos::TextFile& Ziel,
+                      const Einstellungen& Einst, const Woerterbuch& Wb) {
+  Zeilenzustand z(Einst, Wb);
+  for (;;) {
+    int err = dos::kOk;
+    const bool am_ende = Quelle.Eof(err);
+    dos::Check(err, "Processfile");
+    if (am_ende) break;
+    dos::Check(Quelle.ReadLine(z.Zeile), "Processfile");
+    ++z.Zanz;
+    Zeile_Uebersetzen(z, Ziel);
+    if (z.Zeile == "END.") break;
+  }
+  crt::Write(Zeilenmeldung(z.Zanz));
+  crt::WriteLn();
+  return z.Zanz;
+}

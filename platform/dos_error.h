@@ -1,0 +1,53 @@
+// DOS error numbers, the fatal error report, and the test seam through which
+// any checked file operation can be made to fail.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace dos {
+
+// Error numbers as DOS and its run-time library give them.
+enum Fehler : int {
+  kOk = 0,
+  kFileNotFound = 2,
+  kPathNotFound = 3,
+  kTooManyOpenFiles = 4,
+  kAccessDenied = 5,
+  kInvalidDrive = 15,
+  kNoMoreFiles = 18,
+  kFileExists = 80,
+  kDiskRead = 100,
+  kDiskWrite = 101,
+  kFileNotAssigned = 102,
+  kFileNotOpen = 103,
+};
+
+// Ends the program with "Runtime error N at WHERE." on the console; the exit
+// status is N.  The terminal is restored before the report is written, so the
+// report stays readable after the program has ended.
+[[noreturn]] void Fatal(int code, std::string_view where);
+
+// Calls Fatal when code is not kOk.
+inline void Check(int code, std::string_view where) {
+  if (code != kOk) Fatal(code, where);
+}
+
+// Run before the report of Fatal and before any other way out of the program
+// (the console registers its restore here).
+void SetExitHook(std::function<void()> hook);
+void RunExitHook();
+
+// Maps a POSIX errno value to the DOS error number closest to it.
+int FromErrno(int err, int fallback);
+
+// The checked file operations, as a test can see them.
+enum class Op { kOpen, kCreate, kRead, kWrite, kClose, kErase, kRename, kChDir };
+
+// A test may install a hook that is asked before each operation; a non-zero
+// answer makes the operation fail with that error, before it touches the disk.
+using FaultHook = std::function<int(Op op, std::string_view path)>;
+void SetFaultHook(FaultHook hook);
+int AskFaultHook(Op op, std::string_view path);
+
+}  // namespace dos

@@ -1,0 +1,72 @@
+// Line-oriented DOS text files with caller-supplied buffers.
+//
+// Reading: a line ends at CR, at CR LF, or at a lone LF; a Ctrl-Z ends the
+// text (the input counts as exhausted when the next byte is Ctrl-Z or there is
+// none).  Writing: WriteLn ends a line with CR LF.  Every operation returns a
+// DOS error number (kOk on success); callers check it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+constexpr std::size_t kPufferGroesse = 8192;
+using Textpuffer = std::array<char, kPufferGroesse>;
+
+class TextFile {
+ public:
+  TextFile() = default;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  ~TextFile();  // closes without reporting; callers close explicitly
+
+  // Names the file and the buffer it is read or written through.
+  void Assign(std::string_view dos_path, Textpuffer& puffer);
+  const std::string& Name() const { return name_; }
+  // The host path the file was opened or created under.
+  const std::string& HostPath() const { return host_path_; }
+
+  int Reset();    // open for reading
+  int Rewrite();  // create anew (an existing file is emptied); fails with
+                  // kAccessDenied on a read-only file
+  int Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // True when the input is exhausted; err receives a read error.
+  bool Eof(int& err);
+  // Reads the next line whole (without its line end) and consumes the line
+  // end.
+  int ReadLine(std::string& line);
+  // Reads the next line, keeps at most max_chars of it and skips the rest.
+  int ReadLine(std::string& line, std::size_t max_chars);
+
+  // Copies every byte not read yet to out as it stands, unless the rest is
+  // made only of Ctrl-Z bytes, which are dropped.
+  int CopyRestTo(TextFile& out);
+
+  int Write(std::string_view text);
+  int WriteLn();
+  int WriteLine(std::string_view text) {
+    const int e = Write(text);
+    return e != 0 ? e : WriteLn();
+  }
+
+ private:
+  int Fill();   // refills the read buffer; sets eof_ at the end
+  int Flush();  // writes the buffered output
+
+  std::string name_;
+  std::string host_path_;
+  Textpuffer* puffer_ = nullptr;
+  int fd_ = -1;
+  bool writing_ = false;
+  std::size_t pos_ = 0;  // next byte to read
+  std::size_t end_ = 0;  // bytes in the buffer
+  bool eof_ = false;     // the host file has no more bytes
+};
+
+}  // namespace dos
