@@ -1,0 +1,84 @@
+#include "batch/stapel.h"
+
+#include "engine/engine.h"
+#include "platform/console.h"
+#include "platform/dos_error.h"
+#include "platform/dos_files.h"
+#include "platform/text_file.h"
+
+namespace {
+
+constexpr const char* kZielname = "TEMP.PAS";
+
+// The buffers live for the whole program, as the two text files do.
+dos::Textpuffer Lesebuf;
+dos::Textpuffer Schreibuf;
+
+bool IstArbeitsdatei(const std::string& name) {
+  if (name.size() != 8) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+    if (c != kZielname[i]) return false;
+  }
+  return true;
+}
+
+void Suchen(const char* Extension, std::vector<std::string>& namen) {
+  dos::SearchRec rec;
+  for (int err = dos::FindFirst(Extension, 0, rec); err == dos::kOk;
+       err = dos::FindNext(rec)) {
+    if (!IstArbeitsdatei(rec.Name)) namen.push_back(rec.Name);
+  }
+}
+
+bool ArbeitsdateiVorhanden() {
+  dos::SearchRec rec;
+  return dos::FindFirst(kZielname, dos::kAttrDirectory, rec) == dos::kOk;
+}
+
+void Open(const std::string& Dateiname, dos::TextFile& Quelle,
+          dos::TextFile& Ziel) {
+  Quelle.Assign(Dateiname, Lesebuf);
+  dos::Check(Quelle.Reset(), "Open");
+  crt::Write("Bearbeite : ");
+  crt::Write(Dateiname);
+  if (ArbeitsdateiVorhanden()) dos::Fatal(dos::kFileExists, "Open");
+  Ziel.Assign(kZielname, Schreibuf);
+  dos::Check(Ziel.Rewrite(), "Open");
+}
+
+}  // namespace
+
+std::vector<std::string> Suche_Dateien() {
+  crt::ClrScr();
+  std::vector<std::string> namen;
+  Suchen("*.INC", namen);
+  Suchen("*.PAS", namen);
+  return namen;
+}
+
+void Bearbeite_Datei(const std::string& Dateiname, const Einstellungen& Einst,
+                     const Woerterbuch& Wb) {
+  dos::TextFile Quelle;
+  dos::TextFile Ziel;
+  Open(Dateiname, Quelle, Ziel);
+  Processfile(Quelle, Ziel, Einst, Wb);
+  dos::Check(Quelle.CopyRestTo(Ziel), "Processfile");
+  dos::Check(Quelle.Close(), "Close");
+  dos::Check(Ziel.Close(), "Close");
+  unsigned mode = 0;
+  dos::Check(dos::GetMode(Dateiname, mode), "Erase");
+  dos::Check(dos::Erase(Dateiname), "Erase");
+  dos::Check(dos::Rename(kZielname, Dateiname), "Rename");
+  dos::Check(dos::SetMode(Dateiname, mode), "Rename");
+}
+
+void Stapellauf(const Einstellungen& Einst, const Woerterbuch& Wb) {
+  const std::vector<std::string> Dateiname = Suche_Dateien();
+  for (const std::string& name : Dateiname) {
+    crt::HonourBreak();
+    Bearbeite_Datei(name, Einst, Wb);
+  }
+  crt::Flush();
+}

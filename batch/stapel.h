@@ -1,0 +1,25 @@
+// The batch rewrite of kavendor: every *.INC and then every *.PAS file of the
+// current directory is rewritten in place through the work file TEMP.PAS.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dictionary/woerterbuch.h"
+#include "engine/einstellungen.h"
+
+// Clears the screen and collects the names of all *.INC, then all *.PAS
+// files of the current directory, whole and as the directory holds them.  A
+// file named TEMP.PAS is the work file, not an input, and is left out.
+std::vector<std::string> Suche_Dateien();
+
+// Rewrites one file: the input is read while TEMP.PAS is written; only after
+// both are closed is the input erased and TEMP.PAS given its name and its
+// permission bits.  Text behind the line that ends the pass is kept.  Every
+// step is checked and a failure is fatal.  An existing TEMP.PAS is never
+// emptied: it may hold the only copy of a file whose rename failed.
+void Bearbeite_Datei(const std::string& Dateiname, const Einstellungen& Einst,
+                     const Woerterbuch& Wb);
+
+// One run: Suche_Dateien, then Bearbeite_Datei for each name found.
+void Stapellauf(const Einstellungen& Einst, const Woerterbuch& Wb);
