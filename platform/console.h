@@ -62,6 +62,9 @@ bool CheckBreak();
 // that no file is left half replaced.
 bool BreakPending();
 void HonourBreak();
+// Raises a break request as Ctrl-Break does; the program ends with
+// exit_status at the next safe point.
+void RequestBreak(int exit_status = 255);
 
 // The screen as the program drew it, for tests: 1-based column and row.
 Cell ScreenCell(int x, int y);
@@ -70,5 +73,7 @@ std::string ScreenRow(int y);  // the 80 characters of a row, as CP437 bytes
 // Tests feed keys from a string instead of the keyboard.  When the string is
 // used up, on_end runs; it must not return (throw or exit).
 void UseScriptedKeys(std::string keys, std::function<void()> on_end);
+// Tests: the screen, window, cursor and text attribute as DOS leaves them.
+void ResetScreen();
 
 }  // namespace crt
