@@ -1,0 +1,76 @@
+#include "dictionary/schluesseldir.h"
+
+#include <string>
+
+#include "platform/dos_error.h"
+#include "platform/dos_files.h"
+
+namespace {
+
+bool IstTrenner(char c) { return c == '\\' || c == '/'; }
+
+bool IstLaufwerksbuchstabe(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool BeginntMitLaufwerk(std::string_view pfad) {
+  return pfad.size() >= 2 && IstLaufwerksbuchstabe(pfad[0]) && pfad[1] == ':';
+}
+
+char Gross(char c) { return (c >= 'a' && c <= 'z') ? char(c - 0x20) : c; }
+
+// A directory path without its trailing separator; a root ("C:\") keeps only
+// the drive ("C:"), so that "\TP.KEY" appended to it names the root again.
+std::string OhneTrenner(std::string pfad) {
+  if (pfad.size() > 1 && IstTrenner(pfad.back())) pfad.pop_back();
+  return pfad;
+}
+
+// Relative parts are appended textually: ".." stays a component, which every
+// directory service resolves as it should.
+std::string Verbinden(const std::string& basis, std::string_view rest) {
+  const std::string b = OhneTrenner(basis);
+  if (rest.empty()) return b;
+  return b + "\\" + std::string(rest);
+}
+
+// The current directory of a drive, the current drive left as it was.  When
+// the drive cannot be made current, the bare drive stands for it.
+std::string AktuellesVerzeichnisVon(char laufwerk) {
+  const std::string bisher = dos::GetDir();
+  if (BeginntMitLaufwerk(bisher) && Gross(bisher[0]) == Gross(laufwerk)) {
+    return bisher;
+  }
+  const std::string nur_laufwerk = {laufwerk, ':'};
+  if (dos::ChDir(nur_laufwerk) != dos::kOk) return nur_laufwerk;
+  const std::string dort = dos::GetDir();
+  dos::Check(dos::ChDir(bisher), "Schluesselverzeichnis");
+  return dort;
+}
+
+}  // namespace
+
+Str80 Schluesselverzeichnis(std::string_view Dateiname) {
+  const std::size_t ende = Dateiname.find_last_of("\\/:");
+  if (ende == std::string_view::npos) return Str80(OhneTrenner(dos::GetDir()));
+
+  // The directory part without its last character (the separator or, for
+  // "A:NAME.KEY", the colon).
+  const std::string_view teil = Dateiname.substr(0, ende + 1);
+  const std::string_view ohne_letztes = teil.substr(0, teil.size() - 1);
+
+  if (BeginntMitLaufwerk(teil)) {
+    if (teil.size() >= 3 && IstTrenner(teil[2])) {
+      return Str80(OhneTrenner(std::string(ohne_letztes)));  // C:\... as typed
+    }
+    const std::string_view rest =
+        teil.size() > 2 ? ohne_letztes.substr(2) : std::string_view();
+    return Str80(Verbinden(AktuellesVerzeichnisVon(teil[0]), rest));
+  }
+  const std::string aktuell = dos::GetDir();
+  if (IstTrenner(teil[0])) {
+    if (!BeginntMitLaufwerk(aktuell)) return Str80(ohne_letztes);
+    return Str80(aktuell.substr(0, 2) + std::string(ohne_letztes));
+  }
+  return Str80(Verbinden(aktuell, ohne_letztes));
+}

@@ -1,0 +1,84 @@
+#include "dictionary/woerterbuch.h"
+
+#include "dictionary/schluessel_ordnen.h"
+#include "dictionary/schluesseldir.h"
+#include "format/strings.h"
+#include "platform/dos_error.h"
+#include "platform/text_file.h"
+
+std::size_t Suche_Schluessel(const Woerterbuch& wb, std::string_view Id) {
+  if (wb.Maxi == 0) return 0;
+  // Both tests on the same probe: an equal key moves both bounds past it and
+  // ends the search.  K >= I >= 1 throughout, so J := K - 1 stays >= 0.
+  std::size_t I = 1;
+  std::size_t J = wb.Maxi;
+  std::size_t K = 0;
+  do {
+    K = (I + J) / 2;
+    const auto vergleich = Procstring::CompareBytes(wb.Keys[K].view(), Id);
+    if (vergleich <= 0) I = K + 1;
+    if (vergleich >= 0) J = K - 1;
+  } while (I <= J);
+  return wb.Keys[K].view() == Id ? K : 0;
+}
+
+namespace {
+
+dos::Textpuffer Lesebuf;
+dos::Textpuffer Schreibuf;
+
+// Every line of the file as an entry: its first 21 characters without their
+// blanks, and the upper-case form as the key.
+Schluesselliste Lese_Eintraege(dos::TextFile& quelle) {
+  Schluesselliste liste;
+  std::string zeile;
+  for (;;) {
+    int fehler = dos::kOk;
+    const bool erschoepft = quelle.Eof(fehler);
+    dos::Check(fehler, "Lese_Schluessel");
+    if (erschoepft) break;
+    dos::Check(quelle.ReadLine(zeile, Lenprocs), "Lese_Schluessel");
+    const Procstring neu(Delspace(Ausgabestrtype(zeile)).view());
+    liste.Anhaengen(neu, Procstring(Upper(neu.view())));
+  }
+  return liste;
+}
+
+void Save_Keys(const Woerterbuch& wb, std::string_view Dateiname) {
+  dos::TextFile ziel;
+  ziel.Assign(Dateiname, Schreibuf);
+  dos::Check(ziel.Rewrite(), "Save_Keys");
+  for (std::size_t i = 1; i <= wb.Maxi; ++i) {
+    if (i == 1 || wb.Keys[i] != wb.Keys[i - 1]) {
+      dos::Check(ziel.WriteLine(wb.Neu[i].view()), "Save_Keys");
+    }
+  }
+  dos::Check(ziel.Close(), "Save_Keys");
+}
+
+}  // namespace
+
+Ladeergebnis Lese_Schluessel(Woerterbuch& wb, std::string_view Dateiname,
+                             bool& geladen, Str80* schluesseldir) {
+  dos::TextFile quelle;
+  quelle.Assign(Dateiname, Lesebuf);
+  if (quelle.Reset() != dos::kOk) return Ladeergebnis::kNichtGeoeffnet;
+  Schluesselliste liste = Lese_Eintraege(quelle);
+  dos::Check(quelle.Close(), "Lese_Schluessel");
+
+  Quicksort(liste);
+  Doppelte_Entfernen(liste);
+  // A file with more distinct keys than the dictionary holds is refused
+  // whole: a cut list written back would lose the user's entries.
+  if (liste.Maxi > wb.Maximum) return Ladeergebnis::kZuViele;
+
+  for (std::size_t i = 1; i <= liste.Maxi; ++i) {
+    wb.Keys[i] = liste.Keys[i];
+    wb.Neu[i] = liste.Neu[i];
+  }
+  wb.Maxi = static_cast<std::uint16_t>(liste.Maxi);
+  Save_Keys(wb, Dateiname);
+  if (schluesseldir != nullptr) *schluesseldir = Schluesselverzeichnis(Dateiname);
+  geladen = true;
+  return Ladeergebnis::kGelesen;
+}
