@@ -1,0 +1,22 @@
+// Code page 437 and Unicode: the glyphs the PC shows for each of the 256
+// codes (graphics for the control codes, as direct video draws them), and the
+// way back from a typed Unicode character to its code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace crt::cp437 {
+
+// The character the PC shows for the code; code 0 shows as a blank.
+char32_t ToUnicode(std::uint8_t code);
+
+void AppendUtf8(std::string& out, char32_t cp);
+std::string ToUtf8(std::string_view cp437_text);
+
+// The code of a character from 0x20 up; -1 when code page 437 has none.
+// Below 0x20 the answer is the character itself, as a key code.
+int FromUnicode(char32_t cp);
+
+}  // namespace crt::cp437
