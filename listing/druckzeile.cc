@@ -1,0 +1,113 @@
+#include "listing/druckzeile.h"
+
+#include <cstdio>
+
+#include "engine/engine.h"
+#include "format/strings.h"
+
+namespace {
+
+bool IstBuchstabe(char c) { return c >= 'A' && c <= 'Z'; }
+
+bool Hat_Bit7(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// Writes every character of 0x80 or above as ESC, character, 0x1C.
+void Sonderzeichen_Markieren(std::string& Zeile) {
+  std::size_t anzahl = 0;
+  for (const char c : Zeile) anzahl += Hat_Bit7(c);
+  if (anzahl == 0) return;
+  std::string aus;
+  aus.reserve(Zeile.size() + 2 * anzahl);
+  for (const char c : Zeile) {
+    if (Hat_Bit7(c)) {
+      aus.push_back(druck::Sonderzeichen_Auf);
+      aus.push_back(c);
+      aus.push_back(druck::Sonderzeichen_Zu);
+    } else {
+      aus.push_back(c);
+    }
+  }
+  Zeile.swap(aus);
+}
+
+}  // namespace
+
+namespace druck {
+
+void Parse(Druckzustand& z) {
+  std::string aus;
+  aus.reserve(z.Zeile.size() + 16);
+  for (const char C : z.Zeile) {
+    if (C == '\'') {
+      if (!z.Comment) z.Strings = !z.Strings;
+    } else if (C == '{') {
+      if (!z.Strings) z.Comment = true;
+    } else if (C == '}') {
+      if (!z.Strings) z.Comment = false;
+    }
+    const bool innen = z.Strings || z.Comment;
+    if (innen && !Hat_Bit7(C)) {
+      aus.push_back(static_cast<char>(C | 0x80));
+    } else if (Hat_Bit7(C) || C == Nullz) {
+      // The marker keeps bit 7 (or the NUL itself) through the unmasking, so
+      // the character reaches the listing as it stands in the file.
+      aus.push_back(Nullz);
+      aus.push_back(C);
+    } else {
+      aus.push_back(C);
+    }
+  }
+  z.Zeile.swap(aus);
+}
+
+void Ersetzen(Druckzustand& z) {
+  std::string& Zeile = z.Zeile;
+  std::string& Zeile2 = z.Zeile2;
+  // 0-based; the framing blank at the end stops every word, so the scan
+  // never needs to look at the last position for a letter.
+  std::size_t P = 0;
+  while (P + 1 < Zeile.size()) {
+    while (P + 1 < Zeile.size() && !IstBuchstabe(Zeile2[P])) ++P;
+    if (!IstBuchstabe(Zeile2[P])) return;
+    const std::size_t M = P;
+    ++P;
+    while (P < Zeile2.size() && InZeichen(Zeile2[P])) ++P;
+    const std::string_view Id(Zeile2.data() + M, P - M);
+    if (Id.size() <= Lenprocs && Suche_Schluessel(z.Wb, Id) != 0) {
+      // Behind the word first, so that M still points at its start.
+      Zeile.insert(P, 1, Doppeldruck);
+      Zeile2.insert(P, 1, Doppeldruck);
+      Zeile.insert(M, 1, Doppeldruck);
+      Zeile2.insert(M, 1, Doppeldruck);
+      P += 2;
+    }
+  }
+}
+
+void Zeile_Uebersetzen(Druckzustand& z) {
+  if (z.Zeile.empty()) return;
+  Parse(z);
+  z.Zeile.insert(z.Zeile.begin(), ' ');
+  z.Zeile.push_back(' ');
+  z.Zeile2 = Upper(z.Zeile);
+  Ersetzen(z);
+  z.Zeile.erase(z.Zeile.begin());
+  z.Zeile.pop_back();
+  Entmaskieren(z.Zeile);
+  Sonderzeichen_Markieren(z.Zeile);
+}
+
+}  // namespace druck
+
+std::string Zeilennummer(std::uint64_t Zanz) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%4llu", static_cast<unsigned long long>(Zanz));
+  return buf;
+}
+
+std::string Listenzeile(Druckzustand& z, std::string_view Zeile) {
+  z.Zeile.assign(Zeile);
+  ++z.Zanz;
+  druck::Zeile_Uebersetzen(z);
+  return Zeilennummer(z.Zanz) + ": " + z.Zeile;
+}
