@@ -1,0 +1,43 @@
+// The names morandex works out from what the user typed: the source file
+// with its default extension, the keyword file with its own, the listing
+// next to the source, and the source's full path for the listing's footer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "format/pstring.h"
+
+// A typed source name: ".pas" appended when it holds no dot (as far as 12
+// characters allow), then upper-cased.
+Filename Quellname_Ergaenzen(const Filename& Eingabe);
+
+// A typed keyword file name: ".key" appended when it holds no dot (as far as
+// 12 characters allow); the case is kept.
+Filename Schluesselname_Ergaenzen(const Filename& Eingabe);
+
+// The directory part of a path: everything up to and including its last
+// backslash, slash or colon ("SUB\", "..\", "C:"); empty for a plain name.
+std::string_view Verzeichnisteil(std::string_view Pfad);
+// The file's own name: what follows the directory part.
+std::string_view Eigener_Name(std::string_view Pfad);
+
+// The listing of a source: its own name up to the first dot, ".TXT", in the
+// source's directory (DEMO.PAS gives DEMO.TXT, ..\X.Y.PAS gives ..\X.TXT).
+// The name is not cut to 12 characters: a source named without room for an
+// extension would otherwise be its own listing.
+std::string Listenname(std::string_view Dateiname);
+
+// The source's full path as the footer names it: its real directory (the
+// current one, or the one its directory part leads to), a backslash, its own
+// name.  When the directory cannot be made current the path is built from
+// the current directory and the name as typed.
+std::string Voller_Pfad(std::string_view Dateiname);
+
+// Joins a directory and a name with one backslash, also when the directory
+// is a root that already ends in one ("C:\").
+std::string Pfad_Verbinden(std::string_view Verzeichnis, std::string_view Name);
+
+// Whether two DOS paths lead to the same file on the host (an existing file
+// found whatever the case of its letters).
+bool Selbe_Datei(std::string_view a, std::string_view b);
