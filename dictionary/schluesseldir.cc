@@ -27,21 +27,25 @@ std::string OhneTrenner(std::string pfad) {
 }
 
 // Relative parts are appended textually: ".." stays a component, which every
-// directory service resolves as it should.
+// directory service resolves as it should.  Behind a bare drive the part
+// stays relative to that drive's current directory.
 std::string Verbinden(const std::string& basis, std::string_view rest) {
-  const std::string b = OhneTrenner(basis);
-  if (rest.empty()) return b;
-  return b + "\\" + std::string(rest);
+  if (rest.empty()) return OhneTrenner(basis);
+  if (basis.empty() || basis.back() == ':' || IstTrenner(basis.back())) {
+    return basis + std::string(rest);
+  }
+  return basis + "\\" + std::string(rest);
 }
 
-// The current directory of a drive, the current drive left as it was.  When
-// the drive cannot be made current, the bare drive stands for it.
+// The current directory of a drive, the current drive left as it was.  The
+// drive is made current for a moment to read it; where that is not possible
+// (the drive fails, or the current directory lies under no drive and could
+// not be made current again), the bare drive stands for it.
 std::string AktuellesVerzeichnisVon(char laufwerk) {
   const std::string bisher = dos::GetDir();
-  if (BeginntMitLaufwerk(bisher) && Gross(bisher[0]) == Gross(laufwerk)) {
-    return bisher;
-  }
   const std::string nur_laufwerk = {laufwerk, ':'};
+  if (!BeginntMitLaufwerk(bisher)) return nur_laufwerk;
+  if (Gross(bisher[0]) == Gross(laufwerk)) return bisher;
   if (dos::ChDir(nur_laufwerk) != dos::kOk) return nur_laufwerk;
   const std::string dort = dos::GetDir();
   dos::Check(dos::ChDir(bisher), "Schluesselverzeichnis");
