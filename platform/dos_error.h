@@ -15,12 +15,15 @@ enum Fehler : int {
   kTooManyOpenFiles = 4,
   kAccessDenied = 5,
   kInvalidDrive = 15,
+  kNotSameDevice = 17,
   kNoMoreFiles = 18,
   kFileExists = 80,
   kDiskRead = 100,
   kDiskWrite = 101,
   kFileNotAssigned = 102,
   kFileNotOpen = 103,
+  kFileNotOpenForInput = 104,
+  kFileNotOpenForOutput = 105,
 };
 
 // Ends the program with "Runtime error N at WHERE." on the console; the exit
@@ -34,7 +37,8 @@ inline void Check(int code, std::string_view where) {
 }
 
 // Run before the report of Fatal and before any other way out of the program
-// (the console registers its restore here).
+// (the console registers its restore here).  RunExitHook runs an installed
+// hook at most once; a normal exit() also runs it.
 void SetExitHook(std::function<void()> hook);
 void RunExitHook();
 

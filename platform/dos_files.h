@@ -22,22 +22,27 @@ constexpr std::uint8_t kAttrDirectory = 0x10;
 constexpr std::uint8_t kAttrArchive = 0x20;
 
 // The host path a DOS path names, each existing component spelled as on
-// disk; the last component keeps the caller's spelling when no entry of that
-// name exists yet.  Returns kOk, kInvalidDrive or kPathNotFound (a directory
-// part that does not exist).
+// disk (the exact spelling if it exists, else the first entry in byte order
+// that differs only in letter case); the last component keeps the caller's
+// spelling when no entry of that name exists yet.  ".." never climbs above
+// the root of a drive.  Returns kOk, kInvalidDrive or kPathNotFound (a
+// directory part that does not exist).
 int ResolvePath(std::string_view dos_path, std::string& host_path);
 
 // The current directory of the current drive ("C:\TP\PROGRAMM"), or the host
 // path where the current directory lies under no mapped drive.
 std::string GetDir();
 // Changes the current directory; a leading drive letter and colon also
-// changes the current drive.  An empty path changes nothing.
+// changes the current drive ("D:" alone goes back to D's own current
+// directory).  An empty path changes nothing; a failure (kPathNotFound,
+// kInvalidDrive) changes neither the drive nor the directory.
 int ChDir(std::string_view dos_path);
 
 // Forgets the drive state (current drive, current directory per drive) so
 // that it is worked out afresh from the environment; for tests.
 void ResetDrives();
 
+// Fails with kAccessDenied on a read-only file or a directory.
 int Erase(std::string_view dos_path);
 // Fails with kAccessDenied when the new name already exists.
 int Rename(std::string_view old_path, std::string_view new_path);

@@ -38,8 +38,8 @@ class TextFile {
 
   // True when the input is exhausted; err receives a read error.
   bool Eof(int& err);
-  // Reads the next line whole (without its line end) and consumes the line
-  // end.
+  // Reads the next line whole, however long (without its line end), and
+  // consumes the line end.  At a Ctrl-Z it stops in front of it.
   int ReadLine(std::string& line);
   // Reads the next line, keeps at most max_chars of it and skips the rest.
   int ReadLine(std::string& line, std::size_t max_chars);
@@ -58,6 +58,11 @@ class TextFile {
  private:
   int Fill();   // refills the read buffer; sets eof_ at the end
   int Flush();  // writes the buffered output
+  int ReadPart(std::string& line, std::size_t max_chars);
+  int CheckReadable() const;
+  int CheckWritable() const;
+  int WriteCtrlZ(std::uint64_t count);
+  void CloseQuietly();  // best effort, without the fault hook
 
   std::string name_;
   std::string host_path_;

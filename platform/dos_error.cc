@@ -1,0 +1,128 @@
+// The fatal error report, the exit hook, the errno mapping and the fault hook.
+#include "platform/dos_error.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+namespace dos {
+
+namespace {
+
+// The hooks and the ending state are never destroyed, so that they still
+// serve a failure reported while static objects are being destroyed.
+std::function<void()>& ExitHook() {
+  static auto* const hook = new std::function<void()>;
+  return *hook;
+}
+
+FaultHook& InstalledFaultHook() {
+  static auto* const hook = new FaultHook;
+  return *hook;
+}
+
+// The first fatal report, kept while the program is ending, so that a failure
+// on the way out (in the exit hook or an exit handler) cannot start over.
+struct Ende {
+  bool laeuft = false;
+  bool berichtet = false;
+  int code = 0;
+  std::string bericht;
+};
+Ende& Ending() {
+  static auto* const state = new Ende;
+  return *state;
+}
+
+std::string Bericht(int code, std::string_view where) {
+  return "Runtime error " + std::to_string(code) + " at " + std::string(where) +
+         ".\n";
+}
+
+void RunExitHookAtExit() { RunExitHook(); }
+
+}  // namespace
+
+void SetExitHook(std::function<void()> hook) {
+  static const bool registered = std::atexit(RunExitHookAtExit) == 0;
+  (void)registered;
+  ExitHook() = std::move(hook);
+}
+
+void RunExitHook() {
+  // Taken out before the call, so that a hook that ends up here again (or in
+  // Fatal) does not run a second time.
+  std::function<void()> hook = std::move(ExitHook());
+  ExitHook() = nullptr;
+  if (hook) hook();
+}
+
+[[noreturn]] void Fatal(int code, std::string_view where) {
+  Ende& ende = Ending();
+  if (ende.laeuft) {
+    // Reported too, but the first failure keeps the exit status, and exit()
+    // must not run a second time.
+    std::fputs(Bericht(code, where).c_str(), stderr);
+    if (!ende.berichtet) std::fputs(ende.bericht.c_str(), stderr);
+    std::fflush(nullptr);
+    std::_Exit(ende.code);
+  }
+  ende.laeuft = true;
+  ende.code = code;
+  ende.bericht = Bericht(code, where);
+  RunExitHook();
+  std::fputs(ende.bericht.c_str(), stderr);
+  std::fflush(stderr);
+  ende.berichtet = true;
+  std::exit(code);
+}
+
+int FromErrno(int err, int fallback) {
+  switch (err) {
+    case 0:
+      return fallback;
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case ENOTEMPTY:
+    case EBUSY:
+      return kAccessDenied;
+    case ENODEV:
+    case ENXIO:
+      return kInvalidDrive;
+    case EXDEV:
+      return kNotSameDevice;
+    case EEXIST:
+      return kFileExists;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kDiskWrite;
+    case EBADF:
+      return kFileNotOpen;
+    default:
+      return fallback;
+  }
+}
+
+void SetFaultHook(FaultHook hook) { InstalledFaultHook() = std::move(hook); }
+
+int AskFaultHook(Op op, std::string_view path) {
+  const FaultHook& hook = InstalledFaultHook();
+  return hook ? hook(op, path) : kOk;
+}
+
+}  // namespace dos

@@ -1,0 +1,265 @@
+// DOS text files read and written through the caller's 8192-byte buffer.
+#include "platform/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "platform/dos_error.h"
+#include "platform/dos_files.h"
+
+namespace dos {
+
+namespace {
+
+constexpr char kCtrlZ = '\x1A';
+
+// CR, LF and Ctrl-Z are all at most 0x1A, so ordinary text costs one test.
+inline bool Haelt(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u <= 0x1A && (c == '\r' || c == '\n' || c == kCtrlZ);
+}
+
+}  // namespace
+
+TextFile::~TextFile() { CloseQuietly(); }
+
+void TextFile::Assign(std::string_view dos_path, Textpuffer& puffer) {
+  CloseQuietly();
+  name_ = std::string(dos_path);
+  host_path_.clear();
+  puffer_ = &puffer;
+}
+
+int TextFile::Reset() {
+  if (puffer_ == nullptr) return kFileNotAssigned;
+  if (const int f = AskFaultHook(Op::kOpen, name_); f != kOk) return f;
+  CloseQuietly();
+  if (name_.empty()) return kFileNotFound;
+  std::string path;
+  if (const int e = ResolvePath(name_, path); e != kOk) return e;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FromErrno(errno, kFileNotFound);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return kAccessDenied;
+  }
+  fd_ = fd;
+  host_path_ = std::move(path);
+  writing_ = false;
+  pos_ = end_ = 0;
+  eof_ = false;
+  return kOk;
+}
+
+int TextFile::Rewrite() {
+  if (puffer_ == nullptr) return kFileNotAssigned;
+  if (const int f = AskFaultHook(Op::kCreate, name_); f != kOk) return f;
+  CloseQuietly();
+  if (name_.empty()) return kFileNotFound;
+  std::string path;
+  if (const int e = ResolvePath(name_, path); e != kOk) return e;
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 &&
+      (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0)) {
+    return kAccessDenied;  // read-only for every user, as DOS shows it
+  }
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return FromErrno(errno, kAccessDenied);
+  fd_ = fd;
+  host_path_ = std::move(path);
+  writing_ = true;
+  pos_ = end_ = 0;
+  eof_ = false;
+  return kOk;
+}
+
+int TextFile::Close() {
+  if (fd_ < 0) return kFileNotOpen;
+  if (const int f = AskFaultHook(Op::kClose, name_); f != kOk) return f;
+  int err = writing_ ? Flush() : kOk;
+  // The descriptor is gone after close(2) even when it reports an error.
+  if (::close(fd_) != 0 && errno != EINTR && err == kOk) {
+    err = FromErrno(errno, writing_ ? kDiskWrite : kDiskRead);
+  }
+  fd_ = -1;
+  pos_ = end_ = 0;
+  eof_ = false;
+  return err;
+}
+
+void TextFile::CloseQuietly() {
+  if (fd_ < 0) return;
+  if (writing_) {
+    std::size_t done = 0;
+    while (done < end_) {
+      const ssize_t n = ::write(fd_, puffer_->data() + done, end_ - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  ::close(fd_);
+  fd_ = -1;
+  pos_ = end_ = 0;
+  eof_ = false;
+}
+
+int TextFile::CheckReadable() const {
+  if (fd_ < 0) return kFileNotOpen;
+  return writing_ ? kFileNotOpenForInput : kOk;
+}
+
+int TextFile::CheckWritable() const {
+  if (fd_ < 0) return kFileNotOpen;
+  return writing_ ? kOk : kFileNotOpenForOutput;
+}
+
+int TextFile::Fill() {
+  if (const int f = AskFaultHook(Op::kRead, name_); f != kOk) return f;
+  pos_ = end_ = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd_, puffer_->data(), kPufferGroesse);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return FromErrno(errno, kDiskRead);
+    end_ = static_cast<std::size_t>(n);
+    eof_ = n == 0;
+    return kOk;
+  }
+}
+
+bool TextFile::Eof(int& err) {
+  err = CheckReadable();
+  if (err != kOk) return true;
+  if (pos_ == end_) {
+    if (eof_) return true;
+    err = Fill();
+    if (err != kOk || pos_ == end_) return true;
+  }
+  return (*puffer_)[pos_] == kCtrlZ;
+}
+
+int TextFile::ReadLine(std::string& line) {
+  return ReadPart(line, std::numeric_limits<std::size_t>::max());
+}
+
+int TextFile::ReadLine(std::string& line, std::size_t max_chars) {
+  return ReadPart(line, max_chars);
+}
+
+int TextFile::ReadPart(std::string& line, std::size_t max_chars) {
+  line.clear();
+  if (const int e = CheckReadable(); e != kOk) return e;
+  const char* const buf = puffer_->data();
+  for (;;) {
+    if (pos_ == end_) {
+      if (eof_) return kOk;  // the last line needs no line end
+      if (const int e = Fill(); e != kOk) return e;
+      if (pos_ == end_) return kOk;
+    }
+    std::size_t i = pos_;
+    while (i < end_ && !Haelt(buf[i])) ++i;
+    if (line.size() < max_chars) {
+      line.append(buf + pos_, std::min(i - pos_, max_chars - line.size()));
+    }
+    pos_ = i;
+    if (i == end_) continue;
+    const char stop = buf[i];
+    if (stop == kCtrlZ) return kOk;  // the text ends in front of it
+    ++pos_;
+    if (stop == '\n') return kOk;
+    // A CR: an LF right behind it belongs to the line end.
+    if (pos_ == end_ && !eof_) {
+      if (const int e = Fill(); e != kOk) return e;
+    }
+    if (pos_ < end_ && buf[pos_] == '\n') ++pos_;
+    return kOk;
+  }
+}
+
+int TextFile::CopyRestTo(TextFile& out) {
+  if (const int e = CheckReadable(); e != kOk) return e;
+  // Leading Ctrl-Z bytes are held back until something else follows them: a
+  // rest made only of Ctrl-Z is dropped.
+  std::uint64_t ctrl_z = 0;
+  bool nur_ctrl_z = true;
+  for (;;) {
+    if (pos_ == end_) {
+      if (eof_) return kOk;
+      if (const int e = Fill(); e != kOk) return e;
+      if (pos_ == end_) return kOk;
+    }
+    if (nur_ctrl_z) {
+      while (pos_ < end_ && (*puffer_)[pos_] == kCtrlZ) {
+        ++ctrl_z;
+        ++pos_;
+      }
+      if (pos_ == end_) continue;
+      nur_ctrl_z = false;
+      if (const int e = out.WriteCtrlZ(ctrl_z); e != kOk) return e;
+    }
+    const std::string_view rest(puffer_->data() + pos_, end_ - pos_);
+    pos_ = end_;
+    if (const int e = out.Write(rest); e != kOk) return e;
+  }
+}
+
+int TextFile::WriteCtrlZ(std::uint64_t count) {
+  static const std::string kBlock(512, kCtrlZ);
+  while (count > 0) {
+    const std::size_t n = static_cast<std::size_t>(
+        std::min<std::uint64_t>(count, kBlock.size()));
+    if (const int e = Write(std::string_view(kBlock).substr(0, n)); e != kOk) {
+      return e;
+    }
+    count -= n;
+  }
+  return kOk;
+}
+
+int TextFile::Write(std::string_view text) {
+  if (const int e = CheckWritable(); e != kOk) return e;
+  while (!text.empty()) {
+    if (end_ == kPufferGroesse) {
+      if (const int e = Flush(); e != kOk) return e;
+    }
+    const std::size_t n = std::min(text.size(), kPufferGroesse - end_);
+    std::memcpy(puffer_->data() + end_, text.data(), n);
+    end_ += n;
+    text.remove_prefix(n);
+  }
+  return kOk;
+}
+
+int TextFile::WriteLn() { return Write("\r\n"); }
+
+int TextFile::Flush() {
+  if (end_ == 0) return kOk;
+  if (const int f = AskFaultHook(Op::kWrite, name_); f != kOk) return f;
+  char* const buf = puffer_->data();
+  std::size_t done = 0;
+  int err = kOk;
+  while (done < end_) {
+    const ssize_t n = ::write(fd_, buf + done, end_ - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // A write that stops short means the disk is full.
+      err = n == 0 ? kDiskWrite : FromErrno(errno, kDiskWrite);
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  // What did not reach the disk stays buffered.
+  std::memmove(buf, buf + done, end_ - done);
+  end_ -= done;
+  return err;
+}
+
+}  // namespace dos

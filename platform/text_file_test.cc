@@ -1,0 +1,221 @@
+#include "platform/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dos_error.h"
+#include "platform/scratch_dir_test_util.h"
+
+namespace dos {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class TextFileTest : public testing::ScratchDir {
+ protected:
+  // Every line of the file, read as the line pass reads it.
+  Lines ReadAll(const std::string& name, std::size_t max_chars = std::string::npos) {
+    TextFile f;
+    f.Assign(name, lesebuf_);
+    EXPECT_EQ(f.Reset(), kOk);
+    Lines lines;
+    int err = kOk;
+    while (!f.Eof(err)) {
+      std::string line;
+      const int e = max_chars == std::string::npos ? f.ReadLine(line)
+                                                   : f.ReadLine(line, max_chars);
+      EXPECT_EQ(e, kOk);
+      lines.push_back(line);
+    }
+    EXPECT_EQ(err, kOk);
+    EXPECT_EQ(f.Close(), kOk);
+    return lines;
+  }
+
+  Textpuffer lesebuf_;
+  Textpuffer schreibuf_;
+};
+
+struct LineCase {
+  const char* what;
+  std::string bytes;
+  Lines lines;
+};
+
+TEST_F(TextFileTest, ReadsLinesByTheDosRules) {
+  const std::string lang(1000, 'x');
+  // A CR as the last byte of the first buffer and its LF in the second.
+  const std::string an_der_grenze(kPufferGroesse - 1, 'g');
+  const std::string ueber_puffer(20000, 'u');
+  const std::vector<LineCase> cases = {
+      {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+      {"lone CR", "a\rb\r", {"a", "b"}},
+      {"lone LF", "a\nb\n", {"a", "b"}},
+      {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
+      {"LF CR", "a\n\rb", {"a", "", "b"}},
+      {"Ctrl-Z in the middle", "a\r\nbc\x1A" "de\r\nf\r\n", {"a", "bc"}},
+      {"Ctrl-Z at the end", "a\r\nb\r\n\x1A", {"a", "b"}},
+      {"Ctrl-Z first", "\x1A" "abc\r\n", {}},
+      {"last line without end", "a\r\nb", {"a", "b"}},
+      {"empty file", "", {}},
+      {"one empty line", "\r\n", {""}},
+      {"empty lines", "\r\n\n\r", {"", "", ""}},
+      {"1000 characters", lang + "\r\nz", {lang, "z"}},
+      {"CR LF across a refill", an_der_grenze + "\r\nnext", {an_der_grenze, "next"}},
+      {"line longer than the buffer", ueber_puffer + "\r\n" + ueber_puffer,
+       {ueber_puffer, ueber_puffer}},
+      {"bytes above 0x7F and NUL", std::string("\x84\x00\xE1\r\n", 5),
+       {std::string("\x84\x00\xE1", 3)}},
+  };
+  for (const LineCase& c : cases) {
+    WriteBytes("IN.PAS", c.bytes);
+    EXPECT_EQ(ReadAll("IN.PAS"), c.lines) << c.what;
+  }
+}
+
+TEST_F(TextFileTest, ReadLineKeepsAtMostMaxCharsAndSkipsTheRest) {
+  const std::string lang(kPufferGroesse + 500, 'k');
+  WriteBytes("TP.KEY", "  Write Ln extra\r\nBegin\r\n" + lang + "\r\nEnd");
+  EXPECT_EQ(ReadAll("TP.KEY", 10),
+            (Lines{"  Write Ln", "Begin", std::string(10, 'k'), "End"}));
+}
+
+TEST_F(TextFileTest, ReadsAHugeSingleLineWhole) {
+  std::string lang(50u << 20, 'p');
+  for (std::size_t i = 0; i < lang.size(); i += 4099) lang[i] = 'q';
+  WriteBytes("GROSS.PAS", lang + "\r\nEND.");
+  const Lines lines = ReadAll("GROSS.PAS");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0] == lang);
+  EXPECT_EQ(lines[1], "END.");
+}
+
+TEST_F(TextFileTest, WritesTextAndCrLfLineEnds) {
+  WriteBytes("OUT.PAS", "old content that must go");
+  const std::string lang(3 * kPufferGroesse + 17, 'w');
+  TextFile f;
+  f.Assign("OUT.PAS", schreibuf_);
+  ASSERT_EQ(f.Rewrite(), kOk);
+  EXPECT_EQ(f.Write("BEGIN"), kOk);
+  EXPECT_EQ(f.WriteLn(), kOk);
+  EXPECT_EQ(f.WriteLine(""), kOk);
+  EXPECT_EQ(f.WriteLine(lang), kOk);
+  EXPECT_EQ(f.WriteLine("END."), kOk);
+  EXPECT_EQ(f.Close(), kOk);
+  EXPECT_EQ(ReadBytes("OUT.PAS"), "BEGIN\r\n\r\n" + lang + "\r\nEND.\r\n");
+}
+
+struct RestCase {
+  const char* what;
+  std::string bytes;
+  int lines_to_read;
+  std::string copied;
+};
+
+TEST_F(TextFileTest, CopyRestToKeepsEverythingButARestOfOnlyCtrlZ) {
+  const std::string viele_z(kPufferGroesse + 100, '\x1A');
+  const std::vector<RestCase> cases = {
+      {"text behind END.", "END.\r\nrest\r\n\x1Amore", 1, "rest\r\n\x1Amore"},
+      {"text behind a Ctrl-Z", "a\x1A\x1A" "b\r\n", 1, "\x1A\x1A" "b\r\n"},
+      {"only Ctrl-Z", "a\r\n\x1A\x1A\x1A", 1, ""},
+      {"Ctrl-Z over a refill", "a\r\n" + viele_z, 1, ""},
+      {"Ctrl-Z over a refill, then text", "a\r\n" + viele_z + "x",
+       1, viele_z + "x"},
+      {"nothing left", "a\r\n", 1, ""},
+      {"nothing read yet", "x\r\ny", 0, "x\r\ny"},
+  };
+  for (const RestCase& c : cases) {
+    WriteBytes("IN.PAS", c.bytes);
+    TextFile in, out;
+    in.Assign("IN.PAS", lesebuf_);
+    out.Assign("OUT.PAS", schreibuf_);
+    ASSERT_EQ(in.Reset(), kOk);
+    ASSERT_EQ(out.Rewrite(), kOk);
+    for (int i = 0; i < c.lines_to_read; ++i) {
+      std::string line;
+      ASSERT_EQ(in.ReadLine(line), kOk);
+      ASSERT_EQ(out.WriteLine(line), kOk);
+    }
+    EXPECT_EQ(in.CopyRestTo(out), kOk) << c.what;
+    int err = kOk;
+    EXPECT_TRUE(in.Eof(err)) << c.what;
+    EXPECT_EQ(in.Close(), kOk);
+    EXPECT_EQ(out.Close(), kOk);
+    std::string expected;
+    if (c.lines_to_read == 1) {
+      expected = c.bytes.substr(0, c.bytes.find_first_of("\r\x1A")) + "\r\n";
+    }
+    EXPECT_EQ(ReadBytes("OUT.PAS"), expected + c.copied) << c.what;
+  }
+}
+
+TEST_F(TextFileTest, ReportsMisuseAndMissingFiles) {
+  WriteBytes("DA.PAS", "x\r\n");
+  MakeDir("SUB");
+  TextFile f;
+  std::string line;
+  EXPECT_EQ(f.Reset(), kFileNotAssigned);
+  f.Assign("DA.PAS", lesebuf_);
+  EXPECT_EQ(f.ReadLine(line), kFileNotOpen);
+  EXPECT_EQ(f.Write("x"), kFileNotOpen);
+  EXPECT_EQ(f.Close(), kFileNotOpen);
+  ASSERT_EQ(f.Reset(), kOk);
+  EXPECT_EQ(f.Write("x"), kFileNotOpenForOutput);
+  EXPECT_EQ(f.Close(), kOk);
+
+  const std::vector<std::pair<const char*, int>> opens = {
+      {"FEHLT.PAS", kFileNotFound},
+      {"FEHLT\\DA.PAS", kPathNotFound},
+      {"DA.PAS\\X.PAS", kPathNotFound},
+      {"SUB", kAccessDenied},
+      {"", kFileNotFound},
+  };
+  for (const auto& [name, code] : opens) {
+    TextFile g;
+    g.Assign(name, lesebuf_);
+    EXPECT_EQ(g.Reset(), code) << name;
+    EXPECT_FALSE(g.IsOpen()) << name;
+  }
+
+  TextFile w;
+  w.Assign("NEU.PAS", schreibuf_);
+  ASSERT_EQ(w.Rewrite(), kOk);
+  EXPECT_EQ(w.ReadLine(line), kFileNotOpenForInput);
+  EXPECT_EQ(w.Close(), kOk);
+}
+
+TEST_F(TextFileTest, RewriteOfAReadOnlyFileIsDeniedAndChangesNothing) {
+  WriteBytes("TEMP.PAS", "keep me");
+  MakeReadOnly("TEMP.PAS");
+  TextFile f;
+  f.Assign("TEMP.PAS", schreibuf_);
+  EXPECT_EQ(f.Rewrite(), kAccessDenied);
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_EQ(ReadBytes("TEMP.PAS"), "keep me");
+}
+
+TEST_F(TextFileTest, CreateKeepsTheSpellingOnDisk) {
+  WriteBytes("temp.pas", "old");
+  TextFile f;
+  f.Assign("TEMP.PAS", schreibuf_);
+  ASSERT_EQ(f.Rewrite(), kOk);
+  EXPECT_EQ(f.HostPath(), Path("temp.pas"));
+  ASSERT_EQ(f.WriteLine("new"), kOk);
+  ASSERT_EQ(f.Close(), kOk);
+  EXPECT_EQ(ReadBytes("temp.pas"), "new\r\n");
+  EXPECT_FALSE(Exists("TEMP.PAS"));
+}
+
+TEST_F(TextFileTest, AFullDiskGivesWriteError) {
+  TextFile f;
+  f.Assign("/dev/full", schreibuf_);
+  ASSERT_EQ(f.Rewrite(), kOk);
+  EXPECT_EQ(f.WriteLine("text"), kOk);  // still in the buffer
+  EXPECT_EQ(f.Close(), kDiskWrite);
+  EXPECT_FALSE(f.IsOpen());
+}
+
+}  // namespace
+}  // namespace dos
