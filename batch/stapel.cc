@@ -1,5 +1,6 @@
 #include "batch/stapel.h"
 
+#include "batch/arbeitsdatei.h"
 #include "engine/engine.h"
 #include "platform/console.h"
 #include "platform/dos_error.h"
@@ -7,8 +8,6 @@
 #include "platform/text_file.h"
 
 namespace {
-
-constexpr const char* kZielname = "TEMP.PAS";
 
 // The buffers live for the whole program, as the two text files do.
 dos::Textpuffer Lesebuf;
@@ -19,7 +18,7 @@ bool IstArbeitsdatei(const std::string& name) {
   for (std::size_t i = 0; i < name.size(); ++i) {
     char c = name[i];
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
-    if (c != kZielname[i]) return false;
+    if (c != kArbeitsdatei[i]) return false;
   }
   return true;
 }
@@ -32,20 +31,13 @@ void Suchen(const char* Extension, std::vector<std::string>& namen) {
   }
 }
 
-bool ArbeitsdateiVorhanden() {
-  dos::SearchRec rec;
-  return dos::FindFirst(kZielname, dos::kAttrDirectory, rec) == dos::kOk;
-}
-
 void Open(const std::string& Dateiname, dos::TextFile& Quelle,
           dos::TextFile& Ziel) {
   Quelle.Assign(Dateiname, Lesebuf);
   dos::Check(Quelle.Reset(), "Open");
   crt::Write("Bearbeite : ");
   crt::Write(Dateiname);
-  if (ArbeitsdateiVorhanden()) dos::Fatal(dos::kFileExists, "Open");
-  Ziel.Assign(kZielname, Schreibuf);
-  dos::Check(Ziel.Rewrite(), "Open");
+  Arbeitsdatei_Anlegen(Ziel, Schreibuf);
 }
 
 }  // namespace
@@ -64,14 +56,7 @@ void Bearbeite_Datei(const std::string& Dateiname, const Einstellungen& Einst,
   dos::TextFile Ziel;
   Open(Dateiname, Quelle, Ziel);
   Processfile(Quelle, Ziel, Einst, Wb);
-  dos::Check(Quelle.CopyRestTo(Ziel), "Processfile");
-  dos::Check(Quelle.Close(), "Close");
-  dos::Check(Ziel.Close(), "Close");
-  unsigned mode = 0;
-  dos::Check(dos::GetMode(Dateiname, mode), "Erase");
-  dos::Check(dos::Erase(Dateiname), "Erase");
-  dos::Check(dos::Rename(kZielname, Dateiname), "Rename");
-  dos::Check(dos::SetMode(Dateiname, mode), "Rename");
+  Arbeitsdatei_Einsetzen(Quelle, Ziel, Dateiname);
 }
 
 void Stapellauf(const Einstellungen& Einst, const Woerterbuch& Wb) {
