@@ -17,8 +17,7 @@ Filename Ergaenzen(const Filename& Eingabe, std::string_view Extension) {
 // separator, except where that separator is the root ("\", "C:\") or the
 // part is a drive alone ("C:").
 std::string Wechselziel(std::string_view teil) {
-  if (teil.size() >= 2 && teil.back() != ':' &&
-      teil[teil.size() - 2] != ':') {
+  if (teil.size() >= 2 && teil.back() != ':' && teil[teil.size() - 2] != ':') {
     teil.remove_suffix(1);
   }
   return std::string(teil);
@@ -32,6 +31,14 @@ Filename Quellname_Ergaenzen(const Filename& Eingabe) {
 
 Filename Schluesselname_Ergaenzen(const Filename& Eingabe) {
   return Ergaenzen(Eingabe, ".key");
+}
+
+std::string Dateipfad(std::string_view Dateiname) {
+  const std::string_view name = Eigener_Name(Dateiname);
+  if (name.size() > 1 && name.back() == '.' && name != "..") {
+    Dateiname.remove_suffix(1);
+  }
+  return std::string(Dateiname);
 }
 
 std::string_view Verzeichnisteil(std::string_view Pfad) {
@@ -50,7 +57,8 @@ std::string Listenname(std::string_view Dateiname) {
          std::string(name.substr(0, name.find('.'))) + ".TXT";
 }
 
-std::string Pfad_Verbinden(std::string_view Verzeichnis, std::string_view Name) {
+std::string Pfad_Verbinden(std::string_view Verzeichnis,
+                           std::string_view Name) {
   std::string pfad(Verzeichnis);
   if (pfad.empty() || (pfad.back() != '\\' && pfad.back() != '/')) pfad += '\\';
   pfad += Name;

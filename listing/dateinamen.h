@@ -16,6 +16,10 @@ Filename Quellname_Ergaenzen(const Filename& Eingabe);
 // 12 characters allow); the case is kept.
 Filename Schluesselname_Ergaenzen(const Filename& Eingabe);
 
+// The path the file operations use for a typed name: a dot that ends the
+// name stands for no extension, as DOS reads it (DEMO. is the file DEMO).
+std::string Dateipfad(std::string_view Dateiname);
+
 // The directory part of a path: everything up to and including its last
 // backslash, slash or colon ("SUB\", "..\", "C:"); empty for a plain name.
 std::string_view Verzeichnisteil(std::string_view Pfad);

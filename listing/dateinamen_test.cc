@@ -14,10 +14,14 @@ TEST(DateinamenTest, SourceNameGetsPasOnlyWithoutDotAndAsFarAsTwelveAllow) {
     const char* name;
   };
   const Fall faelle[] = {
-      {"demo", "DEMO.PAS"},         {"demo.inc", "DEMO.INC"},
-      {"demo.", "DEMO."},           {"abcdefgh", "ABCDEFGH.PAS"},
-      {"abcdefghi", "ABCDEFGHI.PA"}, {"abcdefghijk", "ABCDEFGHIJK."},
-      {"abcdefghijkl", "ABCDEFGHIJKL"}, {"sub\\x", "SUB\\X.PAS"},
+      {"demo", "DEMO.PAS"},
+      {"demo.inc", "DEMO.INC"},
+      {"demo.", "DEMO."},
+      {"abcdefgh", "ABCDEFGH.PAS"},
+      {"abcdefghi", "ABCDEFGHI.PA"},
+      {"abcdefghijk", "ABCDEFGHIJK."},
+      {"abcdefghijkl", "ABCDEFGHIJKL"},
+      {"sub\\x", "SUB\\X.PAS"},
       {"\x84rger", "\x84RGER.PAS"},
   };
   for (const Fall& f : faelle) {
@@ -32,8 +36,10 @@ TEST(DateinamenTest, KeywordNameGetsKeyWithoutDotAndKeepsItsCase) {
     const char* name;
   };
   const Fall faelle[] = {
-      {"mine", "mine.key"},         {"Mine.Key", "Mine.Key"},
-      {"x.", "x."},                 {"abcdefghi", "abcdefghi.ke"},
+      {"mine", "mine.key"},
+      {"Mine.Key", "Mine.Key"},
+      {"x.", "x."},
+      {"abcdefghi", "abcdefghi.ke"},
       {"abcdefghijkl", "abcdefghijkl"},
   };
   for (const Fall& f : faelle) {
@@ -48,12 +54,30 @@ TEST(DateinamenTest, ListingStandsNextToTheSourceUnderItsOwnName) {
     const char* liste;
   };
   const Fall faelle[] = {
-      {"DEMO.PAS", "DEMO.TXT"},       {"DEMO", "DEMO.TXT"},
-      {"X.Y.PAS", "X.TXT"},           {"..\\X.Y.PAS", "..\\X.TXT"},
-      {"SUB\\DEMO.PAS", "SUB\\DEMO.TXT"}, {"A/B.PAS", "A/B.TXT"},
-      {"C:DEMO.PAS", "C:DEMO.TXT"},   {"ABCDEFGHIJKL", "ABCDEFGHIJKL.TXT"},
+      {"DEMO.PAS", "DEMO.TXT"},
+      {"DEMO", "DEMO.TXT"},
+      {"X.Y.PAS", "X.TXT"},
+      {"..\\X.Y.PAS", "..\\X.TXT"},
+      {"SUB\\DEMO.PAS", "SUB\\DEMO.TXT"},
+      {"A/B.PAS", "A/B.TXT"},
+      {"C:DEMO.PAS", "C:DEMO.TXT"},
+      {"ABCDEFGHIJKL", "ABCDEFGHIJKL.TXT"},
   };
-  for (const Fall& f : faelle) EXPECT_EQ(Listenname(f.quelle), f.liste) << f.quelle;
+  for (const Fall& f : faelle)
+    EXPECT_EQ(Listenname(f.quelle), f.liste) << f.quelle;
+}
+
+TEST(DateinamenTest, TrailingDotMeansNoExtension) {
+  struct Fall {
+    const char* eingabe;
+    const char* pfad;
+  };
+  const Fall faelle[] = {
+      {"DEMO.", "DEMO"}, {"SUB\\X.", "SUB\\X"}, {"DEMO.PAS", "DEMO.PAS"},
+      {"..", ".."},      {"..\\", "..\\"},      {".", "."},
+  };
+  for (const Fall& f : faelle)
+    EXPECT_EQ(Dateipfad(f.eingabe), f.pfad) << f.eingabe;
 }
 
 TEST(DateinamenTest, FullPathNamesTheRealDirectoryAndLeavesTheCurrentOne) {

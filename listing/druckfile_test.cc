@@ -49,23 +49,31 @@ TEST_F(DruckfileTest, WholeListingByteForByte) {
       "  WriteLn('begin [\x84]'); { end }\r\n"
       "end.\r\n";
   const std::string D = "\x04";
-  const std::string erwartet =
-      kKopf +
-      "   1: program Demo;\r\n"
-      "   2: \r\n"
-      "   3: " + D + "begin" + D + "\r\n"
-      "   4:   " + D + "WriteLn" + D + "('begin [\x1B\x84\x1C]'); { end }\r\n"
-      "   5: " + D + "end" + D + ".\r\n";
+  const std::string erwartet = kKopf +
+                               "   1: program Demo;\r\n"
+                               "   2: \r\n"
+                               "   3: " +
+                               D + "begin" + D +
+                               "\r\n"
+                               "   4:   " +
+                               D + "WriteLn" + D +
+                               "('begin [\x1B\x84\x1C]'); { end }\r\n"
+                               "   5: " +
+                               D + "end" + D + ".\r\n";
   EXPECT_EQ(Listing(quelle, wb), erwartet);
   EXPECT_EQ(zeilen, 5u);
 }
 
 TEST_F(DruckfileTest, EndDotEndsTheListingOnlyWhenEndIsNoDictionaryWord) {
-  const std::string quelle = "x\r\nEND.\r\nrest\r\n\x1A" "after\r\n";
+  const std::string quelle =
+      "x\r\nEND.\r\nrest\r\n\x1A"
+      "after\r\n";
   EXPECT_EQ(Listing(quelle, Woerterbuch_Aus({"x"})),
             kKopf + "   1: \x04x\x04\r\n   2: END.\r\n");
   EXPECT_EQ(Listing(quelle, Woerterbuch_Aus({"END"})),
-            kKopf + "   1: x\r\n   2: \x04" "END\x04.\r\n   3: rest\r\n");
+            kKopf +
+                "   1: x\r\n   2: \x04"
+                "END\x04.\r\n   3: rest\r\n");
 }
 
 TEST_F(DruckfileTest, EmptySourceGivesTheHeaderAlone) {

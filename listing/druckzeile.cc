@@ -101,7 +101,8 @@ void Zeile_Uebersetzen(Druckzustand& z) {
 
 std::string Zeilennummer(std::uint64_t Zanz) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%4llu", static_cast<unsigned long long>(Zanz));
+  std::snprintf(buf, sizeof buf, "%4llu",
+                static_cast<unsigned long long>(Zanz));
   return buf;
 }
 

@@ -32,9 +32,9 @@ struct Druckzustand {
 
 namespace druck {
 
-constexpr char Doppeldruck = '\x04';         // ^D: double strike on and off
-constexpr char Sonderzeichen_Auf = '\x1B';   // in front of an extended character
-constexpr char Sonderzeichen_Zu = '\x1C';    // behind it
+constexpr char Doppeldruck = '\x04';        // ^D: double strike on and off
+constexpr char Sonderzeichen_Auf = '\x1B';  // in front of an extended character
+constexpr char Sonderzeichen_Zu = '\x1C';   // behind it
 
 // Masks strings and brace comments of z.Zeile and marks every character of
 // 0x80 or above and every NUL byte; Strings and Comment carry over.

@@ -1,0 +1,291 @@
+// One run of morandex after the menu, driven by scripted keys: the file
+// prompt, the rewrite, the keyword prompt, the listing and the reload.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "listing/laufwerk_test_util.h"
+#include "listing/morandex.h"
+#include "platform/console.h"
+#include "platform/dos_error.h"
+
+namespace {
+
+struct Skriptende {};
+
+const std::string D = "\x04";
+const std::string kSeitenkopf =
+    ".pl 66\r\n.po 6\r\n.rm 72\r\n.mt 0\r\n.mb 4\r\n";
+
+std::string Fuss(const std::string& pfad) {
+  return ".fo Pascal KAVENDOR/TOBRIN Ausdruck vom 9.4.2024\tSeite - # -\t"
+         "Datei : " +
+         pfad + "\r\n";
+}
+
+std::string Ohne_Blanks_Am_Ende(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// Row 25 without its trailing blanks.
+std::string Eingabezeile() { return Ohne_Blanks_Am_Ende(crt::ScreenRow(25)); }
+
+const std::string kQuellprompt = "Input Datei ? ";
+const std::string kSchluesselprompt = "Schl\x81sselwort Datei ? ";
+
+class LaufTest : public ::testing::Test {
+ protected:
+  LaufTest() {
+    // Settings under which the rewrite changes no character of these
+    // sources, so that what a test sees comes from the driver and the
+    // listing.
+    m->Einst.Bearbeit = 'U';
+    m->Einst.Schachtelflag = false;
+    m->Heute = [] { return dos::Datum{9, 4, 2024}; };
+    Put("TP.KEY", "begin\r\nEND\r\nWriteLn\r\n");
+    Laden("TP.KEY");
+  }
+  ~LaufTest() override { dos::SetFaultHook(nullptr); }
+
+  void Laden(const std::string& name) {
+    ASSERT_EQ(Lese_Schluessel(m->Wb, name, m->Einst.Geladen, &m->Schluesseldir),
+              Ladeergebnis::kGelesen);
+  }
+
+  // Runs once with the keys; true when the run came back by itself, false
+  // when it was still waiting for a key at the end of the script.
+  bool Lauf_Mit(const std::string& keys) {
+    crt::UseScriptedKeys(keys, [] { throw Skriptende{}; });
+    try {
+      Lauf(*m);
+    } catch (const Skriptende&) {
+      return false;
+    }
+    return true;
+  }
+
+  // Files in C:\TP\PROGRAMM.
+  void Put(const std::string& name, const std::string& text) {
+    c.root.Put(LaufwerkC::kProgramm + name, text);
+  }
+  std::string Get(const std::string& name) {
+    return c.root.Get(LaufwerkC::kProgramm + name);
+  }
+  bool Exists(const std::string& name) {
+    return c.root.Exists(LaufwerkC::kProgramm + name);
+  }
+  std::set<std::string> Namen(const std::string& dir = "TP/PROGRAMM") {
+    std::set<std::string> namen;
+    for (const auto& e :
+         std::filesystem::directory_iterator(c.root.path() + "/" + dir)) {
+      namen.insert(e.path().filename().string());
+    }
+    return namen;
+  }
+
+  LaufwerkC c;
+  std::unique_ptr<Morandex> m = std::make_unique<Morandex>();
+};
+
+TEST_F(LaufTest, RewritesInPlaceAndListsByteForByte) {
+  Put("DEMO.PAS",
+      "program Demo;\n\nbegin\n  WriteLn('begin \x84[');  { END }\nEND.\n"
+      "behind the end\n\x1A");
+  EXPECT_TRUE(Lauf_Mit("demo\r\r"));
+  // The rewrite ends its pass at END. and keeps what follows.
+  EXPECT_EQ(
+      Get("DEMO.PAS"),
+      "program Demo;\r\n\r\nbegin\r\n  WriteLn('begin \x84[');  { END }\r\n"
+      "END.\r\nbehind the end\n\x1A");
+  // END is a dictionary word, so the listing does not stop at END. .
+  EXPECT_EQ(Get("DEMO.TXT"), kSeitenkopf + Fuss("C:\\TP\\PROGRAMM\\DEMO.PAS") +
+                                 "   1: program Demo;\r\n"
+                                 "   2: \r\n"
+                                 "   3: " +
+                                 D + "begin" + D +
+                                 "\r\n"
+                                 "   4:   " +
+                                 D + "WriteLn" + D +
+                                 "('begin \x1B\x84\x1C[');  { END }\r\n"
+                                 "   5: " +
+                                 D + "END" + D +
+                                 ".\r\n"
+                                 "   6: behind the " +
+                                 D + "end" + D + "\r\n");
+  EXPECT_EQ(Namen(), (std::set<std::string>{"DEMO.PAS", "DEMO.TXT", "TP.KEY"}));
+}
+
+TEST_F(LaufTest, FilePromptRules) {
+  struct Fall {
+    const char* keys;
+    const char* umgeschrieben;  // the file rewritten, or "" for none
+    bool zurueck;               // the run came back to the menu by itself
+    std::string zeile25;        // row 25 at the end of the script
+  };
+  const Fall faelle[] = {
+      {"demo\r", "DEMO.PAS", false, kSchluesselprompt},
+      {"DeMo\r", "DEMO.PAS", false, kSchluesselprompt},
+      {"demo.inc\r", "DEMO.INC", false, kSchluesselprompt},
+      {"demo.\r", "DEMO", false, kSchluesselprompt},
+      {"abcdefghijkl\r", "ABCDEFGHIJKL", false, kSchluesselprompt},
+      {"missing\r", "", false, kQuellprompt + "MISSING.PAS"},
+      // Esc brings back the name the edit started with, which is tried
+      // again.
+      {"missing\r\x1B", "", false, kQuellprompt + "MISSING.PAS"},
+      {"missing\r\x19"
+       "demo\r",
+       "DEMO.PAS", false, kSchluesselprompt},
+      {"\r", "", true, ""},
+      {"\x1B", "", true, ""},
+      {"demo\x1B", "", true, ""},
+      // The work file cannot be rewritten through itself.
+      {"temp\r", "", false, kQuellprompt + "TEMP.PAS"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.keys);
+    for (const char* name : {"DEMO.PAS", "DEMO.INC", "DEMO", "ABCDEFGHIJKL"}) {
+      Put(name, "a\n");
+    }
+    m->Quelle.Close();
+    m->Ziel.Close();
+    std::filesystem::current_path(c.root.path() + "/TP/PROGRAMM");
+    EXPECT_EQ(Lauf_Mit(f.keys), f.zurueck);
+    for (const char* name : {"DEMO.PAS", "DEMO.INC", "DEMO", "ABCDEFGHIJKL"}) {
+      EXPECT_EQ(Get(name),
+                std::string(name) == f.umgeschrieben ? "a\r\n" : "a\n")
+          << name;
+    }
+    EXPECT_FALSE(Exists("TEMP.PAS"));
+    if (!f.zurueck) {
+      EXPECT_EQ(Eingabezeile(), Ohne_Blanks_Am_Ende(f.zeile25));
+    }
+  }
+}
+
+TEST_F(LaufTest, FileListShowsIncThenPasInCellsOf16) {
+  Put("B.PAS", "");
+  Put("A.INC", "");
+  Put("NOTES.TXT", "");
+  EXPECT_FALSE(Lauf_Mit(""));
+  const std::string kopf =
+      "Dateien mit der Extension *.PAS und *.INC im aktuelle Verzeichnis";
+  EXPECT_EQ(crt::ScreenRow(1).substr(0, kopf.size()), kopf);
+  EXPECT_EQ(crt::ScreenCell(1, 1).attr & 0x0F, 10);
+  EXPECT_EQ(crt::ScreenRow(3).substr(0, 33),
+            "A.INC           B.PAS            ");
+  EXPECT_EQ(crt::ScreenCell(1, 3).attr & 0x0F, 15);
+  EXPECT_EQ(Eingabezeile(), Ohne_Blanks_Am_Ende(kQuellprompt));
+}
+
+TEST_F(LaufTest, NameOnDiskAndPermissionsKept) {
+  Put("demo.pas", "a\n");
+  c.root.Chmod(std::string(LaufwerkC::kProgramm) + "demo.pas", 0640);
+  EXPECT_TRUE(Lauf_Mit("demo\r\r"));
+  EXPECT_EQ(Namen(), (std::set<std::string>{"demo.pas", "DEMO.TXT", "TP.KEY"}));
+  EXPECT_EQ(Get("demo.pas"), "a\r\n");
+  EXPECT_EQ(c.root.Mode(std::string(LaufwerkC::kProgramm) + "demo.pas"), 0640u);
+}
+
+TEST_F(LaufTest, ExistingListingReplaced) {
+  Put("DEMO.PAS", "x\n");
+  Put("demo.txt", std::string(20000, 'j'));
+  EXPECT_TRUE(Lauf_Mit("demo\r\r"));
+  EXPECT_EQ(Get("demo.txt"),
+            kSeitenkopf + Fuss("C:\\TP\\PROGRAMM\\DEMO.PAS") + "   1: x\r\n");
+}
+
+TEST_F(LaufTest,
+       SourceWithADirectoryPartIsRewrittenWhereItIsAndListedBesideIt) {
+  c.root.Put("TP/PROGRAMM/sub/demo.pas", "begin\n");
+  c.root.Put("TP/X.Y.PAS", "x\n");
+  EXPECT_TRUE(Lauf_Mit("sub\\demo\r\r"));
+  EXPECT_EQ(Namen("TP/PROGRAMM/sub"),
+            (std::set<std::string>{"demo.pas", "DEMO.TXT"}));
+  EXPECT_EQ(c.root.Get("TP/PROGRAMM/sub/demo.pas"), "begin\r\n");
+  EXPECT_EQ(c.root.Get("TP/PROGRAMM/sub/DEMO.TXT"),
+            kSeitenkopf + Fuss("C:\\TP\\PROGRAMM\\sub\\DEMO.PAS") +
+                "   1: " + D + "begin" + D + "\r\n");
+
+  EXPECT_TRUE(Lauf_Mit("..\\x.y.pas\r\r"));
+  EXPECT_EQ(c.root.Get("TP/X.Y.PAS"), "x\r\n");
+  EXPECT_EQ(c.root.Get("TP/X.TXT"),
+            kSeitenkopf + Fuss("C:\\TP\\X.Y.PAS") + "   1: x\r\n");
+  EXPECT_EQ(Namen(), (std::set<std::string>{"sub", "TP.KEY"}));
+}
+
+TEST_F(LaufTest, SourceNamedLikeItsListingIsKeptAndNotListed) {
+  Put("DEMO.TXT", "begin\n");
+  EXPECT_TRUE(Lauf_Mit("demo.txt\r\r"));
+  EXPECT_EQ(Get("DEMO.TXT"), "begin\r\n");
+}
+
+TEST_F(LaufTest, SourceThatCannotBeOpenedAgainGetsNoListing) {
+  Put("DEMO.PAS", "x\n");
+  int oeffnungen = 0;
+  dos::SetFaultHook([&](dos::Op op, std::string_view pfad) {
+    return op == dos::Op::kOpen && pfad == "DEMO.PAS" && ++oeffnungen == 2
+               ? dos::kAccessDenied
+               : 0;
+  });
+  EXPECT_TRUE(Lauf_Mit("demo\r\r"));
+  EXPECT_EQ(Get("DEMO.PAS"), "x\r\n");
+  EXPECT_FALSE(Exists("DEMO.TXT"));
+}
+
+TEST_F(LaufTest, KeywordPromptAddsKeyAndComesBackForAnUnreadableName) {
+  c.root.Put("TP/DATEN/TP.KEY", "begin\r\n");
+  c.root.Put("TP/DATEN/list.key", "Demo\r\nprogram\r\nprogram\r\n");
+  Laden("C:\\TP\\DATEN\\TP.KEY");
+  Put("DEMO.PAS", "program Demo;\nbegin\n");
+
+  EXPECT_FALSE(Lauf_Mit("demo\rnone\r"));
+  EXPECT_EQ(Eingabezeile(), kSchluesselprompt + "none.key");
+  EXPECT_EQ(crt::ScreenRow(1).substr(0, 49),
+            "Schl\x81sselwortdateien im Schl\x81sselwort-Verzeichnis");
+  EXPECT_EQ(crt::ScreenRow(3).substr(0, 32),
+            "TP.KEY          list.key        ");
+
+  std::filesystem::current_path(c.root.path() + "/TP/PROGRAMM");
+  m->Quelle.Close();
+  m->Ziel.Close();
+  std::filesystem::remove(c.root.path() + "/TP/PROGRAMM/TEMP.PAS");
+  EXPECT_TRUE(Lauf_Mit("demo\rnone\r\x19list\r"));
+  EXPECT_EQ(Get("DEMO.TXT"), kSeitenkopf + Fuss("C:\\TP\\PROGRAMM\\DEMO.PAS") +
+                                 "   1: " + D + "program" + D + " " + D +
+                                 "Demo" + D + ";\r\n   2: begin\r\n");
+  // The chosen file was tidied and written back.
+  EXPECT_EQ(c.root.Get("TP/DATEN/list.key"), "Demo\r\nprogram\r\n");
+  // The next run works with TP.KEY of the keyword directory again.
+  EXPECT_EQ(m->Schluesseldir.view(), "C:\\TP\\DATEN");
+  EXPECT_NE(Suche_Schluessel(m->Wb, "BEGIN"), 0u);
+  EXPECT_EQ(Suche_Schluessel(m->Wb, "PROGRAM"), 0u);
+  EXPECT_TRUE(Lauf_Mit("demo\r\r"));
+  EXPECT_EQ(Get("DEMO.TXT"), kSeitenkopf + Fuss("C:\\TP\\PROGRAMM\\DEMO.PAS") +
+                                 "   1: program Demo;\r\n   2: " + D + "begin" +
+                                 D + "\r\n");
+}
+
+using LaufDeathTest = LaufTest;
+
+TEST_F(LaufDeathTest, ExistingTempIsNeverEmptied) {
+  Put("DEMO.PAS", "a\n");
+  Put("TEMP.PAS", "only copy\r\n");
+  EXPECT_EXIT(Lauf_Mit("demo\r"), ::testing::ExitedWithCode(80),
+              "Runtime error 80 at ");
+  EXPECT_EQ(Get("DEMO.PAS"), "a\n");
+  EXPECT_EQ(Get("TEMP.PAS"), "only copy\r\n");
+}
+
+TEST_F(LaufDeathTest, KeywordDirectoryGoneIsFatal) {
+  Put("DEMO.PAS", "a\n");
+  m->Schluesseldir = "C:\\NOWHERE";
+  EXPECT_EXIT(Lauf_Mit("demo\r"), ::testing::ExitedWithCode(3),
+              "Runtime error 3 at ");
+  EXPECT_EQ(Get("DEMO.PAS"), "a\r\n");
+}
+
+}  // namespace

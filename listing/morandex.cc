@@ -1,0 +1,72 @@
+#include "listing/morandex.h"
+
+#include <string>
+
+#include "batch/arbeitsdatei.h"
+#include "engine/engine.h"
+#include "listing/dateinamen.h"
+#include "listing/druckfile.h"
+#include "listing/open_again.h"
+#include "listing/openfiles.h"
+#include "menu/menue.h"
+#include "menu/programmstart.h"
+#include "platform/console.h"
+#include "platform/dos_error.h"
+
+namespace {
+
+// The name the rewritten file is to keep: the typed directory part with the
+// file's own name as the directory holds it, so that demo typed for demo.pas
+// leaves demo.pas and not a new DEMO.PAS.
+std::string Name_Auf_Platte(const Morandex& m) {
+  const std::string& host = m.Quelle.HostPath();
+  const std::size_t schraegstrich = host.rfind('/');
+  const std::string_view eigener =
+      schraegstrich == std::string::npos
+          ? std::string_view(host)
+          : std::string_view(host).substr(schraegstrich + 1);
+  return std::string(Verzeichnisteil(m.Dateiname.view())) +
+         std::string(eigener);
+}
+
+void Umschreiben(Morandex& m) {
+  Processfile(m.Quelle, m.Ziel, m.Einst, m.Wb);
+  Arbeitsdatei_Einsetzen(m.Quelle, m.Ziel, Name_Auf_Platte(m));
+}
+
+void Auflisten(Morandex& m) {
+  Druckfile(m.Quelle, m.Ziel, m.Wb, m.Heute(),
+            Voller_Pfad(Dateipfad(m.Dateiname.view())));
+  dos::Check(m.Quelle.Close(), "Close");
+  dos::Check(m.Ziel.Close(), "Close");
+}
+
+// The keyword file chosen for the listing was in force for it alone.
+void Standardschluessel_Laden(Morandex& m) {
+  (void)Lese_Schluessel(m.Wb, Pfad_Verbinden(m.Schluesseldir.view(), "TP.KEY"),
+                        m.Einst.Geladen, &m.Schluesseldir);
+}
+
+}  // namespace
+
+void Morandex_Start(Morandex& m) {
+  Programmstart(m.Einst, m.Wb, &m.Schluesseldir);
+}
+
+void Lauf(Morandex& m) {
+  if (!Openfiles(m)) return;
+  Umschreiben(m);
+  if (!Open_Again(m)) return;
+  Auflisten(m);
+  Standardschluessel_Laden(m);
+}
+
+void Hauptschleife(Morandex& m) {
+  const Menuekontext kontext{m.Einst, m.Wb, kMorandexTexte, &m.Schluesseldir};
+  for (;;) {
+    m.Einst.Dir = dos::GetDir();
+    Menue(kontext);
+    Lauf(m);
+    crt::Flush();
+  }
+}
