@@ -21,12 +21,16 @@ class PString {
   PString() = default;
   PString(std::string_view s) { assign(s); }  // NOLINT: cut on assignment
   PString(const char* s) : PString(std::string_view(s)) {}  // NOLINT
+  PString(const std::string& s) : PString(std::string_view(s)) {}  // NOLINT
 
   PString& operator=(std::string_view s) {
     assign(s);
     return *this;
   }
   PString& operator=(const char* s) { return *this = std::string_view(s); }
+  PString& operator=(const std::string& s) {
+    return *this = std::string_view(s);
+  }
 
   void assign(std::string_view s) {
     len_ = static_cast<std::uint8_t>(std::min(s.size(), N));
