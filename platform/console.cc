@@ -12,6 +12,11 @@
 #include "platform/console_keys.h"
 #include "platform/console_screen.h"
 #include "platform/console_signals.h"
+#include "platform/dos_error.h"
+#include "platform/snapshot.h"
+#include "platform/terminal_display.h"
+#include "platform/terminal_keys.h"
+#include "platform/terminal_mode.h"
 
 namespace crt {
 
@@ -41,6 +46,34 @@ void Show(Display::Moment moment) {
 
 void RestoreAtExit() { Restore(); }
 
+// A second SIGINT, SIGTERM or SIGHUP while the first waits for a safe point:
+// the terminal is given back from inside the handler, then the program ends.
+void RestoreFromSignal() {
+  TerminalDisplay::LeaveFromSignal();
+  terminal_mode::LeaveFromSignal();
+}
+
+bool AttributesWanted() {
+  const char* value = std::getenv("DOSCONSOLE_ATTRS");
+  return value != nullptr && std::string_view(value) == "1";
+}
+
+std::unique_ptr<KeySource> KeyboardOfThisProcess() {
+  if (terminal_mode::EnterRaw(STDIN_FILENO)) {
+    return std::make_unique<TerminalKeys>(STDIN_FILENO,
+                                          [] { return State().check_break; });
+  }
+  return std::make_unique<StreamKeys>(STDIN_FILENO);
+}
+
+std::unique_ptr<Display> DisplayOfThisProcess() {
+  if (isatty(STDOUT_FILENO)) {
+    return std::make_unique<TerminalDisplay>(STDOUT_FILENO);
+  }
+  return std::make_unique<SnapshotDisplay>(STDOUT_FILENO, AttributesWanted(),
+                                           State().screen);
+}
+
 [[noreturn]] void EndOfInput() {
   Console& c = State();
   if (c.on_scripted_end) {
@@ -58,8 +91,11 @@ void Init() {
   if (c.initialised) return;
   c.initialised = true;
   signals::Install();
-  if (!c.keys) c.keys = std::make_unique<StreamKeys>(STDIN_FILENO);
+  signals::SetEmergencyRestore(RestoreFromSignal);
+  if (!c.keys) c.keys = KeyboardOfThisProcess();
+  c.display = DisplayOfThisProcess();
   std::atexit(RestoreAtExit);
+  dos::SetExitHook([] { Restore(); });
 }
 
 void Restore() {
@@ -68,6 +104,7 @@ void Restore() {
     c.display->Close(c.screen);
     c.display.reset();
   }
+  terminal_mode::Leave();
 }
 
 void ClrScr() { State().screen.ClrScr(); }
@@ -144,6 +181,13 @@ void UseScriptedKeys(std::string keys, std::function<void()> on_end) {
   Console& c = State();
   c.keys = std::make_unique<ScriptedKeys>(std::move(keys));
   c.on_scripted_end = std::move(on_end);
+}
+
+void UseKeyboard() {
+  Console& c = State();
+  c.on_scripted_end = nullptr;
+  c.keys = c.initialised ? KeyboardOfThisProcess()
+                         : std::make_unique<StreamKeys>(STDIN_FILENO);
 }
 
 void ResetScreen() { State().screen.Reset(); }

@@ -73,6 +73,8 @@ std::string ScreenRow(int y);  // the 80 characters of a row, as CP437 bytes
 // Tests feed keys from a string instead of the keyboard.  When the string is
 // used up, on_end runs; it must not return (throw or exit).
 void UseScriptedKeys(std::string keys, std::function<void()> on_end);
+// Back to the keyboard of this process after UseScriptedKeys.
+void UseKeyboard();
 // Tests: the screen, window, cursor and text attribute as DOS leaves them.
 void ResetScreen();
 

@@ -1,0 +1,16 @@
+// Small I/O helpers of the console.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace crt {
+
+// Writes all of data to fd.  Failures are ignored on purpose: a terminal that
+// hung up must not stop a rewrite in the middle of its file.
+void WriteAll(int fd, std::string_view data);
+
+// A monotonic clock in milliseconds.
+std::int64_t NowMs();
+
+}  // namespace crt
