@@ -41,6 +41,7 @@ struct Schachtel {
 
   Zeilenzustand& z;
   std::uint8_t Altschachtel;  // the depth before this line
+  long long Zaehler = 0;      // the depth while the line's keywords are counted
 
   // Whether the 1-based position of Zeile2 holds an identifier character.  A
   // position outside the line holds none.
@@ -165,25 +166,28 @@ struct Schachtel {
     return true;
   }
 
-  // Moves the depth by Schritt for every whole-word occurrence of every
-  // entry; an occurrence inside a longer word is passed over.  The depth is
-  // 8-bit and wraps.
+  // Counts Schritt for every whole-word occurrence of every entry; an
+  // occurrence inside a longer word is passed over.
   template <std::size_t Anzahl>
   void Zaehle(const Schluesseltabelle<Anzahl>& Tabelle, int Schritt) {
     for (std::size_t i = 1; i <= Anzahl; ++i) {
       const Procstring& W = Tabelle[i];
       std::size_t J = Instr(W.view(), z.Zeile2, 1);
       while (J > 0) {
-        if (!Test_Key(J, J + W.length())) {
-          z.S_Tiefe = static_cast<std::uint8_t>(z.S_Tiefe + Schritt);
-        }
+        if (!Test_Key(J, J + W.length())) Zaehler += Schritt;
         J = Instr(W.view(), z.Zeile2, J + 1);
       }
     }
   }
 
+  // A count outside 0..60 starts again from 0.  On a line of at most 255
+  // characters this is exactly what the 8-bit depth gives (a count below 0
+  // wraps past 60); on the longer lines that are kept whole, a wide count
+  // keeps hundreds of keywords from wrapping round to a plausible depth.
   void Begrenze() {
-    if (z.S_Tiefe > Hoechsttiefe) z.S_Tiefe = 0;
+    z.S_Tiefe = (Zaehler < 0 || Zaehler > Hoechsttiefe)
+                    ? 0
+                    : static_cast<std::uint8_t>(Zaehler);
     if (Altschachtel > Hoechsttiefe) Altschachtel = 0;
   }
 };
@@ -198,6 +202,7 @@ void Schachtelung(Zeilenzustand& z) {
   s.Proc_Func_Test();
   if (s.Fehlertest()) return;
   if (s.Vartest()) return;
+  s.Zaehler = z.S_Tiefe;
   s.Zaehle<Maxeinruecken>(Einruecken, +1);
   s.Zaehle<Maxausruecken>(Ausruecken, -1);
   s.Begrenze();

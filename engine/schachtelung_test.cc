@@ -250,6 +250,20 @@ TEST_F(SchachtelungEinzeln, DepthOutsideZeroToSixtyStartsAgain) {
   });
 }
 
+// A line longer than 255 characters is kept whole; its count must not wrap
+// round to a depth that looks plausible (256 + 3 BEGINs from depth 0 would
+// give 3 in eight bits).
+TEST_F(SchachtelungEinzeln, LongLinesCountWithoutWrapping) {
+  std::string Viele;
+  for (int i = 0; i < 259; ++i) Viele += "BEGIN ";
+  std::string VieleEnden;
+  for (int i = 0; i < 259; ++i) VieleEnden += "END ";
+  Pruefe({
+      {Viele, {0}, Viele, {0}},
+      {VieleEnden, {2}, VieleEnden, {0}},
+  });
+}
+
 TEST_F(SchachtelungEinzeln, IndentationIsTwoBlanksALevelAtMost79) {
   Pruefe({
       {"X;", {1}, "  X;", {1}},
