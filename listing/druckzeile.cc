@@ -61,27 +61,37 @@ void Parse(Druckzustand& z) {
 }
 
 void Ersetzen(Druckzustand& z) {
-  std::string& Zeile = z.Zeile;
-  std::string& Zeile2 = z.Zeile2;
-  // 0-based; the framing blank at the end stops every word, so the scan
-  // never needs to look at the last position for a letter.
+  // The words are found in Zeile2 as it stands, and the marked line is built
+  // anew beside it: inserting into the line word by word would cost time in
+  // proportion to the square of its length.  0-based; the framing blank at
+  // the end stops every word, so the last position never starts one.
+  const std::string& Zeile2 = z.Zeile2;
+  const std::size_t n = Zeile2.size();
+  std::string aus;
+  std::size_t uebernommen = 0;  // z.Zeile[0, uebernommen) stands in aus
+  bool markiert = false;
   std::size_t P = 0;
-  while (P + 1 < Zeile.size()) {
-    while (P + 1 < Zeile.size() && !IstBuchstabe(Zeile2[P])) ++P;
-    if (!IstBuchstabe(Zeile2[P])) return;
+  while (P + 1 < n) {
+    while (P + 1 < n && !IstBuchstabe(Zeile2[P])) ++P;
+    if (!IstBuchstabe(Zeile2[P])) break;
     const std::size_t M = P;
     ++P;
-    while (P < Zeile2.size() && InZeichen(Zeile2[P])) ++P;
+    while (P < n && InZeichen(Zeile2[P])) ++P;
     const std::string_view Id(Zeile2.data() + M, P - M);
     if (Id.size() <= Lenprocs && Suche_Schluessel(z.Wb, Id) != 0) {
-      // Behind the word first, so that M still points at its start.
-      Zeile.insert(P, 1, Doppeldruck);
-      Zeile2.insert(P, 1, Doppeldruck);
-      Zeile.insert(M, 1, Doppeldruck);
-      Zeile2.insert(M, 1, Doppeldruck);
-      P += 2;
+      if (!markiert) aus.reserve(n + 16);
+      markiert = true;
+      aus.append(z.Zeile, uebernommen, M - uebernommen);
+      aus.push_back(Doppeldruck);
+      aus.append(z.Zeile, M, P - M);
+      aus.push_back(Doppeldruck);
+      uebernommen = P;
     }
   }
+  if (!markiert) return;
+  aus.append(z.Zeile, uebernommen, std::string::npos);
+  z.Zeile.swap(aus);
+  z.Zeile2 = Upper(z.Zeile);
 }
 
 void Zeile_Uebersetzen(Druckzustand& z) {
