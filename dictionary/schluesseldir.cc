@@ -52,6 +52,16 @@ std::string AktuellesVerzeichnisVon(char laufwerk) {
   return dort;
 }
 
+// The directory as GetDir shows it once it is current; the current
+// directory is left as it was.  False when it cannot be made current.
+bool WieGezeigt(std::string_view verzeichnis, std::string& gezeigt) {
+  const std::string bisher = dos::GetDir();
+  if (dos::ChDir(verzeichnis) != dos::kOk) return false;
+  gezeigt = dos::GetDir();
+  dos::Check(dos::ChDir(bisher), "Schluesselverzeichnis");
+  return true;
+}
+
 }  // namespace
 
 Str80 Schluesselverzeichnis(std::string_view Dateiname) {
@@ -73,7 +83,13 @@ Str80 Schluesselverzeichnis(std::string_view Dateiname) {
   }
   const std::string aktuell = dos::GetDir();
   if (IstTrenner(teil[0])) {
-    if (!BeginntMitLaufwerk(aktuell)) return Str80(ohne_letztes);
+    // A root-relative path depends on the drive that is current now, and a
+    // host path outside every drive must stay one: take the directory as
+    // the system shows it from inside.
+    const std::string_view verzeichnis = teil.size() == 1 ? teil : ohne_letztes;
+    std::string gezeigt;
+    if (WieGezeigt(verzeichnis, gezeigt)) return Str80(OhneTrenner(gezeigt));
+    if (!BeginntMitLaufwerk(aktuell)) return Str80(std::string(verzeichnis));
     return Str80(aktuell.substr(0, 2) + std::string(ohne_letztes));
   }
   return Str80(Verbinden(aktuell, ohne_letztes));

@@ -124,6 +124,19 @@ Anker AnkerIn(const std::string& boden, const std::string& path) {
   return a;
 }
 
+// Whether a path with a leading "/" names a host place rather than one below
+// the current drive's root: GetDir shows a directory outside every drive as
+// its host path, and such a path must lead back there.  It does when its first
+// component exists on the host but not in the drive's root.
+bool IstHostpfad(std::string_view rest, const std::string& drive_root) {
+  std::size_t i = 1;
+  while (i < rest.size() && !host::IsSeparator(rest[i])) ++i;
+  const std::string_view erstes = rest.substr(1, i - 1);
+  if (erstes.empty() || erstes == "." || erstes == "..") return false;
+  return host::FindEntry(drive_root, erstes).empty() &&
+         !host::FindEntry("/", erstes).empty();
+}
+
 // Where the path starts: a drive's root or current directory, the current
 // drive's root, the host root, or the working directory.
 int Anfang(std::string_view& rest, Anker& anker) {
@@ -141,6 +154,9 @@ int Anfang(std::string_view& rest, Anker& anker) {
   const bool hat_laufwerk = lw.aktuell != kKeinLaufwerk;
   if (!rest.empty() && host::IsSeparator(rest[0])) {
     anker = Anker{hat_laufwerk ? lw.wurzel[lw.aktuell] : "/", {}};
+    if (hat_laufwerk && rest[0] == '/' && IstHostpfad(rest, anker.boden)) {
+      anker = Anker{"/", {}};
+    }
     return kOk;
   }
   const std::string cwd = HostCwd();

@@ -152,8 +152,14 @@ TEST_F(PathTest, WithoutACurrentDriveHostPathsStayHostPaths) {
   EXPECT_EQ(GetDir(), Path("c/TP"));
   EXPECT_EQ(ChDir("C:"), kOk);
   EXPECT_EQ(GetDir(), "C:\\");
-  EXPECT_EQ(ChDir(Path("host")), kPathNotFound);  // "\" is now C's root
-  EXPECT_EQ(GetDir(), "C:\\");
+  // A leading "/" still means C's root where C's root has that entry...
+  EXPECT_EQ(ChDir("/tp"), kOk);
+  EXPECT_EQ(GetDir(), "C:\\TP");
+  // ...but a directory that GetDir showed as a host path is found again.
+  EXPECT_EQ(ChDir(Path("host")), kOk);
+  EXPECT_EQ(GetDir(), Path("host"));
+  EXPECT_EQ(ChDir("\\TP"), kOk);
+  EXPECT_EQ(GetDir(), "C:\\TP");
 }
 
 struct SplitCase {

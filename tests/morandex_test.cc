@@ -158,6 +158,17 @@ TEST_F(MorandexTest, StandardDictionaryReloadedAfterAListingWithAnotherOne) {
   Listing_Erwartet("   1: " + D + "begin" + D + " Demo\r\n");
 }
 
+// Started outside drive C with TP.KEY there: the keyword directory is a host
+// path, which must still lead back after the start-up made drive C current.
+TEST_F(MorandexTest, KeywordDirectoryOutsideTheDrivesIsFoundAgain) {
+  dir.Put("arbeit/TP.KEY", "begin\r\n");
+  dir.Put("arbeit/OTHER.KEY", "Demo\r\n");
+  dir.Put("c/TP/PROGRAMM/DEMO.PAS", "begin Demo\n");
+  const Ergebnis e = Starte("Sdemo\rother\rSdemo\r\r" + std::string(1, kEsc));
+  EXPECT_EQ(e.status, 0) << e.fehler;
+  Listing_Erwartet("   1: " + D + "begin" + D + " Demo\r\n");
+}
+
 TEST_F(MorandexTest, ExistingTempPasEndsTheProgramAndIsKept) {
   dir.Put("c/TP/PROGRAMM/DEMO.PAS", "begin\n");
   dir.Put("c/TP/PROGRAMM/TEMP.PAS", "only copy\r\n");
