@@ -186,8 +186,8 @@ void UseScriptedKeys(std::string keys, std::function<void()> on_end) {
 void UseKeyboard() {
   Console& c = State();
   c.on_scripted_end = nullptr;
-  c.keys = c.initialised ? KeyboardOfThisProcess()
-                         : std::make_unique<StreamKeys>(STDIN_FILENO);
+  // Before Init the choice is left to Init (or to the first key read).
+  c.keys = c.initialised ? KeyboardOfThisProcess() : nullptr;
 }
 
 void ResetScreen() { State().screen.Reset(); }
