@@ -59,9 +59,15 @@ std::string Listenname(std::string_view Dateiname) {
 
 std::string Pfad_Verbinden(std::string_view Verzeichnis,
                            std::string_view Name) {
+  // A directory under no drive is shown as the host path: its names are
+  // joined the host's way, so that the footer names a path one can use.
+  const char trenner =
+      !Verzeichnis.empty() && Verzeichnis.front() == '/' ? '/' : '\\';
   std::string pfad(Verzeichnis);
-  if (pfad.empty() || (pfad.back() != '\\' && pfad.back() != '/')) pfad += '\\';
-  pfad += Name;
+  if (pfad.empty() || (pfad.back() != '\\' && pfad.back() != '/')) {
+    pfad += trenner;
+  }
+  for (char c : Name) pfad += (trenner == '/' && c == '\\') ? '/' : c;
   return pfad;
 }
 

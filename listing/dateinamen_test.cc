@@ -102,6 +102,17 @@ TEST(DateinamenTest, FullPathNamesTheRealDirectoryAndLeavesTheCurrentOne) {
   }
 }
 
+TEST(DateinamenTest, FullPathOutsideTheDrivesIsAHostPath) {
+  TestDir dir;
+  std::filesystem::create_directories(dir.path() + "/sub");
+  const std::string hier = dos::GetDir();
+  ASSERT_EQ(hier.front(), '/');
+  EXPECT_EQ(Voller_Pfad("DEMO.PAS"), hier + "/DEMO.PAS");
+  EXPECT_EQ(Voller_Pfad("SUB\\DEMO.PAS"), hier + "/sub/DEMO.PAS");
+  EXPECT_EQ(Voller_Pfad("NONE\\X.PAS"), hier + "/NONE/X.PAS");
+  EXPECT_EQ(dos::GetDir(), hier);
+}
+
 TEST(DateinamenTest, SameFileWhateverTheCaseOfItsName) {
   TestDir dir;
   dir.Put("demo.txt", "x");
