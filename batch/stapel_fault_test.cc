@@ -1,0 +1,185 @@
+// Every checked step of a batch run failing in turn, on the second of three
+// files: the program ends with the failing step's error and report, the
+// first file stays finished, the third untouched, and the failing file is
+// left so that its input or TEMP.PAS holds its whole text.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "batch/stapel.h"
+#include "platform/dos_error.h"
+#include "tests/test_dir.h"
+
+namespace {
+
+// What the failing file's input and TEMP.PAS hold after the end.
+enum class Eingabe { kAlt, kWeg };
+enum class Arbeit { kKeine, kTeil, kNeu };
+
+struct Fall {
+  const char* name;
+  // Called before each checked operation once the failing file's turn has
+  // come; may change the disk as another program would, and gives the error
+  // the operation is to fail with (0: none).
+  std::function<int(dos::Op, std::string_view, const TestDir&)> stoerung;
+  int status;
+  const char* wo;
+  Eingabe eingabe;
+  Arbeit arbeit;
+};
+
+void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
+
+// Fails the nth operation of the kind op on path (counted from 1).
+auto Beim(dos::Op op, std::string path, int nth, int fehler) {
+  return [op, path, nth, fehler, gezaehlt = 0](
+             dos::Op frage, std::string_view pfad, const TestDir&) mutable {
+    if (frage != op || pfad != path) return 0;
+    return ++gezaehlt == nth ? fehler : 0;
+  };
+}
+
+// Fails the flush that closing TEMP.PAS does.
+auto BeimLetztenSchreiben() {
+  return [geschlossen = false](dos::Op frage, std::string_view pfad,
+                               const TestDir&) mutable {
+    if (frage == dos::Op::kClose && pfad == "TEMP.PAS") geschlossen = true;
+    return geschlossen && frage == dos::Op::kWrite ? dos::kDiskWrite : 0;
+  };
+}
+
+// Changes the disk when the failing file's turn comes, after the search.
+auto VorDemOeffnen(std::function<void(const TestDir&)> aenderung) {
+  return [aenderung](dos::Op frage, std::string_view, const TestDir& dir) {
+    if (frage == dos::Op::kOpen) aenderung(dir);
+    return 0;
+  };
+}
+
+const Fall kFaelle[] = {
+    {"InputVanishedAfterTheSearch",
+     VorDemOeffnen([](const TestDir& d) {
+       std::filesystem::remove(d.path() + "/B.PAS");
+     }),
+     dos::kFileNotFound, "Open", Eingabe::kWeg, Arbeit::kKeine},
+    {"InputPathNotFound", Beim(dos::Op::kOpen, "B.PAS", 1, dos::kPathNotFound),
+     dos::kPathNotFound, "Open", Eingabe::kAlt, Arbeit::kKeine},
+    {"InputAccessDenied", Beim(dos::Op::kOpen, "B.PAS", 1, dos::kAccessDenied),
+     dos::kAccessDenied, "Open", Eingabe::kAlt, Arbeit::kKeine},
+    {"TempCannotBeCreated",
+     Beim(dos::Op::kCreate, "TEMP.PAS", 1, dos::kAccessDenied),
+     dos::kAccessDenied, "Open", Eingabe::kAlt, Arbeit::kKeine},
+    {"ReadErrorDuringThePass", Beim(dos::Op::kRead, "B.PAS", 2, dos::kDiskRead),
+     dos::kDiskRead, "Processfile", Eingabe::kAlt, Arbeit::kTeil},
+    {"DiskFullAtTheFirstWrite",
+     Beim(dos::Op::kWrite, "TEMP.PAS", 1, dos::kDiskWrite), dos::kDiskWrite,
+     "Zeile_Uebersetzen", Eingabe::kAlt, Arbeit::kTeil},
+    {"DiskFullAtALaterWrite",
+     Beim(dos::Op::kWrite, "TEMP.PAS", 3, dos::kDiskWrite), dos::kDiskWrite,
+     "Zeile_Uebersetzen", Eingabe::kAlt, Arbeit::kTeil},
+    {"DiskFullAtTheClose", BeimLetztenSchreiben(), dos::kDiskWrite, "Close",
+     Eingabe::kAlt, Arbeit::kTeil},
+    {"InputCloseFails", Beim(dos::Op::kClose, "B.PAS", 1, dos::kDiskRead),
+     dos::kDiskRead, "Close", Eingabe::kAlt, Arbeit::kTeil},
+    {"InputMadeReadOnlyAfterTheSearch",
+     VorDemOeffnen([](const TestDir& d) { d.Chmod("B.PAS", 0444); }),
+     dos::kAccessDenied, "Erase", Eingabe::kAlt, Arbeit::kNeu},
+    {"EraseFails", Beim(dos::Op::kErase, "B.PAS", 1, dos::kAccessDenied),
+     dos::kAccessDenied, "Erase", Eingabe::kAlt, Arbeit::kNeu},
+    {"RenameFails", Beim(dos::Op::kRename, "TEMP.PAS", 1, dos::kAccessDenied),
+     dos::kAccessDenied, "Rename", Eingabe::kWeg, Arbeit::kNeu},
+};
+
+// Several buffers' worth of lines, so that the pass reads and writes more
+// than once; the upper case mode makes the new text differ from the old.
+std::string Alter_Text(const char* wort) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) {
+    text += std::string(wort) + " := " + std::to_string(i) + ";\n";
+  }
+  return text;
+}
+
+std::string Neuer_Text(std::string text) {
+  std::string neu;
+  for (char c : text) {
+    if (c == '\n') {
+      neu += "\r\n";
+    } else {
+      neu += static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
+    }
+  }
+  return neu;
+}
+
+class StapelFaultDeathTest : public ::testing::TestWithParam<Fall> {
+ protected:
+  StapelFaultDeathTest() {
+    einst.Bearbeit = 'G';
+    einst.Schachtelflag = false;
+  }
+  ~StapelFaultDeathTest() override { dos::SetFaultHook(nullptr); }
+
+  TestDir dir;
+  Einstellungen einst;
+  Woerterbuch wb{800};
+};
+
+TEST_P(StapelFaultDeathTest, EndsWithTheReportAndLosesNoText) {
+  const Fall& f = GetParam();
+  const std::string a = Alter_Text("first"), b = Alter_Text("second"),
+                    c = Alter_Text("third");
+  dir.Put("A.INC", a);
+  dir.Put("B.PAS", b);
+  dir.Put("C.PAS", c);
+  const std::string bericht = "\\[restored\\]\nRuntime error " +
+                              std::to_string(f.status) + " at " + f.wo +
+                              "\\.\n$";
+  EXPECT_EXIT(
+      {
+        // Stands for the console's restore, which runs before the report.
+        dos::SetExitHook([] { std::fputs("[restored]\n", stderr); });
+        bool dran = false;
+        auto stoerung = f.stoerung;
+        dos::SetFaultHook([&](dos::Op op, std::string_view pfad) {
+          dran = dran || (op == dos::Op::kOpen && pfad == "B.PAS");
+          return dran ? stoerung(op, pfad, dir) : 0;
+        });
+        Stapellauf(einst, wb);
+      },
+      ::testing::ExitedWithCode(f.status), bericht);
+
+  EXPECT_EQ(dir.Get("A.INC"), Neuer_Text(a));
+  EXPECT_EQ(dir.Get("C.PAS"), c);
+  if (f.eingabe == Eingabe::kAlt) {
+    EXPECT_EQ(dir.Get("B.PAS"), b);
+  } else {
+    EXPECT_FALSE(dir.Exists("B.PAS"));
+  }
+  const std::string neu = Neuer_Text(b);
+  switch (f.arbeit) {
+    case Arbeit::kKeine:
+      EXPECT_FALSE(dir.Exists("TEMP.PAS"));
+      break;
+    case Arbeit::kTeil: {
+      ASSERT_TRUE(dir.Exists("TEMP.PAS"));
+      const std::string teil = dir.Get("TEMP.PAS");
+      EXPECT_LT(teil.size(), neu.size());
+      EXPECT_EQ(teil, neu.substr(0, teil.size()));
+      break;
+    }
+    case Arbeit::kNeu:
+      EXPECT_EQ(dir.Get("TEMP.PAS"), neu);
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStep, StapelFaultDeathTest, ::testing::ValuesIn(kFaelle),
+    [](const ::testing::TestParamInfo<Fall>& info) { return info.param.name; });
+
+}  // namespace
