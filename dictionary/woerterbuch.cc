@@ -4,6 +4,7 @@
 #include "dictionary/schluesseldir.h"
 #include "format/strings.h"
 #include "platform/dos_error.h"
+#include "platform/dos_files.h"
 #include "platform/text_file.h"
 
 std::size_t Suche_Schluessel(const Woerterbuch& wb, std::string_view Id) {
@@ -44,9 +45,37 @@ Schluesselliste Lese_Eintraege(dos::TextFile& quelle) {
   return liste;
 }
 
+// The work file of the write-back, beside the keyword file.
+std::string Arbeitsname(std::string_view Dateiname) {
+  std::string dir, name, ext;
+  dos::FSplit(Dateiname, dir, name, ext);
+  return dir + name + ".$$$";
+}
+
+// The keyword file's own name as the directory holds it, behind the
+// directory part of Dateiname, so that the write-back keeps its spelling.
+std::string Name_Auf_Platte(std::string_view Dateiname,
+                            const std::string& host) {
+  std::string dir, name, ext;
+  dos::FSplit(Dateiname, dir, name, ext);
+  return dir + host.substr(host.rfind('/') + 1);
+}
+
+// The list is written to a work file that takes the keyword file's place
+// only once it is complete and closed, so that a disk filling up during the
+// write-back leaves the keyword file as it was.  A work file that exists
+// already may hold the only copy of the words and is never emptied.
 void Save_Keys(const Woerterbuch& wb, std::string_view Dateiname) {
+  std::string host;
+  dos::Check(dos::ResolvePath(Dateiname, host), "Save_Keys");
+  if (dos::IsReadOnly(host)) dos::Fatal(dos::kAccessDenied, "Save_Keys");
+  const std::string arbeit = Arbeitsname(Dateiname);
+  dos::SearchRec rec;
+  if (dos::FindFirst(arbeit, dos::kAttrDirectory, rec) == dos::kOk) {
+    dos::Fatal(dos::kFileExists, "Save_Keys");
+  }
   dos::TextFile ziel;
-  ziel.Assign(Dateiname, Schreibuf);
+  ziel.Assign(arbeit, Schreibuf);
   dos::Check(ziel.Rewrite(), "Save_Keys");
   for (std::size_t i = 1; i <= wb.Maxi; ++i) {
     if (i == 1 || wb.Keys[i] != wb.Keys[i - 1]) {
@@ -54,6 +83,12 @@ void Save_Keys(const Woerterbuch& wb, std::string_view Dateiname) {
     }
   }
   dos::Check(ziel.Close(), "Save_Keys");
+  const std::string name = Name_Auf_Platte(Dateiname, host);
+  unsigned mode = 0;
+  dos::Check(dos::GetMode(name, mode), "Save_Keys");
+  dos::Check(dos::Erase(name), "Save_Keys");
+  dos::Check(dos::Rename(arbeit, name), "Save_Keys");
+  dos::Check(dos::SetMode(name, mode), "Save_Keys");
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // prompt, the rewrite, the keyword prompt, the listing and the reload.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -287,5 +290,154 @@ TEST_F(LaufDeathTest, KeywordDirectoryGoneIsFatal) {
               "Runtime error 3 at ");
   EXPECT_EQ(Get("DEMO.PAS"), "a\r\n");
 }
+
+// Every checked step of a morandex run failing in turn: the rewrite, the
+// listing and the reload of TP.KEY.  The program ends with the step's error
+// and report, the source's whole text is always held by the source or by
+// TEMP.PAS, and TP.KEY keeps its words.
+enum class Quelle { kAlt, kNeu, kWeg };
+enum class Teil { kKeine, kTeil, kGanz };
+
+struct LaufFall {
+  const char* name;
+  int phase;  // 1: from the first opening of the source (the rewrite),
+              // 2: from the second (the listing), 3: from the reload
+  dos::Op op;
+  const char* datei;  // the end of the path the operation is asked about
+                      // ("" for any)
+  int nth;            // the nth such operation within the phase fails
+  int fehler;
+  const char* wo;
+  Quelle quelle;
+  Teil arbeit;   // TEMP.PAS
+  Teil listing;  // DEMO.TXT
+};
+
+void PrintTo(const LaufFall& f, std::ostream* os) { *os << f.name; }
+
+const LaufFall kLaufFaelle[] = {
+    {"TempCannotBeCreated", 1, dos::Op::kCreate, "TEMP.PAS", 1,
+     dos::kAccessDenied, "Open", Quelle::kAlt, Teil::kKeine, Teil::kKeine},
+    {"ReadErrorInTheRewrite", 1, dos::Op::kRead, "DEMO.PAS", 3, dos::kDiskRead,
+     "Processfile", Quelle::kAlt, Teil::kTeil, Teil::kKeine},
+    {"DiskFullInTheRewrite", 1, dos::Op::kWrite, "TEMP.PAS", 2,
+     dos::kDiskWrite, "Zeile_Uebersetzen", Quelle::kAlt, Teil::kTeil,
+     Teil::kKeine},
+    {"EraseFails", 1, dos::Op::kErase, "DEMO.PAS", 1, dos::kAccessDenied,
+     "Erase", Quelle::kAlt, Teil::kGanz, Teil::kKeine},
+    {"RenameFails", 1, dos::Op::kRename, "TEMP.PAS", 1, dos::kAccessDenied,
+     "Rename", Quelle::kWeg, Teil::kGanz, Teil::kKeine},
+    {"KeywordDirectoryCannotBeEntered", 1, dos::Op::kChDir, "PROGRAMM", 1,
+     dos::kPathNotFound, "Open_Again", Quelle::kNeu, Teil::kKeine,
+     Teil::kKeine},
+    {"ListingCannotBeCreated", 2, dos::Op::kCreate, "DEMO.TXT", 1,
+     dos::kAccessDenied, "Open_Again", Quelle::kNeu, Teil::kKeine,
+     Teil::kKeine},
+    {"ReadErrorInTheListing", 2, dos::Op::kRead, "DEMO.PAS", 2, dos::kDiskRead,
+     "Druckfile", Quelle::kNeu, Teil::kKeine, Teil::kTeil},
+    {"DiskFullInTheListing", 2, dos::Op::kWrite, "DEMO.TXT", 2,
+     dos::kDiskWrite, "Druckfile", Quelle::kNeu, Teil::kKeine, Teil::kTeil},
+    {"ListingCloseFails", 2, dos::Op::kClose, "DEMO.TXT", 1, dos::kDiskWrite,
+     "Close", Quelle::kNeu, Teil::kKeine, Teil::kTeil},
+    {"ReadErrorInTheReload", 3, dos::Op::kRead, "TP.KEY", 1, dos::kDiskRead,
+     "Lese_Schluessel", Quelle::kNeu, Teil::kKeine, Teil::kGanz},
+    {"ReloadWriteBackCannotBeCreated", 3, dos::Op::kCreate, "", 1,
+     dos::kAccessDenied, "Save_Keys", Quelle::kNeu, Teil::kKeine, Teil::kGanz},
+    {"DiskFullInTheReloadWriteBack", 3, dos::Op::kWrite, "", 1,
+     dos::kDiskWrite, "Save_Keys", Quelle::kNeu, Teil::kKeine, Teil::kGanz},
+};
+
+class LaufFaultDeathTest : public LaufTest,
+                           public ::testing::WithParamInterface<LaufFall> {
+ protected:
+  // What a run without a fault leaves, and the source back as it was.
+  void Sauberer_Lauf() {
+    Put("DEMO.PAS", alt);
+    ASSERT_TRUE(Lauf_Mit("demo\r\r"));
+    neu = Get("DEMO.PAS");
+    listing = Get("DEMO.TXT");
+    schluessel = Get("TP.KEY");
+    ASSERT_NE(neu, alt);
+    Put("DEMO.PAS", alt);
+    std::filesystem::remove(c.root.path() + "/TP/PROGRAMM/DEMO.TXT");
+  }
+
+  static void Erwarte(const std::string& datei, bool da, Teil teil,
+                      const std::string& ganz, const char* was) {
+    SCOPED_TRACE(was);
+    switch (teil) {
+      case Teil::kKeine:
+        EXPECT_FALSE(da);
+        break;
+      case Teil::kTeil:
+        ASSERT_TRUE(da);
+        EXPECT_LT(datei.size(), ganz.size());
+        EXPECT_EQ(datei, ganz.substr(0, datei.size()));
+        break;
+      case Teil::kGanz:
+        EXPECT_EQ(datei, ganz);
+        break;
+    }
+  }
+
+  // Several buffers' worth, so that every file is read and written more
+  // than once.
+  std::string alt = [] {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "a := " + std::to_string(i) + ";\n";
+    return text;
+  }();
+  std::string neu, listing, schluessel;
+};
+
+TEST_P(LaufFaultDeathTest, EndsWithTheReportAndLosesNoText) {
+  const LaufFall& f = GetParam();
+  Sauberer_Lauf();
+  const std::string bericht = "\\[restored\\]\nRuntime error " +
+                              std::to_string(f.fehler) + " at " + f.wo +
+                              "\\.\n$";
+  EXPECT_EXIT(
+      {
+        dos::SetExitHook([] { std::fputs("[restored]\n", stderr); });
+        int phase = 0;
+        int gezaehlt = 0;
+        dos::SetFaultHook([&](dos::Op op, std::string_view pfad) {
+          const auto ist = [&](std::string_view name) {
+            return pfad.size() >= name.size() &&
+                   pfad.substr(pfad.size() - name.size()) == name;
+          };
+          if ((op == dos::Op::kOpen && ist("DEMO.PAS")) ||
+              (op == dos::Op::kOpen && ist("TP.KEY") && phase == 2)) {
+            ++phase;
+          }
+          if (phase != f.phase || op != f.op || !ist(f.datei)) return 0;
+          return ++gezaehlt == f.nth ? f.fehler : 0;
+        });
+        Lauf_Mit("demo\r\r");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(f.fehler), bericht);
+
+  switch (f.quelle) {
+    case Quelle::kAlt:
+      EXPECT_EQ(Get("DEMO.PAS"), alt);
+      break;
+    case Quelle::kNeu:
+      EXPECT_EQ(Get("DEMO.PAS"), neu);
+      break;
+    case Quelle::kWeg:
+      EXPECT_FALSE(Exists("DEMO.PAS"));
+      break;
+  }
+  Erwarte(Get("TEMP.PAS"), Exists("TEMP.PAS"), f.arbeit, neu, "TEMP.PAS");
+  Erwarte(Get("DEMO.TXT"), Exists("DEMO.TXT"), f.listing, listing, "DEMO.TXT");
+  EXPECT_EQ(Get("TP.KEY"), schluessel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStep, LaufFaultDeathTest, ::testing::ValuesIn(kLaufFaelle),
+    [](const ::testing::TestParamInfo<LaufFall>& info) {
+      return info.param.name;
+    });
 
 }  // namespace
