@@ -4,6 +4,8 @@
 // left so that its input or TEMP.PAS holds its whole text.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "batch/stapel.h"
+#include "platform/console_signals.h"
 #include "platform/dos_error.h"
 #include "tests/test_dir.h"
 
@@ -181,5 +184,34 @@ TEST_P(StapelFaultDeathTest, EndsWithTheReportAndLosesNoText) {
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, StapelFaultDeathTest, ::testing::ValuesIn(kFaelle),
     [](const ::testing::TestParamInfo<Fall>& info) { return info.param.name; });
+
+// A second SIGTERM ends the program at once, without waiting for a safe
+// point; between the erase and the rename it must still wait, or the file
+// would be left under no name but TEMP.PAS.
+TEST(StapelSignalDeathTest, TwoSignalsAtTheRenameLeaveTheFileUnderItsName) {
+  TestDir dir;
+  dir.Put("A.PAS", "a\n");
+  dir.Put("B.PAS", "b\n");
+  Einstellungen einst;
+  einst.Bearbeit = 'G';
+  Woerterbuch wb{800};
+  EXPECT_EXIT(
+      {
+        crt::signals::Install();
+        dos::SetFaultHook([](dos::Op op, std::string_view) {
+          if (op == dos::Op::kRename) {
+            ::raise(SIGTERM);
+            ::raise(SIGTERM);
+          }
+          return 0;
+        });
+        Stapellauf(einst, wb);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(128 + SIGTERM), "");
+  EXPECT_EQ(dir.Get("A.PAS"), "A\r\n");
+  EXPECT_EQ(dir.Get("B.PAS"), "b\n");
+  EXPECT_FALSE(dir.Exists("TEMP.PAS"));
+}
 
 }  // namespace

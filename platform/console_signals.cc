@@ -101,6 +101,17 @@ void SetEmergencyRestore(EmergencyRestore restore) {
   emergency_restore = restore;
 }
 
+HoldSignals::HoldSignals() {
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, SIGINT);
+  sigaddset(&held, SIGTERM);
+  sigaddset(&held, SIGHUP);
+  sigprocmask(SIG_BLOCK, &held, &before_);
+}
+
+HoldSignals::~HoldSignals() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
 Wait WaitForInput(int fd, int timeout_ms) {
   pollfd fds[2] = {{fd, POLLIN, 0}, {wake_read, POLLIN, 0}};
   const nfds_t count = wake_read >= 0 ? 2 : 1;

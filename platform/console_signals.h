@@ -3,6 +3,8 @@
 // read, and the real work happens outside the handler at the next safe point.
 #pragma once
 
+#include <signal.h>
+
 namespace crt::signals {
 
 // Exit status of a Ctrl-Break (Ctrl+\ in the terminal) and of SIGINT, as the
@@ -28,5 +30,20 @@ Wait WaitForInput(int fd, int timeout_ms);
 // inside the handler, so only async-signal-safe work may be done there.
 using EmergencyRestore = void (*)();
 void SetEmergencyRestore(EmergencyRestore restore);
+
+// Holds SIGINT, SIGTERM and SIGHUP back while it lives, so that steps that
+// must not be parted (erasing a file and giving its new text the name) run
+// together even when a second signal would end the program at once; what
+// came meanwhile is handled when it ends.
+class HoldSignals {
+ public:
+  HoldSignals();
+  ~HoldSignals();
+  HoldSignals(const HoldSignals&) = delete;
+  HoldSignals& operator=(const HoldSignals&) = delete;
+
+ private:
+  sigset_t before_;
+};
 
 }  // namespace crt::signals
