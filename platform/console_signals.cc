@@ -84,6 +84,9 @@ void Install() {
   // A hung-up terminal must not kill a rewrite half-way; failed writes to it
   // are ignored instead.
   signal(SIGPIPE, SIG_IGN);
+  // A file size limit reached must end in the report of a failed write, with
+  // the terminal restored, not in a signal's silent end.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 int PendingBreak() { return pending_break.load(); }

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,8 +74,10 @@ class KavendorTest : public ::testing::Test {
   std::string LaufwerkC() const { return dir.path() + "/laufwerk_c"; }
 
   // Runs kavendor in arbeit/ on the keys; drive C is mapped when laufwerk_c
-  // exists.
-  Ergebnis Starte(const std::string& tasten) {
+  // exists.  A file size limit makes every write past it fail as a full disk
+  // does.
+  Ergebnis Starte(const std::string& tasten,
+                  rlim_t dateigrenze = RLIM_INFINITY) {
     dir.Put("tasten", tasten);
     const bool mit_c = std::filesystem::exists(LaufwerkC());
     const std::string befehl =
@@ -81,7 +85,13 @@ class KavendorTest : public ::testing::Test {
         (mit_c ? "DOSDRIVE_C='" + LaufwerkC() + "' " : "env -u DOSDRIVE_C ") +
         "'" + kProgramm + "' <'" + dir.path() + "/tasten' >'" + dir.path() +
         "/bildschirm' 2>'" + dir.path() + "/fehler'";
+    rlimit vorher{};
+    getrlimit(RLIMIT_FSIZE, &vorher);
+    rlimit grenze = vorher;
+    grenze.rlim_cur = dateigrenze;
+    setrlimit(RLIMIT_FSIZE, &grenze);
     const int roh = std::system(befehl.c_str());
+    setrlimit(RLIMIT_FSIZE, &vorher);
     Ergebnis e;
     e.status = WIFEXITED(roh) ? WEXITSTATUS(roh) : -1;
     e.bilder = Bilder(dir.Get("bildschirm"));
@@ -164,23 +174,114 @@ TEST_F(KavendorTest, EndOfInputEndsTheProgramCleanly) {
   }
 }
 
-// In a terminal: after Esc the terminal is back in the mode it was in.
-TEST_F(KavendorTest, TerminalModeIsRestoredAfterEsc) {
-  dir.Put("arbeit/TP.KEY", "begin\r\n");
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const std::string slave_name = ptsname(master);
+// Old text with LF line ends in the form the default settings give, so that
+// the new text differs from it only in its CR LF line ends.
+std::string Alter_Text(int zeilen) {
+  std::string text;
+  for (int i = 0; i < zeilen; ++i) text += "X := " + std::to_string(i) + ";\n";
+  return text;
+}
+
+std::string Neuer_Text(const std::string& alt) {
+  std::string neu;
+  for (const char c : alt) neu += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return neu;
+}
+
+// Faults the disk and the file system really give: each ends the program
+// with its report, and every file keeps or gets a whole text.
+TEST_F(KavendorTest, RealFaultsEndWithTheReportAndLoseNoText) {
+  const std::string quelle = Alter_Text(20000);
+  std::string woerter;
+  for (int i = 0; i < 800; ++i) woerter += "Wort" + std::to_string(100000 + i) + "\n";
+  using Inhalt = std::optional<std::string>;
+  struct Fall {
+    const char* name;
+    std::string tp_key;
+    const char* nur_lesbar;  // made read-only before the start, or ""
+    rlim_t grenze;
+    int status;
+    const char* wo;
+    Inhalt a_pas, temp_pas, tp_key_danach, tp_arbeit;
+  };
+  const std::string tp_key = "begin\r\n";
+  const Fall faelle[] = {
+      {"read-only TP.KEY", tp_key, "TP.KEY", RLIM_INFINITY, 5, "Save_Keys",
+       quelle, std::nullopt, tp_key, std::nullopt},
+      {"TP.KEY's write-back beyond the file size limit", woerter, "", 8192,
+       101, "Save_Keys", quelle, std::nullopt, woerter,
+       Neuer_Text(woerter).substr(0, 8192)},
+      {"TEMP.PAS beyond the file size limit", tp_key, "", 65536, 101,
+       "Zeile_Uebersetzen", quelle, Neuer_Text(quelle).substr(0, 65536),
+       tp_key, std::nullopt},
+      {"read-only input", tp_key, "A.PAS", RLIM_INFINITY, 5, "Erase", quelle,
+       Neuer_Text(quelle), tp_key, std::nullopt},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::filesystem::remove_all(Arbeit());
+    dir.Put("arbeit/TP.KEY", f.tp_key);
+    dir.Put("arbeit/A.PAS", quelle);
+    if (*f.nur_lesbar != '\0') dir.Chmod(std::string("arbeit/") + f.nur_lesbar, 0444);
+    const Ergebnis e = Starte(std::string("s") + kEsc, f.grenze);
+    EXPECT_EQ(e.status, f.status);
+    EXPECT_EQ(dir.Get("fehler"), "Runtime error " + std::to_string(f.status) +
+                                     " at " + f.wo + ".\n");
+    const auto inhalt = [&](const std::string& name) -> Inhalt {
+      if (!dir.Exists("arbeit/" + name)) return std::nullopt;
+      return dir.Get("arbeit/" + name);
+    };
+    EXPECT_EQ(inhalt("A.PAS"), f.a_pas);
+    EXPECT_EQ(inhalt("TEMP.PAS"), f.temp_pas);
+    EXPECT_EQ(inhalt("TP.KEY"), f.tp_key_danach);
+    EXPECT_EQ(inhalt("TP.$$$"), f.tp_arbeit);
+  }
+}
+
+// What the test does once the program's output in the terminal holds
+// `wenn`: type `tasten`, or send `signal` when it is not 0.
+struct Schritt {
+  std::string wenn;
+  std::string tasten;
+  int signal = 0;
+};
+
+struct Terminallauf {
+  int status = -1;
+  std::string gesehen;
+  std::size_t schritte = 0;  // the steps that were taken
   termios vorher{};
-  {
-    const int slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave, 0);
-    ASSERT_EQ(tcgetattr(slave, &vorher), 0);
+  termios nachher{};
+};
+
+termios ModusVon(const std::string& slave_name) {
+  termios modus{};
+  const int slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+  if (slave >= 0) {
+    tcgetattr(slave, &modus);
     close(slave);
   }
+  return modus;
+}
+
+bool GleicherModus(const termios& a, const termios& b) {
+  return a.c_lflag == b.c_lflag && a.c_iflag == b.c_iflag &&
+         a.c_oflag == b.c_oflag;
+}
+
+// Runs kavendor in arbeit/ on the slave side of a pseudo terminal and takes
+// the steps in turn.
+Terminallauf ImTerminal(const std::string& arbeit,
+                        const std::vector<Schritt>& schritte) {
+  Terminallauf lauf;
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  EXPECT_GE(master, 0);
+  if (master < 0) return lauf;
+  grantpt(master);
+  unlockpt(master);
+  const std::string slave_name = ptsname(master);
+  lauf.vorher = ModusVon(slave_name);
   const pid_t kind = fork();
-  ASSERT_GE(kind, 0);
   if (kind == 0) {
     setsid();
     const int slave = open(slave_name.c_str(), O_RDWR);
@@ -188,47 +289,118 @@ TEST_F(KavendorTest, TerminalModeIsRestoredAfterEsc) {
     dup2(slave, 0);
     dup2(slave, 1);
     dup2(slave, 2);
-    if (chdir(Arbeit().c_str()) != 0) _exit(121);
+    if (chdir(arbeit.c_str()) != 0) _exit(121);
     unsetenv("DOSDRIVE_C");
     setenv("TERM", "xterm", 1);
     execl(kProgramm.c_str(), kProgramm.c_str(), static_cast<char*>(nullptr));
     _exit(122);
   }
-  // Read what it draws; once the menu is up, press Esc.
-  std::string gesehen;
-  bool gesendet = false;
-  int status = 0;
-  const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (waitpid(kind, &status, WNOHANG) == 0) {
+  std::size_t gesehen_bis = 0;
+  const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (waitpid(kind, &lauf.status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > frist) {
       kill(kind, SIGKILL);
-      waitpid(kind, &status, 0);
-      FAIL() << "kavendor did not end";
+      waitpid(kind, &lauf.status, 0);
+      ADD_FAILURE() << "kavendor did not end";
+      break;
     }
     pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, 100) > 0 && (p.revents & POLLIN)) {
+    if (poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) {
       char puffer[4096];
       const ssize_t n = read(master, puffer, sizeof puffer);
-      if (n > 0) gesehen.append(puffer, static_cast<std::size_t>(n));
+      if (n > 0) lauf.gesehen.append(puffer, static_cast<std::size_t>(n));
     }
-    if (!gesendet && gesehen.find("KAVENDOR") != std::string::npos) {
-      const char esc = kEsc;
-      ASSERT_EQ(write(master, &esc, 1), 1);
-      gesendet = true;
+    if (lauf.schritte < schritte.size()) {
+      const Schritt& s = schritte[lauf.schritte];
+      const std::size_t bei = lauf.gesehen.find(s.wenn, gesehen_bis);
+      if (bei != std::string::npos) {
+        gesehen_bis = bei + s.wenn.size();
+        if (s.signal != 0) {
+          kill(kind, s.signal);
+        } else {
+          EXPECT_EQ(write(master, s.tasten.data(), s.tasten.size()),
+                    static_cast<ssize_t>(s.tasten.size()));
+        }
+        ++lauf.schritte;
+      }
     }
   }
-  EXPECT_TRUE(gesendet) << "the menu never showed";
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  termios nachher{};
-  const int slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
-  ASSERT_GE(slave, 0);
-  ASSERT_EQ(tcgetattr(slave, &nachher), 0);
-  close(slave);
+  // What it wrote last may still wait in the master.
+  char puffer[4096];
+  for (pollfd p{master, POLLIN, 0};
+       poll(&p, 1, 50) > 0 && (p.revents & POLLIN);) {
+    const ssize_t n = read(master, puffer, sizeof puffer);
+    if (n <= 0) break;
+    lauf.gesehen.append(puffer, static_cast<std::size_t>(n));
+  }
+  lauf.nachher = ModusVon(slave_name);
   close(master);
-  EXPECT_EQ(nachher.c_lflag, vorher.c_lflag);
-  EXPECT_EQ(nachher.c_iflag, vorher.c_iflag);
-  EXPECT_EQ(nachher.c_oflag, vorher.c_oflag);
+  return lauf;
 }
+
+int Status(const Terminallauf& lauf) {
+  return WIFEXITED(lauf.status) ? WEXITSTATUS(lauf.status) : -1;
+}
+
+constexpr const char* kAlternativVerlassen = "\x1b[?1049l";
+
+// In a terminal: after Esc the terminal is back in the mode it was in.
+TEST_F(KavendorTest, TerminalModeIsRestoredAfterEsc) {
+  dir.Put("arbeit/TP.KEY", "begin\r\n");
+  const Terminallauf lauf = ImTerminal(Arbeit(), {{"KAVENDOR", "\x1b"}});
+  EXPECT_EQ(lauf.schritte, 1u) << "the menu never showed";
+  EXPECT_EQ(Status(lauf), 0);
+  EXPECT_TRUE(GleicherModus(lauf.vorher, lauf.nachher));
+}
+
+TEST_F(KavendorTest, FatalReportInATerminalComesAfterTheRestore) {
+  dir.Put("arbeit/TP.KEY", "begin\r\n");
+  dir.Put("arbeit/A.PAS", "X := 1;\n");
+  dir.Chmod("arbeit/A.PAS", 0444);
+  const Terminallauf lauf = ImTerminal(Arbeit(), {{"KAVENDOR", "s"}});
+  EXPECT_EQ(Status(lauf), 5);
+  EXPECT_TRUE(GleicherModus(lauf.vorher, lauf.nachher));
+  const std::size_t verlassen = lauf.gesehen.rfind(kAlternativVerlassen);
+  const std::size_t bericht = lauf.gesehen.find("Runtime error 5 at Erase.");
+  ASSERT_NE(verlassen, std::string::npos);
+  ASSERT_NE(bericht, std::string::npos) << lauf.gesehen;
+  EXPECT_GT(bericht, verlassen);
+  EXPECT_EQ(dir.Get("arbeit/A.PAS"), "X := 1;\n");
+}
+
+// A break or a terminating signal during a run is honoured before the next
+// file: every file holds its old or its new text, whole, and no TEMP.PAS is
+// left.
+TEST_F(KavendorTest, BreakAndSignalsDuringARunLeaveEveryFileOldOrNew) {
+  struct Fall {
+    const char* name;
+    Schritt schritt;
+    int status;
+  };
+  const Fall faelle[] = {
+      {"Ctrl+\\", {"Bearbeite", "\x1c"}, 255},
+      {"SIGTERM", {"Bearbeite", "", SIGTERM}, 128 + SIGTERM},
+      {"SIGHUP", {"Bearbeite", "", SIGHUP}, 128 + SIGHUP},
+  };
+  const std::string alt = Alter_Text(3000);
+  const std::string neu = Neuer_Text(alt);
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::filesystem::remove_all(Arbeit());
+    dir.Put("arbeit/TP.KEY", "begin\r\n");
+    for (int i = 0; i < 100; ++i) dir.Put("arbeit/F" + std::to_string(i) + ".PAS", alt);
+    const Terminallauf lauf =
+        ImTerminal(Arbeit(), {{"KAVENDOR", "s"}, f.schritt});
+    EXPECT_EQ(lauf.schritte, 2u);
+    EXPECT_EQ(Status(lauf), f.status);
+    EXPECT_TRUE(GleicherModus(lauf.vorher, lauf.nachher));
+    for (int i = 0; i < 100; ++i) {
+      const std::string text = dir.Get("arbeit/F" + std::to_string(i) + ".PAS");
+      EXPECT_TRUE(text == alt || text == neu) << i;
+    }
+    EXPECT_FALSE(dir.Exists("arbeit/TEMP.PAS"));
+  }
+}
+
 
 }  // namespace
