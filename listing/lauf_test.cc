@@ -1,6 +1,7 @@
 // One run of morandex after the menu, driven by scripted keys: the file
 // prompt, the rewrite, the keyword prompt, the listing and the reload.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "listing/laufwerk_test_util.h"
 #include "listing/morandex.h"
 #include "platform/console.h"
+#include "platform/console_signals.h"
 #include "platform/dos_error.h"
 
 namespace {
@@ -347,8 +349,8 @@ const LaufFall kLaufFaelle[] = {
      dos::kDiskWrite, "Save_Keys", Quelle::kNeu, Teil::kKeine, Teil::kGanz},
 };
 
-class LaufFaultDeathTest : public LaufTest,
-                           public ::testing::WithParamInterface<LaufFall> {
+// A run without a fault first gives what each file holds when whole.
+class LaufGanzTest : public LaufTest {
  protected:
   // What a run without a fault leaves, and the source back as it was.
   void Sauberer_Lauf() {
@@ -389,6 +391,9 @@ class LaufFaultDeathTest : public LaufTest,
   }();
   std::string neu, listing, schluessel;
 };
+
+class LaufFaultDeathTest : public LaufGanzTest,
+                           public ::testing::WithParamInterface<LaufFall> {};
 
 TEST_P(LaufFaultDeathTest, EndsWithTheReportAndLosesNoText) {
   const LaufFall& f = GetParam();
@@ -432,6 +437,54 @@ TEST_P(LaufFaultDeathTest, EndsWithTheReportAndLosesNoText) {
   Erwarte(Get("TEMP.PAS"), Exists("TEMP.PAS"), f.arbeit, neu, "TEMP.PAS");
   Erwarte(Get("DEMO.TXT"), Exists("DEMO.TXT"), f.listing, listing, "DEMO.TXT");
   EXPECT_EQ(Get("TP.KEY"), schluessel);
+}
+
+// A terminating signal while morandex works is honoured at the next key
+// read: the file being rewritten or listed is finished first.  Two signals
+// at once end the program without waiting, but not between the erase and
+// the rename of a file.
+using LaufSignalDeathTest = LaufGanzTest;
+
+TEST_F(LaufSignalDeathTest, SignalsWaitUntilTheFileIsWhole) {
+  struct Fall {
+    const char* name;
+    dos::Op op;
+    const char* datei;
+    int signale;
+    Teil listing;
+  };
+  const Fall faelle[] = {
+      {"during the rewrite", dos::Op::kWrite, "TEMP.PAS", 1, Teil::kKeine},
+      {"during the listing", dos::Op::kWrite, "DEMO.TXT", 1, Teil::kGanz},
+      {"two at the rename", dos::Op::kRename, "TEMP.PAS", 2, Teil::kKeine},
+  };
+  Sauberer_Lauf();
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Put("DEMO.PAS", alt);
+    std::filesystem::remove(c.root.path() + "/TP/PROGRAMM/DEMO.TXT");
+    EXPECT_EXIT(
+        {
+          crt::signals::Install();
+          bool gesendet = false;
+          dos::SetFaultHook([&](dos::Op op, std::string_view pfad) {
+            if (!gesendet && op == f.op && pfad == f.datei) {
+              gesendet = true;
+              for (int i = 0; i < f.signale; ++i) ::raise(SIGTERM);
+            }
+            return 0;
+          });
+          Lauf_Mit("demo\r\r");
+          crt::HonourBreak();
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(128 + SIGTERM), "");
+    EXPECT_EQ(Get("DEMO.PAS"), neu);
+    EXPECT_FALSE(Exists("TEMP.PAS"));
+    Erwarte(Get("DEMO.TXT"), Exists("DEMO.TXT"), f.listing, listing,
+            "DEMO.TXT");
+    EXPECT_EQ(Get("TP.KEY"), schluessel);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
