@@ -180,4 +180,17 @@ TEST_F(MorandexTest, ExistingTempPasEndsTheProgramAndIsKept) {
   EXPECT_EQ(Programm("TEMP.PAS"), "only copy\r\n");
 }
 
+// The keyword file of the start is written back; a read-only one ends the
+// program at once, unchanged and with nothing else touched.
+TEST_F(MorandexTest, ReadOnlyKeywordFileEndsTheStart) {
+  dir.Put("c/TP/PROGRAMM/DEMO.PAS", "begin\n");
+  dir.Chmod("c/TP/DATEN/TP.KEY", 0444);
+  const Ergebnis e = Starte("Sdemo\r");
+  EXPECT_EQ(e.status, 5);
+  EXPECT_EQ(e.fehler, "Runtime error 5 at Save_Keys.\n");
+  EXPECT_EQ(dir.Get("c/TP/DATEN/TP.KEY"), "begin\r\nEND\r\n");
+  EXPECT_EQ(Programm("DEMO.PAS"), "begin\n");
+  EXPECT_FALSE(dir.Exists("c/TP/DATEN/TP.$$$"));
+}
+
 }  // namespace
