@@ -1,72 +1,68 @@
 // Case normalisation by the case mode, with the fixed look of hexadecimal
-// literals and exponents.
+// literals and exponents.  Modes N, G and U make the upper-case copy and the
+// new line in one pass; mode K, with its exponent rule that looks at both
+// neighbours, keeps the passes of the literal form.
 #include <cstddef>
+#include <string>
 
 #include "engine/engine.h"
-#include "format/strings.h"
+#include "engine/referenz.h"
 
 namespace {
 
 // The letters of this stage: only 'A'..'Z' of the upper-case copy.  Masked
 // text, markers and code page 437 letters are not letters.
-bool IstBuchstabe(char c) { return c >= 'A' && c <= 'Z'; }
+inline bool IstBuchstabe(unsigned char c) { return static_cast<unsigned>(c - 'A') < 26u; }
 
-bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
-
-bool IstHexziffer(char c) { return IstZiffer(c) || (c >= 'A' && c <= 'F'); }
-
-char Klein(char c) { return IstBuchstabe(c) ? static_cast<char>(c + 0x20) : c; }
-
-// The first letter of each run of letters upper case, the rest lower case.
-void Normieren(std::string& zeile, const std::string& zeile2) {
-  for (std::size_t i = 0; i < zeile.size(); ++i) {
-    const char ch = zeile2[i];
-    if (!IstBuchstabe(ch)) continue;
-    zeile[i] = (i > 0 && IstBuchstabe(zeile2[i - 1])) ? Klein(ch) : ch;
-  }
+inline unsigned char Gross(unsigned char c) {
+  return static_cast<unsigned>(c - 'a') < 26u ? static_cast<unsigned char>(c - 0x20) : c;
 }
 
-// The digits that follow a '$' without a break become upper case.
-void Hexziffern_Gross(std::string& zeile, const std::string& zeile2) {
+inline bool IstHexziffer(unsigned char c) {
+  return static_cast<unsigned>(c - '0') < 10u || static_cast<unsigned>(c - 'A') < 6u;
+}
+
+// Mode N: the first letter of each run of letters upper case, the rest lower
+// case; then the digits that follow a '$' without a break upper case.
+void Normieren(const unsigned char* s, unsigned char* zeile,
+               unsigned char* zeile2, std::size_t n) {
+  bool buchstabe_davor = false;
   bool hexflag = false;
-  for (std::size_t i = 0; i < zeile.size(); ++i) {
-    if (!IstHexziffer(zeile2[i])) hexflag = false;
-    if (zeile[i] == '$') hexflag = true;
-    if (hexflag) zeile[i] = zeile2[i];
-  }
-}
-
-// An 'e' between a point or digit and a sign or digit is an exponent.
-void Exponenten_Gross(std::string& zeile, const std::string& zeile2) {
-  const std::size_t n = zeile.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (zeile2[i] != 'E') continue;
-    const bool davor = i > 0 && (zeile[i - 1] == '.' || IstZiffer(zeile[i - 1]));
-    const bool dahinter = i + 1 < n && (zeile[i + 1] == '+' ||
-                                        zeile[i + 1] == '-' ||
-                                        IstZiffer(zeile[i + 1]));
-    if (davor && dahinter) zeile[i] = 'E';
+    const unsigned char c = s[i];
+    const unsigned char gross = Gross(c);
+    zeile2[i] = gross;
+    const bool buchstabe = IstBuchstabe(gross);
+    unsigned char neu = c;
+    if (buchstabe) neu = buchstabe_davor ? static_cast<unsigned char>(gross + 0x20) : gross;
+    buchstabe_davor = buchstabe;
+    if (!IstHexziffer(gross)) hexflag = false;
+    if (neu == '$') hexflag = true;
+    zeile[i] = hexflag ? gross : neu;
   }
 }
 
 }  // namespace
 
 void Bearbeitung(Zeilenzustand& z) {
-  z.Zeile2 = z.Zeile;
-  UpperInPlace(z.Zeile2);
+  if (z.Einst.Bearbeit == 'K') {
+    referenz::Bearbeitung(z);
+    return;
+  }
+  const std::size_t n = z.Zeile.size();
+  z.Zeile2.resize(n);
+  auto* zeile = reinterpret_cast<unsigned char*>(z.Zeile.data());
+  auto* zeile2 = reinterpret_cast<unsigned char*>(z.Zeile2.data());
   switch (z.Einst.Bearbeit) {
-    case 'K':
-      LowerInPlace(z.Zeile);
+    case 'N':
+      Normieren(zeile, zeile, zeile2, n);
       break;
     case 'G':
-      z.Zeile = z.Zeile2;
-      break;
-    case 'N':
-      Normieren(z.Zeile, z.Zeile2);
+      // Upper case throughout; the hexadecimal rule then changes nothing.
+      for (std::size_t i = 0; i < n; ++i) zeile[i] = zeile2[i] = Gross(zeile[i]);
       break;
     default:  // 'U': the line stays as it was typed, numbers included
-      return;
+      for (std::size_t i = 0; i < n; ++i) zeile2[i] = Gross(zeile[i]);
+      break;
   }
-  Hexziffern_Gross(z.Zeile, z.Zeile2);
-  if (z.Einst.Bearbeit == 'K') Exponenten_Gross(z.Zeile, z.Zeile2);
 }

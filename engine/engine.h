@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dictionary/schluesselindex.h"
 #include "dictionary/woerterbuch.h"
 #include "engine/einstellungen.h"
 
@@ -26,13 +27,15 @@ class TextFile;
 constexpr char Nullz = '\0';
 
 // '0'..'9', 'A'..'Z', '_': the identifier characters, tested against Zeile2.
-inline bool InZeichen(char c) {
+constexpr bool InZeichen(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
 struct Zeilenzustand {
+  // The dictionary must not change while the state lives (a load never runs
+  // during a pass).
   Zeilenzustand(const Einstellungen& e, const Woerterbuch& w)
-      : Einst(e), Wb(w) {}
+      : Einst(e), Wb(w), Index(w) {}
 
   std::uint8_t S_Tiefe = 0;  // nesting depth, wraps modulo 256
   bool Include = false;      // carries no behaviour
@@ -42,11 +45,13 @@ struct Zeilenzustand {
   long long Zanz = 0;        // lines read in this pass
   std::string Zeile;         // the line being transformed
   std::string Zeile2;        // upper-case copy of Zeile
+  std::string Puffer;        // work space of the stages, kept from line to line
   bool Recflag = false;      // inside a record, object or class declaration
   bool Varrueck = false;     // inside a VAR, CONST or LABEL section
 
   const Einstellungen& Einst;
   const Woerterbuch& Wb;
+  Schluesselindex Index;     // the lookup of the dictionary stage
 };
 
 // The stages, called by Zeile_Uebersetzen only.
@@ -55,6 +60,10 @@ void Optimieren(Zeilenzustand& z);    // blank compaction
 void Bearbeitung(Zeilenzustand& z);   // case normalisation
 void Schachtelung(Zeilenzustand& z);  // nesting and indentation
 void Ersetzen(Zeilenzustand& z);      // dictionary spelling
+
+// The 7-bit German substitute of the Amstrad CPC character set as its code
+// page 437 umlaut; any other character as it is.
+char Deutsch(char c);
 
 // Removes the masks and markers from z.Zeile.
 void Entmaskieren(std::string& Zeile);

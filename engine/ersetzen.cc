@@ -1,35 +1,47 @@
 // Dictionary spelling: every word of the program text that the dictionary
-// holds is written in the dictionary's spelling.
+// holds is written in the dictionary's spelling.  The words are looked up in
+// the pass's hash index, which finds what the binary search finds.
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "engine/engine.h"
-#include "format/strings.h"
 
 namespace {
 
-bool IstBuchstabe(char c) { return c >= 'A' && c <= 'Z'; }
+struct Tafeln {
+  std::array<bool, 256> buchstabe{};
+  std::array<bool, 256> zeichen{};
+  constexpr Tafeln() {
+    for (int c = 0; c < 256; ++c) {
+      buchstabe[c] = c >= 'A' && c <= 'Z';
+      zeichen[c] = InZeichen(static_cast<char>(c));
+    }
+  }
+};
+constexpr Tafeln kTafel;
 
 }  // namespace
 
 void Ersetzen(Zeilenzustand& z) {
-  const std::string& zeile2 = z.Zeile2;
-  const std::size_t n = zeile2.size();
+  const std::size_t n = z.Zeile2.size();
   if (n == 0) return;
+  const auto* s = reinterpret_cast<const unsigned char*>(z.Zeile2.data());
   const std::size_t letzte = n - 1;
   std::size_t p = 0;
   for (;;) {
     // A word begins at a letter, whatever stands in front of it.
-    while (p < letzte && !IstBuchstabe(zeile2[p])) ++p;
-    if (!IstBuchstabe(zeile2[p])) return;
+    while (p < letzte && !kTafel.buchstabe[s[p]]) ++p;
+    if (!kTafel.buchstabe[s[p]]) return;
     const std::size_t m = p;
     ++p;
-    while (p < n && InZeichen(zeile2[p])) ++p;
-    const std::string_view id(zeile2.data() + m, p - m);
-    if (id.size() <= Lenprocs) {
-      if (const std::size_t k = Suche_Schluessel(z.Wb, id); k != 0) {
+    while (p < n && kTafel.zeichen[s[p]]) ++p;
+    if (p - m <= Lenprocs) {
+      const std::string_view id(z.Zeile2.data() + m, p - m);
+      if (const std::size_t k = z.Index.Suche(id); k != 0) {
         // The spelling has the length of the key and so of the word.
-        Replace(z.Zeile, z.Wb.Neu[k].view(), m + 1);
+        std::memcpy(z.Zeile.data() + m, z.Wb.Neu[k].view().data(), p - m);
       }
     }
     if (p >= letzte) return;

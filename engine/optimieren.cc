@@ -1,9 +1,11 @@
 // Blank compaction: every blank that does not keep two words apart goes.
 //
-// The rules delete a blank and look at the character that moves into its
-// place next.  Each step is written as one filter over the line, which gives
-// the same result in linear time (the tests hold them against the deleting
-// form).
+// The rules drop the leading blanks, then each blank whose right neighbour is
+// outside Alpha (the last character stays), then, in what is left, each blank
+// whose left neighbour is outside Alpha (the first character stays).  The
+// second filter only looks at what the first one kept, so both run in one
+// pass over the line.
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -12,41 +14,36 @@
 namespace {
 
 // '0'..'9', 'A'..'Z', '_', 'a'..'z': what a blank may stand between.
-bool InAlpha(char c) {
+constexpr bool InAlpha(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
          (c >= 'a' && c <= 'z') || c == '_';
 }
 
-// Drops a blank whose right neighbour is outside Alpha.  The neighbour of the
-// blank at a position is always the character that followed it in the line
-// (only blanks at or behind the scan go), and the last character is never
-// dropped.
-void Vor_Sonderzeichen(std::string& zeile, std::size_t anfang) {
-  const std::size_t n = zeile.size();
-  std::size_t out = 0;
-  for (std::size_t i = anfang; i < n; ++i) {
-    const bool weg = zeile[i] == ' ' && i + 1 < n && !InAlpha(zeile[i + 1]);
-    if (!weg) zeile[out++] = zeile[i];
+struct Alphatafel {
+  std::array<bool, 256> alpha{};
+  constexpr Alphatafel() {
+    for (int c = 0; c < 256; ++c) alpha[c] = InAlpha(static_cast<char>(c));
   }
-  zeile.resize(out);
-}
-
-// Drops a blank whose left neighbour, the last character kept, is outside
-// Alpha.  The first character is never dropped.
-void Hinter_Sonderzeichen(std::string& zeile) {
-  std::size_t out = 0;
-  for (const char c : zeile) {
-    const bool weg = c == ' ' && out > 0 && !InAlpha(zeile[out - 1]);
-    if (!weg) zeile[out++] = c;
-  }
-  zeile.resize(out);
-}
+};
+constexpr Alphatafel kAlpha;
 
 }  // namespace
 
 void Optimieren(Zeilenzustand& z) {
-  std::size_t anfang = 0;
-  while (anfang < z.Zeile.size() && z.Zeile[anfang] == ' ') ++anfang;
-  Vor_Sonderzeichen(z.Zeile, anfang);
-  Hinter_Sonderzeichen(z.Zeile);
+  std::string& zeile = z.Zeile;
+  const std::size_t n = zeile.size();
+  const auto* s = reinterpret_cast<const unsigned char*>(zeile.data());
+  std::size_t i = 0;
+  while (i < n && s[i] == ' ') ++i;
+  char* const o = zeile.data();
+  std::size_t out = 0;
+  for (; i < n; ++i) {
+    const unsigned char c = s[i];
+    if (c == ' ') {
+      if (i + 1 < n && !kAlpha.alpha[s[i + 1]]) continue;
+      if (out > 0 && !kAlpha.alpha[static_cast<unsigned char>(o[out - 1])]) continue;
+    }
+    o[out++] = static_cast<char>(c);
+  }
+  zeile.resize(out);
 }

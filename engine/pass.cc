@@ -30,12 +30,10 @@ void Zeile_Transformieren(Zeilenzustand& z) {
   if (z.Einst.Optimize) Optimieren(z);
   z.Zeile.insert(z.Zeile.begin(), ' ');
   z.Zeile.push_back(' ');
+  // Bearbeitung leaves Zeile2 as the upper-case copy of the line, and
+  // Schachtelung keeps it so when it re-indents: no refresh is needed.
   Bearbeitung(z);
-  z.Zeile2 = z.Zeile;
-  UpperInPlace(z.Zeile2);
   if (z.Einst.Schachtelflag) Schachtelung(z);
-  z.Zeile2 = z.Zeile;
-  UpperInPlace(z.Zeile2);
   Ersetzen(z);
   // Unframe: the first character is the framing blank or the extra blank of
   // the indentation, the last one the framing blank.

@@ -3,159 +3,252 @@
 // rewrites the leading blanks of the line.  It does not parse Pascal; a fixed
 // row of tests decides the special lines, every other line is indented by
 // counting the words that open and close blocks.
+//
+// Every keyword is made of letters only, so each occurrence of one lies inside
+// a single run of identifier characters, and a whole-word occurrence is a run
+// that equals the keyword.  One scan over the line therefore finds every
+// whole-word occurrence of every keyword; a table lookup then only has to make
+// sure that no earlier occurrence of its keyword lies inside a longer word.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "engine/engine.h"
-#include "format/pstring.h"
-#include "format/strings.h"
 
 namespace {
 
-// A keyword table indexed from 1, as its entries are counted; [0] is unused.
-template <std::size_t Anzahl>
-using Schluesseltabelle = std::array<Procstring, Anzahl + 1>;
+enum Wort : std::uint8_t {
+  kKeins,
+  // Einruecken, in table order
+  kBegin, kRepeat, kCase, kTry, kAsm, kInitialization,
+  // Ausruecken
+  kUntil, kEnd,
+  // the tests' tables
+  kUses, kUnit, kProgram, kLibrary, kInterface, kImplementation, kPublished,
+  kProtected, kRecord, kObject, kClass, kPrivate, kPublic, kFunction,
+  kProcedure, kFinally, kExcept, kVar, kType, kConst, kLabel,
+  kWortzahl
+};
 
-constexpr std::size_t Maxeinruecken = 6;
-const Schluesseltabelle<Maxeinruecken> Einruecken = {
-    "", "BEGIN", "REPEAT", "CASE", "TRY", "ASM", "INITIALIZATION"};
+constexpr std::array<std::string_view, kWortzahl> kText = {
+    "",          "BEGIN",    "REPEAT",    "CASE",      "TRY",
+    "ASM",       "INITIALIZATION", "UNTIL", "END",     "USES",
+    "UNIT",      "PROGRAM",  "LIBRARY",   "INTERFACE", "IMPLEMENTATION",
+    "PUBLISHED", "PROTECTED", "RECORD",   "OBJECT",    "CLASS",
+    "PRIVATE",   "PUBLIC",   "FUNCTION",  "PROCEDURE", "FINALLY",
+    "EXCEPT",    "VAR",      "TYPE",      "CONST",     "LABEL"};
 
-constexpr std::size_t Maxausruecken = 2;
-const Schluesseltabelle<Maxausruecken> Ausruecken = {"", "UNTIL", "END"};
+// The keyword that a run of identifier characters is, or kKeins.
+Wort Schluesselwort(const char* p, std::size_t n) {
+  auto ist = [p, n](Wort w) {
+    return std::memcmp(p, kText[w].data(), n) == 0 ? w : kKeins;
+  };
+  switch (n) {
+    case 3:
+      switch (p[0]) {
+        case 'T': return ist(kTry);
+        case 'A': return ist(kAsm);
+        case 'E': return ist(kEnd);
+        case 'V': return ist(kVar);
+      }
+      return kKeins;
+    case 4:
+      switch (p[0]) {
+        case 'C': return ist(kCase);
+        case 'T': return ist(kType);
+        case 'U': return p[1] == 'S' ? ist(kUses) : ist(kUnit);
+      }
+      return kKeins;
+    case 5:
+      switch (p[0]) {
+        case 'B': return ist(kBegin);
+        case 'U': return ist(kUntil);
+        case 'C': return p[1] == 'L' ? ist(kClass) : ist(kConst);
+        case 'L': return ist(kLabel);
+      }
+      return kKeins;
+    case 6:
+      switch (p[0]) {
+        case 'R': return p[2] == 'P' ? ist(kRepeat) : ist(kRecord);
+        case 'O': return ist(kObject);
+        case 'P': return ist(kPublic);
+        case 'E': return ist(kExcept);
+      }
+      return kKeins;
+    case 7:
+      switch (p[0]) {
+        case 'P': return p[2] == 'O' ? ist(kProgram) : ist(kPrivate);
+        case 'L': return ist(kLibrary);
+        case 'F': return ist(kFinally);
+      }
+      return kKeins;
+    case 8:
+      return p[0] == 'F' ? ist(kFunction) : kKeins;
+    case 9:
+      switch (p[0]) {
+        case 'I': return ist(kInterface);
+        case 'P':
+          if (p[2] == 'B') return ist(kPublished);
+          return p[3] == 'T' ? ist(kProtected) : ist(kProcedure);
+      }
+      return kKeins;
+    case 14:
+      if (p[0] != 'I') return kKeins;
+      return p[2] == 'I' ? ist(kInitialization) : ist(kImplementation);
+  }
+  return kKeins;
+}
+
+struct Zeichentafel {
+  std::array<bool, 256> zeichen{};
+  constexpr Zeichentafel() {
+    for (int c = 0; c < 256; ++c) zeichen[c] = InZeichen(static_cast<char>(c));
+  }
+};
+constexpr Zeichentafel kZeichen;
+
+// What one scan of Zeile2 finds.
+struct Befund {
+  bool sichtbar = false;  // a character from 33 to 126
+  bool end_semikolon = false;  // "END;" occurs
+  std::array<std::uint32_t, kWortzahl> erste{};  // first whole word, 1-based
+  long long zaehlung = 0;  // whole BEGIN ... INITIALIZATION less UNTIL, END
+};
+
+void Durchsuche(const std::string& zeile2, Befund& b) {
+  const auto* s = reinterpret_cast<const unsigned char*>(zeile2.data());
+  const std::size_t n = zeile2.size();
+  std::size_t i = 0;
+  while (i < n) {
+    if (!kZeichen.zeichen[s[i]]) {
+      b.sichtbar |= s[i] - 33u < 94u;
+      ++i;
+      continue;
+    }
+    b.sichtbar = true;
+    const std::size_t anfang = i;
+    while (i < n && kZeichen.zeichen[s[i]]) ++i;
+    const std::size_t laenge = i - anfang;
+    if (laenge >= 3 && i < n && s[i] == ';' && s[i - 1] == 'D' &&
+        s[i - 2] == 'N' && s[i - 3] == 'E') {
+      b.end_semikolon = true;
+    }
+    if (laenge < 3 || laenge > 14) continue;
+    const Wort w =
+        Schluesselwort(reinterpret_cast<const char*>(s) + anfang, laenge);
+    if (w == kKeins) continue;
+    if (b.erste[w] == 0) b.erste[w] = static_cast<std::uint32_t>(anfang + 1);
+    if (w <= kInitialization) ++b.zaehlung;
+    else if (w <= kEnd) --b.zaehlung;
+  }
+}
 
 // Deeper than this the count has gone wrong (below zero it wraps to a large
 // value), so the depth starts again from 0.
 constexpr std::uint8_t Hoechsttiefe = 60;
 
-// Blanks a re-indented line may begin with (Space gives no more).
+// Blanks a re-indented line may begin with.
 constexpr unsigned Maxeinzug = 80;
 
-// The stage's locals and its private tests, which see the pass's line state
-// and the depth before this line.
 struct Schachtel {
   explicit Schachtel(Zeilenzustand& zustand)
-      : z(zustand), Altschachtel(zustand.S_Tiefe) {}
+      : z(zustand), Altschachtel(zustand.S_Tiefe) {
+    Durchsuche(z.Zeile2, b);
+  }
 
   Zeilenzustand& z;
-  std::uint8_t Altschachtel;  // the depth before this line
-  long long Zaehler = 0;      // the depth while the line's keywords are counted
+  std::uint8_t Altschachtel;
+  Befund b;
+  int Einzug = -1;  // the blanks of the last re-indentation, if any
 
-  // Whether the 1-based position of Zeile2 holds an identifier character.  A
-  // position outside the line holds none.
-  bool Zeichen_An(std::size_t Position) const {
-    return Position >= 1 && Position <= z.Zeile2.size() &&
-           InZeichen(z.Zeile2[Position - 1]);
+  // The keyword's first occurrence in the line is a whole word.
+  bool Gefunden(Wort w) const {
+    return b.erste[w] != 0 && z.Zeile2.find(kText[w]) + 1 == b.erste[w];
   }
 
-  // True when the match from Found up to Ende (the first position behind it)
-  // is NOT a whole word.
-  bool Test_Key(std::size_t Found, std::size_t Ende) const {
-    return Zeichen_An(Found - 1) || Zeichen_An(Ende);
-  }
-
-  // True when the line holds nothing visible outside strings and comments:
-  // masked text, markers, blanks and control characters do not count.
-  bool Test_Kommentarzeile() const {
-    return std::none_of(z.Zeile.begin(), z.Zeile.end(), [](char c) {
-      const auto code = static_cast<unsigned char>(c);
-      return code >= 33 && code <= 126;
-    });
+  template <std::size_t N>
+  Wort Suche(const std::array<Wort, N>& tabelle) const {
+    for (const Wort w : tabelle) {
+      if (Gefunden(w)) return w;
+    }
+    return kKeins;
   }
 
   // Replaces the leading blanks (plain or masked) by 2 * Zahl + 1 blanks, at
   // most 80; the unframing of the line takes the extra one away.  A tab or
   // any other character ends the old indentation and stays behind the new.
   void Korrigiere_Einruecken(std::uint8_t Zahl) {
-    std::size_t Text = z.Zeile.find_first_not_of(" \xA0");
-    if (Text == std::string::npos) Text = z.Zeile.size();
-    const unsigned Blanks = std::min(2u * Zahl + 1u, Maxeinzug);
-    z.Zeile.replace(0, Text, Space(static_cast<unsigned char>(Blanks)).view());
+    Einzug = static_cast<int>(std::min(2u * Zahl + 1u, Maxeinzug));
+    Einruecken(z.Zeile, static_cast<std::size_t>(Einzug));
   }
 
-  // Index of the first entry whose first occurrence in Zeile2 is a whole
-  // word, or 0.  An entry whose first occurrence lies inside a longer word
-  // does not match on this line, whatever follows.
-  template <std::size_t Anzahl>
-  std::size_t Suche(const Schluesseltabelle<Anzahl>& Bezeichner) const {
-    for (std::size_t i = 1; i <= Anzahl; ++i) {
-      const std::size_t J = Instr(Bezeichner[i].view(), z.Zeile2, 1);
-      if (J > 0 && !Test_Key(J, J + Bezeichner[i].length())) return i;
-    }
-    return 0;
+  static void Einruecken(std::string& s, std::size_t Blanks) {
+    std::size_t Text = s.find_first_not_of(" \xA0");
+    if (Text == std::string::npos) Text = s.size();
+    s.replace(0, Text, Blanks, ' ');
   }
 
-  // Unit and section headings, and the visibility words that must not open a
-  // record section, start again at depth 0.
+  // The tests search the copy as the stage found it; once they are done, the
+  // copy gets the line's new indentation too, so that it stays the upper-case
+  // form of the line.
+  void Kopie_Nachfuehren() {
+    if (Einzug >= 0) Einruecken(z.Zeile2, static_cast<std::size_t>(Einzug));
+  }
+
   bool Procedure_Test() {
-    static constexpr std::size_t Maxbezeichner = 8;
-    static const Schluesseltabelle<Maxbezeichner> Bezeichner = {
-        "",          "USES",           "UNIT",      "PROGRAM",  "LIBRARY",
-        "INTERFACE", "IMPLEMENTATION", "PUBLISHED", "PROTECTED"};
-    if (Suche<Maxbezeichner>(Bezeichner) == 0) return false;
+    static constexpr std::array<Wort, 8> Bezeichner = {
+        kUses, kUnit, kProgram, kLibrary, kInterface, kImplementation,
+        kPublished, kProtected};
+    if (Suche(Bezeichner) == kKeins) return false;
     z.S_Tiefe = 0;
     Korrigiere_Einruecken(0);
     return true;
   }
 
-  // A record, object or class declaration puts its fields at level 2 and
-  // ends with the first line that holds "END;" anywhere, even as the tail of
-  // a longer word.
   bool Rec_Object_Test() {
-    static constexpr std::size_t Maxbezeichner = 7;
-    static const Schluesseltabelle<Maxbezeichner> Bezeichner = {
-        "",        "RECORD", "OBJECT",    "CLASS",
-        "PRIVATE", "PUBLIC", "PROTECTED", "PUBLISHED"};
-    if (z.Recflag && Instr("END;", z.Zeile2, 1) > 0) {
+    static constexpr std::array<Wort, 7> Bezeichner = {
+        kRecord, kObject, kClass, kPrivate, kPublic, kProtected, kPublished};
+    if (z.Recflag && b.end_semikolon) {
       z.S_Tiefe = 1;
       z.Recflag = false;
       Korrigiere_Einruecken(1);
       return true;
     }
-    if (Suche<Maxbezeichner>(Bezeichner) == 0) return false;
+    if (Suche(Bezeichner) == kKeins) return false;
     z.Recflag = true;
     z.S_Tiefe = 2;
     Korrigiere_Einruecken(1);
     return true;
   }
 
-  // A routine heading or BEGIN closes a VAR, CONST or LABEL section.  The
-  // stage goes on after it, so that a BEGIN on the line is still counted.
-  bool Proc_Func_Test() {
-    static constexpr std::size_t Maxbezeichner = 3;
-    static const Schluesseltabelle<Maxbezeichner> Bezeichner = {
-        "", "FUNCTION", "PROCEDURE", "BEGIN"};
-    if (!z.Varrueck) return false;
-    if (Suche<Maxbezeichner>(Bezeichner) == 0) return false;
+  void Proc_Func_Test() {
+    static constexpr std::array<Wort, 3> Bezeichner = {kFunction, kProcedure,
+                                                       kBegin};
+    if (!z.Varrueck || Suche(Bezeichner) == kKeins) return;
     z.Varrueck = false;
     z.S_Tiefe = 0;
     Altschachtel = 0;
     Korrigiere_Einruecken(0);
-    return true;
   }
 
-  // FINALLY and EXCEPT stand one level out, like the TRY they belong to,
-  // without changing the depth.
   bool Fehlertest() {
-    static const Schluesseltabelle<2> Bezeichner = {"", "FINALLY", "EXCEPT"};
-    if (Suche<2>(Bezeichner) == 0) return false;
+    static constexpr std::array<Wort, 2> Bezeichner = {kFinally, kExcept};
+    if (Suche(Bezeichner) == kKeins) return false;
     Korrigiere_Einruecken(
         z.S_Tiefe == 0 ? 0 : static_cast<std::uint8_t>(z.S_Tiefe - 1));
     return true;
   }
 
-  // Declaration sections: the heading at level 0, a TYPE section's lines at
-  // level 1, a VAR, CONST or LABEL section's lines at level 3 until the next
-  // routine heading or BEGIN.
   bool Vartest() {
-    static constexpr std::size_t Maxbezeichner = 4;
-    static const Schluesseltabelle<Maxbezeichner> Bezeichner = {
-        "", "VAR", "TYPE", "CONST", "LABEL"};
-    const std::size_t Treffer = Suche<Maxbezeichner>(Bezeichner);
-    if (Treffer == 0) return false;
-    if (Bezeichner[Treffer].view() == "TYPE") {
+    static constexpr std::array<Wort, 4> Bezeichner = {kVar, kType, kConst,
+                                                       kLabel};
+    const Wort Treffer = Suche(Bezeichner);
+    if (Treffer == kKeins) return false;
+    if (Treffer == kType) {
       z.Varrueck = false;
       z.S_Tiefe = 1;
     } else {
@@ -166,25 +259,9 @@ struct Schachtel {
     return true;
   }
 
-  // Counts Schritt for every whole-word occurrence of every entry; an
-  // occurrence inside a longer word is passed over.
-  template <std::size_t Anzahl>
-  void Zaehle(const Schluesseltabelle<Anzahl>& Tabelle, int Schritt) {
-    for (std::size_t i = 1; i <= Anzahl; ++i) {
-      const Procstring& W = Tabelle[i];
-      std::size_t J = Instr(W.view(), z.Zeile2, 1);
-      while (J > 0) {
-        if (!Test_Key(J, J + W.length())) Zaehler += Schritt;
-        J = Instr(W.view(), z.Zeile2, J + 1);
-      }
-    }
-  }
-
-  // A count outside 0..60 starts again from 0.  On a line of at most 255
-  // characters this is exactly what the 8-bit depth gives (a count below 0
-  // wraps past 60); on the longer lines that are kept whole, a wide count
-  // keeps hundreds of keywords from wrapping round to a plausible depth.
-  void Begrenze() {
+  // A count outside 0..60 starts again from 0.
+  void Zaehle_Und_Begrenze() {
+    const long long Zaehler = z.S_Tiefe + b.zaehlung;
     z.S_Tiefe = (Zaehler < 0 || Zaehler > Hoechsttiefe)
                     ? 0
                     : static_cast<std::uint8_t>(Zaehler);
@@ -194,19 +271,26 @@ struct Schachtel {
 
 }  // namespace
 
-void Schachtelung(Zeilenzustand& z) {
-  Schachtel s(z);
-  if (s.Test_Kommentarzeile()) return;
+namespace {
+
+void Schachtelung_Tests(Schachtel& s) {
+  Zeilenzustand& z = s.z;
+  if (!s.b.sichtbar) return;  // a comment line stays untouched
   if (s.Procedure_Test()) return;
   if (s.Rec_Object_Test()) return;
   s.Proc_Func_Test();
   if (s.Fehlertest()) return;
   if (s.Vartest()) return;
-  s.Zaehler = z.S_Tiefe;
-  s.Zaehle<Maxeinruecken>(Einruecken, +1);
-  s.Zaehle<Maxausruecken>(Ausruecken, -1);
-  s.Begrenze();
+  s.Zaehle_Und_Begrenze();
   // A line that opens a block stays outside it, a line that closes one goes
   // back out: the smaller of the depths before and after the line.
   s.Korrigiere_Einruecken(std::min(s.Altschachtel, z.S_Tiefe));
+}
+
+}  // namespace
+
+void Schachtelung(Zeilenzustand& z) {
+  Schachtel s(z);
+  Schachtelung_Tests(s);
+  s.Kopie_Nachfuehren();
 }
