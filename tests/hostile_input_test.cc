@@ -15,6 +15,7 @@
 
 #include "batch/stapel.h"
 #include "dictionary/woerterbuch.h"
+#include "engine/engine_test_util.h"
 #include "listing/laufwerk_test_util.h"
 #include "listing/morandex.h"
 #include "platform/console.h"
@@ -72,12 +73,7 @@ std::size_t Zeilen(const std::string& text) {
 }
 
 // Case mode U, no indentation: the pass changes no character.
-Einstellungen Unveraendert() {
-  Einstellungen e;
-  e.Bearbeit = 'U';
-  e.Schachtelflag = false;
-  return e;
-}
+Einstellungen Unveraendert() { return engine_test::Ohne_Schachtelung('U'); }
 
 class HostileInputTest : public ::testing::Test {
  protected:
