@@ -58,6 +58,13 @@ bool Versteckt(std::string_view name) { return !name.empty() && name[0] == '.'; 
 
 bool PunktEintrag(std::string_view name) { return name == "." || name == ".."; }
 
+// A host name holding a backslash or a colon (as unpacked archives leave
+// them) cannot be named by any DOS path: reporting it would only make the
+// caller fail on it.
+bool Nennbar(std::string_view name) {
+  return name.find_first_of("\\:") == std::string_view::npos;
+}
+
 // The host directory of the pattern's directory part.
 int Suchverzeichnis(std::string_view dir_part, host::Ort& ort) {
   if (const int e = host::Resolve(dir_part, ort); e != kOk) return e;
@@ -116,6 +123,7 @@ int FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec) {
   while (const dirent* e = ::readdir(d)) {
     const std::string_view n = e->d_name;
     if (Versteckt(n) && !(punkte && PunktEintrag(n))) continue;
+    if (!Nennbar(n)) continue;
     if (MatchesPattern(muster, n)) namen.emplace_back(n);
   }
   ::closedir(d);

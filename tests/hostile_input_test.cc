@@ -193,15 +193,24 @@ TEST_F(HostileInputTest, NamesWithBlanksNonAsciiAndShellCharacters) {
       "'Q\".PAS",     "*.PAS",          "?.PAS",
       "-RF.PAS",      "~.INC",          "%SYSTEMROOT%.PAS",
   };
+  // No DOS path names these; they are not found and stay as they are.
+  const std::vector<std::string> unnennbar = {"A\\B.PAS", "C:X.PAS",
+                                              "Q:Y.INC"};
   for (const std::string& name : namen) dir.Put(name, "x\n");
+  for (const std::string& name : unnennbar) dir.Put(name, "x\n");
   Stapellauf(Unveraendert(), wb);
   std::set<std::string> danach;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
     danach.insert(e.path().filename().string());
   }
-  EXPECT_EQ(danach, std::set<std::string>(namen.begin(), namen.end()));
+  std::set<std::string> alle(namen.begin(), namen.end());
+  alle.insert(unnennbar.begin(), unnennbar.end());
+  EXPECT_EQ(danach, alle);
   for (const std::string& name : namen) {
     EXPECT_EQ(dir.Get(name), "x\r\n") << name;
+  }
+  for (const std::string& name : unnennbar) {
+    EXPECT_EQ(dir.Get(name), "x\n") << name;
   }
 }
 
