@@ -370,17 +370,24 @@ TEST_F(KavendorTest, FatalReportInATerminalComesAfterTheRestore) {
 
 // A break or a terminating signal during a run is honoured before the next
 // file: every file holds its old or its new text, whole, and no TEMP.PAS is
-// left.
+// left.  A second signal ends the program at once, leaving at most an
+// incomplete TEMP.PAS beside the unchanged file.
 TEST_F(KavendorTest, BreakAndSignalsDuringARunLeaveEveryFileOldOrNew) {
   struct Fall {
     const char* name;
-    Schritt schritt;
+    std::vector<Schritt> schritte;
     int status;
+    bool rest_erlaubt;  // an incomplete TEMP.PAS may be left
   };
+  const Schritt start{"KAVENDOR", "s"};
   const Fall faelle[] = {
-      {"Ctrl+\\", {"Bearbeite", "\x1c"}, 255},
-      {"SIGTERM", {"Bearbeite", "", SIGTERM}, 128 + SIGTERM},
-      {"SIGHUP", {"Bearbeite", "", SIGHUP}, 128 + SIGHUP},
+      {"Ctrl+\\", {start, {"Bearbeite", "\x1c"}}, 255, false},
+      {"SIGTERM", {start, {"Bearbeite", "", SIGTERM}}, 128 + SIGTERM, false},
+      {"SIGHUP", {start, {"Bearbeite", "", SIGHUP}}, 128 + SIGHUP, false},
+      {"two SIGTERMs",
+       {start, {"Bearbeite", "", SIGTERM}, {"", "", SIGTERM}},
+       128 + SIGTERM,
+       true},
   };
   const std::string alt = Alter_Text(3000);
   const std::string neu = Neuer_Text(alt);
@@ -389,18 +396,21 @@ TEST_F(KavendorTest, BreakAndSignalsDuringARunLeaveEveryFileOldOrNew) {
     std::filesystem::remove_all(Arbeit());
     dir.Put("arbeit/TP.KEY", "begin\r\n");
     for (int i = 0; i < 100; ++i) dir.Put("arbeit/F" + std::to_string(i) + ".PAS", alt);
-    const Terminallauf lauf =
-        ImTerminal(Arbeit(), {{"KAVENDOR", "s"}, f.schritt});
-    EXPECT_EQ(lauf.schritte, 2u);
+    const Terminallauf lauf = ImTerminal(Arbeit(), f.schritte);
+    EXPECT_EQ(lauf.schritte, f.schritte.size());
     EXPECT_EQ(Status(lauf), f.status);
     EXPECT_TRUE(GleicherModus(lauf.vorher, lauf.nachher));
     for (int i = 0; i < 100; ++i) {
       const std::string text = dir.Get("arbeit/F" + std::to_string(i) + ".PAS");
       EXPECT_TRUE(text == alt || text == neu) << i;
     }
-    EXPECT_FALSE(dir.Exists("arbeit/TEMP.PAS"));
+    if (f.rest_erlaubt && dir.Exists("arbeit/TEMP.PAS")) {
+      const std::string rest = dir.Get("arbeit/TEMP.PAS");
+      EXPECT_EQ(rest, neu.substr(0, rest.size()));
+    } else {
+      EXPECT_FALSE(dir.Exists("arbeit/TEMP.PAS"));
+    }
   }
 }
-
 
 }  // namespace
