@@ -43,10 +43,13 @@ int TextFile::Reset() {
   if (name_.empty()) return kFileNotFound;
   std::string path;
   if (const int e = ResolvePath(name_, path); e != kOk) return e;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so that a pipe in a file's place is refused
+  // instead of waiting for a writer; only ordinary files are read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return FromErrno(errno, kFileNotFound);
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return kAccessDenied;
   }

@@ -30,7 +30,8 @@ class TextFile {
   // The host path the file was opened or created under.
   const std::string& HostPath() const { return host_path_; }
 
-  int Reset();    // open for reading
+  int Reset();    // open for reading; fails with kAccessDenied on anything
+                  // but an ordinary file (a directory, a pipe, a device)
   int Rewrite();  // create anew (an existing file is emptied); fails with
                   // kAccessDenied on a read-only file
   int Close();

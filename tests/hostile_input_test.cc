@@ -3,6 +3,8 @@
 // strange names, crowded directories.  Each is handled as any text is, or
 // refused whole; nothing hangs, crashes or loses a byte.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -261,6 +263,35 @@ TEST(HostileInputMorandexTest, FileListOfTenThousandNames) {
             "x\r\n");
   EXPECT_EQ(c.root.Get(std::string(LaufwerkC::kProgramm) + "N9998.PAS"),
             "x\n");
+}
+
+// A pipe in a file's place is refused as a file that cannot be opened, never
+// waited on: the keyword load passes it over, morandex asks again.
+TEST(HostileInputDeathTest, PipesAreRefusedNotWaitedOn) {
+  LaufwerkC c;
+  const std::string programm = c.root.path() + "/" + LaufwerkC::kProgramm;
+  ASSERT_EQ(::mkfifo((programm + "TP.KEY").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo((programm + "ROHR.PAS").c_str(), 0644), 0);
+  EXPECT_EXIT(
+      {
+        ::alarm(20);  // a wait on the pipe would end here
+        Morandex m;
+        bool geladen = false;
+        if (Lese_Schluessel(m.Wb, "TP.KEY", geladen) !=
+            Ladeergebnis::kNichtGeoeffnet) {
+          std::exit(1);
+        }
+        m.Einst.Geladen = true;
+        // The prompt is back with the name for correction.
+        crt::UseScriptedKeys("rohr\r", [] {
+          std::exit(crt::ScreenRow(25).rfind("Input Datei ? ROHR.PAS", 0) == 0
+                        ? 0
+                        : 3);
+        });
+        Lauf(m);
+        std::exit(2);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
