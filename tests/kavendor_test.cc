@@ -239,11 +239,13 @@ TEST_F(KavendorTest, RealFaultsEndWithTheReportAndLoseNoText) {
 }
 
 // What the test does once the program's output in the terminal holds
-// `wenn`: type `tasten`, or send `signal` when it is not 0.
+// `wenn`: type `tasten`, or send `signal` when it is not 0, or hang up (close
+// the master side) when `auflegen` is set.
 struct Schritt {
   std::string wenn;
   std::string tasten;
   int signal = 0;
+  bool auflegen = false;
 };
 
 struct Terminallauf {
@@ -274,7 +276,7 @@ bool GleicherModus(const termios& a, const termios& b) {
 Terminallauf ImTerminal(const std::string& arbeit,
                         const std::vector<Schritt>& schritte) {
   Terminallauf lauf;
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
   EXPECT_GE(master, 0);
   if (master < 0) return lauf;
   grantpt(master);
@@ -283,6 +285,7 @@ Terminallauf ImTerminal(const std::string& arbeit,
   lauf.vorher = ModusVon(slave_name);
   const pid_t kind = fork();
   if (kind == 0) {
+    close(master);  // else the program itself keeps the terminal from hanging up
     setsid();
     const int slave = open(slave_name.c_str(), O_RDWR);
     if (slave < 0) _exit(120);
@@ -304,6 +307,10 @@ Terminallauf ImTerminal(const std::string& arbeit,
       ADD_FAILURE() << "kavendor did not end";
       break;
     }
+    if (master < 0) {
+      usleep(20000);
+      continue;
+    }
     pollfd p{master, POLLIN, 0};
     if (poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) {
       char puffer[4096];
@@ -315,7 +322,10 @@ Terminallauf ImTerminal(const std::string& arbeit,
       const std::size_t bei = lauf.gesehen.find(s.wenn, gesehen_bis);
       if (bei != std::string::npos) {
         gesehen_bis = bei + s.wenn.size();
-        if (s.signal != 0) {
+        if (s.auflegen) {
+          close(master);
+          master = -1;
+        } else if (s.signal != 0) {
           kill(kind, s.signal);
         } else {
           EXPECT_EQ(write(master, s.tasten.data(), s.tasten.size()),
@@ -325,6 +335,7 @@ Terminallauf ImTerminal(const std::string& arbeit,
       }
     }
   }
+  if (master < 0) return lauf;  // hung up: no terminal to look at
   // What it wrote last may still wait in the master.
   char puffer[4096];
   for (pollfd p{master, POLLIN, 0};
@@ -384,6 +395,7 @@ TEST_F(KavendorTest, BreakAndSignalsDuringARunLeaveEveryFileOldOrNew) {
       {"Ctrl+\\", {start, {"Bearbeite", "\x1c"}}, 255, false},
       {"SIGTERM", {start, {"Bearbeite", "", SIGTERM}}, 128 + SIGTERM, false},
       {"SIGHUP", {start, {"Bearbeite", "", SIGHUP}}, 128 + SIGHUP, false},
+      {"hang-up", {start, {"Bearbeite", "", 0, true}}, 128 + SIGHUP, false},
       {"two SIGTERMs",
        {start, {"Bearbeite", "", SIGTERM}, {"", "", SIGTERM}},
        128 + SIGTERM,
@@ -399,7 +411,9 @@ TEST_F(KavendorTest, BreakAndSignalsDuringARunLeaveEveryFileOldOrNew) {
     const Terminallauf lauf = ImTerminal(Arbeit(), f.schritte);
     EXPECT_EQ(lauf.schritte, f.schritte.size());
     EXPECT_EQ(Status(lauf), f.status);
-    EXPECT_TRUE(GleicherModus(lauf.vorher, lauf.nachher));
+    if (!f.schritte.back().auflegen) {
+      EXPECT_TRUE(GleicherModus(lauf.vorher, lauf.nachher));
+    }
     for (int i = 0; i < 100; ++i) {
       const std::string text = dir.Get("arbeit/F" + std::to_string(i) + ".PAS");
       EXPECT_TRUE(text == alt || text == neu) << i;
