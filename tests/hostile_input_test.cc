@@ -243,6 +243,20 @@ TEST_F(HostileInputTest, DirectoryOfTenThousandFiles) {
   EXPECT_EQ(alle[9990], "D0.PAS");
 }
 
+// The current directory removed by another program while the menu waits:
+// the run finds nothing, creates nothing and comes back.
+TEST_F(HostileInputTest, CurrentDirectoryRemovedBeforeTheRun) {
+  const std::string weg = dir.path() + "/WEG";
+  std::filesystem::create_directory(weg);
+  std::filesystem::current_path(weg);
+  dos::ResetDrives();
+  std::filesystem::remove(weg);
+  EXPECT_TRUE(Suche_Dateien().empty());
+  Stapellauf(Unveraendert(), wb);
+  std::filesystem::current_path(dir.path());
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
 // morandex lists ten thousand names, scrolling, and still takes a name.
 TEST(HostileInputMorandexTest, FileListOfTenThousandNames) {
   LaufwerkC c;
