@@ -11,6 +11,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "batch/stapel.h"
 #include "platform/console_signals.h"
@@ -20,8 +21,11 @@
 namespace {
 
 // What the failing file's input and TEMP.PAS hold after the end.
-enum class Eingabe { kAlt, kWeg };
-enum class Arbeit { kKeine, kTeil, kNeu };
+// kFremd: what another program put there.
+enum class Eingabe { kAlt, kWeg, kFremd };
+enum class Arbeit { kKeine, kTeil, kNeu, kFremd };
+
+const std::string kFremd = "another program's\r\n";
 
 struct Fall {
   const char* name;
@@ -55,12 +59,17 @@ auto BeimLetztenSchreiben() {
   };
 }
 
-// Changes the disk when the failing file's turn comes, after the search.
-auto VorDemOeffnen(std::function<void(const TestDir&)> aenderung) {
-  return [aenderung](dos::Op frage, std::string_view, const TestDir& dir) {
-    if (frage == dos::Op::kOpen) aenderung(dir);
+// Changes the disk right before the operation op, as another program would.
+auto Vor(dos::Op op, std::function<void(const TestDir&)> aenderung) {
+  return [op, aenderung](dos::Op frage, std::string_view, const TestDir& dir) {
+    if (frage == op) aenderung(dir);
     return 0;
   };
+}
+
+// When the failing file's turn comes, after the search.
+auto VorDemOeffnen(std::function<void(const TestDir&)> aenderung) {
+  return Vor(dos::Op::kOpen, std::move(aenderung));
 }
 
 const Fall kFaelle[] = {
@@ -73,6 +82,12 @@ const Fall kFaelle[] = {
      dos::kPathNotFound, "Open", Eingabe::kAlt, Arbeit::kKeine},
     {"InputAccessDenied", Beim(dos::Op::kOpen, "B.PAS", 1, dos::kAccessDenied),
      dos::kAccessDenied, "Open", Eingabe::kAlt, Arbeit::kKeine},
+    {"ReadOnlyTempPasIsKept",
+     VorDemOeffnen([](const TestDir& d) {
+       d.Put("TEMP.PAS", kFremd);
+       d.Chmod("TEMP.PAS", 0444);
+     }),
+     dos::kFileExists, "Open", Eingabe::kAlt, Arbeit::kFremd},
     {"TempCannotBeCreated",
      Beim(dos::Op::kCreate, "TEMP.PAS", 1, dos::kAccessDenied),
      dos::kAccessDenied, "Open", Eingabe::kAlt, Arbeit::kKeine},
@@ -95,6 +110,9 @@ const Fall kFaelle[] = {
      dos::kAccessDenied, "Erase", Eingabe::kAlt, Arbeit::kNeu},
     {"RenameFails", Beim(dos::Op::kRename, "TEMP.PAS", 1, dos::kAccessDenied),
      dos::kAccessDenied, "Rename", Eingabe::kWeg, Arbeit::kNeu},
+    {"NameTakenBeforeTheRenameIsNotReplaced",
+     Vor(dos::Op::kRename, [](const TestDir& d) { d.Put("B.PAS", kFremd); }),
+     dos::kAccessDenied, "Rename", Eingabe::kFremd, Arbeit::kNeu},
 };
 
 // Several buffers' worth of lines, so that the pass reads and writes more
@@ -158,10 +176,16 @@ TEST_P(StapelFaultDeathTest, EndsWithTheReportAndLosesNoText) {
 
   EXPECT_EQ(dir.Get("A.INC"), Neuer_Text(a));
   EXPECT_EQ(dir.Get("C.PAS"), c);
-  if (f.eingabe == Eingabe::kAlt) {
-    EXPECT_EQ(dir.Get("B.PAS"), b);
-  } else {
-    EXPECT_FALSE(dir.Exists("B.PAS"));
+  switch (f.eingabe) {
+    case Eingabe::kAlt:
+      EXPECT_EQ(dir.Get("B.PAS"), b);
+      break;
+    case Eingabe::kWeg:
+      EXPECT_FALSE(dir.Exists("B.PAS"));
+      break;
+    case Eingabe::kFremd:
+      EXPECT_EQ(dir.Get("B.PAS"), kFremd);
+      break;
   }
   const std::string neu = Neuer_Text(b);
   switch (f.arbeit) {
@@ -177,6 +201,9 @@ TEST_P(StapelFaultDeathTest, EndsWithTheReportAndLosesNoText) {
     }
     case Arbeit::kNeu:
       EXPECT_EQ(dir.Get("TEMP.PAS"), neu);
+      break;
+    case Arbeit::kFremd:
+      EXPECT_EQ(dir.Get("TEMP.PAS"), kFremd);
       break;
   }
 }
