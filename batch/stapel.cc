@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
+#include "platform/namensliste.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -61,6 +62,9 @@ void Bearbeite_Datei(const std::string& Dateiname, const Einstellungen& Einst,
 
 void Stapellauf(const Einstellungen& Einst, const Woerterbuch& Wb) {
   const std::vector<std::string> Dateiname = Suche_Dateien();
+  // The run looks up TEMP.PAS and each name a few times: from one listing
+  // of the directory, not from a scan for every lookup.
+  const dos::Namensliste_Gehalten gehalten;
   for (const std::string& name : Dateiname) {
     crt::HonourBreak();
     Bearbeite_Datei(name, Einst, Wb);

@@ -10,6 +10,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
 #include "platform/host_path.h"
+#include "platform/namensliste.h"
 
 namespace dos {
 
@@ -95,6 +96,37 @@ bool Eintrag(const std::string& dir, std::string_view name, std::uint8_t attr,
   return true;
 }
 
+// A pattern without wildcards or blanks matches only names that equal it but
+// for letter case, or equal it with a dot behind when it has no extension.
+// With a listing held for the directory, those are the candidates; the stat
+// of each found entry (Eintrag) confirms it is still there.
+bool Namen_Aus_Gehaltener_Liste(const std::string& dir, std::string_view muster,
+                                std::vector<std::string>& namen) {
+  if (muster.empty() || muster.find_first_of("*? ") != std::string_view::npos ||
+      Versteckt(muster)) {
+    return false;
+  }
+  const host::Namensliste* gehalten = host::Gehaltene_Namen(dir);
+  if (gehalten == nullptr) return false;
+  const std::string mit_punkt = std::string(muster) + ".";
+  for (const std::string_view kandidat : {muster, std::string_view(mit_punkt)}) {
+    if (const std::vector<std::string>* v = gehalten->Varianten(kandidat)) {
+      for (const std::string& n : *v) {
+        if (!Versteckt(n) && Nennbar(n) && MatchesPattern(muster, n)) {
+          namen.push_back(n);
+        }
+      }
+    }
+  }
+  // The exact spelling may have come into being since the listing was read.
+  struct stat st;
+  if (std::find(namen.begin(), namen.end(), muster) == namen.end() &&
+      ::lstat(host::Join(dir, muster).c_str(), &st) == 0) {
+    namen.emplace_back(muster);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool MatchesPattern(std::string_view pattern, std::string_view name) {
@@ -116,17 +148,19 @@ int FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec) {
   if (const int e = Suchverzeichnis(pattern.substr(0, trenner), ort); e != kOk) {
     return e;
   }
-  DIR* d = ::opendir(ort.path.c_str());
-  if (d == nullptr) return FromErrno(errno, kPathNotFound);
-  std::vector<std::string> namen;
   const bool punkte = (attr & kAttrDirectory) != 0 && !ort.is_root;
-  while (const dirent* e = ::readdir(d)) {
-    const std::string_view n = e->d_name;
-    if (Versteckt(n) && !(punkte && PunktEintrag(n))) continue;
-    if (!Nennbar(n)) continue;
-    if (MatchesPattern(muster, n)) namen.emplace_back(n);
+  std::vector<std::string> namen;
+  if (!Namen_Aus_Gehaltener_Liste(ort.path, muster, namen)) {
+    DIR* d = ::opendir(ort.path.c_str());
+    if (d == nullptr) return FromErrno(errno, kPathNotFound);
+    while (const dirent* e = ::readdir(d)) {
+      const std::string_view n = e->d_name;
+      if (Versteckt(n) && !(punkte && PunktEintrag(n))) continue;
+      if (!Nennbar(n)) continue;
+      if (MatchesPattern(muster, n)) namen.emplace_back(n);
+    }
+    ::closedir(d);
   }
-  ::closedir(d);
   std::sort(namen.begin(), namen.end());
   for (const std::string& n : namen) {
     SearchRec found;

@@ -14,6 +14,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
 #include "platform/host_path.h"
+#include "platform/namensliste.h"
 
 namespace dos {
 
@@ -208,6 +209,18 @@ std::string Join(const std::string& dir, std::string_view name) {
 std::string FindEntry(const std::string& dir, std::string_view name) {
   struct stat st;
   if (::lstat(Join(dir, name).c_str(), &st) == 0) return std::string(name);
+  if (const Namensliste* gehalten = Gehaltene_Namen(dir)) {
+    // The held listing names the candidates; the disk confirms them.
+    std::string best;
+    if (const std::vector<std::string>* v = gehalten->Varianten(name)) {
+      for (const std::string& n : *v) {
+        if ((best.empty() || n < best) && ::lstat(Join(dir, n).c_str(), &st) == 0) {
+          best = n;
+        }
+      }
+    }
+    return best;
+  }
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return {};
   std::string best;
