@@ -238,6 +238,65 @@ TEST_F(KavendorTest, RealFaultsEndWithTheReportAndLoseNoText) {
   }
 }
 
+// A really full disk: a small file system of its own, mounted in a private
+// mount namespace that ends with the run.  Where no such namespace can be
+// made (not root), the fault hook's tests stand in for it.
+TEST_F(KavendorTest, RealFullDiskEndsWithTheReportAndLosesNoText) {
+  const std::string probe = "unshare -m sh -c 'mount -t tmpfs none \"" +
+                            Arbeit() + "\"' 2>/dev/null";
+  if (std::system(probe.c_str()) != 0) {
+    GTEST_SKIP() << "no private mount namespace with a tmpfs";
+  }
+  std::string woerter;
+  for (int i = 0; i < 800; ++i) woerter += "Wort" + std::to_string(100000 + i) + "\n";
+  struct Fall {
+    const char* name;
+    std::string quelle;
+    std::string tp_key;
+    std::size_t fueller;  // bytes of another file on the disk
+    const char* wo;
+    bool temp_pas;        // an incomplete TEMP.PAS is left
+  };
+  const Fall faelle[] = {
+      {"rewrite", Alter_Text(4000), "begin\r\n", 0, "", true},
+      {"keyword write-back", Alter_Text(1), woerter, 48 * 1024, "Save_Keys",
+       false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    for (const char* d : {"/vorher", "/nachher"}) {
+      std::filesystem::remove_all(dir.path() + d);
+      std::filesystem::create_directory(dir.path() + d);
+    }
+    dir.Put("vorher/TP.KEY", f.tp_key);
+    dir.Put("vorher/A.PAS", f.quelle);
+    if (f.fueller > 0) dir.Put("vorher/FUELLER", std::string(f.fueller, 'f'));
+    dir.Put("tasten", std::string("s") + kEsc);
+    const std::string d = dir.path();
+    const std::string befehl =
+        "unshare -m sh -c 'mount -t tmpfs -o size=64k none \"" + Arbeit() +
+        "\" && cp -a \"" + d + "/vorher/.\" \"" + Arbeit() + "/\" && cd \"" +
+        Arbeit() + "\" && env -u DOSDRIVE_C \"" + kProgramm + "\" <\"" + d +
+        "/tasten\" >\"" + d + "/bildschirm\" 2>\"" + d +
+        "/fehler\"; echo $? >\"" + d + "/status\"; cp -a . \"" + d +
+        "/nachher/\"'";
+    ASSERT_EQ(std::system(befehl.c_str()), 0);
+    EXPECT_EQ(dir.Get("status"), "101\n");
+    const std::string fehler = dir.Get("fehler");
+    EXPECT_EQ(fehler.rfind("Runtime error 101 at " + std::string(f.wo), 0), 0u)
+        << fehler;
+    EXPECT_EQ(dir.Get("nachher/A.PAS"), f.quelle);
+    EXPECT_EQ(dir.Get("nachher/TP.KEY"), f.tp_key);
+    EXPECT_EQ(dir.Exists("nachher/TEMP.PAS"), f.temp_pas);
+    if (f.temp_pas) {
+      const std::string teil = dir.Get("nachher/TEMP.PAS");
+      const std::string neu = Neuer_Text(f.quelle);
+      EXPECT_LT(teil.size(), neu.size());
+      EXPECT_EQ(teil, neu.substr(0, teil.size()));
+    }
+  }
+}
+
 // What the test does once the program's output in the terminal holds
 // `wenn`: type `tasten`, or send `signal` when it is not 0, or hang up (close
 // the master side) when `auflegen` is set.
