@@ -184,16 +184,26 @@ std::string Alter_Text(int zeilen) {
 
 std::string Neuer_Text(const std::string& alt) {
   std::string neu;
-  for (const char c : alt) neu += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const char c : alt)
+    neu += c == '\n' ? std::string("\r\n") : std::string(1, c);
   return neu;
+}
+
+// A keyword file of that many distinct words of ten letters, LF ended, so
+// that its write-back with CR LF is longer.
+std::string Woerter(int anzahl) {
+  std::string woerter;
+  for (int i = 0; i < anzahl; ++i) {
+    woerter += "Wort" + std::to_string(100000 + i) + "\n";
+  }
+  return woerter;
 }
 
 // Faults the disk and the file system really give: each ends the program
 // with its report, and every file keeps or gets a whole text.
 TEST_F(KavendorTest, RealFaultsEndWithTheReportAndLoseNoText) {
   const std::string quelle = Alter_Text(20000);
-  std::string woerter;
-  for (int i = 0; i < 800; ++i) woerter += "Wort" + std::to_string(100000 + i) + "\n";
+  const std::string woerter = Woerter(800);
   using Inhalt = std::optional<std::string>;
   struct Fall {
     const char* name;
@@ -208,12 +218,12 @@ TEST_F(KavendorTest, RealFaultsEndWithTheReportAndLoseNoText) {
   const Fall faelle[] = {
       {"read-only TP.KEY", tp_key, "TP.KEY", RLIM_INFINITY, 5, "Save_Keys",
        quelle, std::nullopt, tp_key, std::nullopt},
-      {"TP.KEY's write-back beyond the file size limit", woerter, "", 8192,
-       101, "Save_Keys", quelle, std::nullopt, woerter,
+      {"TP.KEY's write-back beyond the file size limit", woerter, "", 8192, 101,
+       "Save_Keys", quelle, std::nullopt, woerter,
        Neuer_Text(woerter).substr(0, 8192)},
       {"TEMP.PAS beyond the file size limit", tp_key, "", 65536, 101,
-       "Zeile_Uebersetzen", quelle, Neuer_Text(quelle).substr(0, 65536),
-       tp_key, std::nullopt},
+       "Zeile_Uebersetzen", quelle, Neuer_Text(quelle).substr(0, 65536), tp_key,
+       std::nullopt},
       {"read-only input", tp_key, "A.PAS", RLIM_INFINITY, 5, "Erase", quelle,
        Neuer_Text(quelle), tp_key, std::nullopt},
   };
@@ -222,7 +232,8 @@ TEST_F(KavendorTest, RealFaultsEndWithTheReportAndLoseNoText) {
     std::filesystem::remove_all(Arbeit());
     dir.Put("arbeit/TP.KEY", f.tp_key);
     dir.Put("arbeit/A.PAS", quelle);
-    if (*f.nur_lesbar != '\0') dir.Chmod(std::string("arbeit/") + f.nur_lesbar, 0444);
+    if (*f.nur_lesbar != '\0')
+      dir.Chmod(std::string("arbeit/") + f.nur_lesbar, 0444);
     const Ergebnis e = Starte(std::string("s") + kEsc, f.grenze);
     EXPECT_EQ(e.status, f.status);
     EXPECT_EQ(dir.Get("fehler"), "Runtime error " + std::to_string(f.status) +
@@ -242,20 +253,19 @@ TEST_F(KavendorTest, RealFaultsEndWithTheReportAndLoseNoText) {
 // mount namespace that ends with the run.  Where no such namespace can be
 // made (not root), the fault hook's tests stand in for it.
 TEST_F(KavendorTest, RealFullDiskEndsWithTheReportAndLosesNoText) {
-  const std::string probe = "unshare -m sh -c 'mount -t tmpfs none \"" +
-                            Arbeit() + "\"' 2>/dev/null";
+  const std::string probe =
+      "unshare -m sh -c 'mount -t tmpfs none \"" + Arbeit() + "\"' 2>/dev/null";
   if (std::system(probe.c_str()) != 0) {
     GTEST_SKIP() << "no private mount namespace with a tmpfs";
   }
-  std::string woerter;
-  for (int i = 0; i < 800; ++i) woerter += "Wort" + std::to_string(100000 + i) + "\n";
+  const std::string woerter = Woerter(800);
   struct Fall {
     const char* name;
     std::string quelle;
     std::string tp_key;
     std::size_t fueller;  // bytes of another file on the disk
     const char* wo;
-    bool temp_pas;        // an incomplete TEMP.PAS is left
+    bool temp_pas;  // an incomplete TEMP.PAS is left
   };
   const Fall faelle[] = {
       {"rewrite", Alter_Text(4000), "begin\r\n", 0, "", true},
@@ -344,7 +354,8 @@ Terminallauf ImTerminal(const std::string& arbeit,
   lauf.vorher = ModusVon(slave_name);
   const pid_t kind = fork();
   if (kind == 0) {
-    close(master);  // else the program itself keeps the terminal from hanging up
+    close(
+        master);  // else the program itself keeps the terminal from hanging up
     setsid();
     const int slave = open(slave_name.c_str(), O_RDWR);
     if (slave < 0) _exit(120);
@@ -358,7 +369,8 @@ Terminallauf ImTerminal(const std::string& arbeit,
     _exit(122);
   }
   std::size_t gesehen_bis = 0;
-  const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto frist =
+      std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (waitpid(kind, &lauf.status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > frist) {
       kill(kind, SIGKILL);
@@ -466,7 +478,8 @@ TEST_F(KavendorTest, BreakAndSignalsDuringARunLeaveEveryFileOldOrNew) {
     SCOPED_TRACE(f.name);
     std::filesystem::remove_all(Arbeit());
     dir.Put("arbeit/TP.KEY", "begin\r\n");
-    for (int i = 0; i < 100; ++i) dir.Put("arbeit/F" + std::to_string(i) + ".PAS", alt);
+    for (int i = 0; i < 100; ++i)
+      dir.Put("arbeit/F" + std::to_string(i) + ".PAS", alt);
     const Terminallauf lauf = ImTerminal(Arbeit(), f.schritte);
     EXPECT_EQ(lauf.schritte, f.schritte.size());
     EXPECT_EQ(Status(lauf), f.status);
