@@ -46,11 +46,12 @@ Schluesselliste Lese_Eintraege(dos::TextFile& quelle) {
   return liste;
 }
 
-// The work file of the write-back, beside the keyword file.
+// The work file of the write-back, beside the keyword file and never the
+// keyword file itself.
 std::string Arbeitsname(std::string_view Dateiname) {
   std::string dir, name, ext;
   dos::FSplit(Dateiname, dir, name, ext);
-  return dir + name + ".$$$";
+  return dir + name + (ext == ".$$$" ? ".$$_" : ".$$$");
 }
 
 // The keyword file's own name as the directory holds it, behind the

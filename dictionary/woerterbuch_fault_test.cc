@@ -106,4 +106,13 @@ TEST_F(WriteBackTest, KeepsTheNameAsOnDiskAndThePermissionBits) {
   EXPECT_FALSE(Exists("daten/TP.$$$"));
 }
 
+TEST_F(WriteBackTest, AKeywordFileNamedLikeAWorkFile) {
+  WriteBytes("X.$$$", kAlt);
+  Woerterbuch wb(800);
+  bool geladen = false;
+  ASSERT_EQ(Lese_Schluessel(wb, "X.$$$", geladen), Ladeergebnis::kGelesen);
+  EXPECT_EQ(ReadBytes("X.$$$"), kAufgeraeumt);
+  EXPECT_FALSE(Exists("X.$$_"));
+}
+
 }  // namespace
