@@ -2,7 +2,9 @@
 // literals and exponents.  Modes N, G and U make the upper-case copy and the
 // new line in one pass; mode K, with its exponent rule that looks at both
 // neighbours, keeps the passes of the literal form.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/engine.h"
@@ -10,34 +12,47 @@
 
 namespace {
 
-// The letters of this stage: only 'A'..'Z' of the upper-case copy.  Masked
-// text, markers and code page 437 letters are not letters.
-inline bool IstBuchstabe(unsigned char c) { return static_cast<unsigned>(c - 'A') < 26u; }
+// Per character, in one table entry: its upper-case form (low byte), whether
+// that is a letter of this stage (only 'A'..'Z': masked text, markers and code
+// page 437 letters are not) and whether it is a hexadecimal digit.
+constexpr unsigned kBuchstabe = 0x100;
+constexpr unsigned kHexziffer = 0x200;
+
+struct Artentafel {
+  std::array<std::uint16_t, 256> art{};
+  constexpr Artentafel() {
+    for (unsigned c = 0; c < 256; ++c) {
+      const unsigned g = c >= 'a' && c <= 'z' ? c - 0x20 : c;
+      unsigned a = g;
+      if (g >= 'A' && g <= 'Z') a |= kBuchstabe;
+      if ((g >= '0' && g <= '9') || (g >= 'A' && g <= 'F')) a |= kHexziffer;
+      art[c] = static_cast<std::uint16_t>(a);
+    }
+  }
+};
+constexpr Artentafel kArt;
 
 inline unsigned char Gross(unsigned char c) {
-  return static_cast<unsigned>(c - 'a') < 26u ? static_cast<unsigned char>(c - 0x20) : c;
-}
-
-inline bool IstHexziffer(unsigned char c) {
-  return static_cast<unsigned>(c - '0') < 10u || static_cast<unsigned>(c - 'A') < 6u;
+  return static_cast<unsigned char>(kArt.art[c]);
 }
 
 // Mode N: the first letter of each run of letters upper case, the rest lower
 // case; then the digits that follow a '$' without a break upper case.
-void Normieren(const unsigned char* s, unsigned char* zeile,
-               unsigned char* zeile2, std::size_t n) {
-  bool buchstabe_davor = false;
+void Normieren(unsigned char* zeile, unsigned char* zeile2, std::size_t n) {
+  unsigned buchstabe_davor = 0;
   bool hexflag = false;
   for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char c = s[i];
-    const unsigned char gross = Gross(c);
+    const unsigned char c = zeile[i];
+    const unsigned a = kArt.art[c];
+    const auto gross = static_cast<unsigned char>(a);
     zeile2[i] = gross;
-    const bool buchstabe = IstBuchstabe(gross);
-    unsigned char neu = c;
-    if (buchstabe) neu = buchstabe_davor ? static_cast<unsigned char>(gross + 0x20) : gross;
+    const unsigned buchstabe = a & kBuchstabe;
+    // A letter behind a letter is lower case: bit 5 set.
+    const auto neu = buchstabe != 0
+                         ? static_cast<unsigned char>(gross | (buchstabe_davor >> 3))
+                         : c;
     buchstabe_davor = buchstabe;
-    if (!IstHexziffer(gross)) hexflag = false;
-    if (neu == '$') hexflag = true;
+    hexflag = (hexflag && (a & kHexziffer) != 0) || c == '$';
     zeile[i] = hexflag ? gross : neu;
   }
 }
@@ -55,7 +70,7 @@ void Bearbeitung(Zeilenzustand& z) {
   auto* zeile2 = reinterpret_cast<unsigned char*>(z.Zeile2.data());
   switch (z.Einst.Bearbeit) {
     case 'N':
-      Normieren(zeile, zeile, zeile2, n);
+      Normieren(zeile, zeile2, n);
       break;
     case 'G':
       // Upper case throughout; the hexadecimal rule then changes nothing.
