@@ -5,8 +5,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "engine/acht_bytes.h"
 #include "engine/engine.h"
 #include "engine/referenz.h"
 
@@ -42,6 +44,14 @@ void Normieren(unsigned char* zeile, unsigned char* zeile2, std::size_t n) {
   unsigned buchstabe_davor = 0;
   bool hexflag = false;
   for (std::size_t i = 0; i < n; ++i) {
+    // Masked text and blanks: no letters, no hexadecimal digits, no '$'.
+    while (i + 8 <= n && acht::Ohne_Text(acht::Lade(zeile + i))) {
+      std::memcpy(zeile2 + i, zeile + i, 8);
+      buchstabe_davor = 0;
+      hexflag = false;
+      i += 8;
+    }
+    if (i == n) break;
     const unsigned char c = zeile[i];
     const unsigned a = kArt.art[c];
     const auto gross = static_cast<unsigned char>(a);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/acht_bytes.h"
 #include "engine/engine.h"
 
 namespace {
@@ -32,6 +33,7 @@ void Ersetzen(Zeilenzustand& z) {
   std::size_t p = 0;
   for (;;) {
     // A word begins at a letter, whatever stands in front of it.
+    while (p + 8 <= letzte && acht::Ohne_Text(acht::Lade(s + p))) p += 8;
     while (p < letzte && !kTafel.buchstabe[s[p]]) ++p;
     if (!kTafel.buchstabe[s[p]]) return;
     const std::size_t m = p;

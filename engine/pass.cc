@@ -2,27 +2,41 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/acht_bytes.h"
 #include "engine/engine.h"
 #include "format/strings.h"
 #include "platform/console.h"
 #include "platform/dos_error.h"
 #include "platform/text_file.h"
 
-void Entmaskieren(std::string& Zeile) {
-  // One pass that drops each Nullz and keeps the character behind it as it
-  // is; every other character loses bit 7.
+namespace {
+
+// Removes the masks from Zeile[anfang, ende) and keeps only that part: each
+// Nullz goes and the character behind it stays as it is; every other
+// character loses bit 7.
+void Entmaskieren_Von(std::string& Zeile, std::size_t anfang, std::size_t ende) {
+  char* const s = Zeile.data();
   std::size_t out = 0;
-  const std::size_t n = Zeile.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = Zeile[i];
+  for (std::size_t i = anfang; i < ende; ++i) {
+    while (i + 8 <= ende && acht::Ohne_Null(acht::Lade(s + i))) {
+      acht::Speichere(s + out, acht::Lade(s + i) & acht::Jedes(0x7F));
+      out += 8;
+      i += 8;
+    }
+    if (i == ende) break;
+    const char c = s[i];
     if (c == Nullz) {
-      if (++i < n) Zeile[out++] = Zeile[i];
+      if (++i < ende) s[out++] = s[i];
     } else {
-      Zeile[out++] = static_cast<char>(static_cast<unsigned char>(c) & 0x7F);
+      s[out++] = static_cast<char>(static_cast<unsigned char>(c) & 0x7F);
     }
   }
   Zeile.resize(out);
 }
+
+}  // namespace
+
+void Entmaskieren(std::string& Zeile) { Entmaskieren_Von(Zeile, 0, Zeile.size()); }
 
 void Zeile_Transformieren(Zeilenzustand& z) {
   if (z.Zeile.empty()) return;
@@ -35,11 +49,9 @@ void Zeile_Transformieren(Zeilenzustand& z) {
   Bearbeitung(z);
   if (z.Einst.Schachtelflag) Schachtelung(z);
   Ersetzen(z);
-  // Unframe: the first character is the framing blank or the extra blank of
-  // the indentation, the last one the framing blank.
-  z.Zeile.erase(z.Zeile.begin());
-  z.Zeile.pop_back();
-  Entmaskieren(z.Zeile);
+  // Unframe and unmask in one pass: the first character is the framing blank
+  // or the extra blank of the indentation, the last one the framing blank.
+  Entmaskieren_Von(z.Zeile, 1, z.Zeile.size() - 1);
 }
 
 void Zeile_Uebersetzen(Zeilenzustand& z, dos::TextFile& Ziel) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/acht_bytes.h"
 #include "engine/engine.h"
 
 namespace {
@@ -33,6 +34,7 @@ enum Wort : std::uint8_t {
   kProcedure, kFinally, kExcept, kVar, kType, kConst, kLabel,
   kWortzahl
 };
+static_assert(kWortzahl <= 32, "one bit for each keyword");
 
 constexpr std::array<std::string_view, kWortzahl> kText = {
     "",          "BEGIN",    "REPEAT",    "CASE",      "TRY",
@@ -115,7 +117,9 @@ constexpr Zeichentafel kZeichen;
 struct Befund {
   bool sichtbar = false;  // a character from 33 to 126
   bool end_semikolon = false;  // "END;" occurs
-  std::array<std::uint32_t, kWortzahl> erste{};  // first whole word, 1-based
+  std::uint32_t gesehen = 0;  // bit w: keyword w occurs as a whole word
+  std::array<std::uint32_t, kWortzahl> erste;  // its first position, 1-based,
+                                               // valid where gesehen says so
   long long zaehlung = 0;  // whole BEGIN ... INITIALIZATION less UNTIL, END
 };
 
@@ -124,6 +128,8 @@ void Durchsuche(const std::string& zeile2, Befund& b) {
   const std::size_t n = zeile2.size();
   std::size_t i = 0;
   while (i < n) {
+    while (i + 8 <= n && acht::Ohne_Text(acht::Lade(s + i))) i += 8;
+    if (i == n) break;
     if (!kZeichen.zeichen[s[i]]) {
       b.sichtbar |= s[i] - 33u < 94u;
       ++i;
@@ -141,7 +147,10 @@ void Durchsuche(const std::string& zeile2, Befund& b) {
     const Wort w =
         Schluesselwort(reinterpret_cast<const char*>(s) + anfang, laenge);
     if (w == kKeins) continue;
-    if (b.erste[w] == 0) b.erste[w] = static_cast<std::uint32_t>(anfang + 1);
+    if ((b.gesehen >> w & 1u) == 0) {
+      b.gesehen |= 1u << w;
+      b.erste[w] = static_cast<std::uint32_t>(anfang + 1);
+    }
     if (w <= kInitialization) ++b.zaehlung;
     else if (w <= kEnd) --b.zaehlung;
   }
@@ -167,7 +176,7 @@ struct Schachtel {
 
   // The keyword's first occurrence in the line is a whole word.
   bool Gefunden(Wort w) const {
-    return b.erste[w] != 0 && z.Zeile2.find(kText[w]) + 1 == b.erste[w];
+    return (b.gesehen >> w & 1u) != 0 && z.Zeile2.find(kText[w]) + 1 == b.erste[w];
   }
 
   template <std::size_t N>
