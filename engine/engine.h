@@ -13,8 +13,10 @@
 // longer lines), and no character of it is ever cut.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dictionary/schluesselindex.h"
 #include "dictionary/woerterbuch.h"
@@ -31,6 +33,13 @@ constexpr bool InZeichen(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
+// A run of identifier characters in Zeile2: its first position (from 0) and
+// its length.
+struct Wortlauf {
+  std::size_t anfang;
+  std::size_t laenge;
+};
+
 struct Zeilenzustand {
   // The dictionary must not change while the state lives (a load never runs
   // during a pass).
@@ -46,6 +55,7 @@ struct Zeilenzustand {
   std::string Zeile;         // the line being transformed
   std::string Zeile2;        // upper-case copy of Zeile
   std::string Puffer;        // work space of the stages, kept from line to line
+  std::vector<Wortlauf> Laeufe;  // the runs of Zeile2 as Schachtelung leaves it
   bool Recflag = false;      // inside a record, object or class declaration
   bool Varrueck = false;     // inside a VAR, CONST or LABEL section
 
@@ -60,6 +70,10 @@ void Optimieren(Zeilenzustand& z);    // blank compaction
 void Bearbeitung(Zeilenzustand& z);   // case normalisation
 void Schachtelung(Zeilenzustand& z);  // nesting and indentation
 void Ersetzen(Zeilenzustand& z);      // dictionary spelling
+
+// Ersetzen on the runs of z.Laeufe, which the nesting stage found in Zeile2
+// as it leaves it: the pipeline's way when the nesting stage has run.
+void Ersetzen_In_Laeufen(Zeilenzustand& z);
 
 // The 7-bit German substitute of the Amstrad CPC character set as its code
 // page 437 umlaut; any other character as it is.

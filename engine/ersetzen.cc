@@ -49,3 +49,18 @@ void Ersetzen(Zeilenzustand& z) {
     if (p >= letzte) return;
   }
 }
+
+void Ersetzen_In_Laeufen(Zeilenzustand& z) {
+  // A word begins at the first letter of a run and takes the rest of it.
+  const auto* s = reinterpret_cast<const unsigned char*>(z.Zeile2.data());
+  for (const Wortlauf& l : z.Laeufe) {
+    const std::size_t ende = l.anfang + l.laenge;
+    std::size_t m = l.anfang;
+    while (m < ende && !kTafel.buchstabe[s[m]]) ++m;
+    if (m == ende || ende - m > Lenprocs) continue;
+    const std::string_view id(z.Zeile2.data() + m, ende - m);
+    if (const std::size_t k = z.Index.Suche(id); k != 0) {
+      std::memcpy(z.Zeile.data() + m, z.Wb.Neu[k].view().data(), ende - m);
+    }
+  }
+}

@@ -47,8 +47,12 @@ void Zeile_Transformieren(Zeilenzustand& z) {
   // Bearbeitung leaves Zeile2 as the upper-case copy of the line, and
   // Schachtelung keeps it so when it re-indents: no refresh is needed.
   Bearbeitung(z);
-  if (z.Einst.Schachtelflag) Schachtelung(z);
-  Ersetzen(z);
+  if (z.Einst.Schachtelflag) {
+    Schachtelung(z);
+    Ersetzen_In_Laeufen(z);  // the words of the runs that the scan found
+  } else {
+    Ersetzen(z);
+  }
   // Unframe and unmask in one pass: the first character is the framing blank
   // or the extra blank of the indentation, the last one the framing blank.
   Entmaskieren_Von(z.Zeile, 1, z.Zeile.size() - 1);

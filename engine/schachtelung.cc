@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/acht_bytes.h"
 #include "engine/engine.h"
@@ -123,7 +124,8 @@ struct Befund {
   long long zaehlung = 0;  // whole BEGIN ... INITIALIZATION less UNTIL, END
 };
 
-void Durchsuche(const std::string& zeile2, Befund& b) {
+void Durchsuche(const std::string& zeile2, Befund& b, std::vector<Wortlauf>& laeufe) {
+  laeufe.clear();
   const auto* s = reinterpret_cast<const unsigned char*>(zeile2.data());
   const std::size_t n = zeile2.size();
   std::size_t i = 0;
@@ -139,6 +141,7 @@ void Durchsuche(const std::string& zeile2, Befund& b) {
     const std::size_t anfang = i;
     while (i < n && kZeichen.zeichen[s[i]]) ++i;
     const std::size_t laenge = i - anfang;
+    laeufe.push_back({anfang, laenge});
     if (laenge >= 3 && i < n && s[i] == ';' && s[i - 1] == 'D' &&
         s[i - 2] == 'N' && s[i - 3] == 'E') {
       b.end_semikolon = true;
@@ -166,7 +169,7 @@ constexpr unsigned Maxeinzug = 80;
 struct Schachtel {
   explicit Schachtel(Zeilenzustand& zustand)
       : z(zustand), Altschachtel(zustand.S_Tiefe) {
-    Durchsuche(z.Zeile2, b);
+    Durchsuche(z.Zeile2, b, z.Laeufe);
   }
 
   Zeilenzustand& z;
@@ -190,22 +193,31 @@ struct Schachtel {
   // Replaces the leading blanks (plain or masked) by 2 * Zahl + 1 blanks, at
   // most 80; the unframing of the line takes the extra one away.  A tab or
   // any other character ends the old indentation and stays behind the new.
+  // Each re-indentation replaces the whole old one, so only the last counts:
+  // it is made once the tests are done (Einzug_Anwenden).
   void Korrigiere_Einruecken(std::uint8_t Zahl) {
     Einzug = static_cast<int>(std::min(2u * Zahl + 1u, Maxeinzug));
-    Einruecken(z.Zeile, static_cast<std::size_t>(Einzug));
   }
 
-  static void Einruecken(std::string& s, std::size_t Blanks) {
+  // Returns how far the text behind the indentation has moved.
+  static std::ptrdiff_t Einruecken(std::string& s, std::size_t Blanks) {
     std::size_t Text = s.find_first_not_of(" \xA0");
     if (Text == std::string::npos) Text = s.size();
     s.replace(0, Text, Blanks, ' ');
+    return static_cast<std::ptrdiff_t>(Blanks) - static_cast<std::ptrdiff_t>(Text);
   }
 
-  // The tests search the copy as the stage found it; once they are done, the
-  // copy gets the line's new indentation too, so that it stays the upper-case
-  // form of the line.
-  void Kopie_Nachfuehren() {
-    if (Einzug >= 0) Einruecken(z.Zeile2, static_cast<std::size_t>(Einzug));
+  // The tests search the copy as the stage found it.  Once they are done, the
+  // line and its copy alike get the new indentation, so that the copy stays
+  // the upper-case form of the line, and the runs found move with the text.
+  void Einzug_Anwenden() {
+    if (Einzug < 0) return;
+    Einruecken(z.Zeile, static_cast<std::size_t>(Einzug));
+    const std::ptrdiff_t weg = Einruecken(z.Zeile2, static_cast<std::size_t>(Einzug));
+    if (weg == 0) return;
+    for (Wortlauf& l : z.Laeufe) {
+      l.anfang = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(l.anfang) + weg);
+    }
   }
 
   bool Procedure_Test() {
@@ -301,5 +313,5 @@ void Schachtelung_Tests(Schachtel& s) {
 void Schachtelung(Zeilenzustand& z) {
   Schachtel s(z);
   Schachtelung_Tests(s);
-  s.Kopie_Nachfuehren();
+  s.Einzug_Anwenden();
 }
