@@ -71,6 +71,13 @@ void Bearbeitung(Zeilenzustand& z);   // case normalisation
 void Schachtelung(Zeilenzustand& z);  // nesting and indentation
 void Ersetzen(Zeilenzustand& z);      // dictionary spelling
 
+// The pipeline's own forms of the first stages, which spare it copies:
+// Parse_In_Puffer masks z.Zeile into z.Puffer (z.Zeile stays as it is) and
+// returns the length of the masked line; Verdichte compacts the n characters
+// at von into nach (which may be von) and returns how many it kept.
+std::size_t Parse_In_Puffer(Zeilenzustand& z);
+std::size_t Verdichte(const char* von, std::size_t n, char* nach);
+
 // Ersetzen on the runs of z.Laeufe, which the nesting stage found in Zeile2
 // as it leaves it: the pipeline's way when the nesting stage has run.
 void Ersetzen_In_Laeufen(Zeilenzustand& z);

@@ -29,21 +29,23 @@ constexpr Alphatafel kAlpha;
 
 }  // namespace
 
-void Optimieren(Zeilenzustand& z) {
-  std::string& zeile = z.Zeile;
-  const std::size_t n = zeile.size();
-  const auto* s = reinterpret_cast<const unsigned char*>(zeile.data());
+std::size_t Verdichte(const char* von, std::size_t n, char* nach) {
+  const auto* s = reinterpret_cast<const unsigned char*>(von);
+  const auto* o = reinterpret_cast<const unsigned char*>(nach);
   std::size_t i = 0;
   while (i < n && s[i] == ' ') ++i;
-  char* const o = zeile.data();
   std::size_t out = 0;
   for (; i < n; ++i) {
     const unsigned char c = s[i];
     if (c == ' ') {
       if (i + 1 < n && !kAlpha.alpha[s[i + 1]]) continue;
-      if (out > 0 && !kAlpha.alpha[static_cast<unsigned char>(o[out - 1])]) continue;
+      if (out > 0 && !kAlpha.alpha[o[out - 1]]) continue;
     }
-    o[out++] = static_cast<char>(c);
+    nach[out++] = static_cast<char>(c);
   }
-  zeile.resize(out);
+  return out;
+}
+
+void Optimieren(Zeilenzustand& z) {
+  z.Zeile.resize(Verdichte(z.Zeile.data(), z.Zeile.size(), z.Zeile.data()));
 }

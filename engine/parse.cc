@@ -67,7 +67,7 @@ char Deutsch(char c) {
   }
 }
 
-void Parse(Zeilenzustand& z) {
+std::size_t Parse_In_Puffer(Zeilenzustand& z) {
   const std::size_t n = z.Zeile.size();
   // Every character may need a marker; the work buffer only grows.
   if (z.Puffer.size() < 2 * n) z.Puffer.resize(2 * n);
@@ -91,5 +91,10 @@ void Parse(Zeilenzustand& z) {
   }
   z.Strings = strings;
   z.Comment = comment;
-  z.Zeile.assign(anfang, static_cast<std::size_t>(o - anfang));
+  return static_cast<std::size_t>(o - anfang);
+}
+
+void Parse(Zeilenzustand& z) {
+  const std::size_t laenge = Parse_In_Puffer(z);
+  z.Zeile.assign(z.Puffer.data(), laenge);
 }

@@ -1,5 +1,6 @@
 // The pass over one source file and the pipeline of stages for one line.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/acht_bytes.h"
@@ -40,10 +41,20 @@ void Entmaskieren(std::string& Zeile) { Entmaskieren_Von(Zeile, 0, Zeile.size())
 
 void Zeile_Transformieren(Zeilenzustand& z) {
   if (z.Zeile.empty()) return;
-  Parse(z);
-  if (z.Einst.Optimize) Optimieren(z);
-  z.Zeile.insert(z.Zeile.begin(), ' ');
-  z.Zeile.push_back(' ');
+  // Masked into the work buffer, then compacted or copied back into the
+  // line between its two framing blanks.
+  const std::size_t maskiert = Parse_In_Puffer(z);
+  z.Zeile.resize(maskiert + 2);
+  char* const zeile = z.Zeile.data();
+  std::size_t laenge = maskiert;
+  if (z.Einst.Optimize) {
+    laenge = Verdichte(z.Puffer.data(), maskiert, zeile + 1);
+  } else {
+    std::memcpy(zeile + 1, z.Puffer.data(), maskiert);
+  }
+  zeile[0] = ' ';
+  zeile[laenge + 1] = ' ';
+  z.Zeile.resize(laenge + 2);
   // Bearbeitung leaves Zeile2 as the upper-case copy of the line, and
   // Schachtelung keeps it so when it re-indents: no refresh is needed.
   Bearbeitung(z);
