@@ -25,6 +25,18 @@ inline bool Haelt(char c) {
   return u <= 0x1A && (c == '\r' || c == '\n' || c == kCtrlZ);
 }
 
+// The first position from i on whose eight bytes are not all free of bytes
+// below 0x1B (so of CR, LF and Ctrl-Z), tested eight at a time.
+inline std::size_t Ohne_Halt_Bis(const char* buf, std::size_t i, std::size_t end) {
+  constexpr std::uint64_t kEins = 0x0101010101010101ull;
+  for (; i + 8 <= end; i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, buf + i, sizeof x);
+    if (((x - kEins * 0x1B) & ~x & (kEins * 0x80)) != 0) break;
+  }
+  return i;
+}
+
 }  // namespace
 
 TextFile::~TextFile() { CloseQuietly(); }
@@ -167,7 +179,7 @@ int TextFile::ReadPart(std::string& line, std::size_t max_chars) {
       if (const int e = Fill(); e != kOk) return e;
       if (pos_ == end_) return kOk;
     }
-    std::size_t i = pos_;
+    std::size_t i = Ohne_Halt_Bis(buf, pos_, end_);
     while (i < end_ && !Haelt(buf[i])) ++i;
     if (line.size() < max_chars) {
       line.append(buf + pos_, std::min(i - pos_, max_chars - line.size()));
