@@ -1,142 +1,44 @@
 // The console in a real terminal: a child process runs on the slave side of
 // a pseudo terminal, the test types on the master side and reads what the
 // child draws.  Every way out must give the terminal back as it was.
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/dos_error.h"
+#include "platform/pty_test_util.h"
 
 namespace {
 
-struct TerminalRun {
-  int status = -1;
-  std::string output;
-  bool raw_while_waiting = false;
-  termios before{};
-  termios after{};
-};
+using crt::testing::ExitStatus;
+using crt::testing::IsRaw;
+using crt::testing::SameMode;
+using crt::testing::Step;
+using crt::testing::TerminalRun;
 
-// What the test does on the master side once the child's output holds
-// `when`: type `keys`, or send `signal` when it is not 0.
-struct Step {
-  std::string when;
-  std::string keys;
-  int signal = 0;
-};
-
-bool IsRaw(const termios& t) {
-  return (t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN)) == 0 &&
-         (t.c_iflag & (ICRNL | IXON)) == 0;
-}
-
-bool SameMode(const termios& a, const termios& b) {
-  return a.c_lflag == b.c_lflag && a.c_iflag == b.c_iflag &&
-         a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag;
-}
-
-termios ModeOf(const std::string& slave_name) {
-  termios mode{};
-  const int slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
-  if (slave >= 0) {
-    tcgetattr(slave, &mode);
-    close(slave);
-  }
-  return mode;
-}
-
-[[noreturn]] void BecomeChild(const std::string& slave_name,
-                              const std::function<void()>& body) {
-  setsid();
-  const int slave = open(slave_name.c_str(), O_RDWR);
-  if (slave < 0) _exit(120);
-  dup2(slave, 0);
-  dup2(slave, 1);
-  dup2(slave, 2);
-  crt::UseKeyboard();
-  crt::ResetScreen();
-  crt::Init();
-  body();
-  _exit(121);  // every body ends the program itself
-}
-
+// Runs body with the console set up on the terminal; every step must be
+// taken.
 TerminalRun RunInTerminal(const std::function<void()>& body,
-                  const std::vector<Step>& steps) {
-  TerminalRun run;
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  EXPECT_GE(master, 0);
-  if (master < 0) return run;
-  grantpt(master);
-  unlockpt(master);
-  const std::string slave_name = ptsname(master);
-  winsize size = {};
-  size.ws_col = 80;
-  size.ws_row = 25;
-  ioctl(master, TIOCSWINSZ, &size);
-  run.before = ModeOf(slave_name);
-  std::fflush(nullptr);  // the child must not write the parent's buffers again
-  const pid_t child = fork();
-  if (child == 0) BecomeChild(slave_name, body);
-  std::size_t next_step = 0;
-  std::size_t seen_up_to = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (waitpid(child, &run.status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &run.status, 0);
-      ADD_FAILURE() << "the child did not end; it showed: " << run.output;
-      break;
-    }
-    pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) {
-      char buffer[4096];
-      const ssize_t got = read(master, buffer, sizeof buffer);
-      if (got > 0) run.output.append(buffer, static_cast<std::size_t>(got));
-    }
-    if (next_step < steps.size()) {
-      const Step& step = steps[next_step];
-      const std::size_t at = run.output.find(step.when, seen_up_to);
-      if (at != std::string::npos) {
-        seen_up_to = at + step.when.size();
-        run.raw_while_waiting = IsRaw(ModeOf(slave_name));
-        if (step.signal != 0) {
-          kill(child, step.signal);
-        } else {
-          EXPECT_EQ(write(master, step.keys.data(), step.keys.size()),
-                    static_cast<ssize_t>(step.keys.size()));
-        }
-        ++next_step;
-      }
-    }
-  }
-  // What the child wrote last may still wait in the master.
-  char buffer[4096];
-  for (pollfd p{master, POLLIN, 0}; poll(&p, 1, 50) > 0 && (p.revents & POLLIN);) {
-    const ssize_t got = read(master, buffer, sizeof buffer);
-    if (got <= 0) break;
-    run.output.append(buffer, static_cast<std::size_t>(got));
-  }
-  EXPECT_EQ(next_step, steps.size()) << "it showed: " << run.output;
-  run.after = ModeOf(slave_name);
-  close(master);
+                          const std::vector<Step>& steps) {
+  const TerminalRun run = crt::testing::RunInTerminal(
+      [&body] {
+        crt::UseKeyboard();
+        crt::ResetScreen();
+        crt::Init();
+        body();
+      },
+      steps, std::chrono::seconds(20));
+  EXPECT_EQ(run.steps_taken, steps.size()) << "it showed: " << run.output;
   return run;
-}
-
-int ExitStatus(const TerminalRun& run) {
-  return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
 }
 
 constexpr const char* kEnterAlternate = "\x1b[?1049h";

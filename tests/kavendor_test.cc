@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pty_test_util.h"
+#include "tests/bilder.h"
 #include "tests/test_dir.h"
 
 namespace {
@@ -26,31 +28,10 @@ const std::string kProgramm = std::string(KAV_BINARY_DIR) + "/kavendor";
 const std::string kUe = "\xC3\xBC";  // the ü of the screen, as UTF-8
 constexpr char kEsc = '\x1b';
 
-using Bild = std::vector<std::string>;  // the 25 rows of one snapshot
-
 struct Ergebnis {
   int status = -1;
   std::vector<Bild> bilder;
 };
-
-std::vector<Bild> Bilder(const std::string& ausgabe) {
-  std::vector<Bild> bilder;
-  Bild bild;
-  std::size_t anfang = 0;
-  while (anfang < ausgabe.size()) {
-    std::size_t ende = ausgabe.find('\n', anfang);
-    if (ende == std::string::npos) ende = ausgabe.size();
-    std::string zeile = ausgabe.substr(anfang, ende - anfang);
-    anfang = ende + 1;
-    if (zeile == "----") {
-      bilder.push_back(bild);
-      bild.clear();
-    } else {
-      bild.push_back(zeile);
-    }
-  }
-  return bilder;
-}
 
 bool IstMenue(const Bild& b) {
   return b.size() == 25 && b[16].rfind("Lade Schl" + kUe + "sselworte", 0) == 0;
@@ -307,121 +288,21 @@ TEST_F(KavendorTest, RealFullDiskEndsWithTheReportAndLosesNoText) {
   }
 }
 
-// What the test does once the program's output in the terminal holds
-// `wenn`: type `tasten`, or send `signal` when it is not 0, or hang up (close
-// the master side) when `auflegen` is set.
-struct Schritt {
-  std::string wenn;
-  std::string tasten;
-  int signal = 0;
-  bool auflegen = false;
-};
+using crt::testing::Step;
+using crt::testing::TerminalRun;
 
-struct Terminallauf {
-  int status = -1;
-  std::string gesehen;
-  std::size_t schritte = 0;  // the steps that were taken
-  termios vorher{};
-  termios nachher{};
-};
-
-termios ModusVon(const std::string& slave_name) {
-  termios modus{};
-  const int slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
-  if (slave >= 0) {
-    tcgetattr(slave, &modus);
-    close(slave);
-  }
-  return modus;
-}
-
-bool GleicherModus(const termios& a, const termios& b) {
-  return a.c_lflag == b.c_lflag && a.c_iflag == b.c_iflag &&
-         a.c_oflag == b.c_oflag;
-}
-
-// Runs kavendor in arbeit/ on the slave side of a pseudo terminal and takes
-// the steps in turn.
-Terminallauf ImTerminal(const std::string& arbeit,
-                        const std::vector<Schritt>& schritte) {
-  Terminallauf lauf;
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  EXPECT_GE(master, 0);
-  if (master < 0) return lauf;
-  grantpt(master);
-  unlockpt(master);
-  const std::string slave_name = ptsname(master);
-  lauf.vorher = ModusVon(slave_name);
-  const pid_t kind = fork();
-  if (kind == 0) {
-    close(
-        master);  // else the program itself keeps the terminal from hanging up
-    setsid();
-    const int slave = open(slave_name.c_str(), O_RDWR);
-    if (slave < 0) _exit(120);
-    dup2(slave, 0);
-    dup2(slave, 1);
-    dup2(slave, 2);
-    if (chdir(arbeit.c_str()) != 0) _exit(121);
-    unsetenv("DOSDRIVE_C");
-    setenv("TERM", "xterm", 1);
-    execl(kProgramm.c_str(), kProgramm.c_str(), static_cast<char*>(nullptr));
-    _exit(122);
-  }
-  std::size_t gesehen_bis = 0;
-  const auto frist =
-      std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (waitpid(kind, &lauf.status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > frist) {
-      kill(kind, SIGKILL);
-      waitpid(kind, &lauf.status, 0);
-      ADD_FAILURE() << "kavendor did not end";
-      break;
-    }
-    if (master < 0) {
-      usleep(20000);
-      continue;
-    }
-    pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) {
-      char puffer[4096];
-      const ssize_t n = read(master, puffer, sizeof puffer);
-      if (n > 0) lauf.gesehen.append(puffer, static_cast<std::size_t>(n));
-    }
-    if (lauf.schritte < schritte.size()) {
-      const Schritt& s = schritte[lauf.schritte];
-      const std::size_t bei = lauf.gesehen.find(s.wenn, gesehen_bis);
-      if (bei != std::string::npos) {
-        gesehen_bis = bei + s.wenn.size();
-        if (s.auflegen) {
-          close(master);
-          master = -1;
-        } else if (s.signal != 0) {
-          kill(kind, s.signal);
-        } else {
-          EXPECT_EQ(write(master, s.tasten.data(), s.tasten.size()),
-                    static_cast<ssize_t>(s.tasten.size()));
-        }
-        ++lauf.schritte;
-      }
-    }
-  }
-  if (master < 0) return lauf;  // hung up: no terminal to look at
-  // What it wrote last may still wait in the master.
-  char puffer[4096];
-  for (pollfd p{master, POLLIN, 0};
-       poll(&p, 1, 50) > 0 && (p.revents & POLLIN);) {
-    const ssize_t n = read(master, puffer, sizeof puffer);
-    if (n <= 0) break;
-    lauf.gesehen.append(puffer, static_cast<std::size_t>(n));
-  }
-  lauf.nachher = ModusVon(slave_name);
-  close(master);
-  return lauf;
-}
-
-int Status(const Terminallauf& lauf) {
-  return WIFEXITED(lauf.status) ? WEXITSTATUS(lauf.status) : -1;
+// Runs kavendor in arbeit/ in a terminal and takes the steps in turn.
+TerminalRun ImTerminal(const std::string& arbeit,
+                       const std::vector<Step>& schritte) {
+  return crt::testing::RunInTerminal(
+      [&arbeit] {
+        if (chdir(arbeit.c_str()) != 0) _exit(121);
+        unsetenv("DOSDRIVE_C");
+        setenv("TERM", "xterm", 1);
+        execl(kProgramm.c_str(), kProgramm.c_str(), static_cast<char*>(nullptr));
+        _exit(122);
+      },
+      schritte, std::chrono::seconds(60));
 }
 
 constexpr const char* kAlternativVerlassen = "\x1b[?1049l";
@@ -429,23 +310,23 @@ constexpr const char* kAlternativVerlassen = "\x1b[?1049l";
 // In a terminal: after Esc the terminal is back in the mode it was in.
 TEST_F(KavendorTest, TerminalModeIsRestoredAfterEsc) {
   dir.Put("arbeit/TP.KEY", "begin\r\n");
-  const Terminallauf lauf = ImTerminal(Arbeit(), {{"KAVENDOR", "\x1b"}});
-  EXPECT_EQ(lauf.schritte, 1u) << "the menu never showed";
-  EXPECT_EQ(Status(lauf), 0);
-  EXPECT_TRUE(GleicherModus(lauf.vorher, lauf.nachher));
+  const TerminalRun lauf = ImTerminal(Arbeit(), {{"KAVENDOR", "\x1b"}});
+  EXPECT_EQ(lauf.steps_taken, 1u) << "the menu never showed";
+  EXPECT_EQ(crt::testing::ExitStatus(lauf), 0);
+  EXPECT_TRUE(crt::testing::SameMode(lauf.before, lauf.after));
 }
 
 TEST_F(KavendorTest, FatalReportInATerminalComesAfterTheRestore) {
   dir.Put("arbeit/TP.KEY", "begin\r\n");
   dir.Put("arbeit/A.PAS", "X := 1;\n");
   dir.Chmod("arbeit/A.PAS", 0444);
-  const Terminallauf lauf = ImTerminal(Arbeit(), {{"KAVENDOR", "s"}});
-  EXPECT_EQ(Status(lauf), 5);
-  EXPECT_TRUE(GleicherModus(lauf.vorher, lauf.nachher));
-  const std::size_t verlassen = lauf.gesehen.rfind(kAlternativVerlassen);
-  const std::size_t bericht = lauf.gesehen.find("Runtime error 5 at Erase.");
+  const TerminalRun lauf = ImTerminal(Arbeit(), {{"KAVENDOR", "s"}});
+  EXPECT_EQ(crt::testing::ExitStatus(lauf), 5);
+  EXPECT_TRUE(crt::testing::SameMode(lauf.before, lauf.after));
+  const std::size_t verlassen = lauf.output.rfind(kAlternativVerlassen);
+  const std::size_t bericht = lauf.output.find("Runtime error 5 at Erase.");
   ASSERT_NE(verlassen, std::string::npos);
-  ASSERT_NE(bericht, std::string::npos) << lauf.gesehen;
+  ASSERT_NE(bericht, std::string::npos) << lauf.output;
   EXPECT_GT(bericht, verlassen);
   EXPECT_EQ(dir.Get("arbeit/A.PAS"), "X := 1;\n");
 }
@@ -457,11 +338,11 @@ TEST_F(KavendorTest, FatalReportInATerminalComesAfterTheRestore) {
 TEST_F(KavendorTest, BreakAndSignalsDuringARunLeaveEveryFileOldOrNew) {
   struct Fall {
     const char* name;
-    std::vector<Schritt> schritte;
+    std::vector<Step> schritte;
     int status;
     bool rest_erlaubt;  // an incomplete TEMP.PAS may be left
   };
-  const Schritt start{"KAVENDOR", "s"};
+  const Step start{"KAVENDOR", "s"};
   const Fall faelle[] = {
       {"Ctrl+\\", {start, {"Bearbeite", "\x1c"}}, 255, false},
       {"SIGTERM", {start, {"Bearbeite", "", SIGTERM}}, 128 + SIGTERM, false},
@@ -480,11 +361,11 @@ TEST_F(KavendorTest, BreakAndSignalsDuringARunLeaveEveryFileOldOrNew) {
     dir.Put("arbeit/TP.KEY", "begin\r\n");
     for (int i = 0; i < 100; ++i)
       dir.Put("arbeit/F" + std::to_string(i) + ".PAS", alt);
-    const Terminallauf lauf = ImTerminal(Arbeit(), f.schritte);
-    EXPECT_EQ(lauf.schritte, f.schritte.size());
-    EXPECT_EQ(Status(lauf), f.status);
-    if (!f.schritte.back().auflegen) {
-      EXPECT_TRUE(GleicherModus(lauf.vorher, lauf.nachher));
+    const TerminalRun lauf = ImTerminal(Arbeit(), f.schritte);
+    EXPECT_EQ(lauf.steps_taken, f.schritte.size());
+    EXPECT_EQ(crt::testing::ExitStatus(lauf), f.status);
+    if (!f.schritte.back().hang_up) {
+      EXPECT_TRUE(crt::testing::SameMode(lauf.before, lauf.after));
     }
     for (int i = 0; i < 100; ++i) {
       const std::string text = dir.Get("arbeit/F" + std::to_string(i) + ".PAS");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/bilder.h"
 #include "tests/test_dir.h"
 
 namespace {
@@ -20,32 +21,11 @@ constexpr char kEsc = '\x1b';
 const std::string kLoeschen = "\x19";  // Ctrl+Y clears the field
 const std::string D = "\x04";
 
-using Bild = std::vector<std::string>;  // the rows of one snapshot
-
 struct Ergebnis {
   int status = -1;
   std::vector<Bild> bilder;
   std::string fehler;
 };
-
-std::vector<Bild> Bilder(const std::string& ausgabe) {
-  std::vector<Bild> bilder;
-  Bild bild;
-  std::size_t anfang = 0;
-  while (anfang < ausgabe.size()) {
-    std::size_t ende = ausgabe.find('\n', anfang);
-    if (ende == std::string::npos) ende = ausgabe.size();
-    std::string zeile = ausgabe.substr(anfang, ende - anfang);
-    anfang = ende + 1;
-    if (zeile == "----") {
-      bilder.push_back(bild);
-      bild.clear();
-    } else {
-      bild.push_back(zeile);
-    }
-  }
-  return bilder;
-}
 
 bool Zeigt(const std::vector<Bild>& bilder, std::size_t reihe,
            const std::string& text) {
