@@ -31,4 +31,20 @@ inline bool Ohne_Null(std::uint64_t x) {
   return ((x - Jedes(1)) & ~x & Jedes(0x80)) == 0;
 }
 
+// Some byte is b.
+inline bool Hat(std::uint64_t x, std::uint8_t b) { return !Ohne_Null(x ^ Jedes(b)); }
+
+// Bit 7 of each byte set where the byte lies in [a, b] (a, b below 0x80).
+inline std::uint64_t Zwischen(std::uint64_t x, std::uint8_t a, std::uint8_t b) {
+  const std::uint64_t x7 = x & Jedes(0x7F);
+  // x7 + (0x7F - c) stays within its byte and has bit 7 set exactly when the
+  // byte is above c.
+  const std::uint64_t ueber_a = (x7 + Jedes(static_cast<std::uint8_t>(0x80 - a))) & Jedes(0x80);
+  const std::uint64_t ueber_b = (x7 + Jedes(static_cast<std::uint8_t>(0x7F - b))) & Jedes(0x80);
+  return ueber_a & ~ueber_b & ~x & Jedes(0x80);
+}
+
+// 0xFF in each byte whose bit 7 is set in m (m holds only bits 7), 0 elsewhere.
+inline std::uint64_t Voll(std::uint64_t m) { return (m >> 7) * 0xFF; }
+
 }  // namespace acht

@@ -3,6 +3,7 @@
 // new line in one pass; mode K, with its exponent rule that looks at both
 // neighbours, keeps the passes of the literal form.
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -38,20 +39,42 @@ inline unsigned char Gross(unsigned char c) {
   return static_cast<unsigned char>(kArt.art[c]);
 }
 
+// Mode N on eight characters at once, when no hexadecimal literal is open
+// and none begins among them: each letter becomes lower case behind a letter
+// and upper case elsewhere; zeile2 gets the upper-case form.  Returns whether
+// the last of them is a letter.
+bool Normieren_Acht(unsigned char* zeile, unsigned char* zeile2, bool davor) {
+  const std::uint64_t x = acht::Lade(zeile);
+  const std::uint64_t klein = acht::Zwischen(x, 'a', 'z');
+  const std::uint64_t gross = acht::Zwischen(x, 'A', 'Z');
+  const std::uint64_t buchstabe = klein | gross;
+  // Bytes in memory order are the bytes from the lowest up.
+  const std::uint64_t hinter_buchstabe =
+      buchstabe << 8 | (davor ? std::uint64_t{0x80} : 0);
+  const std::uint64_t oben = x - (klein >> 2);   // 0x20 off each a..z
+  const std::uint64_t unten = x + (gross >> 2);  // 0x20 onto each A..Z
+  const std::uint64_t alle = acht::Voll(buchstabe);
+  const std::uint64_t klein_werden = acht::Voll(buchstabe & hinter_buchstabe);
+  acht::Speichere(zeile2, oben);
+  acht::Speichere(zeile, (unten & klein_werden) | (oben & alle & ~klein_werden) |
+                             (x & ~alle));
+  return (buchstabe >> 63) != 0;
+}
+
 // Mode N: the first letter of each run of letters upper case, the rest lower
 // case; then the digits that follow a '$' without a break upper case.
 void Normieren(unsigned char* zeile, unsigned char* zeile2, std::size_t n) {
   unsigned buchstabe_davor = 0;
   bool hexflag = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    // Masked text and blanks: no letters, no hexadecimal digits, no '$'.
-    while (i + 8 <= n && acht::Ohne_Text(acht::Lade(zeile + i))) {
-      std::memcpy(zeile2 + i, zeile + i, 8);
-      buchstabe_davor = 0;
-      hexflag = false;
+  std::size_t i = 0;
+  while (i < n) {
+    if (std::endian::native == std::endian::little && !hexflag && i + 8 <= n &&
+        !acht::Hat(acht::Lade(zeile + i), '$')) {
+      buchstabe_davor =
+          Normieren_Acht(zeile + i, zeile2 + i, buchstabe_davor != 0) ? kBuchstabe : 0;
       i += 8;
+      continue;
     }
-    if (i == n) break;
     const unsigned char c = zeile[i];
     const unsigned a = kArt.art[c];
     const auto gross = static_cast<unsigned char>(a);
@@ -64,6 +87,7 @@ void Normieren(unsigned char* zeile, unsigned char* zeile2, std::size_t n) {
     buchstabe_davor = buchstabe;
     hexflag = (hexflag && (a & kHexziffer) != 0) || c == '$';
     zeile[i] = hexflag ? gross : neu;
+    ++i;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/acht_bytes.h"
 #include "engine/engine.h"
 
 namespace {
@@ -36,6 +37,13 @@ std::size_t Verdichte(const char* von, std::size_t n, char* nach) {
   while (i < n && s[i] == ' ') ++i;
   std::size_t out = 0;
   for (; i < n; ++i) {
+    // Eight characters without a blank are all kept.
+    while (i + 8 <= n && !acht::Hat(acht::Lade(s + i), ' ')) {
+      acht::Speichere(nach + out, acht::Lade(s + i));
+      out += 8;
+      i += 8;
+    }
+    if (i == n) break;
     const unsigned char c = s[i];
     if (c == ' ') {
       if (i + 1 < n && !kAlpha.alpha[s[i + 1]]) continue;

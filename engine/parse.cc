@@ -6,7 +6,9 @@
 // strings with the conversion on) the umlaut substitutes go one at a time.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
+#include "engine/acht_bytes.h"
 #include "engine/engine.h"
 
 namespace {
@@ -24,6 +26,12 @@ struct Schlichttafel {
   }
 };
 constexpr Schlichttafel kSchlicht;
+
+// Eight characters that are all schlicht.
+inline bool Schlicht_Acht(std::uint64_t x) {
+  return (x & acht::Jedes(0x80)) == 0 && acht::Ohne_Null(x) && !acht::Hat(x, '\'') &&
+         !acht::Hat(x, '{') && !acht::Hat(x, '}');
+}
 
 // One character with the full rules; returns the new end of the output.
 char* Ein_Zeichen(char c, bool& strings, bool& comment, bool deutsch, char* o) {
@@ -80,8 +88,18 @@ std::size_t Parse_In_Puffer(Zeilenzustand& z) {
   std::size_t i = 0;
   while (i < n) {
     if (!strings && !comment) {
+      while (i + 8 <= n && Schlicht_Acht(acht::Lade(s + i))) {
+        acht::Speichere(o, acht::Lade(s + i));
+        o += 8;
+        i += 8;
+      }
       while (i < n && kSchlicht.schlicht[s[i]]) *o++ = static_cast<char>(s[i++]);
     } else if (!strings || !deutsch) {
+      while (i + 8 <= n && Schlicht_Acht(acht::Lade(s + i))) {
+        acht::Speichere(o, acht::Lade(s + i) | acht::Jedes(0x80));
+        o += 8;
+        i += 8;
+      }
       while (i < n && kSchlicht.schlicht[s[i]]) {
         *o++ = static_cast<char>(s[i++] | 0x80);
       }
