@@ -3,6 +3,7 @@
 #include "batch/arbeitsdatei.h"
 #include "engine/engine.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
 #include "platform/namensliste.h"
@@ -37,7 +38,7 @@ void Open(const std::string& Dateiname, dos::TextFile& Quelle,
   Quelle.Assign(Dateiname, Lesebuf);
   dos::Check(Quelle.Reset(), "Open");
   crt::Write("Bearbeite : ");
-  crt::Write(Dateiname);
+  crt::Write(crt::cp437::FromHostName(Dateiname));
   Arbeitsdatei_Anlegen(Ziel, Schreibuf);
 }
 

@@ -7,6 +7,7 @@
 #include "format/edit.h"
 #include "listing/dateinamen.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
 
@@ -44,7 +45,8 @@ void Suchen(std::string_view Extension) {
   dos::SearchRec Dname;
   for (int err = dos::FindFirst(Extension, 0, Dname); err == dos::kOk;
        err = dos::FindNext(Dname)) {
-    std::string zelle = Dname.Name + std::string(kZelle, ' ');
+    std::string zelle =
+        crt::cp437::FromHostName(Dname.Name) + std::string(kZelle, ' ');
     zelle.resize(kZelle);
     crt::Write(zelle);
   }

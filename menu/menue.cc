@@ -8,6 +8,7 @@
 #include "format/hervorheben.h"
 #include "format/tasten.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
 
@@ -78,10 +79,11 @@ void Namen_Auflisten(std::string_view Muster) {
   dos::SearchRec Dname;
   for (int fehler = dos::FindFirst(Muster, dos::kAttrDirectory, Dname);
        fehler == dos::kOk; fehler = dos::FindNext(Dname)) {
-    if (Dname.Name.size() < kNamensfeld) {
-      crt::Write(std::string(kNamensfeld - Dname.Name.size(), ' '));
+    const std::string name = crt::cp437::FromHostName(Dname.Name);
+    if (name.size() < kNamensfeld) {
+      crt::Write(std::string(kNamensfeld - name.size(), ' '));
     }
-    crt::Write(Dname.Name);
+    crt::Write(name);
   }
 }
 
@@ -102,7 +104,7 @@ void Titelbild(const Menuekontext& k) {
   crt::Write(k.Texte.Banner);
   crt::TextColor(kHellcyan);
   Say(1, 3, "#D#irektionary  : ");
-  Write_String(Str40(e.Dir.view()));
+  Write_String(Str40(crt::cp437::FromHostName(e.Dir.view())));
   Say(1, 5, "#A#utomatische Neustrukturierung");
   Ja_Nein(e.Schachtelflag);
   Say(1, 7, "#O#ptimieren");

@@ -172,6 +172,18 @@ TEST_F(MenueTest, ManyNamesWrapAndScrollInsideRowsNineteenToTwentyThree) {
   EXPECT_EQ(crt::ScreenRow(17).substr(0, 4), "Lade");
 }
 
+TEST_F(MenueTest, HostNamesInUtf8AreShownInCodePage437) {
+  // The directory "Übung" under a directory named "Grüße".
+  const std::string gruesse = dir.path() + "/Gr\xC3\xBC\xC3\x9F" "e";
+  std::filesystem::create_directories(gruesse + "/\xC3\x9C" "bung");
+  std::filesystem::current_path(gruesse);
+  einst.Dir = dos::GetDir();
+  EXPECT_FALSE(Lauf(""));
+  EXPECT_NE(Zeile(3, 17, 56).find("Gr\x81\xE1" "e"), std::string::npos)
+      << Zeile(3, 17, 56);
+  EXPECT_EQ(Zeile(19, 27, 39), std::string(8, ' ') + "\x9A" "bung");
+}
+
 TEST_F(MenueTest, LongDirectoryIsShownCutToFortyCharacters) {
   einst.Dir = std::string(50, 'x');
   EXPECT_FALSE(Lauf(""));

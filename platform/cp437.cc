@@ -78,4 +78,58 @@ int FromUnicode(char32_t cp) {
   return -1;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of in, with its
+// character in cp; 0 when none starts there.
+std::size_t Utf8Sequence(std::string_view in, char32_t& cp) {
+  const auto lead = static_cast<std::uint8_t>(in[0]);
+  std::size_t length = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    cp = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    cp = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (in.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<std::uint8_t>(in[i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  // Overlong forms, surrogates and code points past Unicode are no text.
+  const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < smallest[length] || (cp >= 0xD800 && cp <= 0xDFFF) ||
+      cp > 0x10FFFF) {
+    return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::string FromHostName(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  while (!name.empty()) {
+    char32_t cp = 0;
+    const std::size_t length = Utf8Sequence(name, cp);
+    if (length == 0) {
+      out.push_back(name[0]);
+      name.remove_prefix(1);
+      continue;
+    }
+    const int code = FromUnicode(cp);
+    out.push_back(code >= 0x20 ? static_cast<char>(code) : '?');
+    name.remove_prefix(length);
+  }
+  return out;
+}
+
 }  // namespace crt::cp437

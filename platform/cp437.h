@@ -19,4 +19,9 @@ std::string ToUtf8(std::string_view cp437_text);
 // Below 0x20 the answer is the character itself, as a key code.
 int FromUnicode(char32_t cp);
 
+// A host file name as code page 437 text for the screen: each well-formed
+// UTF-8 sequence becomes its code ('?' where code page 437 has none); every
+// other byte is taken to be a code page 437 code already.
+std::string FromHostName(std::string_view name);
+
 }  // namespace crt::cp437

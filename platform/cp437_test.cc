@@ -27,6 +27,24 @@ TEST(Cp437, ShowsTheGlyphsOfThePc) {
   }
 }
 
+TEST(Cp437, HostNamesInUtf8AreShownInTheirCodes) {
+  struct Case {
+    const char* name;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"DEMO.PAS", "DEMO.PAS"},
+      {"\xC3\x9C" "BER.PAS", "\x9A" "BER.PAS"},      // Ü in UTF-8
+      {"gr\xC3\xB6\xC3\x9F" "e", "gr\x94\xE1" "e"},  // öß
+      {"\xE2\x82\xAC.PAS", "?.PAS"},                // € has no code
+      {"\x8E.PAS", "\x8E.PAS"},  // a name in code page 437 already
+      {"\xC3", "\xC3"},          // a cut sequence stays as it is
+      {"\xC0\x81", "\xC0\x81"},  // so does an overlong one
+      {"\xED\xA0\x80", "\xED\xA0\x80"},  // and a surrogate
+  };
+  for (const Case& c : cases) EXPECT_EQ(FromHostName(c.name), c.shown) << c.name;
+}
+
 TEST(Cp437, EveryCodeHasItsOwnGlyphAndTheUpperHalfRoundTrips) {
   std::set<char32_t> seen;
   for (int code = 1; code < 256; ++code) {
