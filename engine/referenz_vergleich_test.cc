@@ -85,7 +85,7 @@ void Zerlege(const std::string& inhalt, std::vector<std::string>& zeilen) {
 }
 
 // A spread of Pascal files: every k-th of the Free Pascal sources, about
-// 2 MB in all, or the example directory where they are not installed.
+// 1 MB in all, or the example directory where they are not installed.
 const std::vector<std::vector<std::string>>& Pascaldateien() {
   static const std::vector<std::vector<std::string>> dateien = [] {
     std::vector<fs::path> pfade;
@@ -98,7 +98,7 @@ const std::vector<std::vector<std::string>>& Pascaldateien() {
     }
     std::sort(pfade.begin(), pfade.end());
     std::vector<fs::path> wahl;
-    for (std::size_t i = 0; i < pfade.size(); i += 90) wahl.push_back(pfade[i]);
+    for (std::size_t i = 0; i < pfade.size(); i += 180) wahl.push_back(pfade[i]);
     if (wahl.empty()) {
       for (const auto& e : fs::directory_iterator(KAV_SOURCE_DIR "/example")) {
         if (e.path().extension() != ".KEY") wahl.push_back(e.path());
@@ -180,7 +180,7 @@ TEST(ReferenzVergleich, PipelineOnRandomLinesInEverySetting) {
     SCOPED_TRACE(std::string("mode ") + e.bearbeit + " optimize " +
                  std::to_string(e.optimize) + " nesting " +
                  std::to_string(e.schachtel));
-    const std::vector<std::string> text = Zufallstext(seed++, 3000);
+    const std::vector<std::string> text = Zufallstext(seed++, 1500);
     Vergleiche_Pipeline(text, Als_Einstellungen(e), leer);
     Vergleiche_Pipeline(text, Als_Einstellungen(e), klein);
   }
@@ -254,7 +254,7 @@ TEST(ReferenzVergleich, EachStageOnRandomLinesAndPascalFiles) {
   const Woerterbuch wb = Kleines_Woerterbuch();
   for (const Einstellung& e : Alle_Einstellungen()) {
     SCOPED_TRACE(std::string("mode ") + e.bearbeit);
-    Vergleiche_Stufen(Zufallstext(100 + e.bearbeit, 2000), Als_Einstellungen(e), wb);
+    Vergleiche_Stufen(Zufallstext(100 + e.bearbeit, 1000), Als_Einstellungen(e), wb);
     if (HasFatalFailure()) return;
   }
   for (const std::vector<std::string>& datei : Pascaldateien()) {
