@@ -101,10 +101,13 @@ TEST_F(StapelTest, KeepsPermissionBits) {
 }
 
 TEST_F(StapelTest, ManyFilesAreAllProcessed) {
-  for (int i = 0; i < 520; ++i) dir.Put("F" + std::to_string(i) + ".PAS", "x\n");
+  const auto name = [](int i) {
+    return std::string("F").append(std::to_string(i)).append(".PAS");
+  };
+  for (int i = 0; i < 520; ++i) dir.Put(name(i), "x\n");
   Stapellauf(einst, wb);
   for (int i = 0; i < 520; ++i) {
-    ASSERT_EQ(dir.Get("F" + std::to_string(i) + ".PAS"), "x\r\n") << i;
+    ASSERT_EQ(dir.Get(name(i)), "x\r\n") << i;
   }
 }
 

@@ -50,7 +50,8 @@ Schluesselliste Zufallsliste(std::mt19937& zufall, std::size_t n,
                              unsigned schluessel) {
   Schluesselliste l;
   for (std::size_t i = 0; i < n; ++i) {
-    const std::string key = "K" + std::to_string(zufall() % schluessel);
+    const std::string key = std::string("K").append(
+        std::to_string(zufall() % schluessel));
     l.Anhaengen(Procstring(key + "#" + std::to_string(i)), Procstring(key));
   }
   return l;

@@ -218,7 +218,8 @@ TEST_F(HostileInputTest, NamesWithBlanksNonAsciiAndShellCharacters) {
 
 TEST_F(HostileInputTest, DirectoryOfTenThousandFiles) {
   for (int i = 0; i < 10000; ++i) {
-    dir.Put("D" + std::to_string(i) + (i % 1000 == 0 ? ".PAS" : ".DAT"),
+    dir.Put(std::string("D").append(std::to_string(i)).append(
+                i % 1000 == 0 ? ".PAS" : ".DAT"),
             "x\n");
   }
   const std::vector<std::string> namen = Suche_Dateien();
