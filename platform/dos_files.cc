@@ -16,10 +16,6 @@ namespace dos {
 
 namespace {
 
-bool Existiert(const std::string& host_path, struct stat& st) {
-  return ::lstat(host_path.c_str(), &st) == 0;
-}
-
 // Renames without ever replacing an existing file, also against a file that
 // comes into being between the check and the rename where the file system
 // allows it.
@@ -44,31 +40,32 @@ bool IsReadOnly(const std::string& host_path) {
 
 int Erase(std::string_view dos_path) {
   if (const int f = AskFaultHook(Op::kErase, dos_path); f != kOk) return f;
-  std::string path;
-  if (const int e = ResolvePath(dos_path, path); e != kOk) return e;
+  host::Ort ort;
+  if (const int e = host::Resolve(dos_path, ort); e != kOk) return e;
   struct stat st;
-  if (dos_path.empty() || !Existiert(path, st)) return kFileNotFound;
-  if (S_ISDIR(st.st_mode) || IsReadOnly(path)) return kAccessDenied;
-  if (::unlink(path.c_str()) != 0) return FromErrno(errno, kAccessDenied);
+  if (dos_path.empty() || !host::Lstat(ort, st)) return kFileNotFound;
+  if (S_ISDIR(st.st_mode)) return kAccessDenied;
+  if (host::Stat(ort, st) && (st.st_mode & S_IWUSR) == 0) return kAccessDenied;
+  if (::unlink(ort.path.c_str()) != 0) return FromErrno(errno, kAccessDenied);
   return kOk;
 }
 
 int Rename(std::string_view old_path, std::string_view new_path) {
   if (const int f = AskFaultHook(Op::kRename, old_path); f != kOk) return f;
-  std::string from, to;
-  if (const int e = ResolvePath(old_path, from); e != kOk) return e;
+  host::Ort from, to;
+  if (const int e = host::Resolve(old_path, from); e != kOk) return e;
   struct stat st;
-  if (old_path.empty() || !Existiert(from, st)) return kFileNotFound;
-  if (const int e = ResolvePath(new_path, to); e != kOk) return e;
-  if (new_path.empty() || Existiert(to, st)) return kAccessDenied;
-  return UmbenennenOhneErsetzen(from, to);
+  if (old_path.empty() || !host::Lstat(from, st)) return kFileNotFound;
+  if (const int e = host::Resolve(new_path, to); e != kOk) return e;
+  if (new_path.empty() || host::Lstat(to, st)) return kAccessDenied;
+  return UmbenennenOhneErsetzen(from.path, to.path);
 }
 
 int GetMode(std::string_view dos_path, unsigned& mode) {
-  std::string path;
-  if (const int e = ResolvePath(dos_path, path); e != kOk) return e;
+  host::Ort ort;
+  if (const int e = host::Resolve(dos_path, ort); e != kOk) return e;
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return FromErrno(errno, kFileNotFound);
+  if (!host::Stat(ort, st)) return FromErrno(errno, kFileNotFound);
   mode = st.st_mode & 07777;
   return kOk;
 }

@@ -206,35 +206,74 @@ std::string Join(const std::string& dir, std::string_view name) {
   return p;
 }
 
-std::string FindEntry(const std::string& dir, std::string_view name) {
-  struct stat st;
-  if (::lstat(Join(dir, name).c_str(), &st) == 0) return std::string(name);
+std::string FindEntry(const std::string& dir, std::string_view name,
+                      Ort* befund) {
+  Ort unbenutzt;
+  Ort& b = befund != nullptr ? *befund : unbenutzt;
+  b.letzter = Befund::kUnbekannt;
+  if (::lstat(Join(dir, name).c_str(), &b.lst) == 0) {
+    b.letzter = Befund::kVorhanden;
+    return std::string(name);
+  }
+  b.fehler = errno;
+  std::string best;
   if (const Namensliste* gehalten = Gehaltene_Namen(dir)) {
-    // The held listing names the candidates; the disk confirms them.
-    std::string best;
+    // The held listing names the candidates; the disk confirms them.  The
+    // exact spelling has just been asked for.
     if (const std::vector<std::string>* v = gehalten->Varianten(name)) {
+      struct stat st;
       for (const std::string& n : *v) {
-        if ((best.empty() || n < best) && ::lstat(Join(dir, n).c_str(), &st) == 0) {
+        if (n != name && (best.empty() || n < best) &&
+            ::lstat(Join(dir, n).c_str(), &st) == 0) {
           best = n;
+          b.lst = st;
         }
       }
     }
+    b.letzter = best.empty() ? Befund::kFehlt : Befund::kVorhanden;
     return best;
   }
   DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return {};
-  std::string best;
-  while (const dirent* e = ::readdir(d)) {
-    const std::string_view n = e->d_name;
-    if (SameLetters(n, name) && (best.empty() || n < best)) best = n;
+  if (d != nullptr) {
+    while (const dirent* e = ::readdir(d)) {
+      const std::string_view n = e->d_name;
+      if (SameLetters(n, name) && (best.empty() || n < best)) best = n;
+    }
+    ::closedir(d);
   }
-  ::closedir(d);
+  // A name found in the scan has not been looked at alone.
+  b.letzter = best.empty() ? Befund::kFehlt : Befund::kUnbekannt;
   return best;
+}
+
+bool Lstat(const Ort& ort, struct stat& st) {
+  switch (ort.letzter) {
+    case Befund::kVorhanden:
+      st = ort.lst;
+      return true;
+    case Befund::kFehlt:
+      errno = ort.fehler;
+      return false;
+    case Befund::kUnbekannt:
+      break;
+  }
+  return ::lstat(ort.path.c_str(), &st) == 0;
+}
+
+bool Stat(const Ort& ort, struct stat& st) {
+  if (ort.letzter == Befund::kUnbekannt ||
+      (ort.letzter == Befund::kVorhanden && S_ISLNK(ort.lst.st_mode))) {
+    return ::stat(ort.path.c_str(), &st) == 0;
+  }
+  return Lstat(ort, st);
 }
 
 int Resolve(std::string_view dos_path, Ort& ort) {
   std::string_view rest = dos_path;
   Anker anker;
+  // What the lookup learns holds for the last name looked up, and so for the
+  // place as long as no ".." leads away from it.
+  ort.letzter = Befund::kUnbekannt;
   if (const int e = Anfang(rest, anker); e != kOk) return e;
   const std::vector<std::string_view> teile = Komponenten(rest);
   for (std::size_t i = 0; i < teile.size(); ++i) {
@@ -243,10 +282,11 @@ int Resolve(std::string_view dos_path, Ort& ort) {
     if (teil.empty() || teil == ".") continue;
     if (teil == "..") {
       if (!anker.teile.empty()) anker.teile.pop_back();
+      ort.letzter = Befund::kUnbekannt;
       continue;
     }
     const std::string dir = anker.Pfad();
-    std::string eintrag = FindEntry(dir, teil);
+    std::string eintrag = FindEntry(dir, teil, &ort);
     if (eintrag.empty()) {
       if (!letzter) return kPathNotFound;
       eintrag = teil;  // a new name keeps the caller's spelling

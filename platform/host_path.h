@@ -1,15 +1,28 @@
 // Inside the DOS file layer: DOS paths turned into host places.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
 namespace dos::host {
 
+// What the lookup of a path's last name learnt on disk, so that the caller
+// need not ask again for what it just found out.
+enum class Befund {
+  kUnbekannt,  // not looked at alone (a root, ".", "..", a closing separator)
+  kFehlt,      // no entry: its lstat failed with Ort::fehler
+  kVorhanden,  // there, with its lstat in Ort::lst
+};
+
 // Where a DOS path leads on the host.
 struct Ort {
   std::string path;      // host path, each existing component spelled as on disk
   bool is_root = false;  // the root of a drive, or the host root "/"
+  Befund letzter = Befund::kUnbekannt;
+  struct stat lst {};
+  int fehler = 0;
 };
 
 // Resolves a DOS path (see ResolvePath) and tells whether it names a root.
@@ -22,7 +35,15 @@ bool SameLetters(std::string_view a, std::string_view b);
 
 // The entry of the directory whose name is spelled exactly so, else the first
 // one in byte order that differs only in letter case; empty when there is none.
-std::string FindEntry(const std::string& dir, std::string_view name);
+// Where befund is given, it tells what the lookup's lstat calls showed.
+std::string FindEntry(const std::string& dir, std::string_view name,
+                      Ort* befund = nullptr);
+
+// lstat and stat of the place, answered from its lookup where that suffices
+// (an entry that is no symbolic link has the same lstat and stat); errno as
+// the call sets it when they fail.
+bool Lstat(const Ort& ort, struct stat& st);
+bool Stat(const Ort& ort, struct stat& st);
 
 std::string Join(const std::string& dir, std::string_view name);
 

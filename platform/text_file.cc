@@ -12,6 +12,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
+#include "platform/host_path.h"
 
 namespace dos {
 
@@ -78,18 +79,18 @@ int TextFile::Rewrite() {
   if (const int f = AskFaultHook(Op::kCreate, name_); f != kOk) return f;
   CloseQuietly();
   if (name_.empty()) return kFileNotFound;
-  std::string path;
-  if (const int e = ResolvePath(name_, path); e != kOk) return e;
+  host::Ort ort;
+  if (const int e = host::Resolve(name_, ort); e != kOk) return e;
   struct stat st;
-  if (::stat(path.c_str(), &st) == 0 &&
+  if (host::Stat(ort, st) &&
       (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0)) {
     return kAccessDenied;  // read-only for every user, as DOS shows it
   }
   const int fd =
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      ::open(ort.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return FromErrno(errno, kAccessDenied);
   fd_ = fd;
-  host_path_ = std::move(path);
+  host_path_ = std::move(ort.path);
   writing_ = true;
   pos_ = end_ = 0;
   eof_ = false;
