@@ -201,9 +201,15 @@ struct Schachtel {
 
   // Returns how far the text behind the indentation has moved.
   static std::ptrdiff_t Einruecken(std::string& s, std::size_t Blanks) {
-    std::size_t Text = s.find_first_not_of(" \xA0");
-    if (Text == std::string::npos) Text = s.size();
-    s.replace(0, Text, Blanks, ' ');
+    // A plain loop: find_first_not_of asks memchr once for each blank.
+    std::size_t Text = 0;
+    bool nur_leer = true;  // plain blanks only, none masked
+    for (; Text < s.size(); ++Text) {
+      if (s[Text] == '\xA0') nur_leer = false;
+      else if (s[Text] != ' ') break;
+    }
+    // An indentation already as wanted stays where it is.
+    if (Text != Blanks || !nur_leer) s.replace(0, Text, Blanks, ' ');
     return static_cast<std::ptrdiff_t>(Blanks) - static_cast<std::ptrdiff_t>(Text);
   }
 
