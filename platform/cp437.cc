@@ -78,49 +78,43 @@ int FromUnicode(char32_t cp) {
   return -1;
 }
 
-namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of in, with its
-// character in cp; 0 when none starts there.
-std::size_t Utf8Sequence(std::string_view in, char32_t& cp) {
+Utf8 ReadUtf8(std::string_view in, char32_t& cp, std::size_t& length) {
   const auto lead = static_cast<std::uint8_t>(in[0]);
-  std::size_t length = 0;
+  std::size_t need = 0;
   if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
+    need = 2;
     cp = lead & 0x1F;
   } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
+    need = 3;
     cp = lead & 0x0F;
   } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
+    need = 4;
     cp = lead & 0x07;
   } else {
-    return 0;
+    length = 1;  // not the start of a character
+    return Utf8::kBroken;
   }
-  if (in.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<std::uint8_t>(in[i]);
-    if ((next & 0xC0) != 0x80) return 0;
+  for (length = 1; length < need; ++length) {
+    if (length >= in.size()) return Utf8::kCut;
+    const auto next = static_cast<std::uint8_t>(in[length]);
+    if ((next & 0xC0) != 0x80) return Utf8::kBroken;  // broken off here
     cp = (cp << 6) | (next & 0x3F);
   }
   // Overlong forms, surrogates and code points past Unicode are no text.
   const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < smallest[length] || (cp >= 0xD800 && cp <= 0xDFFF) ||
-      cp > 0x10FFFF) {
-    return 0;
+  if (cp < smallest[need] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+    return Utf8::kBroken;
   }
-  return length;
+  return Utf8::kWhole;
 }
-
-}  // namespace
 
 std::string FromHostName(std::string_view name) {
   std::string out;
   out.reserve(name.size());
   while (!name.empty()) {
     char32_t cp = 0;
-    const std::size_t length = Utf8Sequence(name, cp);
-    if (length == 0) {
+    std::size_t length = 0;
+    if (ReadUtf8(name, cp, length) != Utf8::kWhole) {
       out.push_back(name[0]);
       name.remove_prefix(1);
       continue;

@@ -19,6 +19,13 @@ std::string ToUtf8(std::string_view cp437_text);
 // Below 0x20 the answer is the character itself, as a key code.
 int FromUnicode(char32_t cp);
 
+// The UTF-8 sequence at the start of a non-empty text: kWhole with its
+// character in cp and its length; kCut when the text ends inside it; kBroken
+// when it is no character, length being the bytes that belong to the broken
+// sequence (at least 1).
+enum class Utf8 { kWhole, kCut, kBroken };
+Utf8 ReadUtf8(std::string_view in, char32_t& cp, std::size_t& length);
+
 // A host file name as code page 437 text for the screen: each well-formed
 // UTF-8 sequence becomes its code ('?' where code page 437 has none); every
 // other byte is taken to be a code page 437 code already.

@@ -279,26 +279,15 @@ std::size_t KeyDecoder::Ss3(std::string_view in) {
 }
 
 std::size_t KeyDecoder::Utf8(std::string_view in) {
-  const auto lead = static_cast<std::uint8_t>(in[0]);
-  std::size_t length = 0;
   char32_t cp = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    cp = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    cp = lead & 0x07;
-  } else {
-    return 1;  // not the start of a character: dropped
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= in.size()) return 0;
-    const auto next = static_cast<std::uint8_t>(in[i]);
-    if ((next & 0xC0) != 0x80) return i;  // broken off: drop what came
-    cp = (cp << 6) | (next & 0x3F);
+  std::size_t length = 0;
+  switch (cp437::ReadUtf8(in, cp, length)) {
+    case cp437::Utf8::kCut:
+      return 0;  // the rest may still come
+    case cp437::Utf8::kBroken:
+      return length;  // no character: what came of it is dropped
+    case cp437::Utf8::kWhole:
+      break;
   }
   const int code = cp437::FromUnicode(cp);
   if (code >= 0x80) Key(static_cast<std::uint8_t>(code));
