@@ -1,6 +1,5 @@
 #include "batch/arbeitsdatei.h"
 
-#include "platform/console_signals.h"
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
 
@@ -24,11 +23,5 @@ void Arbeitsdatei_Einsetzen(dos::TextFile& Quelle, dos::TextFile& Ziel,
   dos::Check(Quelle.CopyRestTo(Ziel), "Processfile");
   dos::Check(Quelle.Close(), "Close");
   dos::Check(Ziel.Close(), "Close");
-  unsigned mode = 0;
-  dos::Check(dos::GetMode(Dateiname, mode), "Erase");
-  // Between the erase and the rename only TEMP.PAS holds the text.
-  const crt::signals::HoldSignals zusammen;
-  dos::Check(dos::Erase(Dateiname), "Erase");
-  dos::Check(dos::Rename(kArbeitsdatei, Dateiname), "Rename");
-  dos::Check(dos::SetMode(Dateiname, mode), "Rename");
+  dos::PutInPlace(kArbeitsdatei, Dateiname, "Erase", "Rename");
 }

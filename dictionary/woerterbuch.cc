@@ -3,7 +3,6 @@
 #include "dictionary/schluessel_ordnen.h"
 #include "dictionary/schluesseldir.h"
 #include "format/strings.h"
-#include "platform/console_signals.h"
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
 #include "platform/text_file.h"
@@ -85,13 +84,8 @@ void Save_Keys(const Woerterbuch& wb, std::string_view Dateiname) {
     }
   }
   dos::Check(ziel.Close(), "Save_Keys");
-  const std::string name = Name_Auf_Platte(Dateiname, host);
-  unsigned mode = 0;
-  dos::Check(dos::GetMode(name, mode), "Save_Keys");
-  const crt::signals::HoldSignals zusammen;
-  dos::Check(dos::Erase(name), "Save_Keys");
-  dos::Check(dos::Rename(arbeit, name), "Save_Keys");
-  dos::Check(dos::SetMode(name, mode), "Save_Keys");
+  dos::PutInPlace(arbeit, Name_Auf_Platte(Dateiname, host), "Save_Keys",
+                  "Save_Keys");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/console_signals.h"
 #include "platform/dos_error.h"
 #include "platform/host_path.h"
 
@@ -77,6 +78,16 @@ int SetMode(std::string_view dos_path, unsigned mode) {
     return FromErrno(errno, kFileNotFound);
   }
   return kOk;
+}
+
+void PutInPlace(std::string_view work_file, std::string_view name,
+                const char* erase_step, const char* rename_step) {
+  unsigned mode = 0;
+  Check(GetMode(name, mode), erase_step);
+  const crt::signals::HoldSignals together;
+  Check(Erase(name), erase_step);
+  Check(Rename(work_file, name), rename_step);
+  Check(SetMode(name, mode), rename_step);
 }
 
 Datum GetDate() {

@@ -51,6 +51,15 @@ int Rename(std::string_view old_path, std::string_view new_path);
 int GetMode(std::string_view dos_path, unsigned& mode);
 int SetMode(std::string_view dos_path, unsigned mode);
 
+// Puts a closed work file in the place of name: erases name, gives the work
+// file that name and name's permission bits.  Terminating signals wait
+// meanwhile, since between the erase and the rename only the work file holds
+// the text.  Every step is checked: a failure is fatal, reported at
+// erase_step (reading the mode, the erase) or rename_step (the rename,
+// setting the mode).
+void PutInPlace(std::string_view work_file, std::string_view name,
+                const char* erase_step, const char* rename_step);
+
 // A file whose owner write bit is clear is read-only for every user.
 bool IsReadOnly(const std::string& host_path);
 
