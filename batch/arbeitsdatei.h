@@ -1,25 +1,24 @@
 // The work file TEMP.PAS in the current directory, through which a source
 // file is rewritten in place: the input is read while TEMP.PAS is written,
-// and only after both are closed is the input erased and TEMP.PAS given its
-// name, so that at every moment the input, TEMP.PAS or both hold the whole
-// text.
+// and only after both are closed does TEMP.PAS take the input's place, in
+// one rename, so that the input's name holds the whole old or the whole new
+// text at every moment.
 #pragma once
-
-#include <string_view>
 
 #include "platform/text_file.h"
 
 inline constexpr const char* kArbeitsdatei = "TEMP.PAS";
 
-// Creates TEMP.PAS as Ziel.  An existing TEMP.PAS is never emptied, since it
-// may hold the only copy of a file whose rename failed: the program then ends
-// with error 80 (file exists) before anything has changed.
+// Creates TEMP.PAS as Ziel.  Whatever holds that name already (a file the
+// program did not create, a link, a pipe, a device, a directory) is never
+// opened nor changed: the program ends with error 80 (file exists) before
+// anything has changed.
 void Arbeitsdatei_Anlegen(dos::TextFile& Ziel, dos::Textpuffer& Puffer);
 
 // After the pass over Quelle: copies what the pass did not read (text behind
-// "END." or behind a Ctrl-Z) behind the rewritten lines, closes both files,
-// erases the input and gives TEMP.PAS its name Dateiname (spelled as the
-// directory holds it) and its permission bits.  Every step is checked and a
-// failure is fatal.
-void Arbeitsdatei_Einsetzen(dos::TextFile& Quelle, dos::TextFile& Ziel,
-                            std::string_view Dateiname);
+// "END." or behind a Ctrl-Z) behind the rewritten lines, closes both files
+// and puts TEMP.PAS, with the input's owner, group and permission bits, in
+// the input's place under the name the directory holds for it.  Every step
+// is checked and a failure is fatal; the input then stays as it was and
+// TEMP.PAS is removed.
+void Arbeitsdatei_Einsetzen(dos::TextFile& Quelle, dos::TextFile& Ziel);

@@ -58,7 +58,7 @@ void Bearbeite_Datei(const std::string& Dateiname, const Einstellungen& Einst,
   dos::TextFile Ziel;
   Open(Dateiname, Quelle, Ziel);
   Processfile(Quelle, Ziel, Einst, Wb);
-  Arbeitsdatei_Einsetzen(Quelle, Ziel, Dateiname);
+  Arbeitsdatei_Einsetzen(Quelle, Ziel);
 }
 
 void Stapellauf(const Einstellungen& Einst, const Woerterbuch& Wb) {

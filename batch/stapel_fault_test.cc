@@ -1,7 +1,8 @@
 // Every checked step of a batch run failing in turn, on the second of three
-// files: the program ends with the failing step's error and report, the
-// first file stays finished, the third untouched, and the failing file is
-// left so that its input or TEMP.PAS holds its whole text.
+// files, and other programs changing the disk meanwhile: the program ends
+// with the failing step's error and report, the first file stays finished,
+// the third untouched, and the failing file keeps its old text (or the text
+// another program gave it) while the TEMP.PAS of the run is removed.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -23,7 +24,7 @@ namespace {
 // What the failing file's input and TEMP.PAS hold after the end.
 // kFremd: what another program put there.
 enum class Eingabe { kAlt, kWeg, kFremd };
-enum class Arbeit { kKeine, kTeil, kNeu, kFremd };
+enum class Arbeit { kKeine, kFremd };
 
 const std::string kFremd = "another program's\r\n";
 
@@ -72,6 +73,12 @@ auto VorDemOeffnen(std::function<void(const TestDir&)> aenderung) {
   return Vor(dos::Op::kOpen, std::move(aenderung));
 }
 
+// Saves a new text of B.PAS as an editor does: a new file renamed over it.
+void Neu_Gespeichert(const TestDir& d) {
+  d.Put("B.NEU", kFremd);
+  std::filesystem::rename(d.path() + "/B.NEU", d.path() + "/B.PAS");
+}
+
 const Fall kFaelle[] = {
     {"InputVanishedAfterTheSearch",
      VorDemOeffnen([](const TestDir& d) {
@@ -92,27 +99,33 @@ const Fall kFaelle[] = {
      Beim(dos::Op::kCreate, "TEMP.PAS", 1, dos::kAccessDenied),
      dos::kAccessDenied, "Open", Eingabe::kAlt, Arbeit::kKeine},
     {"ReadErrorDuringThePass", Beim(dos::Op::kRead, "B.PAS", 2, dos::kDiskRead),
-     dos::kDiskRead, "Processfile", Eingabe::kAlt, Arbeit::kTeil},
+     dos::kDiskRead, "Processfile", Eingabe::kAlt, Arbeit::kKeine},
     {"DiskFullAtTheFirstWrite",
      Beim(dos::Op::kWrite, "TEMP.PAS", 1, dos::kDiskWrite), dos::kDiskWrite,
-     "Zeile_Uebersetzen", Eingabe::kAlt, Arbeit::kTeil},
+     "Zeile_Uebersetzen", Eingabe::kAlt, Arbeit::kKeine},
     {"DiskFullAtALaterWrite",
      Beim(dos::Op::kWrite, "TEMP.PAS", 3, dos::kDiskWrite), dos::kDiskWrite,
-     "Zeile_Uebersetzen", Eingabe::kAlt, Arbeit::kTeil},
+     "Zeile_Uebersetzen", Eingabe::kAlt, Arbeit::kKeine},
     {"DiskFullAtTheClose", BeimLetztenSchreiben(), dos::kDiskWrite, "Close",
-     Eingabe::kAlt, Arbeit::kTeil},
+     Eingabe::kAlt, Arbeit::kKeine},
     {"InputCloseFails", Beim(dos::Op::kClose, "B.PAS", 1, dos::kDiskRead),
-     dos::kDiskRead, "Close", Eingabe::kAlt, Arbeit::kTeil},
+     dos::kDiskRead, "Close", Eingabe::kAlt, Arbeit::kKeine},
     {"InputMadeReadOnlyAfterTheSearch",
      VorDemOeffnen([](const TestDir& d) { d.Chmod("B.PAS", 0444); }),
-     dos::kAccessDenied, "Erase", Eingabe::kAlt, Arbeit::kNeu},
+     dos::kAccessDenied, "Erase", Eingabe::kAlt, Arbeit::kKeine},
     {"EraseFails", Beim(dos::Op::kErase, "B.PAS", 1, dos::kAccessDenied),
-     dos::kAccessDenied, "Erase", Eingabe::kAlt, Arbeit::kNeu},
+     dos::kAccessDenied, "Erase", Eingabe::kAlt, Arbeit::kKeine},
     {"RenameFails", Beim(dos::Op::kRename, "TEMP.PAS", 1, dos::kAccessDenied),
-     dos::kAccessDenied, "Rename", Eingabe::kWeg, Arbeit::kNeu},
-    {"NameTakenBeforeTheRenameIsNotReplaced",
+     dos::kAccessDenied, "Rename", Eingabe::kAlt, Arbeit::kKeine},
+    {"InputSavedAnewDuringThePass", Vor(dos::Op::kRead, Neu_Gespeichert),
+     dos::kSharingViolation, "Rename", Eingabe::kFremd, Arbeit::kKeine},
+    {"InputWrittenInPlaceRightBeforeTheRename",
      Vor(dos::Op::kRename, [](const TestDir& d) { d.Put("B.PAS", kFremd); }),
-     dos::kAccessDenied, "Rename", Eingabe::kFremd, Arbeit::kNeu},
+     dos::kSharingViolation, "Rename", Eingabe::kFremd, Arbeit::kKeine},
+    {"InputRemovedDuringThePass",
+     Vor(dos::Op::kClose,
+         [](const TestDir& d) { std::filesystem::remove(d.path() + "/B.PAS"); }),
+     dos::kSharingViolation, "Rename", Eingabe::kWeg, Arbeit::kKeine},
 };
 
 // Several buffers' worth of lines, so that the pass reads and writes more
@@ -187,20 +200,9 @@ TEST_P(StapelFaultDeathTest, EndsWithTheReportAndLosesNoText) {
       EXPECT_EQ(dir.Get("B.PAS"), kFremd);
       break;
   }
-  const std::string neu = Neuer_Text(b);
   switch (f.arbeit) {
     case Arbeit::kKeine:
       EXPECT_FALSE(dir.Exists("TEMP.PAS"));
-      break;
-    case Arbeit::kTeil: {
-      ASSERT_TRUE(dir.Exists("TEMP.PAS"));
-      const std::string teil = dir.Get("TEMP.PAS");
-      EXPECT_LT(teil.size(), neu.size());
-      EXPECT_EQ(teil, neu.substr(0, teil.size()));
-      break;
-    }
-    case Arbeit::kNeu:
-      EXPECT_EQ(dir.Get("TEMP.PAS"), neu);
       break;
     case Arbeit::kFremd:
       EXPECT_EQ(dir.Get("TEMP.PAS"), kFremd);

@@ -1,7 +1,13 @@
 #include "batch/stapel.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/console.h"
@@ -100,6 +106,80 @@ TEST_F(StapelTest, KeepsPermissionBits) {
   EXPECT_EQ(dir.Mode("A.PAS"), 0640u);
 }
 
+void Erwarte_Besitz(const std::string& pfad, uid_t uid, gid_t gid,
+                    unsigned mode) {
+  struct stat st {};
+  ASSERT_EQ(::stat(pfad.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, uid);
+  EXPECT_EQ(st.st_gid, gid);
+  EXPECT_EQ(st.st_mode & 07777, mode);
+}
+
+// Root rewriting another user's file gives the new file that user and
+// group, so that its mode, set-user-ID bit included, means what it meant.
+TEST_F(StapelTest, KeepsOwnerGroupAndSetIdBitsOfAnotherUsersFile) {
+  dir.Put("A.PAS", "a\n");
+  const std::string pfad = dir.path() + "/A.PAS";
+  if (::chown(pfad.c_str(), 12345, 12346) != 0) {
+    GTEST_SKIP() << "giving a file to another user needs root";
+  }
+  ASSERT_EQ(::chmod(pfad.c_str(), 06755), 0);
+  Stapellauf(einst, wb);
+  EXPECT_EQ(dir.Get("A.PAS"), "a\r\n");
+  Erwarte_Besitz(pfad, 12345, 12346, 06755);
+}
+
+// Right before the rename the input still holds its whole old text: the new
+// text takes its place in one step, with no moment under no name.
+TEST_F(StapelTest, TheInputHoldsItsOldTextUntilTheNewOneReplacesIt) {
+  dir.Put("A.PAS", "a\n");
+  std::string gesehen = "(never asked)";
+  dos::SetFaultHook([&](dos::Op op, std::string_view) {
+    if (op == dos::Op::kRename) gesehen = dir.Get("A.PAS");
+    return 0;
+  });
+  Stapellauf(einst, wb);
+  EXPECT_EQ(gesehen, "a\n");
+  EXPECT_EQ(dir.Get("A.PAS"), "a\r\n");
+}
+
+// A name that differs from an input's only in letter case is an entry of its
+// own: every input is rewritten under exactly its own name, and an entry
+// that is no file stays as it is.
+TEST_F(StapelTest, NamesDifferingOnlyInLetterCase) {
+  struct Fall {
+    const char* was;
+    std::function<int(const std::string&)> anlegen;
+  };
+  const Fall faelle[] = {
+      {"file", [](const std::string& p) {
+         return std::system(("printf 'b\\n' >'" + p + "'").c_str());
+       }},
+      {"directory", [](const std::string& p) { return ::mkdir(p.c_str(), 0755); }},
+      {"pipe", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644); }},
+      {"dangling link",
+       [](const std::string& p) { return ::symlink("NOWHERE", p.c_str()); }},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    dir.Put("A.PAS", "a\n");
+    const std::string klein = dir.path() + "/a.pas";
+    ASSERT_EQ(f.anlegen(klein), 0);
+    struct stat vorher {};
+    ASSERT_EQ(::lstat(klein.c_str(), &vorher), 0);
+    Stapellauf(einst, wb);
+    EXPECT_EQ(dir.Get("A.PAS"), "a\r\n");
+    struct stat nachher {};
+    ASSERT_EQ(::lstat(klein.c_str(), &nachher), 0);
+    EXPECT_EQ(nachher.st_mode & S_IFMT, vorher.st_mode & S_IFMT);
+    if (S_ISREG(vorher.st_mode)) {
+      EXPECT_EQ(dir.Get("a.pas"), "b\r\n");
+    }
+    EXPECT_FALSE(dir.Exists("TEMP.PAS"));
+    std::filesystem::remove_all(klein);
+  }
+}
+
 TEST_F(StapelTest, ManyFilesAreAllProcessed) {
   const auto name = [](int i) {
     return std::string("F").append(std::to_string(i)).append(".PAS");
@@ -113,13 +193,14 @@ TEST_F(StapelTest, ManyFilesAreAllProcessed) {
 
 using StapelDeathTest = StapelTest;
 
-TEST_F(StapelDeathTest, ReadOnlyInputFailsAtTheEraseWithNewTextInTemp) {
+TEST_F(StapelDeathTest, ReadOnlyInputFailsAtTheEraseAndStaysAsItWas) {
   dir.Put("A.PAS", "a\n");
   dir.Chmod("A.PAS", 0444);
   EXPECT_EXIT(Stapellauf(einst, wb), ::testing::ExitedWithCode(5),
-              "Runtime error 5 at ");
+              "Runtime error 5 at Erase\\.");
   EXPECT_EQ(dir.Get("A.PAS"), "a\n");
-  EXPECT_EQ(dir.Get("TEMP.PAS"), "a\r\n");
+  EXPECT_EQ(dir.Mode("A.PAS"), 0444u);
+  EXPECT_FALSE(dir.Exists("TEMP.PAS"));
 }
 
 TEST_F(StapelDeathTest, ExistingTempIsNeverEmptied) {
@@ -147,7 +228,7 @@ TEST_F(StapelDeathTest, DiskFullLeavesTheInputUnchanged) {
   EXPECT_EQ(dir.Get("A.PAS"), text);
 }
 
-TEST_F(StapelDeathTest, FailedRenameLeavesTheNewTextInTemp) {
+TEST_F(StapelDeathTest, FailedRenameLeavesTheInputAsItWas) {
   dir.Put("A.PAS", "a\n");
   EXPECT_EXIT(
       {
@@ -156,9 +237,33 @@ TEST_F(StapelDeathTest, FailedRenameLeavesTheNewTextInTemp) {
         });
         Stapellauf(einst, wb);
       },
-      ::testing::ExitedWithCode(5), "Runtime error 5 at ");
-  EXPECT_FALSE(dir.Exists("A.PAS"));
-  EXPECT_EQ(dir.Get("TEMP.PAS"), "a\r\n");
+      ::testing::ExitedWithCode(5), "Runtime error 5 at Rename\\.");
+  EXPECT_EQ(dir.Get("A.PAS"), "a\n");
+  EXPECT_FALSE(dir.Exists("TEMP.PAS"));
+}
+
+// Someone who cannot give a file its owner back makes the new file their
+// own, without the set-user-ID and set-group-ID bits: a rewrite never makes
+// a privileged program of another user's file.
+TEST_F(StapelDeathTest, AFileWhoseOwnerCannotBeKeptLosesItsSetIdBits) {
+  if (::geteuid() != 0) GTEST_SKIP() << "acting as two users needs root";
+  dir.Put("A.PAS", "a\n");
+  const std::string pfad = dir.path() + "/A.PAS";
+  ASSERT_EQ(::chown(pfad.c_str(), 12346, 12346), 0);
+  ASSERT_EQ(::chmod(pfad.c_str(), 06777), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  EXPECT_EXIT(
+      {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(12345) != 0 ||
+            ::setuid(12345) != 0) {
+          std::exit(1);
+        }
+        Stapellauf(einst, wb);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(dir.Get("A.PAS"), "a\r\n");
+  Erwarte_Besitz(pfad, 12345, 12345, 0777);
 }
 
 TEST_F(StapelDeathTest, MissingInputChangesNothing) {

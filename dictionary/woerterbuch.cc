@@ -6,6 +6,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
 #include "platform/text_file.h"
+#include "platform/work_files.h"
 
 std::size_t Suche_Schluessel(const Woerterbuch& wb, std::string_view Id) {
   if (wb.Maxi == 0) return 0;
@@ -53,39 +54,25 @@ std::string Arbeitsname(std::string_view Dateiname) {
   return dir + name + (ext == ".$$$" ? ".$$_" : ".$$$");
 }
 
-// The keyword file's own name as the directory holds it, behind the
-// directory part of Dateiname, so that the write-back keeps its spelling.
-std::string Name_Auf_Platte(std::string_view Dateiname,
-                            const std::string& host) {
-  std::string dir, name, ext;
-  dos::FSplit(Dateiname, dir, name, ext);
-  return dir + host.substr(host.rfind('/') + 1);
-}
-
 // The list is written to a work file that takes the keyword file's place
 // only once it is complete and closed, so that a disk filling up during the
-// write-back leaves the keyword file as it was.  A work file that exists
-// already may hold the only copy of the words and is never emptied.
-void Save_Keys(const Woerterbuch& wb, std::string_view Dateiname) {
-  std::string host;
-  dos::Check(dos::ResolvePath(Dateiname, host), "Save_Keys");
-  if (dos::IsReadOnly(host)) dos::Fatal(dos::kAccessDenied, "Save_Keys");
-  const std::string arbeit = Arbeitsname(Dateiname);
-  dos::SearchRec rec;
-  if (dos::FindFirst(arbeit, dos::kAttrDirectory, rec) == dos::kOk) {
-    dos::Fatal(dos::kFileExists, "Save_Keys");
+// write-back leaves the keyword file as it was.  Whatever holds the work
+// file's name already is never opened nor changed.
+void Save_Keys(const Woerterbuch& wb, const dos::TextFile& quelle,
+               std::string_view Dateiname) {
+  if ((quelle.Opened().st_mode & S_IWUSR) == 0) {
+    dos::Fatal(dos::kAccessDenied, "Save_Keys");  // read-only, as DOS shows it
   }
   dos::TextFile ziel;
-  ziel.Assign(arbeit, Schreibuf);
-  dos::Check(ziel.Rewrite(), "Save_Keys");
+  ziel.Assign(Arbeitsname(Dateiname), Schreibuf);
+  dos::Check(ziel.CreateNew(), "Save_Keys");
   for (std::size_t i = 1; i <= wb.Maxi; ++i) {
     if (i == 1 || wb.Keys[i] != wb.Keys[i - 1]) {
       dos::Check(ziel.WriteLine(wb.Neu[i].view()), "Save_Keys");
     }
   }
-  dos::Check(ziel.Close(), "Save_Keys");
-  dos::PutInPlace(arbeit, Name_Auf_Platte(Dateiname, host), "Save_Keys",
-                  "Save_Keys");
+  dos::Check(ziel.Close(quelle.Opened()), "Save_Keys");
+  dos::PutInPlace(ziel, quelle, "Save_Keys", "Save_Keys");
 }
 
 }  // namespace
@@ -109,7 +96,7 @@ Ladeergebnis Lese_Schluessel(Woerterbuch& wb, std::string_view Dateiname,
     wb.Neu[i] = liste.Neu[i];
   }
   wb.Maxi = static_cast<std::uint16_t>(liste.Maxi);
-  Save_Keys(wb, Dateiname);
+  Save_Keys(wb, quelle, Dateiname);
   if (schluesseldir != nullptr) *schluesseldir = Schluesselverzeichnis(Dateiname);
   geladen = true;
   return Ladeergebnis::kGelesen;

@@ -1,7 +1,8 @@
-// The write-back of a keyword file failing at each of its steps: the words
-// are always held by the keyword file or by its work file TP.$$$.
+// The write-back of a keyword file failing at each of its steps: the keyword
+// file keeps its words, and the work file TP.$$$ the load created is removed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -14,28 +15,25 @@ namespace {
 const std::string kAlt = "b\nB\na\n";
 const std::string kAufgeraeumt = "a\r\nb\r\n";
 
-enum class Arbeit { kKeine, kLeer, kGanz, kFremd };
+enum class Arbeit { kKeine, kFremd };
 
 struct Fall {
   const char* name;
   dos::Op op;  // fails at its first call after the open; kOpen: no fault
   int fehler;
-  bool schluessel_alt;  // else the keyword file is gone
   Arbeit arbeit;
 };
 
 void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
 
 const Fall kFaelle[] = {
-    {"WorkFileCannotBeCreated", dos::Op::kCreate, dos::kAccessDenied, true,
+    {"WorkFileCannotBeCreated", dos::Op::kCreate, dos::kAccessDenied,
      Arbeit::kKeine},
-    {"DiskFull", dos::Op::kWrite, dos::kDiskWrite, true, Arbeit::kLeer},
-    {"EraseFails", dos::Op::kErase, dos::kAccessDenied, true, Arbeit::kGanz},
-    {"RenameFails", dos::Op::kRename, dos::kAccessDenied, false,
-     Arbeit::kGanz},
-    {"ReadOnlyKeywordFile", dos::Op::kOpen, dos::kAccessDenied, true,
-     Arbeit::kKeine},
-    {"WorkFileExists", dos::Op::kOpen, dos::kFileExists, true, Arbeit::kFremd},
+    {"DiskFull", dos::Op::kWrite, dos::kDiskWrite, Arbeit::kKeine},
+    {"EraseFails", dos::Op::kErase, dos::kAccessDenied, Arbeit::kKeine},
+    {"RenameFails", dos::Op::kRename, dos::kAccessDenied, Arbeit::kKeine},
+    {"ReadOnlyKeywordFile", dos::Op::kOpen, dos::kAccessDenied, Arbeit::kKeine},
+    {"WorkFileExists", dos::Op::kOpen, dos::kFileExists, Arbeit::kFremd},
 };
 
 class WriteBackFaultDeathTest : public dos::testing::ScratchDir,
@@ -62,20 +60,10 @@ TEST_P(WriteBackFaultDeathTest, KeepsTheWordsInOneOfTheTwoFiles) {
       },
       ::testing::ExitedWithCode(f.fehler),
       "Runtime error " + std::to_string(f.fehler) + " at Save_Keys\\.");
-  if (f.schluessel_alt) {
-    EXPECT_EQ(ReadBytes("TP.KEY"), kAlt);
-  } else {
-    EXPECT_FALSE(Exists("TP.KEY"));
-  }
+  EXPECT_EQ(ReadBytes("TP.KEY"), kAlt);
   switch (f.arbeit) {
     case Arbeit::kKeine:
       EXPECT_FALSE(Exists("TP.$$$"));
-      break;
-    case Arbeit::kLeer:
-      EXPECT_EQ(ReadBytes("TP.$$$"), "");
-      break;
-    case Arbeit::kGanz:
-      EXPECT_EQ(ReadBytes("TP.$$$"), kAufgeraeumt);
       break;
     case Arbeit::kFremd:
       EXPECT_EQ(ReadBytes("TP.$$$"), "fremd\r\n");
@@ -86,6 +74,32 @@ TEST_P(WriteBackFaultDeathTest, KeepsTheWordsInOneOfTheTwoFiles) {
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, WriteBackFaultDeathTest, ::testing::ValuesIn(kFaelle),
     [](const ::testing::TestParamInfo<Fall>& info) { return info.param.name; });
+
+using WriteBackRaceDeathTest = dos::testing::ScratchDir;
+
+// Another program saves the keyword file while it is being loaded: the
+// newer file stays, and the load ends with its report.
+TEST_F(WriteBackRaceDeathTest, AKeywordFileSavedAnewMeanwhileStays) {
+  WriteBytes("TP.KEY", kAlt);
+  EXPECT_EXIT(
+      {
+        dos::SetFaultHook([this](dos::Op op, std::string_view) {
+          if (op == dos::Op::kCreate) {
+            WriteBytes("TP.NEU", "neu\r\n");
+            std::rename(Path("TP.NEU").c_str(), Path("TP.KEY").c_str());
+          }
+          return 0;
+        });
+        Woerterbuch wb(800);
+        bool geladen = false;
+        Lese_Schluessel(wb, "TP.KEY", geladen);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(dos::kSharingViolation),
+      "Runtime error 32 at Save_Keys\\.");
+  EXPECT_EQ(ReadBytes("TP.KEY"), "neu\r\n");
+  EXPECT_FALSE(Exists("TP.$$$"));
+}
 
 class WriteBackTest : public dos::testing::ScratchDir {};
 

@@ -295,9 +295,9 @@ TEST_F(LaufDeathTest, KeywordDirectoryGoneIsFatal) {
 
 // Every checked step of a morandex run failing in turn: the rewrite, the
 // listing and the reload of TP.KEY.  The program ends with the step's error
-// and report, the source's whole text is always held by the source or by
-// TEMP.PAS, and TP.KEY keeps its words.
-enum class Quelle { kAlt, kNeu, kWeg };
+// and report, the source holds its old or its new text, whole, no TEMP.PAS
+// is left, and TP.KEY keeps its words.
+enum class Quelle { kAlt, kNeu };
 enum class Teil { kKeine, kTeil, kGanz };
 
 struct LaufFall {
@@ -321,14 +321,14 @@ const LaufFall kLaufFaelle[] = {
     {"TempCannotBeCreated", 1, dos::Op::kCreate, "TEMP.PAS", 1,
      dos::kAccessDenied, "Open", Quelle::kAlt, Teil::kKeine, Teil::kKeine},
     {"ReadErrorInTheRewrite", 1, dos::Op::kRead, "DEMO.PAS", 3, dos::kDiskRead,
-     "Processfile", Quelle::kAlt, Teil::kTeil, Teil::kKeine},
+     "Processfile", Quelle::kAlt, Teil::kKeine, Teil::kKeine},
     {"DiskFullInTheRewrite", 1, dos::Op::kWrite, "TEMP.PAS", 2,
-     dos::kDiskWrite, "Zeile_Uebersetzen", Quelle::kAlt, Teil::kTeil,
+     dos::kDiskWrite, "Zeile_Uebersetzen", Quelle::kAlt, Teil::kKeine,
      Teil::kKeine},
     {"EraseFails", 1, dos::Op::kErase, "DEMO.PAS", 1, dos::kAccessDenied,
-     "Erase", Quelle::kAlt, Teil::kGanz, Teil::kKeine},
+     "Erase", Quelle::kAlt, Teil::kKeine, Teil::kKeine},
     {"RenameFails", 1, dos::Op::kRename, "TEMP.PAS", 1, dos::kAccessDenied,
-     "Rename", Quelle::kWeg, Teil::kGanz, Teil::kKeine},
+     "Rename", Quelle::kAlt, Teil::kKeine, Teil::kKeine},
     {"KeywordDirectoryCannotBeEntered", 1, dos::Op::kChDir, "PROGRAMM", 1,
      dos::kPathNotFound, "Open_Again", Quelle::kNeu, Teil::kKeine,
      Teil::kKeine},
@@ -429,9 +429,6 @@ TEST_P(LaufFaultDeathTest, EndsWithTheReportAndLosesNoText) {
       break;
     case Quelle::kNeu:
       EXPECT_EQ(Get("DEMO.PAS"), neu);
-      break;
-    case Quelle::kWeg:
-      EXPECT_FALSE(Exists("DEMO.PAS"));
       break;
   }
   Erwarte(Get("TEMP.PAS"), Exists("TEMP.PAS"), f.arbeit, neu, "TEMP.PAS");

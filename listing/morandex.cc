@@ -15,23 +15,9 @@
 
 namespace {
 
-// The name the rewritten file is to keep: the typed directory part with the
-// file's own name as the directory holds it, so that demo typed for demo.pas
-// leaves demo.pas and not a new DEMO.PAS.
-std::string Name_Auf_Platte(const Morandex& m) {
-  const std::string& host = m.Quelle.HostPath();
-  const std::size_t schraegstrich = host.rfind('/');
-  const std::string_view eigener =
-      schraegstrich == std::string::npos
-          ? std::string_view(host)
-          : std::string_view(host).substr(schraegstrich + 1);
-  return std::string(Verzeichnisteil(m.Dateiname.view())) +
-         std::string(eigener);
-}
-
 void Umschreiben(Morandex& m) {
   Processfile(m.Quelle, m.Ziel, m.Einst, m.Wb);
-  Arbeitsdatei_Einsetzen(m.Quelle, m.Ziel, Name_Auf_Platte(m));
+  Arbeitsdatei_Einsetzen(m.Quelle, m.Ziel);
 }
 
 void Auflisten(Morandex& m) {

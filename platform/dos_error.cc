@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/work_files.h"
+
 namespace dos {
 
 namespace {
@@ -72,6 +74,7 @@ void RunExitHook() {
   ende.laeuft = true;
   ende.code = code;
   ende.bericht = Bericht(code, where);
+  RemoveUnfinishedWorkFiles();
   RunExitHook();
   std::fputs(ende.bericht.c_str(), stderr);
   std::fflush(stderr);

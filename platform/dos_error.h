@@ -17,6 +17,10 @@ enum Fehler : int {
   kInvalidDrive = 15,
   kNotSameDevice = 17,
   kNoMoreFiles = 18,
+  // Another program changed a file while this one was rewriting it.
+  kSharingViolation = 32,
+  // Another program holds the lock of the directory.
+  kLockViolation = 33,
   kFileExists = 80,
   kDiskRead = 100,
   kDiskWrite = 101,

@@ -1,5 +1,5 @@
-// DOS file services on POSIX: drives, the current directory, paths, directory
-// search, erase and rename.
+// DOS file services on POSIX: drives, the current directory, paths and
+// directory search.
 //
 // Paths: "\" and "/" both separate.  A drive letter maps to a host directory
 // through the environment variable DOSDRIVE_<letter>; an unset variable means
@@ -41,27 +41,6 @@ int ChDir(std::string_view dos_path);
 // Forgets the drive state (current drive, current directory per drive) so
 // that it is worked out afresh from the environment; for tests.
 void ResetDrives();
-
-// Fails with kAccessDenied on a read-only file or a directory.
-int Erase(std::string_view dos_path);
-// Fails with kAccessDenied when the new name already exists.
-int Rename(std::string_view old_path, std::string_view new_path);
-
-// POSIX permission bits of a file, to carry them over to its rewritten form.
-int GetMode(std::string_view dos_path, unsigned& mode);
-int SetMode(std::string_view dos_path, unsigned mode);
-
-// Puts a closed work file in the place of name: erases name, gives the work
-// file that name and name's permission bits.  Terminating signals wait
-// meanwhile, since between the erase and the rename only the work file holds
-// the text.  Every step is checked: a failure is fatal, reported at
-// erase_step (reading the mode, the erase) or rename_step (the rename,
-// setting the mode).
-void PutInPlace(std::string_view work_file, std::string_view name,
-                const char* erase_step, const char* rename_step);
-
-// A file whose owner write bit is clear is read-only for every user.
-bool IsReadOnly(const std::string& host_path);
 
 // Directory search by DOS wildcard pattern and attribute.  The pattern may
 // hold a directory part.  Attribute 0 finds ordinary files (read-only ones

@@ -60,10 +60,6 @@ TEST_F(FaultHookTest, EachOperationFailsBeforeItTouchesTheDisk) {
       {"close", Op::kClose,
        [&](Textpuffer& p) { return open("DEMO.PAS", p, false).first->Close(); },
        "DEMO.PAS"},
-      {"erase", Op::kErase, [](Textpuffer&) { return Erase("demo.pas"); },
-       "demo.pas"},
-      {"rename", Op::kRename,
-       [](Textpuffer&) { return Rename("DEMO.PAS", "NEU.PAS"); }, "DEMO.PAS"},
       {"chdir", Op::kChDir, [](Textpuffer&) { return ChDir("SUB"); }, "SUB"},
   };
   MakeDir("SUB");

@@ -12,7 +12,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
-#include "platform/host_path.h"
+#include "platform/work_files.h"
 
 namespace dos {
 
@@ -49,16 +49,31 @@ void TextFile::Assign(std::string_view dos_path, Textpuffer& puffer) {
   puffer_ = &puffer;
 }
 
-int TextFile::Reset() {
+void TextFile::Opened(int fd, std::string path, bool writing,
+                      const struct stat& st) {
+  fd_ = fd;
+  host_path_ = std::move(path);
+  opened_ = st;
+  writing_ = writing;
+  pos_ = end_ = 0;
+  eof_ = false;
+}
+
+int TextFile::Prepare(Op op, std::string& path) {
   if (puffer_ == nullptr) return kFileNotAssigned;
-  if (const int f = AskFaultHook(Op::kOpen, name_); f != kOk) return f;
+  if (const int f = AskFaultHook(op, name_); f != kOk) return f;
   CloseQuietly();
   if (name_.empty()) return kFileNotFound;
+  return ResolvePath(name_, path);
+}
+
+int TextFile::Reset() {
   std::string path;
-  if (const int e = ResolvePath(name_, path); e != kOk) return e;
+  if (const int e = Prepare(Op::kOpen, path); e != kOk) return e;
   // Opened without waiting, so that a pipe in a file's place is refused
   // instead of waiting for a writer; only ordinary files are read.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd =
+      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return FromErrno(errno, kFileNotFound);
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
@@ -66,41 +81,69 @@ int TextFile::Reset() {
     ::close(fd);
     return kAccessDenied;
   }
-  fd_ = fd;
-  host_path_ = std::move(path);
-  writing_ = false;
-  pos_ = end_ = 0;
-  eof_ = false;
+  Opened(fd, std::move(path), false, st);
   return kOk;
 }
 
 int TextFile::Rewrite() {
-  if (puffer_ == nullptr) return kFileNotAssigned;
-  if (const int f = AskFaultHook(Op::kCreate, name_); f != kOk) return f;
-  CloseQuietly();
-  if (name_.empty()) return kFileNotFound;
-  host::Ort ort;
-  if (const int e = host::Resolve(name_, ort); e != kOk) return e;
-  struct stat st;
-  if (host::Stat(ort, st) &&
-      (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0)) {
-    return kAccessDenied;  // read-only for every user, as DOS shows it
+  std::string path;
+  if (const int e = Prepare(Op::kCreate, path); e != kOk) return e;
+  // Never through a link and never waiting on a pipe or a device: only an
+  // ordinary file is emptied, and only once it is known to be one.
+  const int fd = ::open(path.c_str(),
+                        O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK |
+                            O_NOCTTY | O_CLOEXEC,
+                        0666);
+  if (fd < 0) {
+    return errno == ELOOP || errno == ENXIO ? kAccessDenied
+                                            : FromErrno(errno, kAccessDenied);
   }
-  const int fd =
-      ::open(ort.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return FromErrno(errno, kAccessDenied);
-  fd_ = fd;
-  host_path_ = std::move(ort.path);
-  writing_ = true;
-  pos_ = end_ = 0;
-  eof_ = false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      (st.st_mode & S_IWUSR) == 0 ||  // read-only for every user, as DOS shows it
+      ::ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return kAccessDenied;
+  }
+  st.st_size = 0;
+  Opened(fd, std::move(path), true, st);
   return kOk;
 }
 
-int TextFile::Close() {
+int TextFile::CreateNew(unsigned mode) {
+  // The lookup finds an existing entry in any letter case, so that the
+  // exclusive creation fails on it too.
+  std::string path;
+  if (const int e = Prepare(Op::kCreate, path); e != kOk) return e;
+  const int fd = ::open(path.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        mode & 07777);
+  if (fd < 0) return FromErrno(errno, kAccessDenied);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int e = FromErrno(errno, kAccessDenied);
+    ::unlink(path.c_str());
+    ::close(fd);
+    return e;
+  }
+  TrackWorkFile(path, st);
+  Opened(fd, std::move(path), true, st);
+  return kOk;
+}
+
+int TextFile::Close() { return CloseTaking(nullptr); }
+
+int TextFile::Close(const struct stat& replaced) { return CloseTaking(&replaced); }
+
+int TextFile::CloseTaking(const struct stat* replaced) {
   if (fd_ < 0) return kFileNotOpen;
   if (const int f = AskFaultHook(Op::kClose, name_); f != kOk) return f;
   int err = writing_ ? Flush() : kOk;
+  // After the last write: a write by someone other than root would clear a
+  // set-user-ID bit again.
+  if (err == kOk && writing_ && replaced != nullptr) {
+    err = TakeOwnerAndMode(fd_, opened_, *replaced);
+  }
   // The descriptor is gone after close(2) even when it reports an error.
   if (::close(fd_) != 0 && errno != EINTR && err == kOk) {
     err = FromErrno(errno, writing_ ? kDiskWrite : kDiskRead);

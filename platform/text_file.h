@@ -6,11 +6,15 @@
 // DOS error number (kOk on success); callers check it.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/dos_error.h"
 
 namespace dos {
 
@@ -33,9 +37,19 @@ class TextFile {
   int Reset();    // open for reading; fails with kAccessDenied on anything
                   // but an ordinary file (a directory, a pipe, a device)
   int Rewrite();  // create anew (an existing file is emptied); fails with
-                  // kAccessDenied on a read-only file
+                  // kAccessDenied on a read-only file and on anything but an
+                  // ordinary file, a link to one included
+  // Creates a work file that did not exist: any entry of that name, of any
+  // kind and in any letter case, fails with kFileExists and stays untouched.
+  // Until it is put in place, the program removes it when it fails.
+  int CreateNew(unsigned mode = 0600);
   int Close();
+  // Closes a work file with the owner, group and permission bits of the file
+  // it replaces (see TakeOwnerAndMode).
+  int Close(const struct stat& replaced);
   bool IsOpen() const { return fd_ >= 0; }
+  // What the file was when it was opened or created.
+  const struct stat& Opened() const { return opened_; }
 
   // True when the input is exhausted; err receives a read error.
   bool Eof(int& err);
@@ -64,11 +78,16 @@ class TextFile {
   int CheckWritable() const;
   int WriteCtrlZ(std::uint64_t count);
   void CloseQuietly();  // best effort, without the fault hook
+  int CloseTaking(const struct stat* replaced);
+  // What every open does first: closes, asks the fault hook, finds the path.
+  int Prepare(Op op, std::string& path);
+  void Opened(int fd, std::string path, bool writing, const struct stat& st);
 
   std::string name_;
   std::string host_path_;
   Textpuffer* puffer_ = nullptr;
   int fd_ = -1;
+  struct stat opened_ {};
   bool writing_ = false;
   std::size_t pos_ = 0;  // next byte to read
   std::size_t end_ = 0;  // bytes in the buffer

@@ -1,7 +1,14 @@
 #include "platform/text_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -208,13 +215,116 @@ TEST_F(TextFileTest, CreateKeepsTheSpellingOnDisk) {
   EXPECT_FALSE(Exists("TEMP.PAS"));
 }
 
-TEST_F(TextFileTest, AFullDiskGivesWriteError) {
+// An entry of every kind that may hold a work file's name, and what it
+// looked like before.
+struct Eintrag {
+  const char* what;
+  std::function<int(const std::string& path)> make;
+};
+
+const std::vector<Eintrag>& Jede_Art() {
+  static const std::vector<Eintrag> arten = {
+      {"file", [](const std::string& p) { return ::close(::creat(p.c_str(), 0644)); }},
+      {"link to a file", [](const std::string& p) {
+         return ::symlink("ZIEL", p.c_str());
+       }},
+      {"dangling link", [](const std::string& p) {
+         return ::symlink("NEU", p.c_str());
+       }},
+      {"link to a device", [](const std::string& p) {
+         return ::symlink("/dev/null", p.c_str());
+       }},
+      {"pipe", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644); }},
+      {"directory", [](const std::string& p) { return ::mkdir(p.c_str(), 0755); }},
+  };
+  return arten;
+}
+
+bool Gleich(const struct stat& a, const struct stat& b) {
+  return a.st_ino == b.st_ino && a.st_mode == b.st_mode &&
+         a.st_size == b.st_size && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec;
+}
+
+// Whatever holds the name already, in any letter case, stays exactly as it
+// was; nothing is created through a link, and nothing waits on a pipe.
+TEST_F(TextFileTest, CreateNewFailsOnEveryExistingEntryAndTouchesNone) {
+  ::alarm(30);  // a wait on the pipe would end the test here
+  for (const char* name : {"TEMP.PAS", "temp.pas"}) {
+    for (const Eintrag& e : Jede_Art()) {
+      SCOPED_TRACE(std::string(e.what) + " " + name);
+      WriteBytes("ZIEL", "outside");
+      ASSERT_EQ(e.make(Path(name)), 0);
+      struct stat vorher {}, nachher {}, ziel_vorher {}, ziel_nachher {};
+      ASSERT_EQ(::lstat(Path(name).c_str(), &vorher), 0);
+      ASSERT_EQ(::lstat(Path("ZIEL").c_str(), &ziel_vorher), 0);
+      TextFile f;
+      f.Assign("TEMP.PAS", schreibuf_);
+      EXPECT_EQ(f.CreateNew(), kFileExists);
+      EXPECT_FALSE(f.IsOpen());
+      ASSERT_EQ(::lstat(Path(name).c_str(), &nachher), 0);
+      EXPECT_TRUE(Gleich(vorher, nachher));
+      ASSERT_EQ(::lstat(Path("ZIEL").c_str(), &ziel_nachher), 0);
+      EXPECT_TRUE(Gleich(ziel_vorher, ziel_nachher));
+      EXPECT_FALSE(Exists("NEU"));
+      std::filesystem::remove_all(Path(name));
+    }
+  }
+  ::alarm(0);
+}
+
+TEST_F(TextFileTest, CreateNewMakesAFileOfItsOwn) {
   TextFile f;
-  f.Assign("/dev/full", schreibuf_);
-  ASSERT_EQ(f.Rewrite(), kOk);
-  EXPECT_EQ(f.WriteLine("text"), kOk);  // still in the buffer
-  EXPECT_EQ(f.Close(), kDiskWrite);
+  f.Assign("NEU.PAS", schreibuf_);
+  ASSERT_EQ(f.CreateNew(), kOk);
+  ASSERT_EQ(f.WriteLine("x"), kOk);
+  ASSERT_EQ(f.Close(), kOk);
+  EXPECT_EQ(ReadBytes("NEU.PAS"), "x\r\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(Path("NEU.PAS").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);  // nobody else reads it half-written
+}
+
+// Rewrite empties ordinary files only, never what a link points to.
+TEST_F(TextFileTest, RewriteRefusesLinksPipesAndDevices) {
+  ::alarm(30);
+  for (const Eintrag& e : Jede_Art()) {
+    if (std::string(e.what) == "file" || std::string(e.what) == "dangling link") {
+      continue;
+    }
+    SCOPED_TRACE(e.what);
+    WriteBytes("ZIEL", "outside");
+    ASSERT_EQ(e.make(Path("OUT.PAS")), 0);
+    TextFile f;
+    f.Assign("OUT.PAS", schreibuf_);
+    EXPECT_EQ(f.Rewrite(), kAccessDenied);
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(ReadBytes("ZIEL"), "outside");
+    std::filesystem::remove_all(Path("OUT.PAS"));
+  }
+  ::alarm(0);
+}
+
+// A file size limit stops writes as a full disk does.
+TEST_F(TextFileTest, AFullDiskGivesWriteError) {
+  rlimit vorher{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &vorher), 0);
+  rlimit grenze = vorher;
+  grenze.rlim_cur = 100;
+  const auto alt = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &grenze), 0);
+  TextFile f;
+  f.Assign("VOLL.PAS", schreibuf_);
+  const int erzeugt = f.CreateNew();
+  const int geschrieben = f.WriteLine(std::string(200, 't'));  // still buffered
+  const int geschlossen = f.Close();
+  ::setrlimit(RLIMIT_FSIZE, &vorher);
+  ::signal(SIGXFSZ, alt);
+  EXPECT_EQ(erzeugt, kOk);
+  EXPECT_EQ(geschrieben, kOk);
+  EXPECT_EQ(geschlossen, kDiskWrite);
   EXPECT_FALSE(f.IsOpen());
+  EXPECT_EQ(ReadBytes("VOLL.PAS"), std::string(100, 't'));
 }
 
 }  // namespace

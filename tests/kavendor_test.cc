@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,7 +66,7 @@ class KavendorTest : public ::testing::Test {
     const std::string befehl =
         "cd '" + Arbeit() + "' && " +
         (mit_c ? "DOSDRIVE_C='" + LaufwerkC() + "' " : "env -u DOSDRIVE_C ") +
-        "'" + kProgramm + "' <'" + dir.path() + "/tasten' >'" + dir.path() +
+        "timeout -s KILL 60 '" + kProgramm + "' <'" + dir.path() + "/tasten' >'" + dir.path() +
         "/bildschirm' 2>'" + dir.path() + "/fehler'";
     rlimit vorher{};
     getrlimit(RLIMIT_FSIZE, &vorher);
@@ -200,13 +202,11 @@ TEST_F(KavendorTest, RealFaultsEndWithTheReportAndLoseNoText) {
       {"read-only TP.KEY", tp_key, "TP.KEY", RLIM_INFINITY, 5, "Save_Keys",
        quelle, std::nullopt, tp_key, std::nullopt},
       {"TP.KEY's write-back beyond the file size limit", woerter, "", 8192, 101,
-       "Save_Keys", quelle, std::nullopt, woerter,
-       Neuer_Text(woerter).substr(0, 8192)},
+       "Save_Keys", quelle, std::nullopt, woerter, std::nullopt},
       {"TEMP.PAS beyond the file size limit", tp_key, "", 65536, 101,
-       "Zeile_Uebersetzen", quelle, Neuer_Text(quelle).substr(0, 65536), tp_key,
-       std::nullopt},
+       "Zeile_Uebersetzen", quelle, std::nullopt, tp_key, std::nullopt},
       {"read-only input", tp_key, "A.PAS", RLIM_INFINITY, 5, "Erase", quelle,
-       Neuer_Text(quelle), tp_key, std::nullopt},
+       std::nullopt, tp_key, std::nullopt},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -230,6 +230,61 @@ TEST_F(KavendorTest, RealFaultsEndWithTheReportAndLoseNoText) {
   }
 }
 
+// What holds a work file's name already is never opened, followed or
+// changed, and nothing waits on a pipe: the program ends with error 80
+// before anything has changed.
+TEST_F(KavendorTest, WorkFileNamesHeldByLinksPipesOrDirectoriesAreLeftAlone) {
+  struct Art {
+    const char* was;
+    std::function<int(const std::string&)> anlegen;
+  };
+  const std::string draussen = dir.path() + "/DRAUSSEN";
+  const Art arten[] = {
+      {"link to a file outside",
+       [&](const std::string& p) { return symlink(draussen.c_str(), p.c_str()); }},
+      {"dangling link", [&](const std::string& p) {
+         return symlink((dir.path() + "/NEU").c_str(), p.c_str());
+       }},
+      {"link to a device",
+       [](const std::string& p) { return symlink("/dev/null", p.c_str()); }},
+      {"pipe", [](const std::string& p) { return mkfifo(p.c_str(), 0644); }},
+      {"directory", [](const std::string& p) { return mkdir(p.c_str(), 0755); }},
+  };
+  const std::string quelle = "X := 1;\n";
+  struct Arbeitsname {
+    const char* name;
+    const char* wo;
+  };
+  // TEMP.PAS in the run; TP.$$$ at start-up, beside the keyword file.
+  for (const Arbeitsname a : {Arbeitsname{"TEMP.PAS", "Open"},
+                              Arbeitsname{"TP.$$$", "Save_Keys"}}) {
+    for (const Art& art : arten) {
+      SCOPED_TRACE(std::string(a.name) + ": " + art.was);
+      std::filesystem::remove_all(Arbeit());
+      std::filesystem::create_directory(Arbeit());
+      dir.Put("DRAUSSEN", "outside\r\n");
+      dir.Put("arbeit/TP.KEY", "begin\r\n");
+      dir.Put("arbeit/A.PAS", quelle);
+      const std::string pfad = Arbeit() + "/" + a.name;
+      ASSERT_EQ(art.anlegen(pfad), 0);
+      struct stat vorher {};
+      ASSERT_EQ(lstat(pfad.c_str(), &vorher), 0);
+      const Ergebnis e = Starte(std::string("s") + kEsc);
+      EXPECT_EQ(e.status, 80);
+      EXPECT_EQ(dir.Get("fehler"),
+                "Runtime error 80 at " + std::string(a.wo) + ".\n");
+      EXPECT_EQ(dir.Get("arbeit/A.PAS"), quelle);
+      EXPECT_EQ(dir.Get("arbeit/TP.KEY"), "begin\r\n");
+      EXPECT_EQ(dir.Get("DRAUSSEN"), "outside\r\n");
+      EXPECT_FALSE(dir.Exists("NEU"));
+      struct stat nachher {};
+      ASSERT_EQ(lstat(pfad.c_str(), &nachher), 0);
+      EXPECT_EQ(nachher.st_ino, vorher.st_ino);
+      EXPECT_EQ(nachher.st_mode, vorher.st_mode);
+    }
+  }
+}
+
 // A really full disk: a small file system of its own, mounted in a private
 // mount namespace that ends with the run.  Where no such namespace can be
 // made (not root), the fault hook's tests stand in for it.
@@ -246,12 +301,10 @@ TEST_F(KavendorTest, RealFullDiskEndsWithTheReportAndLosesNoText) {
     std::string tp_key;
     std::size_t fueller;  // bytes of another file on the disk
     const char* wo;
-    bool temp_pas;  // an incomplete TEMP.PAS is left
   };
   const Fall faelle[] = {
-      {"rewrite", Alter_Text(4000), "begin\r\n", 0, "", true},
-      {"keyword write-back", Alter_Text(1), woerter, 48 * 1024, "Save_Keys",
-       false},
+      {"rewrite", Alter_Text(4000), "begin\r\n", 0, ""},
+      {"keyword write-back", Alter_Text(1), woerter, 48 * 1024, "Save_Keys"},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -278,13 +331,8 @@ TEST_F(KavendorTest, RealFullDiskEndsWithTheReportAndLosesNoText) {
         << fehler;
     EXPECT_EQ(dir.Get("nachher/A.PAS"), f.quelle);
     EXPECT_EQ(dir.Get("nachher/TP.KEY"), f.tp_key);
-    EXPECT_EQ(dir.Exists("nachher/TEMP.PAS"), f.temp_pas);
-    if (f.temp_pas) {
-      const std::string teil = dir.Get("nachher/TEMP.PAS");
-      const std::string neu = Neuer_Text(f.quelle);
-      EXPECT_LT(teil.size(), neu.size());
-      EXPECT_EQ(teil, neu.substr(0, teil.size()));
-    }
+    EXPECT_FALSE(dir.Exists("nachher/TEMP.PAS"));
+    EXPECT_FALSE(dir.Exists("nachher/TP.$$$"));
   }
 }
 
