@@ -3,7 +3,9 @@
 #include "batch/arbeitsdatei.h"
 #include "engine/engine.h"
 #include "platform/console.h"
+#include "platform/console_signals.h"
 #include "platform/cp437.h"
+#include "platform/dir_lock.h"
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
 #include "platform/namensliste.h"
@@ -42,6 +44,10 @@ void Open(const std::string& Dateiname, dos::TextFile& Quelle,
   Arbeitsdatei_Anlegen(Ziel, Schreibuf);
 }
 
+// The files rewritten are on the disk before the menu comes back or the
+// program ends at a break.
+void Auf_Die_Platte() { dos::Check(dos::FlushFileSystem("."), "Close"); }
+
 }  // namespace
 
 std::vector<std::string> Suche_Dateien() {
@@ -62,13 +68,20 @@ void Bearbeite_Datei(const std::string& Dateiname, const Einstellungen& Einst,
 }
 
 void Stapellauf(const Einstellungen& Einst, const Woerterbuch& Wb) {
+  // Taken before the search, so that the names found are not another
+  // program's work in progress.
+  const dos::DirectoryLocks sperre(".");
   const std::vector<std::string> Dateiname = Suche_Dateien();
   // The run looks up TEMP.PAS and each name a few times: from one listing
   // of the directory, not from a scan for every lookup.
   const dos::Namensliste_Gehalten gehalten;
+  bool geschrieben = false;
   for (const std::string& name : Dateiname) {
+    if (geschrieben && crt::signals::PendingBreak() != 0) Auf_Die_Platte();
     crt::HonourBreak();
     Bearbeite_Datei(name, Einst, Wb);
+    geschrieben = true;
   }
+  if (geschrieben) Auf_Die_Platte();
   crt::Flush();
 }

@@ -180,6 +180,23 @@ TEST_F(StapelTest, NamesDifferingOnlyInLetterCase) {
   }
 }
 
+// A run ends with one flush of the file system however many files it
+// rewrote, so that they are on the disk when the menu comes back; a run
+// that rewrote nothing flushes nothing.
+TEST_F(StapelTest, ARunEndsWithOneFlushOfTheFileSystem) {
+  int flushes = 0;
+  dos::SetFaultHook([&](dos::Op op, std::string_view) {
+    flushes += op == dos::Op::kSync;
+    return 0;
+  });
+  Stapellauf(einst, wb);
+  EXPECT_EQ(flushes, 0);
+  for (const char* name : {"A.PAS", "B.PAS", "C.INC"}) dir.Put(name, "x\n");
+  Stapellauf(einst, wb);
+  EXPECT_EQ(flushes, 1);
+  EXPECT_EQ(dir.Get("B.PAS"), "x\r\n");
+}
+
 TEST_F(StapelTest, ManyFilesAreAllProcessed) {
   const auto name = [](int i) {
     return std::string("F").append(std::to_string(i)).append(".PAS");
@@ -264,6 +281,19 @@ TEST_F(StapelDeathTest, AFileWhoseOwnerCannotBeKeptLosesItsSetIdBits) {
       ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(dir.Get("A.PAS"), "a\r\n");
   Erwarte_Besitz(pfad, 12345, 12345, 0777);
+}
+
+TEST_F(StapelDeathTest, AFailedFlushIsReported) {
+  dir.Put("A.PAS", "a\n");
+  EXPECT_EXIT(
+      {
+        dos::SetFaultHook([](dos::Op op, std::string_view) {
+          return op == dos::Op::kSync ? dos::kDiskWrite : 0;
+        });
+        Stapellauf(einst, wb);
+      },
+      ::testing::ExitedWithCode(101), "Runtime error 101 at Close\\.");
+  EXPECT_EQ(dir.Get("A.PAS"), "a\r\n");
 }
 
 TEST_F(StapelDeathTest, MissingInputChangesNothing) {

@@ -3,6 +3,7 @@
 #include "dictionary/schluessel_ordnen.h"
 #include "dictionary/schluesseldir.h"
 #include "format/strings.h"
+#include "platform/dir_lock.h"
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
 #include "platform/text_file.h"
@@ -79,6 +80,10 @@ void Save_Keys(const Woerterbuch& wb, const dos::TextFile& quelle,
 
 Ladeergebnis Lese_Schluessel(Woerterbuch& wb, std::string_view Dateiname,
                              bool& geladen, Str80* schluesseldir) {
+  // Taken before the file is read, so that another program's write-back is
+  // either complete or not begun.
+  dos::DirectoryLocks sperre;
+  sperre.AddDirectoryOf(Dateiname);
   dos::TextFile quelle;
   quelle.Assign(Dateiname, Lesebuf);
   if (quelle.Reset() != dos::kOk) return Ladeergebnis::kNichtGeoeffnet;

@@ -1,6 +1,9 @@
 // The write-back of a keyword file failing at each of its steps: the keyword
 // file keeps its words, and the work file TP.$$$ the load created is removed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ostream>
@@ -98,6 +101,26 @@ TEST_F(WriteBackRaceDeathTest, AKeywordFileSavedAnewMeanwhileStays) {
       ::testing::ExitedWithCode(dos::kSharingViolation),
       "Runtime error 32 at Save_Keys\\.");
   EXPECT_EQ(ReadBytes("TP.KEY"), "neu\r\n");
+  EXPECT_FALSE(Exists("TP.$$$"));
+}
+
+// Another program working in the keyword file's directory: the load waits
+// a moment, then ends with error 33, the file untouched.
+TEST_F(WriteBackRaceDeathTest, ALockedDirectoryIsLeftAlone) {
+  WriteBytes("TP.KEY", kAlt);
+  const int fd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  EXPECT_EXIT(
+      {
+        Woerterbuch wb(800);
+        bool geladen = false;
+        Lese_Schluessel(wb, "TP.KEY", geladen);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(dos::kLockViolation),
+      "Runtime error 33 at Lock\\.");
+  ::close(fd);
+  EXPECT_EQ(ReadBytes("TP.KEY"), kAlt);
   EXPECT_FALSE(Exists("TP.$$$"));
 }
 

@@ -1,7 +1,10 @@
 // One run of morandex after the menu, driven by scripted keys: the file
 // prompt, the rewrite, the keyword prompt, the listing and the reload.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -283,6 +286,18 @@ TEST_F(LaufDeathTest, ExistingTempIsNeverEmptied) {
               "Runtime error 80 at ");
   EXPECT_EQ(Get("DEMO.PAS"), "a\n");
   EXPECT_EQ(Get("TEMP.PAS"), "only copy\r\n");
+}
+
+TEST_F(LaufDeathTest, ALockedDirectoryIsLeftAlone) {
+  Put("DEMO.PAS", "a\n");
+  const std::string programm = c.root.path() + "/TP/PROGRAMM";
+  const int fd = ::open(programm.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  EXPECT_EXIT(Lauf_Mit("demo\r"), ::testing::ExitedWithCode(33),
+              "Runtime error 33 at Lock\\.");
+  ::close(fd);
+  EXPECT_EQ(Get("DEMO.PAS"), "a\n");
+  EXPECT_FALSE(Exists("TEMP.PAS"));
 }
 
 TEST_F(LaufDeathTest, KeywordDirectoryGoneIsFatal) {

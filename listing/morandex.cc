@@ -15,9 +15,18 @@
 
 namespace {
 
+// The file just put in place is on the disk before the program waits for a
+// key again.
+void Auf_Die_Platte(Morandex& m) {
+  dos::Check(dos::FlushFileSystem(dos::DirectoryOf(m.Quelle.HostPath())),
+             "Close");
+  m.Sperren.ReleaseAll();
+}
+
 void Umschreiben(Morandex& m) {
   Processfile(m.Quelle, m.Ziel, m.Einst, m.Wb);
   Arbeitsdatei_Einsetzen(m.Quelle, m.Ziel);
+  Auf_Die_Platte(m);
 }
 
 void Auflisten(Morandex& m) {
@@ -25,6 +34,7 @@ void Auflisten(Morandex& m) {
             Voller_Pfad(Dateipfad(m.Dateiname.view())));
   dos::Check(m.Quelle.Close(), "Close");
   dos::Check(m.Ziel.Close(), "Close");
+  Auf_Die_Platte(m);
 }
 
 // The keyword file chosen for the listing was in force for it alone.

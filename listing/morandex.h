@@ -9,6 +9,7 @@
 #include "dictionary/woerterbuch.h"
 #include "engine/einstellungen.h"
 #include "format/pstring.h"
+#include "platform/dir_lock.h"
 #include "platform/dos_files.h"
 #include "platform/text_file.h"
 
@@ -25,6 +26,9 @@ struct Morandex {
   dos::TextFile Ziel;
   dos::Textpuffer Lesebuf{};
   dos::Textpuffer Schreibuf{};
+  // Held from the creation of a work file until it has taken its original's
+  // place; never while the program waits for a key.
+  dos::DirectoryLocks Sperren;
   // The date the listing's footer carries.
   std::function<dos::Datum()> Heute = dos::GetDate;
 };

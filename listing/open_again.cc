@@ -68,13 +68,20 @@ bool Open_Again(Morandex& m) {
   if (dos::ChDir(zurueck) != dos::kOk) return false;
 
   const std::string pfad = Dateipfad(m.Dateiname.view());
+  // The listing is made beside the source, in a directory locked from here
+  // until it is complete.
+  m.Sperren.AddDirectoryOf(pfad);
   m.Quelle.Assign(pfad, m.Lesebuf);
-  if (m.Quelle.Reset() != dos::kOk) return false;
+  if (m.Quelle.Reset() != dos::kOk) {
+    m.Sperren.ReleaseAll();
+    return false;
+  }
   const std::string Zielname = Listenname(m.Dateiname.view());
   if (Selbe_Datei(Zielname, pfad)) {
     // A source named like its own listing (DEMO.TXT) would be emptied by
     // the listing; it is kept and no listing is written.
     dos::Check(m.Quelle.Close(), "Open_Again");
+    m.Sperren.ReleaseAll();
     return false;
   }
   m.Ziel.Assign(Zielname, m.Schreibuf);

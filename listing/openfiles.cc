@@ -23,11 +23,18 @@ bool Ist_Arbeitsdatei(std::string_view Dateiname) {
   return Selbe_Datei(Dateiname, kArbeitsdatei);
 }
 
+// The directories of TEMP.PAS and of the source are locked before the
+// source is read, so that no other program replaces it meanwhile.
 bool Open(Morandex& m) {
   const std::string pfad = Dateipfad(m.Dateiname.view());
   m.Quelle.Assign(pfad, m.Lesebuf);
   if (Ist_Arbeitsdatei(pfad)) return false;
-  if (m.Quelle.Reset() != dos::kOk) return false;
+  m.Sperren.Add(".");
+  m.Sperren.AddDirectoryOf(pfad);
+  if (m.Quelle.Reset() != dos::kOk) {
+    m.Sperren.ReleaseAll();
+    return false;
+  }
   Arbeitsdatei_Anlegen(m.Ziel, m.Schreibuf);
   return true;
 }

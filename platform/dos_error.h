@@ -50,7 +50,9 @@ void RunExitHook();
 int FromErrno(int err, int fallback);
 
 // The checked file operations, as a test can see them.
-enum class Op { kOpen, kCreate, kRead, kWrite, kClose, kErase, kRename, kChDir };
+enum class Op {
+  kOpen, kCreate, kRead, kWrite, kClose, kErase, kRename, kChDir, kSync
+};
 
 // A test may install a hook that is asked before each operation; a non-zero
 // answer makes the operation fail with that error, before it touches the disk.

@@ -1,9 +1,25 @@
-// The system date.
+// The flush of a file system and the system date.
 #include "platform/dos_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <ctime>
 
+#include "platform/dos_error.h"
+
 namespace dos {
+
+int FlushFileSystem(const std::string& host_dir) {
+  if (const int f = AskFaultHook(Op::kSync, host_dir); f != kOk) return f;
+  const int fd =
+      ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return FromErrno(errno, kPathNotFound);
+  const int err = ::syncfs(fd) == 0 ? kOk : FromErrno(errno, kDiskWrite);
+  ::close(fd);
+  return err;
+}
 
 Datum GetDate() {
   const std::time_t now = std::time(nullptr);

@@ -1,5 +1,5 @@
-// DOS file services on POSIX: drives, the current directory, paths and
-// directory search.
+// DOS file services on POSIX: drives, the current directory, paths,
+// directory search and the flush of a file system.
 //
 // Paths: "\" and "/" both separate.  A drive letter maps to a host directory
 // through the environment variable DOSDRIVE_<letter>; an unset variable means
@@ -65,6 +65,11 @@ bool MatchesPattern(std::string_view pattern, std::string_view name);
 // Directory, name and extension of a DOS path ("C:\X\", "DEMO", ".PAS").
 void FSplit(std::string_view path, std::string& dir, std::string& name,
             std::string& ext);
+
+// Writes everything the file system holding the directory host_dir keeps
+// in memory to its disk: once at the end of a run, since a flush of each
+// file would cost more than the whole rewrite.
+int FlushFileSystem(const std::string& host_dir);
 
 struct Datum {
   unsigned Tag, Monat, Jahr;

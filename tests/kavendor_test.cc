@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/pty_test_util.h"
@@ -282,6 +284,114 @@ TEST_F(KavendorTest, WorkFileNamesHeldByLinksPipesOrDirectoriesAreLeftAlone) {
       EXPECT_EQ(nachher.st_ino, vorher.st_ino);
       EXPECT_EQ(nachher.st_mode, vorher.st_mode);
     }
+  }
+}
+
+// Holds the lock of a directory as another program's run would.
+class Fremde_Sperre {
+ public:
+  explicit Fremde_Sperre(const std::string& dir)
+      : fd_(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    EXPECT_EQ(flock(fd_, LOCK_EX), 0);
+  }
+  ~Fremde_Sperre() { Freigeben(); }
+  void Freigeben() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+// A program that finds its directory locked by another waits a moment, then
+// ends with error 33 before it has touched anything.  The keyword file comes
+// from drive C here, so that the start-up needs no lock of that directory.
+TEST_F(KavendorTest, ARunInALockedDirectoryWaitsThenEndsTouchingNothing) {
+  dir.Put("laufwerk_c/TP/DATEN/TP.KEY", "begin\r\n");
+  const std::string quelle = Alter_Text(10);
+  std::filesystem::create_directories(LaufwerkC() + "/TP/PROGRAMM");
+  const std::string programm = LaufwerkC() + "/TP/PROGRAMM";
+  dir.Put("laufwerk_c/TP/PROGRAMM/A.PAS", quelle);
+  dir.Put("tasten", std::string("s") + kEsc);
+  const auto starte = [&] {
+    const std::string befehl = "cd '" + programm + "' && DOSDRIVE_C='" +
+                               LaufwerkC() + "' timeout -s KILL 60 '" +
+                               kProgramm + "' <'" + dir.path() +
+                               "/tasten' >/dev/null 2>'" + dir.path() +
+                               "/fehler'";
+    const int roh = std::system(befehl.c_str());
+    return WIFEXITED(roh) ? WEXITSTATUS(roh) : -1;
+  };
+  {
+    Fremde_Sperre sperre(programm);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(starte(), 33);
+    EXPECT_GE(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(1500));
+    EXPECT_EQ(dir.Get("fehler"), "Runtime error 33 at Lock.\n");
+    EXPECT_EQ(dir.Get("laufwerk_c/TP/PROGRAMM/A.PAS"), quelle);
+    EXPECT_FALSE(dir.Exists("laufwerk_c/TP/PROGRAMM/TEMP.PAS"));
+  }
+  {
+    // A lock given up within the wait: the run goes ahead.
+    Fremde_Sperre sperre(programm);
+    std::thread freigabe([&sperre] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      sperre.Freigeben();
+    });
+    EXPECT_EQ(starte(), 0) << dir.Get("fehler");
+    freigabe.join();
+    EXPECT_EQ(dir.Get("laufwerk_c/TP/PROGRAMM/A.PAS"), Neuer_Text(quelle));
+  }
+}
+
+// Programs started at the same moment in one directory mix nothing: each
+// either runs whole or refuses with error 33; every file ends with its old or
+// its new text, and TP.KEY, which each of them loads and writes back at
+// start-up, is always there.
+TEST_F(KavendorTest, ProgramsStartedTogetherInOneDirectoryMixNothing) {
+  const std::string alt = Alter_Text(50);
+  const std::string neu = Neuer_Text(alt);
+  dir.Put("tasten", std::string("s") + kEsc);
+  for (int versuch = 0; versuch < 3; ++versuch) {
+    SCOPED_TRACE(versuch);
+    std::filesystem::remove_all(Arbeit());
+    std::filesystem::create_directory(Arbeit());
+    dir.Put("arbeit/TP.KEY", "end\nbegin\n");
+    for (int i = 0; i < 300; ++i) {
+      dir.Put("arbeit/F" + std::to_string(i) + ".PAS",
+              alt + "{" + std::to_string(i) + "}\n");
+    }
+    std::string befehl = "cd '" + Arbeit() + "' && unset DOSDRIVE_C; ";
+    for (int p = 0; p < 4; ++p) {
+      befehl += "(timeout -s KILL 60 '" + kProgramm + "' <'" + dir.path() +
+                "/tasten' >/dev/null 2>'" + dir.path() + "/fehler" +
+                std::to_string(p) + "'; echo $? >'" + dir.path() + "/status" +
+                std::to_string(p) + "') & ";
+    }
+    befehl += "wait";
+    ASSERT_EQ(std::system(befehl.c_str()), 0);
+    int gelaufen = 0;
+    for (int p = 0; p < 4; ++p) {
+      const std::string status = dir.Get("status" + std::to_string(p));
+      const std::string fehler = dir.Get("fehler" + std::to_string(p));
+      EXPECT_TRUE((status == "0\n" && fehler.empty()) ||
+                  (status == "33\n" && fehler == "Runtime error 33 at Lock.\n"))
+          << status << fehler;
+      gelaufen += status == "0\n";
+    }
+    EXPECT_GE(gelaufen, 1);
+    for (int i = 0; i < 300; ++i) {
+      const std::string name = "arbeit/F" + std::to_string(i) + ".PAS";
+      const std::string text = dir.Get(name);
+      const std::string marke = "{" + std::to_string(i) + "}";
+      ASSERT_TRUE(text == alt + marke + "\n" || text == neu + marke + "\r\n")
+          << name;
+    }
+    EXPECT_EQ(dir.Get("arbeit/TP.KEY"), "begin\r\nend\r\n");
+    EXPECT_FALSE(dir.Exists("arbeit/TEMP.PAS"));
+    EXPECT_FALSE(dir.Exists("arbeit/TP.$$$"));
   }
 }
 
