@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -198,12 +200,22 @@ TEST_F(LaufTest, NameOnDiskAndPermissionsKept) {
   EXPECT_EQ(c.root.Mode(std::string(LaufwerkC::kProgramm) + "demo.pas"), 0640u);
 }
 
+// An existing listing is replaced and keeps its name and permission bits;
+// a file hard-linked to it keeps the old text.
 TEST_F(LaufTest, ExistingListingReplaced) {
   Put("DEMO.PAS", "x\n");
   Put("demo.txt", std::string(20000, 'j'));
+  const std::string programm = c.root.path() + "/TP/PROGRAMM/";
+  ASSERT_EQ(::chmod((programm + "demo.txt").c_str(), 0640), 0);
+  ASSERT_EQ(::link((programm + "demo.txt").c_str(), (programm + "ALT").c_str()),
+            0);
   EXPECT_TRUE(Lauf_Mit("demo\r\r"));
   EXPECT_EQ(Get("demo.txt"),
             kSeitenkopf + Fuss("C:\\TP\\PROGRAMM\\DEMO.PAS") + "   1: x\r\n");
+  EXPECT_EQ(c.root.Mode(std::string(LaufwerkC::kProgramm) + "demo.txt"), 0640u);
+  EXPECT_EQ(Get("ALT"), std::string(20000, 'j'));
+  EXPECT_EQ(Namen(),
+            (std::set<std::string>{"ALT", "DEMO.PAS", "demo.txt", "TP.KEY"}));
 }
 
 TEST_F(LaufTest,
@@ -225,11 +237,6 @@ TEST_F(LaufTest,
   EXPECT_EQ(Namen(), (std::set<std::string>{"sub", "TP.KEY"}));
 }
 
-TEST_F(LaufTest, SourceNamedLikeItsListingIsKeptAndNotListed) {
-  Put("DEMO.TXT", "begin\n");
-  EXPECT_TRUE(Lauf_Mit("demo.txt\r\r"));
-  EXPECT_EQ(Get("DEMO.TXT"), "begin\r\n");
-}
 
 TEST_F(LaufTest, SourceThatCannotBeOpenedAgainGetsNoListing) {
   Put("DEMO.PAS", "x\n");
@@ -300,6 +307,61 @@ TEST_F(LaufDeathTest, ALockedDirectoryIsLeftAlone) {
   EXPECT_FALSE(Exists("TEMP.PAS"));
 }
 
+// The listing is never written through a link, onto a pipe, a device or a
+// directory, nor onto the source: the run ends with error 5 once the source
+// is rewritten, and every other file stays as it was.
+TEST_F(LaufDeathTest, AListingNameHeldByAnythingButAnotherFileIsRefused) {
+  const std::string programm = c.root.path() + "/TP/PROGRAMM/";
+  struct Fall {
+    const char* was;
+    const char* quelle;  // typed and rewritten
+    std::function<int(const std::string&)> anlegen;  // DEMO.TXT
+  };
+  const Fall faelle[] = {
+      {"link to the source", "demo",
+       [](const std::string& p) { return ::symlink("DEMO.PAS", p.c_str()); }},
+      {"link to another file", "demo",
+       [](const std::string& p) { return ::symlink("OTHER", p.c_str()); }},
+      {"link to a device", "demo",
+       [](const std::string& p) { return ::symlink("/dev/null", p.c_str()); }},
+      {"pipe", "demo",
+       [](const std::string& p) { return ::mkfifo(p.c_str(), 0644); }},
+      {"directory", "demo",
+       [](const std::string& p) { return ::mkdir(p.c_str(), 0755); }},
+      {"the source itself", "demo.txt", [](const std::string&) { return 0; }},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    Put("DEMO.PAS", "a\n");
+    Put("OTHER", "other\r\n");
+    if (std::string(f.quelle) == "demo.txt") Put("DEMO.TXT", "b\n");
+    ASSERT_EQ(f.anlegen(programm + "DEMO.TXT"), 0);
+    struct stat vorher {};
+    ASSERT_EQ(::lstat((programm + "DEMO.TXT").c_str(), &vorher), 0);
+    EXPECT_EXIT(
+        {
+          ::alarm(20);  // a wait on the pipe would end here
+          Lauf_Mit(std::string(f.quelle) + "\r\r");
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(5), "Runtime error 5 at Open_Again\\.");
+    if (std::string(f.quelle) == "demo.txt") {
+      EXPECT_EQ(Get("DEMO.TXT"), "b\r\n");  // rewritten, but not listed
+      EXPECT_EQ(Get("DEMO.PAS"), "a\n");
+    } else {
+      struct stat nachher {};
+      ASSERT_EQ(::lstat((programm + "DEMO.TXT").c_str(), &nachher), 0);
+      EXPECT_EQ(nachher.st_ino, vorher.st_ino);
+      EXPECT_EQ(nachher.st_mode, vorher.st_mode);
+      EXPECT_EQ(Get("DEMO.PAS"), "a\r\n");
+    }
+    EXPECT_EQ(Get("OTHER"), "other\r\n");
+    EXPECT_FALSE(Exists("DEMO.$$$"));
+    EXPECT_FALSE(Exists("TEMP.PAS"));
+    std::filesystem::remove_all(programm + "DEMO.TXT");
+  }
+}
+
 TEST_F(LaufDeathTest, KeywordDirectoryGoneIsFatal) {
   Put("DEMO.PAS", "a\n");
   m->Schluesseldir = "C:\\NOWHERE";
@@ -310,7 +372,7 @@ TEST_F(LaufDeathTest, KeywordDirectoryGoneIsFatal) {
 
 // Every checked step of a morandex run failing in turn: the rewrite, the
 // listing and the reload of TP.KEY.  The program ends with the step's error
-// and report, the source holds its old or its new text, whole, no TEMP.PAS
+// and report, the source holds its old or its new text, whole, no work file
 // is left, and TP.KEY keeps its words.
 enum class Quelle { kAlt, kNeu };
 enum class Teil { kKeine, kTeil, kGanz };
@@ -347,15 +409,15 @@ const LaufFall kLaufFaelle[] = {
     {"KeywordDirectoryCannotBeEntered", 1, dos::Op::kChDir, "PROGRAMM", 1,
      dos::kPathNotFound, "Open_Again", Quelle::kNeu, Teil::kKeine,
      Teil::kKeine},
-    {"ListingCannotBeCreated", 2, dos::Op::kCreate, "DEMO.TXT", 1,
+    {"ListingCannotBeCreated", 2, dos::Op::kCreate, "DEMO.$$$", 1,
      dos::kAccessDenied, "Open_Again", Quelle::kNeu, Teil::kKeine,
      Teil::kKeine},
     {"ReadErrorInTheListing", 2, dos::Op::kRead, "DEMO.PAS", 2, dos::kDiskRead,
-     "Druckfile", Quelle::kNeu, Teil::kKeine, Teil::kTeil},
-    {"DiskFullInTheListing", 2, dos::Op::kWrite, "DEMO.TXT", 2,
-     dos::kDiskWrite, "Druckfile", Quelle::kNeu, Teil::kKeine, Teil::kTeil},
-    {"ListingCloseFails", 2, dos::Op::kClose, "DEMO.TXT", 1, dos::kDiskWrite,
-     "Close", Quelle::kNeu, Teil::kKeine, Teil::kTeil},
+     "Druckfile", Quelle::kNeu, Teil::kKeine, Teil::kKeine},
+    {"DiskFullInTheListing", 2, dos::Op::kWrite, "DEMO.$$$", 2,
+     dos::kDiskWrite, "Druckfile", Quelle::kNeu, Teil::kKeine, Teil::kKeine},
+    {"ListingCloseFails", 2, dos::Op::kClose, "DEMO.$$$", 1, dos::kDiskWrite,
+     "Close", Quelle::kNeu, Teil::kKeine, Teil::kKeine},
     {"ReadErrorInTheReload", 3, dos::Op::kRead, "TP.KEY", 1, dos::kDiskRead,
      "Lese_Schluessel", Quelle::kNeu, Teil::kKeine, Teil::kGanz},
     {"ReloadWriteBackCannotBeCreated", 3, dos::Op::kCreate, "", 1,
@@ -448,6 +510,7 @@ TEST_P(LaufFaultDeathTest, EndsWithTheReportAndLosesNoText) {
   }
   Erwarte(Get("TEMP.PAS"), Exists("TEMP.PAS"), f.arbeit, neu, "TEMP.PAS");
   Erwarte(Get("DEMO.TXT"), Exists("DEMO.TXT"), f.listing, listing, "DEMO.TXT");
+  EXPECT_FALSE(Exists("DEMO.$$$"));
   EXPECT_EQ(Get("TP.KEY"), schluessel);
 }
 
@@ -467,7 +530,7 @@ TEST_F(LaufSignalDeathTest, SignalsWaitUntilTheFileIsWhole) {
   };
   const Fall faelle[] = {
       {"during the rewrite", dos::Op::kWrite, "TEMP.PAS", 1, Teil::kKeine},
-      {"during the listing", dos::Op::kWrite, "DEMO.TXT", 1, Teil::kGanz},
+      {"during the listing", dos::Op::kWrite, "DEMO.$$$", 1, Teil::kGanz},
       {"two at the rename", dos::Op::kRename, "TEMP.PAS", 2, Teil::kKeine},
   };
   Sauberer_Lauf();

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "listing/dateinamen.h"
 #include "listing/druckfile.h"
+#include "listing/listing_file.h"
 #include "listing/open_again.h"
 #include "listing/openfiles.h"
 #include "menu/menue.h"
@@ -33,7 +34,7 @@ void Auflisten(Morandex& m) {
   Druckfile(m.Quelle, m.Ziel, m.Wb, m.Heute(),
             Voller_Pfad(Dateipfad(m.Dateiname.view())));
   dos::Check(m.Quelle.Close(), "Close");
-  dos::Check(m.Ziel.Close(), "Close");
+  Liste_Einsetzen(Listenname(m.Dateiname.view()), m.Quelle, m.Ziel, "Close");
   Auf_Die_Platte(m);
 }
 

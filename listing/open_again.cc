@@ -5,6 +5,7 @@
 
 #include "format/edit.h"
 #include "listing/dateinamen.h"
+#include "listing/listing_file.h"
 #include "listing/openfiles.h"
 #include "platform/console.h"
 #include "platform/dos_error.h"
@@ -76,15 +77,7 @@ bool Open_Again(Morandex& m) {
     m.Sperren.ReleaseAll();
     return false;
   }
-  const std::string Zielname = Listenname(m.Dateiname.view());
-  if (Selbe_Datei(Zielname, pfad)) {
-    // A source named like its own listing (DEMO.TXT) would be emptied by
-    // the listing; it is kept and no listing is written.
-    dos::Check(m.Quelle.Close(), "Open_Again");
-    m.Sperren.ReleaseAll();
-    return false;
-  }
-  m.Ziel.Assign(Zielname, m.Schreibuf);
-  dos::Check(m.Ziel.Rewrite(), "Open_Again");
+  Liste_Anlegen(Listenname(m.Dateiname.view()), m.Quelle, m.Ziel, m.Schreibuf,
+                "Open_Again");
   return true;
 }

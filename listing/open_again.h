@@ -5,9 +5,10 @@
 
 #include "listing/morandex.h"
 
-// True when m.Quelle is open on the rewritten source and m.Ziel on its new
-// listing.  False when the source cannot be opened again, the directory
-// cannot be changed back, or the listing would be the source itself; then
-// no listing is written.  Failing to change into the keyword directory or to
-// create the listing is fatal.
+// True when m.Quelle is open on the rewritten source and m.Ziel on the work
+// file of its listing.  False when the source cannot be opened again or the
+// directory cannot be changed back; then no listing is written.  Failing to
+// change into the keyword directory or to create the listing's work file is
+// fatal, and so is a listing name held by anything but an ordinary file
+// other than the source.
 bool Open_Again(Morandex& m);

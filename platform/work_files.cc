@@ -100,8 +100,13 @@ void PutInPlace(const TextFile& work, const TextFile& original,
     Fatal(kAccessDenied, check_step);  // read-only for every user, as DOS shows it
   }
   if (!SameVersion(now, original.Opened())) Fatal(kSharingViolation, rename_step);
-  if (::rename(work.HostPath().c_str(), name.c_str()) != 0) {
-    Fatal(FromErrno(errno, kAccessDenied), rename_step);
+  RenameOver(work, name, rename_step);
+}
+
+void RenameOver(const TextFile& work, const std::string& host_path,
+                const char* step) {
+  if (::rename(work.HostPath().c_str(), host_path.c_str()) != 0) {
+    Fatal(FromErrno(errno, kAccessDenied), step);
   }
   Forget(work.HostPath());
 }

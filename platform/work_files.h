@@ -27,6 +27,11 @@ int TakeOwnerAndMode(int fd, const struct stat& created,
 void TrackWorkFile(const std::string& host_path, const struct stat& st);
 void RemoveUnfinishedWorkFiles();
 
+// Gives the closed work file the name host_path, replacing what holds it,
+// and forgets it as unfinished.  A failure is fatal, reported at step.
+void RenameOver(const TextFile& work, const std::string& host_path,
+                const char* step);
+
 // Puts the closed work file in the place of original, the file it was made
 // from (read through that TextFile and closed): under exactly the name the
 // directory holds for original.  First the checks, reported as the steps
