@@ -14,12 +14,13 @@
 std::vector<std::string> Suche_Dateien();
 
 // Rewrites one file: the input is read while TEMP.PAS is written; only after
-// both are closed is the input erased and TEMP.PAS given its name and its
-// permission bits.  Text behind the line that ends the pass is kept.  Every
-// step is checked and a failure is fatal.  An existing TEMP.PAS is never
-// emptied: it may hold the only copy of a file whose rename failed.
+// both are closed does TEMP.PAS, with the input's owner and permission bits,
+// take the input's place in one rename.  Text behind the line that ends the
+// pass is kept.  Every step is checked and a failure is fatal; the input then
+// stays as it was.  An existing TEMP.PAS is never touched.
 void Bearbeite_Datei(const std::string& Dateiname, const Einstellungen& Einst,
                      const Woerterbuch& Wb);
 
-// One run: Suche_Dateien, then Bearbeite_Datei for each name found.
+// One run: Suche_Dateien, then Bearbeite_Datei for each name found, all under
+// the lock of the current directory; then one flush of the file system.
 void Stapellauf(const Einstellungen& Einst, const Woerterbuch& Wb);

@@ -49,7 +49,9 @@ void RunExitHook();
 // Maps a POSIX errno value to the DOS error number closest to it.
 int FromErrno(int err, int fallback);
 
-// The checked file operations, as a test can see them.
+// The checked file operations, as a test can see them.  kErase is the check
+// before a work file replaces its original, kRename that replacement, kSync
+// the flush of a file system.
 enum class Op {
   kOpen, kCreate, kRead, kWrite, kClose, kErase, kRename, kChDir, kSync
 };
