@@ -1,9 +1,9 @@
 #include "platform/work_files.h"
 
-#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 #include "platform/console_signals.h"
