@@ -82,6 +82,27 @@ TEST_F(StapelTest, StopsAfterEndDotAndKeepsTheRest) {
   EXPECT_EQ(dir.Get("A.PAS"), "X\r\nEND.\r\nnot read\r\n\x1A");
 }
 
+TEST_F(StapelTest, CommentsRunToTheEndOfAFileWithoutALineEnd) {
+  einst.Bearbeit = 'G';
+  struct Fall {
+    const char* name;
+    std::string ein;
+    std::string aus;
+  };
+  const Fall faelle[] = {
+      {"A.PAS", "x := 'a'; // it's x", "X := 'a'; // it's x\r\n"},
+      {"B.PAS", "x (* it's\r\n  x *) x // y'\x1A",
+       "X (* it's\r\n  x *) X // y'\r\n"},
+      {"C.PAS", "x (* it's\r\n  x", "X (* it's\r\n  x\r\n"},
+      {"D.PAS", "x", "X\r\n"},
+  };
+  for (const Fall& f : faelle) {
+    dir.Put(f.name, f.ein);
+    Bearbeite_Datei(f.name, einst, wb);
+    EXPECT_EQ(dir.Get(f.name), f.aus) << f.name;
+  }
+}
+
 TEST_F(StapelTest, IncBeforePasHiddenSkippedNamesKept) {
   dir.Put("A.PAS", "a\n");
   dir.Put("B.INC", "b\n");

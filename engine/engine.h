@@ -2,11 +2,11 @@
 // of stages that work on the line state of the running pass.
 //
 // Masking convention (from Parse until the masks are removed): inside a
-// string literal or brace comment a character below 0x80 is stored with bit 7
-// set, and a character of 0x80 or above is stored unchanged behind a Nullz
-// marker.  Characters of 0x80 or above and NUL bytes outside strings and brace
-// comments get a Nullz marker too, so that removing the masks gives them back
-// unchanged.
+// string literal or comment (brace, (* *) or //, engine/comment_scan.h) a
+// character below 0x80 is stored with bit 7 set, and a character of 0x80 or
+// above is stored unchanged behind a Nullz marker.  Characters of 0x80 or
+// above and NUL bytes of the program text get a Nullz marker too, so that
+// removing the masks gives them back unchanged.
 //
 // A line is held in a std::string: it may grow past 255 characters (through
 // the framing blanks, the markers or the indentation, or because the file has
@@ -20,6 +20,7 @@
 
 #include "dictionary/schluesselindex.h"
 #include "dictionary/woerterbuch.h"
+#include "engine/comment_scan.h"
 #include "engine/einstellungen.h"
 
 namespace dos {
@@ -49,8 +50,7 @@ struct Zeilenzustand {
   std::uint8_t S_Tiefe = 0;  // nesting depth, wraps modulo 256
   bool Include = false;      // carries no behaviour
   bool Caseflag = false;     // carries no behaviour
-  bool Strings = false;      // inside a string literal, across lines
-  bool Comment = false;      // inside a brace comment, across lines
+  OpenText open_text = OpenText::kNone;  // string or comment open, across lines
   long long Zanz = 0;        // lines read in this pass
   std::string Zeile;         // the line being transformed
   std::string Zeile2;        // upper-case copy of Zeile
@@ -65,7 +65,7 @@ struct Zeilenzustand {
 };
 
 // The stages, called by Zeile_Uebersetzen only.
-void Parse(Zeilenzustand& z);         // masking of strings and brace comments
+void Parse(Zeilenzustand& z);         // masking of strings and comments
 void Optimieren(Zeilenzustand& z);    // blank compaction
 void Bearbeitung(Zeilenzustand& z);   // case normalisation
 void Schachtelung(Zeilenzustand& z);  // nesting and indentation

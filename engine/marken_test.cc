@@ -1,5 +1,5 @@
-// Bytes of 0x80 and above and NUL bytes in the program text (UTF-8 in a //
-// comment, say) stand behind markers from the masking to the unmasking.
+// Bytes of 0x80 and above and NUL bytes in the program text (UTF-8 in an
+// identifier, say) stand behind markers from the masking to the unmasking.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -39,9 +39,12 @@ TEST(Marken, Utf8AndNulInProgramTextComeOutUnchanged) {
   Einstellungen einst = Ohne_Schachtelung('G');
   einst.Optimize = true;
   const Woerterbuch wb = Woerterbuch_Aus({"Begin"});
-  const std::string zeile = "begin x := 1; // Gr\xC3\xB6\xC3\x9F" "e \0 \xC3\xA4ndern"s;
+  const std::string zeile =
+      "begin x := Gr\xC3\xB6\xC3\x9F" "e \0 \xC3\xA4ndern; "
+      "// Gr\xC3\xB6\xC3\x9F" "e"s;
   EXPECT_EQ(Transformiere(einst, wb, zeile),
-            "Begin X:=1;//GR\xC3\xB6\xC3\x9F" "E\0\xC3\xA4NDERN"s);
+            "Begin X:=GR\xC3\xB6\xC3\x9F" "E\0\xC3\xA4NDERN;"
+            "// Gr\xC3\xB6\xC3\x9F" "e"s);
 }
 
 // A marked byte behaves in every stage like any character that is nothing to

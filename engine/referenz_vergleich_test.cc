@@ -26,9 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Pieces that the stages look at: block and section keywords (also inside
-// longer words and as "END;"), quotes, braces, hexadecimal literals and
-// exponents, blanks that compaction may take, masked and high bytes, NUL,
-// tab, and the CPC umlaut substitutes.
+// longer words and as "END;"), quotes, the comment delimiters and their
+// parts, hexadecimal literals and exponents, blanks that compaction may take,
+// masked and high bytes, NUL, tab, and the CPC umlaut substitutes.
 const char* const kStuecke[] = {
     "BEGIN", "begin", "End", "END;", "end.", "APPEND;", "and;", "Repeat",
     "until",
@@ -38,7 +38,7 @@ const char* const kStuecke[] = {
     "procedure", "finally", "except", "var", "type", "const", "label",
     "BEGINNER", "xbegin", "_end", "end_", "9end", "Beginn", "Var1",
     "WriteLn", "writeln", "Integer", "$ff", "$1aE", "1.5e3", "2e-7", "e+",
-    "x", "Ab_c", "q9", "'", "''", "{", "}", "(*", "*)", "//", ";", ":=",
+    "x", "Ab_c", "q9", "'", "''", "{", "}", "(*", "*)", "//", "(*)", "(**)", "*", "/", ";", ":=",
     ".", ",", "(", ")", "[", "]", "\\", "|", "~", "+", "-", "=", "<>", "#",
     " ", " ", " ", "  ", "   ", "\t", "\xA0", "\x81", "\x8E\x94", "\xE1",
     std::string_view("\0", 1).data(), "\x7F", "\xFF"};
@@ -152,8 +152,7 @@ Einstellungen Als_Einstellungen(const Einstellung& e) {
 std::string Zustand(const Zeilenzustand& z) {
   return "depth " + std::to_string(int{z.S_Tiefe}) + " rec " +
          std::to_string(z.Recflag) + " var " + std::to_string(z.Varrueck) +
-         " string " + std::to_string(z.Strings) + " comment " +
-         std::to_string(z.Comment);
+         " open " + std::to_string(static_cast<int>(z.open_text));
 }
 
 // Both pipelines over the lines, each with its own state; the first line
@@ -232,8 +231,7 @@ void Vergleiche_Stufen(const std::vector<std::string>& text,
       s.S_Tiefe = z.S_Tiefe;
       s.Recflag = z.Recflag;
       s.Varrueck = z.Varrueck;
-      s.Strings = z.Strings;
-      s.Comment = z.Comment;
+      s.open_text = z.open_text;
       p.schnell(s);
       p.literal(z);
       ASSERT_EQ(s.Zeile, z.Zeile) << p.name << ", line " << i + 1 << ": " << text[i];

@@ -211,13 +211,20 @@ TEST_F(SchachtelungEinzeln, LookupTakesTheFirstOccurrenceOnly) {
 
 TEST_F(SchachtelungEinzeln, CommentsAndStrings) {
   Pruefe({
-      // Only brace comments and strings are masked.
-      {"X; (* BEGIN *)", {1}, "  X; (* BEGIN *)", {2}},
-      {"// END", {2}, "  // END", {1}},
+      // Keywords in comments of every form and in strings do not count.
+      {"X; (* BEGIN *)", {1}, "  X; (* BEGIN *)", {1}},
+      {"X; // END", {2}, "    X; // END", {2}},
+      {"X; { END }", {2}, "    X; { END }", {2}},
+      // A line of a // comment shows nothing: untouched.
+      {"// END", {2}, "// END", {2}},
+      {"      // END", {2}, "      // END", {2}},
       {"S := 'BEGIN';", {1}, "  S := 'BEGIN';", {1}},
       {"S := 'it''s END';", {1}, "  S := 'it''s END';", {1}},
-      // A whole brace comment is re-indented: its closing brace is plain.
+      // A whole brace or (* *) comment is re-indented: its closing
+      // delimiter is plain.
       {"{ END }", {1}, "  { END }", {1}},
+      {"(* END *)", {1}, "  (* END *)", {1}},
+      {"END(* x *)", {1}, "END(* x *)", {0}},
       {"END{ x }", {1}, "END{ x }", {0}},
       // Nothing visible: untouched.
       {B(5), {2}, B(5), {2}},
@@ -225,13 +232,20 @@ TEST_F(SchachtelungEinzeln, CommentsAndStrings) {
   });
 }
 
-TEST_F(SchachtelungTest, LineInsideOpenBraceCommentIsLeftAlone) {
+TEST_F(SchachtelungTest, LinesInsideOpenCommentsAreLeftAlone) {
   z.S_Tiefe = 3;
   EXPECT_EQ(Uebersetze("{ BEGIN"), "{ BEGIN");
   EXPECT_EQ(Uebersetze("   END BEGIN END"), "   END BEGIN END");
   EXPECT_EQ(int{z.S_Tiefe}, 3);
   EXPECT_EQ(Uebersetze("       END }"), B(6) + "END }");
   EXPECT_EQ(int{z.S_Tiefe}, 3);
+  // Code commented out with (* *) over several lines.
+  EXPECT_EQ(Uebersetze(" (* PROCEDURE Old;"), " (* PROCEDURE Old;");
+  EXPECT_EQ(Uebersetze("BEGIN"), "BEGIN");
+  EXPECT_EQ(Uebersetze("   CASE X OF END;"), "   CASE X OF END;");
+  EXPECT_EQ(Uebersetze("END; *)"), B(6) + "END; *)");
+  EXPECT_EQ(int{z.S_Tiefe}, 3);
+  EXPECT_FALSE(z.Recflag);
 }
 
 // Below 0 the 8-bit depth wraps to a value above 60 and starts again from 0;

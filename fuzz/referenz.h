@@ -75,10 +75,13 @@ inline char Umlaut(char c) {
   }
 }
 
-// Follows quotes and braces across lines, as the masking stage does, and
+// Follows strings and comments across lines, as the masking stage does, and
 // tells for each character of a line whether it stands inside a string
-// literal (the opening quote included, the closing one not) or a brace
-// comment (likewise).
+// literal or a comment and whether inside a string.  A quote opens a string
+// and closes it; '{' opens a brace comment that '}' closes; "(*" opens one
+// that "*)" closes; "//" opens one that ends with the line.  Opening
+// delimiters are inside, closing ones outside; inside one kind of text the
+// delimiters of the others are text.
 class Maske {
  public:
   struct Zeichen {
@@ -89,25 +92,41 @@ class Maske {
   std::vector<Zeichen> operator()(std::string_view zeile) {
     std::vector<Zeichen> out;
     out.reserve(zeile.size());
-    for (char c : zeile) {
-      if (c == '\'' && !comment_) strings_ = !strings_;
-      else if (c == '{' && !strings_) comment_ = true;
-      else if (c == '}' && !strings_) comment_ = false;
-      out.push_back({strings_ || comment_, strings_});
+    for (std::size_t i = 0; i < zeile.size(); ++i) {
+      const std::string_view zwei = zeile.substr(i, 2);
+      std::size_t breite = 1;
+      if (offen_ == kProgramm) {
+        if (zwei[0] == '\'') offen_ = kString;
+        if (zwei[0] == '{') offen_ = kKlammer;
+        if (zwei == "(*") offen_ = kStern;
+        if (zwei == "//") offen_ = kZeilenende;
+        if (zwei == "(*" || zwei == "//") breite = 2;
+      } else if ((offen_ == kString && zwei[0] == '\'') ||
+                 (offen_ == kKlammer && zwei[0] == '}')) {
+        offen_ = kProgramm;
+      } else if (offen_ == kStern && zwei == "*)") {
+        offen_ = kProgramm;
+        breite = 2;
+      }
+      for (std::size_t k = 0; k < breite; ++k) {
+        out.push_back({offen_ != kProgramm, offen_ == kString});
+      }
+      i += breite - 1;
     }
+    if (offen_ == kZeilenende) offen_ = kProgramm;
     return out;
   }
 
  private:
-  bool strings_ = false;
-  bool comment_ = false;
+  enum Offen { kProgramm, kString, kKlammer, kStern, kZeilenende };
+  Offen offen_ = kProgramm;
 };
 
 // Gives each line in the form that no legitimate stage of the line pass
 // changes: without the blanks of the program text and, when einzug is set,
 // without the blanks at the start of the line (the indentation may take
 // those of a line that starts inside a string or comment), with the letters of the program text
-// upper-cased, strings and brace comments as they stand otherwise (with the
+// upper-cased, strings and comments as they stand otherwise (with the
 // umlaut substitutes of strings converted when umlaute is set).
 class Normalform {
  public:

@@ -35,28 +35,9 @@ void Sonderzeichen_Markieren(std::string& Zeile) {
 namespace druck {
 
 void Parse(Druckzustand& z) {
-  std::string aus;
-  aus.reserve(z.Zeile.size() + 16);
-  for (const char C : z.Zeile) {
-    if (C == '\'') {
-      if (!z.Comment) z.Strings = !z.Strings;
-    } else if (C == '{') {
-      if (!z.Strings) z.Comment = true;
-    } else if (C == '}') {
-      if (!z.Strings) z.Comment = false;
-    }
-    const bool innen = z.Strings || z.Comment;
-    if (innen && !Hat_Bit7(C)) {
-      aus.push_back(static_cast<char>(C | 0x80));
-    } else if (Hat_Bit7(C) || C == Nullz) {
-      // The marker keeps bit 7 (or the NUL itself) through the unmasking, so
-      // the character reaches the listing as it stands in the file.
-      aus.push_back(Nullz);
-      aus.push_back(C);
-    } else {
-      aus.push_back(C);
-    }
-  }
+  std::string aus(2 * z.Zeile.size(), Nullz);
+  aus.resize(MaskText(z.Zeile.data(), z.Zeile.size(), z.open_text,
+                      /*convert_umlauts=*/false, aus.data()));
   z.Zeile.swap(aus);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine_test_util.h"
+#include "engine/mask_cases_test_util.h"
 
 namespace {
 
@@ -86,6 +87,31 @@ TEST(DruckzeileTest, StringsAndCommentsCarryOverToTheNextLine) {
   const std::vector<std::string> erwartet = {
       "{ begin", "", "begin } " + D + "begin" + D, "x := 'end",
       "end' " + D + "end" + D};
+  EXPECT_EQ(texte, erwartet);
+}
+
+TEST(DruckzeileTest, MasksLikeTheLineEngine) {
+  const Woerterbuch wb(1000);
+  for (const mask_test::MaskCase& f : mask_test::MaskCases()) {
+    Druckzustand z(wb);
+    z.open_text = f.before;
+    z.Zeile = f.line;
+    druck::Parse(z);
+    EXPECT_EQ(z.Zeile, f.masked) << f.what;
+    EXPECT_EQ(z.open_text, f.after) << f.what;
+  }
+}
+
+TEST(DruckzeileTest, NoWordOfAnyCommentFormInDoubleStrike) {
+  const Woerterbuch wb = Woerterbuch_Aus({"begin", "end", "x"});
+  const std::vector<std::string> texte = Liste(
+      wb, {"x (* begin", "end ' } // begin", "*) begin // don't end",
+           "end { x' (* } x (* x *) x // (* x"});
+  const std::vector<std::string> erwartet = {
+      D + "x" + D + " (* begin", "end ' } // begin",
+      "*) " + D + "begin" + D + " // don't end",
+      D + "end" + D + " { x' (* } " + D + "x" + D + " (* x *) " + D + "x" + D +
+          " // (* x"};
   EXPECT_EQ(texte, erwartet);
 }
 

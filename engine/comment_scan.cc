@@ -1,0 +1,182 @@
+// The masking scan.  Most characters change nothing but themselves: in
+// program text they are copied, inside a string or comment they get bit 7.
+// Runs of such characters go eight at a time; each kind of text stops only at
+// the characters that may end it (and at markers and high bytes), which then
+// go one at a time.
+#include "engine/comment_scan.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/acht_bytes.h"
+#include "engine/engine.h"
+
+namespace {
+
+constexpr unsigned char kMask = 0x80;
+
+bool IsHigh(unsigned char c) { return c >= 0x80; }
+
+// Characters below 0x80, NUL excepted, that are none of the stops.
+template <char... kStops>
+constexpr std::array<bool, 256> kPasses = [] {
+  std::array<bool, 256> passes{};
+  for (int c = 1; c < 0x80; ++c) passes[c] = ((c != kStops) && ...);
+  return passes;
+}();
+
+// Eight characters of which every one passes.
+template <char... kStops>
+bool EightPass(std::uint64_t x) {
+  return (x & acht::Jedes(0x80)) == 0 && acht::Ohne_Null(x) &&
+         (!acht::Hat(x, static_cast<std::uint8_t>(kStops)) && ...);
+}
+
+struct Cursor {
+  const unsigned char* in;
+  std::size_t n;
+  std::size_t i;
+  char* out;
+};
+
+// Copies the characters that pass, with mask added to each, up to the first
+// that does not.
+template <char... kStops>
+void Pass(Cursor& c, unsigned char mask) {
+  const std::uint64_t mask8 = acht::Jedes(mask);
+  while (c.i + 8 <= c.n) {
+    const std::uint64_t x = acht::Lade(c.in + c.i);
+    if (!EightPass<kStops...>(x)) break;
+    acht::Speichere(c.out, x | mask8);
+    c.out += 8;
+    c.i += 8;
+  }
+  while (c.i < c.n && kPasses<kStops...>[c.in[c.i]]) {
+    *c.out++ = static_cast<char>(c.in[c.i++] | mask);
+  }
+}
+
+void PutInside(Cursor& c, unsigned char ch) {
+  if (IsHigh(ch)) *c.out++ = Nullz;
+  *c.out++ = static_cast<char>(IsHigh(ch) ? ch : ch | kMask);
+}
+
+void PutOutside(Cursor& c, unsigned char ch) {
+  if (IsHigh(ch) || ch == Nullz) *c.out++ = Nullz;
+  *c.out++ = static_cast<char>(ch);
+}
+
+bool NextIs(const Cursor& c, char ch) {
+  return c.i + 1 < c.n && c.in[c.i + 1] == static_cast<unsigned char>(ch);
+}
+
+void LineComment(Cursor& c) {
+  while (c.i < c.n) {
+    Pass<>(c, kMask);
+    if (c.i < c.n) PutInside(c, c.in[c.i++]);
+  }
+}
+
+void ProgramText(Cursor& c, OpenText& open) {
+  Pass<'\'', '{', '(', '/'>(c, 0);
+  if (c.i == c.n) return;
+  const unsigned char ch = c.in[c.i];
+  if (ch == '\'' || ch == '{') {
+    open = ch == '\'' ? OpenText::kString : OpenText::kBraceComment;
+    PutInside(c, ch);
+    ++c.i;
+  } else if (ch == '(' && NextIs(c, '*')) {
+    open = OpenText::kParenStarComment;
+    PutInside(c, '(');
+    PutInside(c, '*');
+    c.i += 2;
+  } else if (ch == '/' && NextIs(c, '/')) {
+    LineComment(c);
+  } else {
+    PutOutside(c, ch);
+    ++c.i;
+  }
+}
+
+// A string without the conversion, or a brace comment: kClose ends it.
+template <char kClose>
+void Closable(Cursor& c, OpenText& open) {
+  Pass<kClose>(c, kMask);
+  if (c.i == c.n) return;
+  const unsigned char ch = c.in[c.i++];
+  if (ch == static_cast<unsigned char>(kClose)) {
+    open = OpenText::kNone;
+    PutOutside(c, ch);
+  } else {
+    PutInside(c, ch);
+  }
+}
+
+void ConvertedString(Cursor& c, OpenText& open) {
+  const unsigned char ch = c.in[c.i++];
+  if (ch == '\'') {
+    open = OpenText::kNone;
+    PutOutside(c, ch);
+  } else {
+    PutInside(c, static_cast<unsigned char>(Deutsch(static_cast<char>(ch))));
+  }
+}
+
+void ParenStarComment(Cursor& c, OpenText& open) {
+  Pass<'*'>(c, kMask);
+  if (c.i == c.n) return;
+  const unsigned char ch = c.in[c.i];
+  if (ch == '*' && NextIs(c, ')')) {
+    open = OpenText::kNone;
+    *c.out++ = '*';
+    *c.out++ = ')';
+    c.i += 2;
+  } else {
+    PutInside(c, ch);
+    ++c.i;
+  }
+}
+
+}  // namespace
+
+// The 7-bit German substitutes of the Amstrad CPC character set turned into
+// their code page 437 umlauts.
+char Deutsch(char c) {
+  switch (c) {
+    case '[': return '\x8E';   // Ä
+    case '\\': return '\x99';  // Ö
+    case ']': return '\x9A';   // Ü
+    case '{': return '\x84';   // ä
+    case '|': return '\x94';   // ö
+    case '}': return '\x81';   // ü
+    case '~': return '\xE1';   // ß
+    default: return c;
+  }
+}
+
+std::size_t MaskText(const char* in, std::size_t n, OpenText& open,
+                     bool convert_umlauts, char* out) {
+  Cursor c{reinterpret_cast<const unsigned char*>(in), n, 0, out};
+  while (c.i < c.n) {
+    switch (open) {
+      case OpenText::kNone:
+        ProgramText(c, open);
+        break;
+      case OpenText::kString:
+        if (convert_umlauts) {
+          ConvertedString(c, open);
+        } else {
+          Closable<'\''>(c, open);
+        }
+        break;
+      case OpenText::kBraceComment:
+        Closable<'}'>(c, open);
+        break;
+      case OpenText::kParenStarComment:
+        ParenStarComment(c, open);
+        break;
+    }
+  }
+  return static_cast<std::size_t>(c.out - out);
+}

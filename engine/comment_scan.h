@@ -1,0 +1,34 @@
+// The scan that tells string literals and comments from program text and
+// masks them, shared by the line engine and the listing.
+//
+// Pascal's rules: in program text a quote opens a string, '{' a brace
+// comment, "(*" a parenthesis-star comment and "//" a line comment.  Inside a
+// string only the quote counts (it closes; a doubled quote reopens at once),
+// inside a brace comment only '}', inside a (* *) comment only "*)" (so "(*)"
+// does not close and "(**)" does), and a // comment runs to the end of its
+// line.  The opening delimiter is masked, both characters of "(*" and "//";
+// the closing one is not, neither character of "*)".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// What the scan leaves open at the end of a line for the next one.  A //
+// comment ends with its line, so it never stays open.
+enum class OpenText : std::uint8_t {
+  kNone,
+  kString,
+  kBraceComment,
+  kParenStarComment,
+};
+
+// Masks the n characters at in into out, which must have room for 2 n, and
+// returns the length of the masked text.  Inside a string or comment a
+// character below 0x80 gets bit 7 and one of 0x80 or above a Nullz marker in
+// front; a character of 0x80 or above and a NUL byte of the program text get
+// the marker too, so that unmasking gives every byte back.  With
+// convert_umlauts the CPC umlaut substitutes of strings become their code
+// page 437 characters.  open says what stands open in front of the text and
+// is left saying what stands open behind it.
+std::size_t MaskText(const char* in, std::size_t n, OpenText& open,
+                     bool convert_umlauts, char* out);
