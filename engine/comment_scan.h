@@ -32,3 +32,11 @@ enum class OpenText : std::uint8_t {
 // is left saying what stands open behind it.
 std::size_t MaskText(const char* in, std::size_t n, OpenText& open,
                      bool convert_umlauts, char* out);
+
+// Whether program text left, blank, right would, without the blank, open a
+// comment that was not there: "( *" and "/ /" (the right one may be the
+// masked first character of a // comment).
+constexpr bool JoinOpensComment(char left, char right) {
+  return (left == '(' && right == '*') ||
+         (left == '/' && (right == '/' || right == static_cast<char>('/' | 0x80)));
+}

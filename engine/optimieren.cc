@@ -4,12 +4,14 @@
 // outside Alpha (the last character stays), then, in what is left, each blank
 // whose left neighbour is outside Alpha (the first character stays).  The
 // second filter only looks at what the first one kept, so both run in one
-// pass over the line.
+// pass over the line.  A blank stays whatever its neighbours when dropping it
+// would join them into a comment opener.
 #include <array>
 #include <cstddef>
 #include <string>
 
 #include "engine/acht_bytes.h"
+#include "engine/comment_scan.h"
 #include "engine/engine.h"
 
 namespace {
@@ -45,7 +47,9 @@ std::size_t Verdichte(const char* von, std::size_t n, char* nach) {
     }
     if (i == n) break;
     const unsigned char c = s[i];
-    if (c == ' ') {
+    if (c == ' ' && !(out > 0 && i + 1 < n &&
+                      JoinOpensComment(static_cast<char>(o[out - 1]),
+                                       static_cast<char>(s[i + 1])))) {
       if (i + 1 < n && !kAlpha.alpha[s[i + 1]]) continue;
       if (out > 0 && !kAlpha.alpha[o[out - 1]]) continue;
     }

@@ -1,9 +1,9 @@
 // Blank compaction: every blank that does not keep two words apart goes.
 //
 // The rules delete a blank and look at the character that moves into its
-// place next.  Each step is written as one filter over the line, which gives
-// the same result in linear time (the tests hold them against the deleting
-// form).
+// place next; a blank whose neighbours would join into a comment opener
+// stays.  Each step is written as one filter over the line, which gives the
+// same result in linear time (the tests hold them against the deleting form).
 #include <cstddef>
 #include <string>
 
@@ -21,6 +21,13 @@ bool InAlpha(char c) {
          (c >= 'a' && c <= 'z') || c == '_';
 }
 
+// Left and right, without the blank between them, would open a comment:
+// "(*", or "//" where the right one may be the masked opening of a // comment.
+bool Oeffnet_Kommentar(char links, char rechts) {
+  return (links == '(' && rechts == '*') ||
+         (links == '/' && (rechts == '/' || rechts == static_cast<char>(0xAF)));
+}
+
 // Drops a blank whose right neighbour is outside Alpha.  The neighbour of the
 // blank at a position is always the character that followed it in the line
 // (only blanks at or behind the scan go), and the last character is never
@@ -29,7 +36,8 @@ void Vor_Sonderzeichen(std::string& zeile, std::size_t anfang) {
   const std::size_t n = zeile.size();
   std::size_t out = 0;
   for (std::size_t i = anfang; i < n; ++i) {
-    const bool weg = zeile[i] == ' ' && i + 1 < n && !InAlpha(zeile[i + 1]);
+    const bool weg = zeile[i] == ' ' && i + 1 < n && !InAlpha(zeile[i + 1]) &&
+                     !(out > 0 && Oeffnet_Kommentar(zeile[out - 1], zeile[i + 1]));
     if (!weg) zeile[out++] = zeile[i];
   }
   zeile.resize(out);
@@ -39,8 +47,11 @@ void Vor_Sonderzeichen(std::string& zeile, std::size_t anfang) {
 // Alpha.  The first character is never dropped.
 void Hinter_Sonderzeichen(std::string& zeile) {
   std::size_t out = 0;
-  for (const char c : zeile) {
-    const bool weg = c == ' ' && out > 0 && !InAlpha(zeile[out - 1]);
+  for (std::size_t i = 0; i < zeile.size(); ++i) {
+    const char c = zeile[i];
+    const bool weg =
+        c == ' ' && out > 0 && !InAlpha(zeile[out - 1]) &&
+        !(i + 1 < zeile.size() && Oeffnet_Kommentar(zeile[out - 1], zeile[i + 1]));
     if (!weg) zeile[out++] = c;
   }
   zeile.resize(out);

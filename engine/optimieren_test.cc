@@ -17,13 +17,21 @@ bool InAlphaReferenz(char c) {
          (c >= 'a' && c <= 'z') || c == '_';
 }
 
+// "(*" or "//" (the second maybe the masked opening of a // comment).
+bool Oeffner(char links, char rechts) {
+  return (links == '(' && rechts == '*') ||
+         (links == '/' && (rechts == '/' || rechts == '\xAF'));
+}
+
 // The three steps in their deleting form, position by position, 1-based as
-// the rules are stated.
+// the rules are stated; a blank between the two characters of a comment
+// opener stays.
 std::string Optimieren_Referenz(std::string s) {
   while (!s.empty() && s[0] == ' ') s.erase(0, 1);
   std::size_t i = 1;
   while (i < s.size()) {
-    if (s[i - 1] == ' ' && !InAlphaReferenz(s[i])) {
+    if (s[i - 1] == ' ' && !InAlphaReferenz(s[i]) &&
+        !(i >= 2 && Oeffner(s[i - 2], s[i]))) {
       s.erase(i - 1, 1);
     } else {
       ++i;
@@ -31,7 +39,8 @@ std::string Optimieren_Referenz(std::string s) {
   }
   i = 1;
   while (i < s.size()) {
-    if (s[i] == ' ' && !InAlphaReferenz(s[i - 1])) {
+    if (s[i] == ' ' && !InAlphaReferenz(s[i - 1]) &&
+        !(i + 1 < s.size() && Oeffner(s[i - 1], s[i + 1]))) {
       s.erase(i, 1);
     } else {
       ++i;
@@ -68,6 +77,15 @@ TEST(Optimieren, CompactsTheLinesOfTheTable) {
       {"wort \x84 x", "wort\x84x"},
       {"x", "x"},
       {" ", ""},
+      {"x := 1;  // a  b", "x:=1;// a  b"},
+      {"   // a  b", "// a  b"},
+      {"(* a  b *)  x", "(* a  b *)x"},
+      // No comment opener is made of program text.
+      {"f( * x)", "f( *x)"},
+      {"a  /   / b", "a/ /b"},
+      {"a / // c", "a/ // c"},
+      {"f (  *", "f( *"},
+      {"( (* c *) x", "((* c *)x"},
   };
   Einstellungen einst = Ohne_Schachtelung();
   einst.Optimize = true;
@@ -99,7 +117,8 @@ TEST(Optimieren, FiltersMatchTheDeletingForm) {
   for (const std::string& s : tabelle) {
     EXPECT_EQ(Optimiert(s), Optimieren_Referenz(s)) << "'" << s << "'";
   }
-  const std::string zeichen = std::string("   aZ9_;(\t\xA0\x84", 13) + '\0';
+  const std::string zeichen =
+      std::string("   aZ9_;(*/\t\xA0\xAF\x84", 16) + '\0';
   std::mt19937 zufall(4711);
   for (int n = 0; n < 3000; ++n) {
     std::string s(zufall() % 40, ' ');
