@@ -47,11 +47,15 @@ std::size_t Verdichte(const char* von, std::size_t n, char* nach) {
     }
     if (i == n) break;
     const unsigned char c = s[i];
-    if (c == ' ' && !(out > 0 && i + 1 < n &&
-                      JoinOpensComment(static_cast<char>(o[out - 1]),
-                                       static_cast<char>(s[i + 1])))) {
-      if (i + 1 < n && !kAlpha.alpha[s[i + 1]]) continue;
-      if (out > 0 && !kAlpha.alpha[o[out - 1]]) continue;
+    if (c == ' ') {
+      const bool right_not_alpha = i + 1 < n && !kAlpha.alpha[s[i + 1]];
+      const bool left_not_alpha = out > 0 && !kAlpha.alpha[o[out - 1]];
+      if ((right_not_alpha || left_not_alpha) &&
+          !(out > 0 && i + 1 < n &&
+            JoinOpensComment(static_cast<char>(o[out - 1]),
+                             static_cast<char>(s[i + 1])))) {
+        continue;
+      }
     }
     nach[out++] = static_cast<char>(c);
   }
