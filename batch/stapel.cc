@@ -46,25 +46,34 @@ void Open(const std::string& Dateiname, dos::TextFile& Quelle,
 
 // The files rewritten are on the disk before the menu comes back or the
 // program ends at a break.
-void Auf_Die_Platte() { dos::Check(dos::FlushFileSystem("."), "Close"); }
+void Auf_Die_Platte() {
+  const dos::FatalSubject betroffen("", dos::Role::kFlush);
+  dos::Check(dos::FlushFileSystem("."), "Close");
+}
 
 }  // namespace
 
-std::vector<std::string> Suche_Dateien() {
-  crt::ClrScr();
+std::vector<std::string> SourceFilesOfDirectory() {
   std::vector<std::string> namen;
   Suchen("*.INC", namen);
   Suchen("*.PAS", namen);
   return namen;
 }
 
-void Bearbeite_Datei(const std::string& Dateiname, const Einstellungen& Einst,
-                     const Woerterbuch& Wb) {
+std::vector<std::string> Suche_Dateien() {
+  crt::ClrScr();
+  return SourceFilesOfDirectory();
+}
+
+long long Bearbeite_Datei(const std::string& Dateiname,
+                          const Einstellungen& Einst, const Woerterbuch& Wb) {
+  const dos::FatalSubject betroffen(Dateiname, dos::Role::kRewrite);
   dos::TextFile Quelle;
   dos::TextFile Ziel;
   Open(Dateiname, Quelle, Ziel);
-  Processfile(Quelle, Ziel, Einst, Wb);
+  const long long zanz = Processfile(Quelle, Ziel, Einst, Wb);
   Arbeitsdatei_Einsetzen(Quelle, Ziel);
+  return zanz;
 }
 
 void Stapellauf(const Einstellungen& Einst, const Woerterbuch& Wb) {

@@ -8,6 +8,10 @@
 #include "dictionary/woerterbuch.h"
 #include "engine/einstellungen.h"
 
+// The names of all *.INC, then all *.PAS files of the current directory,
+// whole and as the directory holds them, without the work file TEMP.PAS.
+std::vector<std::string> SourceFilesOfDirectory();
+
 // Clears the screen and collects the names of all *.INC, then all *.PAS
 // files of the current directory, whole and as the directory holds them.  A
 // file named TEMP.PAS is the work file, not an input, and is left out.
@@ -17,9 +21,10 @@ std::vector<std::string> Suche_Dateien();
 // both are closed does TEMP.PAS, with the input's owner and permission bits,
 // take the input's place in one rename.  Text behind the line that ends the
 // pass is kept.  Every step is checked and a failure is fatal; the input then
-// stays as it was.  An existing TEMP.PAS is never touched.
-void Bearbeite_Datei(const std::string& Dateiname, const Einstellungen& Einst,
-                     const Woerterbuch& Wb);
+// stays as it was.  An existing TEMP.PAS is never touched.  Returns the
+// number of lines the pass read.
+long long Bearbeite_Datei(const std::string& Dateiname,
+                          const Einstellungen& Einst, const Woerterbuch& Wb);
 
 // One run: Suche_Dateien, then Bearbeite_Datei for each name found, all under
 // the lock of the current directory; then one flush of the file system.

@@ -38,6 +38,7 @@ struct Fall {
   const char* wo;
   Eingabe eingabe;
   Arbeit arbeit;
+  const char* worte;  // what the report's second line says (a pattern)
 };
 
 void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
@@ -84,48 +85,64 @@ const Fall kFaelle[] = {
      VorDemOeffnen([](const TestDir& d) {
        std::filesystem::remove(d.path() + "/B.PAS");
      }),
-     dos::kFileNotFound, "Open", Eingabe::kWeg, Arbeit::kKeine},
+     dos::kFileNotFound, "Open", Eingabe::kWeg, Arbeit::kKeine,
+     "B\\.PAS cannot be opened: there is no such file"},
     {"InputPathNotFound", Beim(dos::Op::kOpen, "B.PAS", 1, dos::kPathNotFound),
-     dos::kPathNotFound, "Open", Eingabe::kAlt, Arbeit::kKeine},
+     dos::kPathNotFound, "Open", Eingabe::kAlt, Arbeit::kKeine,
+     "B\\.PAS cannot be opened: its directory does not exist"},
     {"InputAccessDenied", Beim(dos::Op::kOpen, "B.PAS", 1, dos::kAccessDenied),
-     dos::kAccessDenied, "Open", Eingabe::kAlt, Arbeit::kKeine},
+     dos::kAccessDenied, "Open", Eingabe::kAlt, Arbeit::kKeine,
+     "B\\.PAS cannot be opened, or TEMP\\.PAS cannot be created"},
     {"ReadOnlyTempPasIsKept",
      VorDemOeffnen([](const TestDir& d) {
        d.Put("TEMP.PAS", kFremd);
        d.Chmod("TEMP.PAS", 0444);
      }),
-     dos::kFileExists, "Open", Eingabe::kAlt, Arbeit::kFremd},
+     dos::kFileExists, "Open", Eingabe::kAlt, Arbeit::kFremd,
+     "TEMP\\.PAS exists already and this program did not make it.*B\\.PAS is unchanged and TEMP\\.PAS untouched"},
     {"TempCannotBeCreated",
      Beim(dos::Op::kCreate, "TEMP.PAS", 1, dos::kAccessDenied),
-     dos::kAccessDenied, "Open", Eingabe::kAlt, Arbeit::kKeine},
+     dos::kAccessDenied, "Open", Eingabe::kAlt, Arbeit::kKeine,
+     "B\\.PAS cannot be opened, or TEMP\\.PAS cannot be created beside it"},
     {"ReadErrorDuringThePass", Beim(dos::Op::kRead, "B.PAS", 2, dos::kDiskRead),
-     dos::kDiskRead, "Processfile", Eingabe::kAlt, Arbeit::kKeine},
+     dos::kDiskRead, "Processfile", Eingabe::kAlt, Arbeit::kKeine,
+     "Reading B\\.PAS failed; B\\.PAS is unchanged and the incomplete TEMP\\.PAS was removed"},
     {"DiskFullAtTheFirstWrite",
      Beim(dos::Op::kWrite, "TEMP.PAS", 1, dos::kDiskWrite), dos::kDiskWrite,
-     "Zeile_Uebersetzen", Eingabe::kAlt, Arbeit::kKeine},
+     "Zeile_Uebersetzen", Eingabe::kAlt, Arbeit::kKeine,
+     "Writing TEMP\\.PAS failed.*B\\.PAS is unchanged and the incomplete TEMP\\.PAS was removed"},
     {"DiskFullAtALaterWrite",
      Beim(dos::Op::kWrite, "TEMP.PAS", 3, dos::kDiskWrite), dos::kDiskWrite,
-     "Zeile_Uebersetzen", Eingabe::kAlt, Arbeit::kKeine},
+     "Zeile_Uebersetzen", Eingabe::kAlt, Arbeit::kKeine,
+     "Writing TEMP\\.PAS failed.*B\\.PAS is unchanged"},
     {"DiskFullAtTheClose", BeimLetztenSchreiben(), dos::kDiskWrite, "Close",
-     Eingabe::kAlt, Arbeit::kKeine},
+     Eingabe::kAlt, Arbeit::kKeine,
+     "Writing TEMP\\.PAS failed.*B\\.PAS is unchanged"},
     {"InputCloseFails", Beim(dos::Op::kClose, "B.PAS", 1, dos::kDiskRead),
-     dos::kDiskRead, "Close", Eingabe::kAlt, Arbeit::kKeine},
+     dos::kDiskRead, "Close", Eingabe::kAlt, Arbeit::kKeine,
+     "B\\.PAS is unchanged and the incomplete TEMP\\.PAS was removed"},
     {"InputMadeReadOnlyAfterTheSearch",
      VorDemOeffnen([](const TestDir& d) { d.Chmod("B.PAS", 0444); }),
-     dos::kAccessDenied, "Erase", Eingabe::kAlt, Arbeit::kKeine},
+     dos::kAccessDenied, "Erase", Eingabe::kAlt, Arbeit::kKeine,
+     "B\\.PAS is read-only.*B\\.PAS is unchanged and TEMP\\.PAS was removed"},
     {"EraseFails", Beim(dos::Op::kErase, "B.PAS", 1, dos::kAccessDenied),
-     dos::kAccessDenied, "Erase", Eingabe::kAlt, Arbeit::kKeine},
+     dos::kAccessDenied, "Erase", Eingabe::kAlt, Arbeit::kKeine,
+     "B\\.PAS is read-only.*B\\.PAS is unchanged and TEMP\\.PAS was removed"},
     {"RenameFails", Beim(dos::Op::kRename, "TEMP.PAS", 1, dos::kAccessDenied),
-     dos::kAccessDenied, "Rename", Eingabe::kAlt, Arbeit::kKeine},
+     dos::kAccessDenied, "Rename", Eingabe::kAlt, Arbeit::kKeine,
+     "TEMP\\.PAS could not be renamed over B\\.PAS; B\\.PAS is unchanged"},
     {"InputSavedAnewDuringThePass", Vor(dos::Op::kRead, Neu_Gespeichert),
-     dos::kSharingViolation, "Rename", Eingabe::kFremd, Arbeit::kKeine},
+     dos::kSharingViolation, "Rename", Eingabe::kFremd, Arbeit::kKeine,
+     "Another program saved, changed or removed B\\.PAS.*TEMP\\.PAS was removed"},
     {"InputWrittenInPlaceRightBeforeTheRename",
      Vor(dos::Op::kRename, [](const TestDir& d) { d.Put("B.PAS", kFremd); }),
-     dos::kSharingViolation, "Rename", Eingabe::kFremd, Arbeit::kKeine},
+     dos::kSharingViolation, "Rename", Eingabe::kFremd, Arbeit::kKeine,
+     "Another program saved, changed or removed B\\.PAS"},
     {"InputRemovedDuringThePass",
      Vor(dos::Op::kClose,
          [](const TestDir& d) { std::filesystem::remove(d.path() + "/B.PAS"); }),
-     dos::kSharingViolation, "Rename", Eingabe::kWeg, Arbeit::kKeine},
+     dos::kSharingViolation, "Rename", Eingabe::kWeg, Arbeit::kKeine,
+     "Another program saved, changed or removed B\\.PAS"},
 };
 
 // Several buffers' worth of lines, so that the pass reads and writes more
@@ -138,16 +155,12 @@ std::string Alter_Text(const char* wort) {
   return text;
 }
 
+// Its lines end in LF, as the old text's do.
 std::string Neuer_Text(std::string text) {
-  std::string neu;
-  for (char c : text) {
-    if (c == '\n') {
-      neu += "\r\n";
-    } else {
-      neu += static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
-    }
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
   }
-  return neu;
+  return text;
 }
 
 class StapelFaultDeathTest : public ::testing::TestWithParam<Fall> {
@@ -172,7 +185,7 @@ TEST_P(StapelFaultDeathTest, EndsWithTheReportAndLosesNoText) {
   dir.Put("C.PAS", c);
   const std::string bericht = "\\[restored\\]\nRuntime error " +
                               std::to_string(f.status) + " at " + f.wo +
-                              "\\.\n$";
+                              "\\.\n[^\n]*" + f.worte + "[^\n]*\n$";
   EXPECT_EXIT(
       {
         // Stands for the console's restore, which runs before the report.
@@ -238,7 +251,7 @@ TEST(StapelSignalDeathTest, TwoSignalsAtTheRenameLeaveTheFileUnderItsName) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(128 + SIGTERM), "");
-  EXPECT_EQ(dir.Get("A.PAS"), "A\r\n");
+  EXPECT_EQ(dir.Get("A.PAS"), "A\n");
   EXPECT_EQ(dir.Get("B.PAS"), "b\n");
   EXPECT_FALSE(dir.Exists("TEMP.PAS"));
 }

@@ -33,7 +33,9 @@ class StapelTest : public ::testing::Test {
   Woerterbuch wb{800};
 };
 
-TEST_F(StapelTest, UnchangedLinesKeepEveryCharacterAndEndInCrLf) {
+// The first line's end decides: a lone LF keeps LF line ends, anything else
+// gives CR LF.
+TEST_F(StapelTest, UnchangedLinesKeepEveryCharacterAndTheFirstLinesEnd) {
   struct Fall {
     const char* name;
     std::string ein;
@@ -43,7 +45,12 @@ TEST_F(StapelTest, UnchangedLinesKeepEveryCharacterAndEndInCrLf) {
   const Fall faelle[] = {
       {"crlf", "a := 1;\r\n  b\r\n", "a := 1;\r\n  b\r\n"},
       {"cr", "a\rb\r", "a\r\nb\r\n"},
-      {"lf", "a\nb\n", "a\r\nb\r\n"},
+      {"lf", "a\nb\n", "a\nb\n"},
+      {"lfcrlf", "a\nb\r\nc\rd", "a\nb\nc\nd\n"},
+      {"crlflf", "a\r\nb\n", "a\r\nb\r\n"},
+      {"lfnoend", "a\nlast", "a\nlast\n"},
+      {"emptyfirstlf", "\nx\r\n", "\nx\n"},
+      {"lfctrlzmid", "a\nb\x1Arest\r\n", "a\nb\n\x1Arest\r\n"},
       {"crcrlf", "a\r\r\nb", "a\r\n\r\nb\r\n"},
       {"noend", "a\r\nlast", "a\r\nlast\r\n"},
       {"ctrlzend", "a\r\n\x1A", "a\r\n"},
@@ -104,9 +111,10 @@ TEST_F(StapelTest, CommentsRunToTheEndOfAFileWithoutALineEnd) {
 }
 
 TEST_F(StapelTest, IncBeforePasHiddenSkippedNamesKept) {
-  dir.Put("A.PAS", "a\n");
-  dir.Put("B.INC", "b\n");
-  dir.Put("longname_lower.pas", "c\n");
+  // A lone CR becomes CR LF: the rewritten files show it.
+  dir.Put("A.PAS", "a\r");
+  dir.Put("B.INC", "b\r");
+  dir.Put("longname_lower.pas", "c\r");
   dir.Put(".HIDDEN.PAS", "h\n");
   dir.Put("NOTES.TXT", "t\n");
   const std::vector<std::string> namen = Suche_Dateien();
@@ -120,7 +128,7 @@ TEST_F(StapelTest, IncBeforePasHiddenSkippedNamesKept) {
 }
 
 TEST_F(StapelTest, KeepsPermissionBits) {
-  dir.Put("A.PAS", "a\n");
+  dir.Put("A.PAS", "a\r");
   dir.Chmod("A.PAS", 0640);
   Stapellauf(einst, wb);
   EXPECT_EQ(dir.Get("A.PAS"), "a\r\n");
@@ -139,7 +147,7 @@ void Erwarte_Besitz(const std::string& pfad, uid_t uid, gid_t gid,
 // Root rewriting another user's file gives the new file that user and
 // group, so that its mode, set-user-ID bit included, means what it meant.
 TEST_F(StapelTest, KeepsOwnerGroupAndSetIdBitsOfAnotherUsersFile) {
-  dir.Put("A.PAS", "a\n");
+  dir.Put("A.PAS", "a\r");
   const std::string pfad = dir.path() + "/A.PAS";
   if (::chown(pfad.c_str(), 12345, 12346) != 0) {
     GTEST_SKIP() << "giving a file to another user needs root";
@@ -153,14 +161,14 @@ TEST_F(StapelTest, KeepsOwnerGroupAndSetIdBitsOfAnotherUsersFile) {
 // Right before the rename the input still holds its whole old text: the new
 // text takes its place in one step, with no moment under no name.
 TEST_F(StapelTest, TheInputHoldsItsOldTextUntilTheNewOneReplacesIt) {
-  dir.Put("A.PAS", "a\n");
+  dir.Put("A.PAS", "a\r");
   std::string gesehen = "(never asked)";
   dos::SetFaultHook([&](dos::Op op, std::string_view) {
     if (op == dos::Op::kRename) gesehen = dir.Get("A.PAS");
     return 0;
   });
   Stapellauf(einst, wb);
-  EXPECT_EQ(gesehen, "a\n");
+  EXPECT_EQ(gesehen, "a\r");
   EXPECT_EQ(dir.Get("A.PAS"), "a\r\n");
 }
 
@@ -174,7 +182,7 @@ TEST_F(StapelTest, NamesDifferingOnlyInLetterCase) {
   };
   const Fall faelle[] = {
       {"file", [](const std::string& p) {
-         return std::system(("printf 'b\\n' >'" + p + "'").c_str());
+         return std::system(("printf 'b\\r' >'" + p + "'").c_str());
        }},
       {"directory", [](const std::string& p) { return ::mkdir(p.c_str(), 0755); }},
       {"pipe", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644); }},
@@ -183,7 +191,7 @@ TEST_F(StapelTest, NamesDifferingOnlyInLetterCase) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
-    dir.Put("A.PAS", "a\n");
+    dir.Put("A.PAS", "a\r");
     const std::string klein = dir.path() + "/a.pas";
     ASSERT_EQ(f.anlegen(klein), 0);
     struct stat vorher {};
@@ -212,7 +220,7 @@ TEST_F(StapelTest, ARunEndsWithOneFlushOfTheFileSystem) {
   });
   Stapellauf(einst, wb);
   EXPECT_EQ(flushes, 0);
-  for (const char* name : {"A.PAS", "B.PAS", "C.INC"}) dir.Put(name, "x\n");
+  for (const char* name : {"A.PAS", "B.PAS", "C.INC"}) dir.Put(name, "x\r");
   Stapellauf(einst, wb);
   EXPECT_EQ(flushes, 1);
   EXPECT_EQ(dir.Get("B.PAS"), "x\r\n");
@@ -222,7 +230,7 @@ TEST_F(StapelTest, ManyFilesAreAllProcessed) {
   const auto name = [](int i) {
     return std::string("F").append(std::to_string(i)).append(".PAS");
   };
-  for (int i = 0; i < 520; ++i) dir.Put(name(i), "x\n");
+  for (int i = 0; i < 520; ++i) dir.Put(name(i), "x\r");
   Stapellauf(einst, wb);
   for (int i = 0; i < 520; ++i) {
     ASSERT_EQ(dir.Get(name(i)), "x\r\n") << i;
@@ -232,21 +240,21 @@ TEST_F(StapelTest, ManyFilesAreAllProcessed) {
 using StapelDeathTest = StapelTest;
 
 TEST_F(StapelDeathTest, ReadOnlyInputFailsAtTheEraseAndStaysAsItWas) {
-  dir.Put("A.PAS", "a\n");
+  dir.Put("A.PAS", "a\r");
   dir.Chmod("A.PAS", 0444);
   EXPECT_EXIT(Stapellauf(einst, wb), ::testing::ExitedWithCode(5),
               "Runtime error 5 at Erase\\.");
-  EXPECT_EQ(dir.Get("A.PAS"), "a\n");
+  EXPECT_EQ(dir.Get("A.PAS"), "a\r");
   EXPECT_EQ(dir.Mode("A.PAS"), 0444u);
   EXPECT_FALSE(dir.Exists("TEMP.PAS"));
 }
 
 TEST_F(StapelDeathTest, ExistingTempIsNeverEmptied) {
-  dir.Put("A.PAS", "a\n");
+  dir.Put("A.PAS", "a\r");
   dir.Put("TEMP.PAS", "only copy\r\n");
   EXPECT_EXIT(Stapellauf(einst, wb), ::testing::ExitedWithCode(80),
               "Runtime error 80 at ");
-  EXPECT_EQ(dir.Get("A.PAS"), "a\n");
+  EXPECT_EQ(dir.Get("A.PAS"), "a\r");
   EXPECT_EQ(dir.Get("TEMP.PAS"), "only copy\r\n");
 }
 
@@ -267,7 +275,7 @@ TEST_F(StapelDeathTest, DiskFullLeavesTheInputUnchanged) {
 }
 
 TEST_F(StapelDeathTest, FailedRenameLeavesTheInputAsItWas) {
-  dir.Put("A.PAS", "a\n");
+  dir.Put("A.PAS", "a\r");
   EXPECT_EXIT(
       {
         dos::SetFaultHook([](dos::Op op, std::string_view) {
@@ -276,7 +284,7 @@ TEST_F(StapelDeathTest, FailedRenameLeavesTheInputAsItWas) {
         Stapellauf(einst, wb);
       },
       ::testing::ExitedWithCode(5), "Runtime error 5 at Rename\\.");
-  EXPECT_EQ(dir.Get("A.PAS"), "a\n");
+  EXPECT_EQ(dir.Get("A.PAS"), "a\r");
   EXPECT_FALSE(dir.Exists("TEMP.PAS"));
 }
 
@@ -285,7 +293,7 @@ TEST_F(StapelDeathTest, FailedRenameLeavesTheInputAsItWas) {
 // a privileged program of another user's file.
 TEST_F(StapelDeathTest, AFileWhoseOwnerCannotBeKeptLosesItsSetIdBits) {
   if (::geteuid() != 0) GTEST_SKIP() << "acting as two users needs root";
-  dir.Put("A.PAS", "a\n");
+  dir.Put("A.PAS", "a\r");
   const std::string pfad = dir.path() + "/A.PAS";
   ASSERT_EQ(::chown(pfad.c_str(), 12346, 12346), 0);
   ASSERT_EQ(::chmod(pfad.c_str(), 06777), 0);
@@ -305,7 +313,7 @@ TEST_F(StapelDeathTest, AFileWhoseOwnerCannotBeKeptLosesItsSetIdBits) {
 }
 
 TEST_F(StapelDeathTest, AFailedFlushIsReported) {
-  dir.Put("A.PAS", "a\n");
+  dir.Put("A.PAS", "a\r");
   EXPECT_EXIT(
       {
         dos::SetFaultHook([](dos::Op op, std::string_view) {
@@ -313,7 +321,9 @@ TEST_F(StapelDeathTest, AFailedFlushIsReported) {
         });
         Stapellauf(einst, wb);
       },
-      ::testing::ExitedWithCode(101), "Runtime error 101 at Close\\.");
+      ::testing::ExitedWithCode(101),
+      "Runtime error 101 at Close\\.\nThe disk reported a write error when "
+      "the rewritten files were flushed to it: every file was put in place");
   EXPECT_EQ(dir.Get("A.PAS"), "a\r\n");
 }
 

@@ -76,17 +76,15 @@ void Save_Keys(const Woerterbuch& wb, const dos::TextFile& quelle,
   dos::PutInPlace(ziel, quelle, "Save_Keys", "Save_Keys");
 }
 
-}  // namespace
-
-Ladeergebnis Lese_Schluessel(Woerterbuch& wb, std::string_view Dateiname,
-                             bool& geladen, Str80* schluesseldir) {
-  // Taken before the file is read, so that another program's write-back is
-  // either complete or not begun.
-  dos::DirectoryLocks sperre;
-  sperre.AddDirectoryOf(Dateiname);
-  dos::TextFile quelle;
+// Reads the file into wb, tidied; quelle is closed afterwards and still
+// tells what the file was when it was opened.
+Ladeergebnis Laden(Woerterbuch& wb, std::string_view Dateiname,
+                   dos::TextFile& quelle, int* open_error) {
   quelle.Assign(Dateiname, Lesebuf);
-  if (quelle.Reset() != dos::kOk) return Ladeergebnis::kNichtGeoeffnet;
+  if (const int e = quelle.Reset(); e != dos::kOk) {
+    if (open_error != nullptr) *open_error = e;
+    return Ladeergebnis::kNichtGeoeffnet;
+  }
   Schluesselliste liste = Lese_Eintraege(quelle);
   dos::Check(quelle.Close(), "Lese_Schluessel");
 
@@ -101,6 +99,29 @@ Ladeergebnis Lese_Schluessel(Woerterbuch& wb, std::string_view Dateiname,
     wb.Neu[i] = liste.Neu[i];
   }
   wb.Maxi = static_cast<std::uint16_t>(liste.Maxi);
+  return Ladeergebnis::kGelesen;
+}
+
+}  // namespace
+
+Ladeergebnis LoadKeysWithoutWriteBack(Woerterbuch& wb,
+                                      std::string_view Dateiname,
+                                      int* open_error) {
+  const dos::FatalSubject betroffen(Dateiname, dos::Role::kKeys);
+  dos::TextFile quelle;
+  return Laden(wb, Dateiname, quelle, open_error);
+}
+
+Ladeergebnis Lese_Schluessel(Woerterbuch& wb, std::string_view Dateiname,
+                             bool& geladen, Str80* schluesseldir) {
+  const dos::FatalSubject betroffen(Dateiname, dos::Role::kKeys);
+  // Taken before the file is read, so that another program's write-back is
+  // either complete or not begun.
+  dos::DirectoryLocks sperre;
+  sperre.AddDirectoryOf(Dateiname);
+  dos::TextFile quelle;
+  const Ladeergebnis ergebnis = Laden(wb, Dateiname, quelle, nullptr);
+  if (ergebnis != Ladeergebnis::kGelesen) return ergebnis;
   Save_Keys(wb, quelle, Dateiname);
   if (schluesseldir != nullptr) *schluesseldir = Schluesselverzeichnis(Dateiname);
   geladen = true;

@@ -30,6 +30,13 @@ enum class Ladeergebnis {
   kZuViele,       // more distinct keys than Maximum: refused, nothing changed
 };
 
+// Loads the dictionary from Dateiname, tidied, and leaves the file as it is.
+// When it cannot be opened, open_error (if given) receives the reason.  Read
+// failures are fatal.
+Ladeergebnis LoadKeysWithoutWriteBack(Woerterbuch& wb,
+                                      std::string_view Dateiname,
+                                      int* open_error = nullptr);
+
 // Loads the dictionary from Dateiname and writes the tidied list back.  On
 // success sets geladen.  When schluesseldir is given (morandex), sets it to the
 // directory of the file.  Failures after the open are fatal.

@@ -95,8 +95,12 @@ void Zeile_Transformieren(Zeilenzustand& z);
 void Zeile_Uebersetzen(Zeilenzustand& z, dos::TextFile& Ziel);
 
 // The pass: reads Quelle line by line, writes every transformed line to Ziel,
-// stops at the end of the input or after a line that reads "END.", and writes
-// the count message to the console.  Returns the number of lines read.  Every
-// read and write is checked (fatal on failure).
+// stops at the end of the input or after a line that reads "END.".  Ziel
+// ends its lines with LF when the first line of Quelle ended with a lone LF,
+// else with CR LF.  Returns the number of lines read.  Every read and write
+// is checked (fatal on failure).
+long long RunPass(dos::TextFile& Quelle, dos::TextFile& Ziel,
+                  const Einstellungen& Einst, const Woerterbuch& Wb);
+// RunPass, then the count message on the console.
 long long Processfile(dos::TextFile& Quelle, dos::TextFile& Ziel,
                       const Einstellungen& Einst, const Woerterbuch& Wb);

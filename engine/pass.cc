@@ -84,8 +84,8 @@ std::string Zeilenmeldung(long long zanz) {
 
 }  // namespace
 
-long long Processfile(dos::TextFile& Quelle, dos::TextFile& Ziel,
-                      const Einstellungen& Einst, const Woerterbuch& Wb) {
+long long RunPass(dos::TextFile& Quelle, dos::TextFile& Ziel,
+                  const Einstellungen& Einst, const Woerterbuch& Wb) {
   Zeilenzustand z(Einst, Wb);
   for (;;) {
     int err = dos::kOk;
@@ -93,11 +93,21 @@ long long Processfile(dos::TextFile& Quelle, dos::TextFile& Ziel,
     dos::Check(err, "Processfile");
     if (am_ende) break;
     dos::Check(Quelle.ReadLine(z.Zeile), "Processfile");
-    ++z.Zanz;
+    // A file from a Linux tool keeps its line ends, so that a diff shows
+    // only the lines that changed.
+    if (++z.Zanz == 1 && Quelle.LastLineEnd() == dos::LineEnd::kLf) {
+      Ziel.UseLfLineEnds();
+    }
     Zeile_Uebersetzen(z, Ziel);
     if (z.Zeile == "END.") break;
   }
-  crt::Write(Zeilenmeldung(z.Zanz));
-  crt::WriteLn();
   return z.Zanz;
+}
+
+long long Processfile(dos::TextFile& Quelle, dos::TextFile& Ziel,
+                      const Einstellungen& Einst, const Woerterbuch& Wb) {
+  const long long zanz = RunPass(Quelle, Ziel, Einst, Wb);
+  crt::Write(Zeilenmeldung(zanz));
+  crt::WriteLn();
+  return zanz;
 }

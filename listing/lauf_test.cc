@@ -106,12 +106,13 @@ TEST_F(LaufTest, RewritesInPlaceAndListsByteForByte) {
       "program Demo;\n\nbegin\n  WriteLn('begin \x84[');  { END }\nEND.\n"
       "behind the end\n\x1A");
   EXPECT_TRUE(Lauf_Mit("demo\r\r"));
-  // The rewrite ends its pass at END. and keeps what follows.
-  EXPECT_EQ(
-      Get("DEMO.PAS"),
-      "program Demo;\r\n\r\nbegin\r\n  WriteLn('begin \x84[');  { END }\r\n"
-      "END.\r\nbehind the end\n\x1A");
-  // END is a dictionary word, so the listing does not stop at END. .
+  // The rewrite ends its pass at END. and keeps what follows, and the
+  // source keeps its LF line ends.
+  EXPECT_EQ(Get("DEMO.PAS"),
+            "program Demo;\n\nbegin\n  WriteLn('begin \x84[');  { END }\n"
+            "END.\nbehind the end\n\x1A");
+  // END is a dictionary word, so the listing does not stop at END. .  The
+  // listing is a WordStar document: CR LF whatever the source has.
   EXPECT_EQ(Get("DEMO.TXT"), kSeitenkopf + Fuss("C:\\TP\\PROGRAMM\\DEMO.PAS") +
                                  "   1: program Demo;\r\n"
                                  "   2: \r\n"
@@ -157,8 +158,9 @@ TEST_F(LaufTest, FilePromptRules) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.keys);
+    // A lone CR becomes CR LF: the rewritten file shows it.
     for (const char* name : {"DEMO.PAS", "DEMO.INC", "DEMO", "ABCDEFGHIJKL"}) {
-      Put(name, "a\n");
+      Put(name, "a\r");
     }
     m->Quelle.Close();
     m->Ziel.Close();
@@ -166,7 +168,7 @@ TEST_F(LaufTest, FilePromptRules) {
     EXPECT_EQ(Lauf_Mit(f.keys), f.zurueck);
     for (const char* name : {"DEMO.PAS", "DEMO.INC", "DEMO", "ABCDEFGHIJKL"}) {
       EXPECT_EQ(Get(name),
-                std::string(name) == f.umgeschrieben ? "a\r\n" : "a\n")
+                std::string(name) == f.umgeschrieben ? "a\r\n" : "a\r")
           << name;
     }
     EXPECT_FALSE(Exists("TEMP.PAS"));
@@ -192,7 +194,7 @@ TEST_F(LaufTest, FileListShowsIncThenPasInCellsOf16) {
 }
 
 TEST_F(LaufTest, NameOnDiskAndPermissionsKept) {
-  Put("demo.pas", "a\n");
+  Put("demo.pas", "a\r");
   c.root.Chmod(std::string(LaufwerkC::kProgramm) + "demo.pas", 0640);
   EXPECT_TRUE(Lauf_Mit("demo\r\r"));
   EXPECT_EQ(Namen(), (std::set<std::string>{"demo.pas", "DEMO.TXT", "TP.KEY"}));
@@ -220,8 +222,8 @@ TEST_F(LaufTest, ExistingListingReplaced) {
 
 TEST_F(LaufTest,
        SourceWithADirectoryPartIsRewrittenWhereItIsAndListedBesideIt) {
-  c.root.Put("TP/PROGRAMM/sub/demo.pas", "begin\n");
-  c.root.Put("TP/X.Y.PAS", "x\n");
+  c.root.Put("TP/PROGRAMM/sub/demo.pas", "begin\r");
+  c.root.Put("TP/X.Y.PAS", "x\r");
   EXPECT_TRUE(Lauf_Mit("sub\\demo\r\r"));
   EXPECT_EQ(Namen("TP/PROGRAMM/sub"),
             (std::set<std::string>{"demo.pas", "DEMO.TXT"}));
@@ -239,7 +241,7 @@ TEST_F(LaufTest,
 
 
 TEST_F(LaufTest, SourceThatCannotBeOpenedAgainGetsNoListing) {
-  Put("DEMO.PAS", "x\n");
+  Put("DEMO.PAS", "x\r");
   int oeffnungen = 0;
   dos::SetFaultHook([&](dos::Op op, std::string_view pfad) {
     return op == dos::Op::kOpen && pfad == "DEMO.PAS" && ++oeffnungen == 2
@@ -332,9 +334,10 @@ TEST_F(LaufDeathTest, AListingNameHeldByAnythingButAnotherFileIsRefused) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
-    Put("DEMO.PAS", "a\n");
+    // A lone CR becomes CR LF: the rewritten file shows it.
+    Put("DEMO.PAS", "a\r");
     Put("OTHER", "other\r\n");
-    if (std::string(f.quelle) == "demo.txt") Put("DEMO.TXT", "b\n");
+    if (std::string(f.quelle) == "demo.txt") Put("DEMO.TXT", "b\r");
     ASSERT_EQ(f.anlegen(programm + "DEMO.TXT"), 0);
     struct stat vorher {};
     ASSERT_EQ(::lstat((programm + "DEMO.TXT").c_str(), &vorher), 0);
@@ -347,7 +350,7 @@ TEST_F(LaufDeathTest, AListingNameHeldByAnythingButAnotherFileIsRefused) {
         ::testing::ExitedWithCode(5), "Runtime error 5 at Open_Again\\.");
     if (std::string(f.quelle) == "demo.txt") {
       EXPECT_EQ(Get("DEMO.TXT"), "b\r\n");  // rewritten, but not listed
-      EXPECT_EQ(Get("DEMO.PAS"), "a\n");
+      EXPECT_EQ(Get("DEMO.PAS"), "a\r");
     } else {
       struct stat nachher {};
       ASSERT_EQ(::lstat((programm + "DEMO.TXT").c_str(), &nachher), 0);
@@ -363,7 +366,7 @@ TEST_F(LaufDeathTest, AListingNameHeldByAnythingButAnotherFileIsRefused) {
 }
 
 TEST_F(LaufDeathTest, KeywordDirectoryGoneIsFatal) {
-  Put("DEMO.PAS", "a\n");
+  Put("DEMO.PAS", "a\r");
   m->Schluesseldir = "C:\\NOWHERE";
   EXPECT_EXIT(Lauf_Mit("demo\r"), ::testing::ExitedWithCode(3),
               "Runtime error 3 at ");
@@ -390,40 +393,54 @@ struct LaufFall {
   Quelle quelle;
   Teil arbeit;   // TEMP.PAS
   Teil listing;  // DEMO.TXT
+  const char* worte;  // what the report's second line says (a pattern)
 };
 
 void PrintTo(const LaufFall& f, std::ostream* os) { *os << f.name; }
 
 const LaufFall kLaufFaelle[] = {
     {"TempCannotBeCreated", 1, dos::Op::kCreate, "TEMP.PAS", 1,
-     dos::kAccessDenied, "Open", Quelle::kAlt, Teil::kKeine, Teil::kKeine},
+     dos::kAccessDenied, "Open", Quelle::kAlt, Teil::kKeine, Teil::kKeine,
+     "DEMO\\.PAS cannot be opened, or TEMP\\.PAS cannot be created"},
     {"ReadErrorInTheRewrite", 1, dos::Op::kRead, "DEMO.PAS", 3, dos::kDiskRead,
-     "Processfile", Quelle::kAlt, Teil::kKeine, Teil::kKeine},
+     "Processfile", Quelle::kAlt, Teil::kKeine, Teil::kKeine,
+     "Reading DEMO\\.PAS failed; DEMO\\.PAS is unchanged and the incomplete TEMP\\.PAS was removed"},
     {"DiskFullInTheRewrite", 1, dos::Op::kWrite, "TEMP.PAS", 2,
      dos::kDiskWrite, "Zeile_Uebersetzen", Quelle::kAlt, Teil::kKeine,
-     Teil::kKeine},
+     Teil::kKeine,
+     "Writing TEMP\\.PAS failed.*DEMO\\.PAS is unchanged"},
     {"EraseFails", 1, dos::Op::kErase, "DEMO.PAS", 1, dos::kAccessDenied,
-     "Erase", Quelle::kAlt, Teil::kKeine, Teil::kKeine},
+     "Erase", Quelle::kAlt, Teil::kKeine, Teil::kKeine,
+     "DEMO\\.PAS is read-only.*DEMO\\.PAS is unchanged and TEMP\\.PAS was removed"},
     {"RenameFails", 1, dos::Op::kRename, "TEMP.PAS", 1, dos::kAccessDenied,
-     "Rename", Quelle::kAlt, Teil::kKeine, Teil::kKeine},
+     "Rename", Quelle::kAlt, Teil::kKeine, Teil::kKeine,
+     "TEMP\\.PAS could not be renamed over DEMO\\.PAS; DEMO\\.PAS is unchanged"},
     {"KeywordDirectoryCannotBeEntered", 1, dos::Op::kChDir, "PROGRAMM", 1,
      dos::kPathNotFound, "Open_Again", Quelle::kNeu, Teil::kKeine,
-     Teil::kKeine},
+     Teil::kKeine,
+     "The keyword directory cannot be entered.*DEMO\\.PAS is rewritten"},
     {"ListingCannotBeCreated", 2, dos::Op::kCreate, "DEMO.$$$", 1,
      dos::kAccessDenied, "Open_Again", Quelle::kNeu, Teil::kKeine,
-     Teil::kKeine},
+     Teil::kKeine,
+     "The listing of DEMO\\.PAS cannot be made.*the listing as it was"},
     {"ReadErrorInTheListing", 2, dos::Op::kRead, "DEMO.PAS", 2, dos::kDiskRead,
-     "Druckfile", Quelle::kNeu, Teil::kKeine, Teil::kKeine},
+     "Druckfile", Quelle::kNeu, Teil::kKeine, Teil::kKeine,
+     "Reading DEMO\\.PAS again for its listing failed"},
     {"DiskFullInTheListing", 2, dos::Op::kWrite, "DEMO.$$$", 2,
-     dos::kDiskWrite, "Druckfile", Quelle::kNeu, Teil::kKeine, Teil::kKeine},
+     dos::kDiskWrite, "Druckfile", Quelle::kNeu, Teil::kKeine, Teil::kKeine,
+     "Writing the listing of DEMO\\.PAS failed.*the listing as it was"},
     {"ListingCloseFails", 2, dos::Op::kClose, "DEMO.$$$", 1, dos::kDiskWrite,
-     "Close", Quelle::kNeu, Teil::kKeine, Teil::kKeine},
+     "Close", Quelle::kNeu, Teil::kKeine, Teil::kKeine,
+     "Writing the listing of DEMO\\.PAS failed"},
     {"ReadErrorInTheReload", 3, dos::Op::kRead, "TP.KEY", 1, dos::kDiskRead,
-     "Lese_Schluessel", Quelle::kNeu, Teil::kKeine, Teil::kGanz},
+     "Lese_Schluessel", Quelle::kNeu, Teil::kKeine, Teil::kGanz,
+     "Reading the keyword file .*TP\\.KEY failed; it is unchanged"},
     {"ReloadWriteBackCannotBeCreated", 3, dos::Op::kCreate, "", 1,
-     dos::kAccessDenied, "Save_Keys", Quelle::kNeu, Teil::kKeine, Teil::kGanz},
+     dos::kAccessDenied, "Save_Keys", Quelle::kNeu, Teil::kKeine, Teil::kGanz,
+     "The keyword file .*TP\\.KEY cannot be written back"},
     {"DiskFullInTheReloadWriteBack", 3, dos::Op::kWrite, "", 1,
-     dos::kDiskWrite, "Save_Keys", Quelle::kNeu, Teil::kKeine, Teil::kGanz},
+     dos::kDiskWrite, "Save_Keys", Quelle::kNeu, Teil::kKeine, Teil::kGanz,
+     "Writing the keyword file .*TP\\.KEY back failed"},
 };
 
 // A run without a fault first gives what each file holds when whole.
@@ -463,7 +480,9 @@ class LaufGanzTest : public LaufTest {
   // than once.
   std::string alt = [] {
     std::string text;
-    for (int i = 0; i < 3000; ++i) text += "a := " + std::to_string(i) + ";\n";
+    // Lone CR line ends, which the rewrite makes CR LF: the settings
+    // change no character.
+    for (int i = 0; i < 3000; ++i) text += "a := " + std::to_string(i) + ";\r";
     return text;
   }();
   std::string neu, listing, schluessel;
@@ -477,7 +496,7 @@ TEST_P(LaufFaultDeathTest, EndsWithTheReportAndLosesNoText) {
   Sauberer_Lauf();
   const std::string bericht = "\\[restored\\]\nRuntime error " +
                               std::to_string(f.fehler) + " at " + f.wo +
-                              "\\.\n$";
+                              "\\.\n[^\n]*" + f.worte + "[^\n]*\n$";
   EXPECT_EXIT(
       {
         dos::SetExitHook([] { std::fputs("[restored]\n", stderr); });

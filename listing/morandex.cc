@@ -12,19 +12,28 @@
 #include "menu/menue.h"
 #include "menu/programmstart.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/dos_error.h"
 
 namespace {
 
+// The chosen source as the user typed it and the screen shows it, for a
+// report on standard error.
+std::string ShownName(const Morandex& m) {
+  return crt::cp437::ToUtf8(Dateipfad(m.Dateiname.view()));
+}
+
 // The file just put in place is on the disk before the program waits for a
 // key again.
 void Auf_Die_Platte(Morandex& m) {
+  const dos::FatalSubject betroffen(ShownName(m), dos::Role::kFlush);
   dos::Check(dos::FlushFileSystem(dos::DirectoryOf(m.Quelle.HostPath())),
              "Close");
   m.Sperren.ReleaseAll();
 }
 
 void Umschreiben(Morandex& m) {
+  const dos::FatalSubject betroffen(ShownName(m), dos::Role::kRewrite);
   Processfile(m.Quelle, m.Ziel, m.Einst, m.Wb);
   Arbeitsdatei_Einsetzen(m.Quelle, m.Ziel);
   Auf_Die_Platte(m);
@@ -53,6 +62,7 @@ void Morandex_Start(Morandex& m) {
 void Lauf(Morandex& m) {
   if (!Openfiles(m)) return;
   Umschreiben(m);
+  const dos::FatalSubject betroffen(ShownName(m), dos::Role::kListing);
   if (!Open_Again(m)) return;
   Auflisten(m);
   Standardschluessel_Laden(m);

@@ -35,6 +35,8 @@ bool Open(Morandex& m) {
     m.Sperren.ReleaseAll();
     return false;
   }
+  const dos::FatalSubject betroffen(crt::cp437::ToUtf8(pfad),
+                                    dos::Role::kRewrite);
   Arbeitsdatei_Anlegen(m.Ziel, m.Schreibuf);
   return true;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/failure_advice.h"
 #include "platform/work_files.h"
 
 namespace dos {
@@ -38,14 +39,47 @@ Ende& Ending() {
   return *state;
 }
 
+// What the report says besides the error and the step.
+struct Berichtsart {
+  std::string subject;  // the file a failure concerns, empty when none
+  Role role = Role::kNone;
+  std::string program;  // set: one line as command-line tools give it
+};
+Berichtsart& Art() {
+  static auto* const art = new Berichtsart;
+  return *art;
+}
+
 std::string Bericht(int code, std::string_view where) {
-  return "Runtime error " + std::to_string(code) + " at " + std::string(where) +
-         ".\n";
+  const Berichtsart& art = Art();
+  const std::string kern =
+      "Runtime error " + std::to_string(code) + " at " + std::string(where);
+  std::string worte = PlainWords(code, where, art.role, art.subject);
+  if (!art.program.empty()) {
+    return art.program + ": " + worte + " (" + kern + ")\n";
+  }
+  if (!worte.empty() && worte[0] >= 'a' && worte[0] <= 'z') {
+    worte[0] = static_cast<char>(worte[0] - 0x20);
+  }
+  return kern + ".\n" + worte + "\n";
 }
 
 void RunExitHookAtExit() { RunExitHook(); }
 
 }  // namespace
+
+FatalSubject::FatalSubject(std::string_view file, Role role)
+    : previous_file_(std::exchange(Art().subject, std::string(file))),
+      previous_role_(std::exchange(Art().role, role)) {}
+
+FatalSubject::~FatalSubject() {
+  Art().subject = std::move(previous_file_);
+  Art().role = previous_role_;
+}
+
+void UseOneLineReports(std::string_view program) {
+  Art().program = std::string(program);
+}
 
 void SetExitHook(std::function<void()> hook) {
   static const bool registered = std::atexit(RunExitHookAtExit) == 0;

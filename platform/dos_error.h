@@ -3,7 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
+
+#include "platform/failure_advice.h"
 
 namespace dos {
 
@@ -14,6 +17,7 @@ enum Fehler : int {
   kPathNotFound = 3,
   kTooManyOpenFiles = 4,
   kAccessDenied = 5,
+  kNotEnoughMemory = 8,
   kInvalidDrive = 15,
   kNotSameDevice = 17,
   kNoMoreFiles = 18,
@@ -30,10 +34,30 @@ enum Fehler : int {
   kFileNotOpenForOutput = 105,
 };
 
-// Ends the program with "Runtime error N at WHERE." on the console; the exit
-// status is N.  The terminal is restored before the report is written, so the
-// report stays readable after the program has ended.
+// Ends the program with "Runtime error N at WHERE." on standard error and a
+// second line that says in plain words which file failed, how, where its
+// text is now and what to do; the exit status is N.  The terminal is
+// restored before the report is written, so the report stays readable after
+// the program has ended.
 [[noreturn]] void Fatal(int code, std::string_view where);
+
+// Names the file a failure concerns and what is being done with it while it
+// lives, for the report; the innermost one counts.
+class FatalSubject {
+ public:
+  FatalSubject(std::string_view file, Role role);
+  ~FatalSubject();
+  FatalSubject(const FatalSubject&) = delete;
+  FatalSubject& operator=(const FatalSubject&) = delete;
+
+ private:
+  std::string previous_file_;
+  Role previous_role_;
+};
+
+// From here on the report is one line, as command-line tools give it:
+// "PROGRAM: plain words naming the file (Runtime error N at WHERE)".
+void UseOneLineReports(std::string_view program);
 
 // Calls Fatal when code is not kOk.
 inline void Check(int code, std::string_view where) {

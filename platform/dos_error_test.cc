@@ -17,7 +17,8 @@ TEST(FatalDeathTest, RestoresFirstThenReportsAndExitsWithTheNumber) {
         Fatal(101, "Zeile_Uebersetzen");
       },
       ::testing::ExitedWithCode(101),
-      "^restored\nRuntime error 101 at Zeile_Uebersetzen\\.\n$");
+      "^restored\nRuntime error 101 at Zeile_Uebersetzen\\.\n"
+      "Writing failed \\(disk full or file size limit\\)\\.\n$");
 }
 
 TEST(FatalDeathTest, AFailureWhileEndingKeepsTheFirstNumber) {
@@ -27,7 +28,8 @@ TEST(FatalDeathTest, AFailureWhileEndingKeepsTheFirstNumber) {
         Fatal(2, "Open");
       },
       ::testing::ExitedWithCode(2),
-      "^Runtime error 5 at Restore\\.\nRuntime error 2 at Open\\.\n$");
+      "^Runtime error 5 at Restore\\.\n[^\n]+\n"
+      "Runtime error 2 at Open\\.\n[^\n]+\n$");
 }
 
 TEST(FatalDeathTest, ExitRunsTheExitHook) {

@@ -47,6 +47,25 @@ void TextFile::Assign(std::string_view dos_path, Textpuffer& puffer) {
   name_ = std::string(dos_path);
   host_path_.clear();
   puffer_ = &puffer;
+  line_end_ = "\r\n";
+}
+
+void TextFile::AssignDescriptor(int fd, bool writing, std::string_view name,
+                                Textpuffer& puffer) {
+  Assign(name, puffer);
+  fd_ = fd;
+  borrowed_ = true;
+  writing_ = writing;
+  pos_ = end_ = 0;
+  eof_ = false;
+}
+
+void TextFile::AssignMemory(std::string& sink, std::string_view name,
+                            Textpuffer& puffer) {
+  Assign(name, puffer);
+  memory_ = &sink;
+  writing_ = true;
+  pos_ = end_ = 0;
 }
 
 void TextFile::Opened(int fd, std::string path, bool writing,
@@ -57,6 +76,7 @@ void TextFile::Opened(int fd, std::string path, bool writing,
   writing_ = writing;
   pos_ = end_ = 0;
   eof_ = false;
+  last_line_end_ = LineEnd::kNone;
 }
 
 int TextFile::Prepare(Op op, std::string& path) {
@@ -136,7 +156,7 @@ int TextFile::Close() { return CloseTaking(nullptr); }
 int TextFile::Close(const struct stat& replaced) { return CloseTaking(&replaced); }
 
 int TextFile::CloseTaking(const struct stat* replaced) {
-  if (fd_ < 0) return kFileNotOpen;
+  if (!IsOpen()) return kFileNotOpen;
   if (const int f = AskFaultHook(Op::kClose, name_); f != kOk) return f;
   int err = writing_ ? Flush() : kOk;
   // After the last write: a write by someone other than root would clear a
@@ -145,16 +165,24 @@ int TextFile::CloseTaking(const struct stat* replaced) {
     err = TakeOwnerAndMode(fd_, opened_, *replaced);
   }
   // The descriptor is gone after close(2) even when it reports an error.
-  if (::close(fd_) != 0 && errno != EINTR && err == kOk) {
+  if (fd_ >= 0 && !borrowed_ && ::close(fd_) != 0 && errno != EINTR &&
+      err == kOk) {
     err = FromErrno(errno, writing_ ? kDiskWrite : kDiskRead);
   }
   fd_ = -1;
+  borrowed_ = false;
+  memory_ = nullptr;
   pos_ = end_ = 0;
   eof_ = false;
   return err;
 }
 
 void TextFile::CloseQuietly() {
+  if (memory_ != nullptr) {
+    memory_->append(puffer_->data(), end_);
+    memory_ = nullptr;
+    end_ = 0;
+  }
   if (fd_ < 0) return;
   if (writing_) {
     std::size_t done = 0;
@@ -165,19 +193,20 @@ void TextFile::CloseQuietly() {
       done += static_cast<std::size_t>(n);
     }
   }
-  ::close(fd_);
+  if (!borrowed_) ::close(fd_);
   fd_ = -1;
+  borrowed_ = false;
   pos_ = end_ = 0;
   eof_ = false;
 }
 
 int TextFile::CheckReadable() const {
-  if (fd_ < 0) return kFileNotOpen;
+  if (!IsOpen()) return kFileNotOpen;
   return writing_ ? kFileNotOpenForInput : kOk;
 }
 
 int TextFile::CheckWritable() const {
-  if (fd_ < 0) return kFileNotOpen;
+  if (!IsOpen()) return kFileNotOpen;
   return writing_ ? kOk : kFileNotOpenForOutput;
 }
 
@@ -215,6 +244,7 @@ int TextFile::ReadLine(std::string& line, std::size_t max_chars) {
 
 int TextFile::ReadPart(std::string& line, std::size_t max_chars) {
   line.clear();
+  last_line_end_ = LineEnd::kNone;
   if (const int e = CheckReadable(); e != kOk) return e;
   const char* const buf = puffer_->data();
   for (;;) {
@@ -233,12 +263,19 @@ int TextFile::ReadPart(std::string& line, std::size_t max_chars) {
     const char stop = buf[i];
     if (stop == kCtrlZ) return kOk;  // the text ends in front of it
     ++pos_;
-    if (stop == '\n') return kOk;
+    if (stop == '\n') {
+      last_line_end_ = LineEnd::kLf;
+      return kOk;
+    }
     // A CR: an LF right behind it belongs to the line end.
+    last_line_end_ = LineEnd::kCr;
     if (pos_ == end_ && !eof_) {
       if (const int e = Fill(); e != kOk) return e;
     }
-    if (pos_ < end_ && buf[pos_] == '\n') ++pos_;
+    if (pos_ < end_ && buf[pos_] == '\n') {
+      ++pos_;
+      last_line_end_ = LineEnd::kCrLf;
+    }
     return kOk;
   }
 }
@@ -297,12 +334,17 @@ int TextFile::Write(std::string_view text) {
   return kOk;
 }
 
-int TextFile::WriteLn() { return Write("\r\n"); }
+int TextFile::WriteLn() { return Write(line_end_); }
 
 int TextFile::Flush() {
   if (end_ == 0) return kOk;
   if (const int f = AskFaultHook(Op::kWrite, name_); f != kOk) return f;
   char* const buf = puffer_->data();
+  if (memory_ != nullptr) {
+    memory_->append(buf, end_);
+    end_ = 0;
+    return kOk;
+  }
   std::size_t done = 0;
   int err = kOk;
   while (done < end_) {

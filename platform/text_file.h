@@ -2,8 +2,9 @@
 //
 // Reading: a line ends at CR, at CR LF, or at a lone LF; a Ctrl-Z ends the
 // text (the input counts as exhausted when the next byte is Ctrl-Z or there is
-// none).  Writing: WriteLn ends a line with CR LF.  Every operation returns a
-// DOS error number (kOk on success); callers check it.
+// none).  Writing: WriteLn ends a line with CR LF, or with LF once asked to.
+// Every operation returns a DOS error number (kOk on success); callers check
+// it.
 #pragma once
 
 #include <sys/stat.h>
@@ -21,6 +22,9 @@ namespace dos {
 constexpr std::size_t kPufferGroesse = 8192;
 using Textpuffer = std::array<char, kPufferGroesse>;
 
+// How a line that was read ended.
+enum class LineEnd { kNone, kCrLf, kCr, kLf };
+
 class TextFile {
  public:
   TextFile() = default;
@@ -30,6 +34,15 @@ class TextFile {
 
   // Names the file and the buffer it is read or written through.
   void Assign(std::string_view dos_path, Textpuffer& puffer);
+  // An open descriptor of the process (standard input or output) in the
+  // place of a named file: open at once, for reading or writing; Close
+  // flushes but leaves the descriptor open.
+  void AssignDescriptor(int fd, bool writing, std::string_view name,
+                        Textpuffer& puffer);
+  // Writing into memory: open at once; every byte written is appended to
+  // sink by the time of Close.
+  void AssignMemory(std::string& sink, std::string_view name,
+                    Textpuffer& puffer);
   const std::string& Name() const { return name_; }
   // The host path the file was opened or created under.
   const std::string& HostPath() const { return host_path_; }
@@ -47,7 +60,7 @@ class TextFile {
   // Closes a work file with the owner, group and permission bits of the file
   // it replaces (see TakeOwnerAndMode).
   int Close(const struct stat& replaced);
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_ >= 0 || memory_ != nullptr; }
   // What the file was when it was opened or created.
   const struct stat& Opened() const { return opened_; }
 
@@ -58,13 +71,16 @@ class TextFile {
   int ReadLine(std::string& line);
   // Reads the next line, keeps at most max_chars of it and skips the rest.
   int ReadLine(std::string& line, std::size_t max_chars);
+  // How the line read last ended (kNone: at the end of the text).
+  LineEnd LastLineEnd() const { return last_line_end_; }
 
   // Copies every byte not read yet to out as it stands, unless the rest is
   // made only of Ctrl-Z bytes, which are dropped.
   int CopyRestTo(TextFile& out);
 
   int Write(std::string_view text);
-  int WriteLn();
+  int WriteLn();  // CR LF, or LF after UseLfLineEnds
+  void UseLfLineEnds() { line_end_ = "\n"; }
   int WriteLine(std::string_view text) {
     const int e = Write(text);
     return e != 0 ? e : WriteLn();
@@ -92,6 +108,10 @@ class TextFile {
   std::size_t pos_ = 0;  // next byte to read
   std::size_t end_ = 0;  // bytes in the buffer
   bool eof_ = false;     // the host file has no more bytes
+  bool borrowed_ = false;           // the descriptor is not ours to close
+  std::string* memory_ = nullptr;   // written into memory, not to fd_
+  LineEnd last_line_end_ = LineEnd::kNone;
+  std::string_view line_end_ = "\r\n";
 };
 
 }  // namespace dos

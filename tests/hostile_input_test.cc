@@ -28,10 +28,14 @@ namespace {
 constexpr char kCtrlZ = '\x1A';
 
 // What a rewrite that changes no character makes of a text: every line
-// ends in CR LF (a line ends at CR LF, a lone CR or a lone LF); a Ctrl-Z
-// ends the text, and what follows it is kept as it is unless it is only
-// Ctrl-Z bytes.
-std::string Mit_Crlf(const std::string& text) {
+// ends in LF when the first line ends in a lone LF, else in CR LF (a line
+// ends at CR LF, a lone CR or a lone LF); a Ctrl-Z ends the text, and what
+// follows it is kept as it is unless it is only Ctrl-Z bytes.
+std::string Umgeschrieben(const std::string& text) {
+  const std::size_t erstes_ende = text.find_first_of("\r\n");
+  const bool lf = erstes_ende != std::string::npos &&
+                  erstes_ende < text.find(kCtrlZ) && text[erstes_ende] == '\n';
+  const std::string zeilenende = lf ? "\n" : "\r\n";
   std::string aus;
   std::size_t i = 0;
   bool zeile_offen = false;
@@ -39,14 +43,14 @@ std::string Mit_Crlf(const std::string& text) {
     const char c = text[i];
     if (c == '\r' || c == '\n') {
       if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      aus += "\r\n";
+      aus += zeilenende;
       zeile_offen = false;
     } else {
       aus += c;
       zeile_offen = true;
     }
   }
-  if (zeile_offen) aus += "\r\n";
+  if (zeile_offen) aus += zeilenende;
   const std::string rest = text.substr(i);
   if (rest.find_first_not_of(kCtrlZ) != std::string::npos) aus += rest;
   return aus;
@@ -65,13 +69,9 @@ std::string Ohne_Ctrl_Z(std::string bytes) {
   return bytes;
 }
 
+// The lines of a rewritten text without a Ctrl-Z: each ends in one LF.
 std::size_t Zeilen(const std::string& text) {
-  std::size_t n = 0;
-  for (std::size_t i = text.find("\r\n"); i != std::string::npos;
-       i = text.find("\r\n", i + 2)) {
-    ++n;
-  }
-  return n;
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 // Case mode U, no indentation: the pass changes no character.
@@ -96,12 +96,13 @@ TEST_F(HostileInputTest, StrangeContentKeepsEveryByte) {
       {"CRONLY.PAS", std::string(30000, '\r')},
       {"LFONLY.PAS", std::string(30000, '\n')},
       {"LFCR.PAS", std::string(30000, '\n') + std::string(30000, '\r')},
+      {"CRLF.PAS", std::string(30000, '\r') + std::string(30000, '\n')},
       {"CTRLZ.PAS", std::string(30000, kCtrlZ)},
   };
   for (const Fall& f : faelle) dir.Put(f.name, f.text);
   Stapellauf(Unveraendert(), wb);
   for (const Fall& f : faelle) {
-    EXPECT_TRUE(dir.Get(f.name) == Mit_Crlf(f.text)) << f.name;
+    EXPECT_TRUE(dir.Get(f.name) == Umgeschrieben(f.text)) << f.name;
   }
   EXPECT_FALSE(dir.Exists("TEMP.PAS"));
 }
@@ -109,7 +110,7 @@ TEST_F(HostileInputTest, StrangeContentKeepsEveryByte) {
 // Every stage sees the bytes; none adds or removes a line.
 TEST_F(HostileInputTest, BinaryFilesGoThroughEveryStage) {
   const std::string binaer = Ohne_Ctrl_Z(Zufallsbytes(200000, 9));
-  const std::size_t zeilen = Zeilen(Mit_Crlf(binaer));
+  const std::size_t zeilen = Zeilen(Umgeschrieben(binaer));
   char meldung[64];
   std::snprintf(meldung, sizeof meldung, "Bearbeite : BINARY.PAS%6zu Zeilen",
                 zeilen);
@@ -198,8 +199,9 @@ TEST_F(HostileInputTest, NamesWithBlanksNonAsciiAndShellCharacters) {
   // No DOS path names these; they are not found and stay as they are.
   const std::vector<std::string> unnennbar = {"A\\B.PAS", "C:X.PAS",
                                               "Q:Y.INC"};
-  for (const std::string& name : namen) dir.Put(name, "x\n");
-  for (const std::string& name : unnennbar) dir.Put(name, "x\n");
+  // A lone CR becomes CR LF: the rewritten files show it.
+  for (const std::string& name : namen) dir.Put(name, "x\r");
+  for (const std::string& name : unnennbar) dir.Put(name, "x\r");
   Stapellauf(Unveraendert(), wb);
   std::set<std::string> danach;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
@@ -212,7 +214,7 @@ TEST_F(HostileInputTest, NamesWithBlanksNonAsciiAndShellCharacters) {
     EXPECT_EQ(dir.Get(name), "x\r\n") << name;
   }
   for (const std::string& name : unnennbar) {
-    EXPECT_EQ(dir.Get(name), "x\n") << name;
+    EXPECT_EQ(dir.Get(name), "x\r") << name;
   }
 }
 
@@ -220,7 +222,7 @@ TEST_F(HostileInputTest, DirectoryOfTenThousandFiles) {
   for (int i = 0; i < 10000; ++i) {
     dir.Put(std::string("D").append(std::to_string(i)).append(
                 i % 1000 == 0 ? ".PAS" : ".DAT"),
-            "x\n");
+            "x\r");
   }
   const std::vector<std::string> namen = Suche_Dateien();
   EXPECT_EQ(namen.size(), 10u);
@@ -228,7 +230,7 @@ TEST_F(HostileInputTest, DirectoryOfTenThousandFiles) {
   for (int i = 0; i < 10000; ++i) {
     const bool quelle = i % 1000 == 0;
     ASSERT_EQ(dir.Get("D" + std::to_string(i) + (quelle ? ".PAS" : ".DAT")),
-              quelle ? "x\r\n" : "x\n")
+              quelle ? "x\r\n" : "x\r")
         << i;
   }
   // All of them matching: the search finds every one, in order.
@@ -270,14 +272,14 @@ TEST(HostileInputMorandexTest, FileListOfTenThousandNames) {
   for (int i = 0; i < 10000; ++i) {
     c.root.Put(std::string(LaufwerkC::kProgramm) + "N" + std::to_string(i) +
                    ".PAS",
-               "x\n");
+               "x\r");
   }
   crt::UseScriptedKeys("n9999\r\r", [] { throw 0; });
   Lauf(m);
   EXPECT_EQ(c.root.Get(std::string(LaufwerkC::kProgramm) + "N9999.PAS"),
             "x\r\n");
   EXPECT_EQ(c.root.Get(std::string(LaufwerkC::kProgramm) + "N9998.PAS"),
-            "x\n");
+            "x\r");
 }
 
 // A pipe in a file's place is refused as a file that cannot be opened, never

@@ -159,18 +159,20 @@ TEST_F(KavendorTest, EndOfInputEndsTheProgramCleanly) {
   }
 }
 
-// Old text with LF line ends in the form the default settings give, so that
-// the new text differs from it only in its CR LF line ends.
+// Old text with lone CR line ends in the form the default settings give, so
+// that the new text differs from it only in its CR LF line ends.
 std::string Alter_Text(int zeilen) {
   std::string text;
-  for (int i = 0; i < zeilen; ++i) text += "X := " + std::to_string(i) + ";\n";
+  for (int i = 0; i < zeilen; ++i) text += "X := " + std::to_string(i) + ";\r";
   return text;
 }
 
+// Lone CR and lone LF line ends become CR LF.
 std::string Neuer_Text(const std::string& alt) {
   std::string neu;
-  for (const char c : alt)
-    neu += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const char c : alt) {
+    neu += c == '\r' || c == '\n' ? std::string("\r\n") : std::string(1, c);
+  }
   return neu;
 }
 
@@ -198,17 +200,23 @@ TEST_F(KavendorTest, RealFaultsEndWithTheReportAndLoseNoText) {
     int status;
     const char* wo;
     Inhalt a_pas, temp_pas, tp_key_danach, tp_arbeit;
+    const char* worte;  // what the report's second line says
   };
   const std::string tp_key = "begin\r\n";
   const Fall faelle[] = {
       {"read-only TP.KEY", tp_key, "TP.KEY", RLIM_INFINITY, 5, "Save_Keys",
-       quelle, std::nullopt, tp_key, std::nullopt},
+       quelle, std::nullopt, tp_key, std::nullopt,
+       "The keyword file TP.KEY cannot be written back tidied"},
       {"TP.KEY's write-back beyond the file size limit", woerter, "", 8192, 101,
-       "Save_Keys", quelle, std::nullopt, woerter, std::nullopt},
+       "Save_Keys", quelle, std::nullopt, woerter, std::nullopt,
+       "it is unchanged and TP.$$$ was removed"},
       {"TEMP.PAS beyond the file size limit", tp_key, "", 65536, 101,
-       "Zeile_Uebersetzen", quelle, std::nullopt, tp_key, std::nullopt},
+       "Zeile_Uebersetzen", quelle, std::nullopt, tp_key, std::nullopt,
+       "A.PAS is unchanged and the incomplete TEMP.PAS was removed"},
       {"read-only input", tp_key, "A.PAS", RLIM_INFINITY, 5, "Erase", quelle,
-       std::nullopt, tp_key, std::nullopt},
+       std::nullopt, tp_key, std::nullopt,
+       "A.PAS is read-only (or no ordinary file), so its new text was not "
+       "put in its place; A.PAS is unchanged and TEMP.PAS was removed."},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -219,8 +227,13 @@ TEST_F(KavendorTest, RealFaultsEndWithTheReportAndLoseNoText) {
       dir.Chmod(std::string("arbeit/") + f.nur_lesbar, 0444);
     const Ergebnis e = Starte(std::string("s") + kEsc, f.grenze);
     EXPECT_EQ(e.status, f.status);
-    EXPECT_EQ(dir.Get("fehler"), "Runtime error " + std::to_string(f.status) +
-                                     " at " + f.wo + ".\n");
+    const std::string fehler = dir.Get("fehler");
+    const std::string erste = "Runtime error " + std::to_string(f.status) +
+                              " at " + f.wo + ".\n";
+    EXPECT_EQ(fehler.substr(0, erste.size()), erste);
+    const std::string zweite = fehler.substr(erste.size());
+    EXPECT_NE(zweite.find(f.worte), std::string::npos) << zweite;
+    EXPECT_EQ(zweite.find('\n'), zweite.size() - 1) << zweite;
     const auto inhalt = [&](const std::string& name) -> Inhalt {
       if (!dir.Exists("arbeit/" + name)) return std::nullopt;
       return dir.Get("arbeit/" + name);
@@ -273,8 +286,12 @@ TEST_F(KavendorTest, WorkFileNamesHeldByLinksPipesOrDirectoriesAreLeftAlone) {
       ASSERT_EQ(lstat(pfad.c_str(), &vorher), 0);
       const Ergebnis e = Starte(std::string("s") + kEsc);
       EXPECT_EQ(e.status, 80);
-      EXPECT_EQ(dir.Get("fehler"),
-                "Runtime error 80 at " + std::string(a.wo) + ".\n");
+      EXPECT_EQ(dir.Get("fehler").rfind("Runtime error 80 at " +
+                                            std::string(a.wo) + ".\n" +
+                                            a.name + " exists already",
+                                        0),
+                0u)
+          << dir.Get("fehler");
       EXPECT_EQ(dir.Get("arbeit/A.PAS"), quelle);
       EXPECT_EQ(dir.Get("arbeit/TP.KEY"), "begin\r\n");
       EXPECT_EQ(dir.Get("DRAUSSEN"), "outside\r\n");
@@ -329,7 +346,11 @@ TEST_F(KavendorTest, ARunInALockedDirectoryWaitsThenEndsTouchingNothing) {
     EXPECT_EQ(starte(), 33);
     EXPECT_GE(std::chrono::steady_clock::now() - start,
               std::chrono::milliseconds(1500));
-    EXPECT_EQ(dir.Get("fehler"), "Runtime error 33 at Lock.\n");
+    EXPECT_EQ(dir.Get("fehler"),
+              "Runtime error 33 at Lock.\nAnother program is working in this "
+              "directory (it held the directory's lock for more than two "
+              "seconds); nothing was changed. Start again once it has "
+              "finished.\n");
     EXPECT_EQ(dir.Get("laufwerk_c/TP/PROGRAMM/A.PAS"), quelle);
     EXPECT_FALSE(dir.Exists("laufwerk_c/TP/PROGRAMM/TEMP.PAS"));
   }

@@ -97,7 +97,8 @@ TEST_F(MorandexTest, RunRewritesListsAndComesBackToTheMenu) {
   dir.Put("c/TP/PROGRAMM/DEMO.PAS", "begin\n  x := 'begin';\nEND.\nrest\n");
   const Ergebnis e = Starte("Sdemo\r\r" + std::string(1, kEsc));
   EXPECT_EQ(e.status, 0) << e.fehler;
-  EXPECT_EQ(Programm("DEMO.PAS"), "begin\r\n  x := 'begin';\r\nEND.\r\nrest\n");
+  // The source keeps its LF line ends; the listing has CR LF.
+  EXPECT_EQ(Programm("DEMO.PAS"), "begin\n  x := 'begin';\nEND.\nrest\n");
   Listing_Erwartet("   1: " + D + "begin" + D +
                    "\r\n   2:   x := 'begin';\r\n"
                    "   3: " +
@@ -167,7 +168,11 @@ TEST_F(MorandexTest, ReadOnlyKeywordFileEndsTheStart) {
   dir.Chmod("c/TP/DATEN/TP.KEY", 0444);
   const Ergebnis e = Starte("Sdemo\r");
   EXPECT_EQ(e.status, 5);
-  EXPECT_EQ(e.fehler, "Runtime error 5 at Save_Keys.\n");
+  EXPECT_EQ(e.fehler.rfind("Runtime error 5 at Save_Keys.\nThe keyword file "
+                           "C:\\tp\\daten\\tp.key cannot be written back",
+                           0),
+            0u)
+      << e.fehler;
   EXPECT_EQ(dir.Get("c/TP/DATEN/TP.KEY"), "begin\r\nEND\r\n");
   EXPECT_EQ(Programm("DEMO.PAS"), "begin\n");
   EXPECT_FALSE(dir.Exists("c/TP/DATEN/TP.$$$"));
