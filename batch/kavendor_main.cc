@@ -1,5 +1,11 @@
 // kavendor: the batch structurer.  Each run started from the menu rewrites
-// every *.INC and *.PAS file of the current directory in place.
+// every *.INC and *.PAS file of the current directory in place.  With
+// arguments: the usage, the version, or the formatter mode.
+#include <string_view>
+#include <vector>
+
+#include "batch/command_line.h"
+#include "batch/formatter_mode.h"
 #include "batch/stapel.h"
 #include "dictionary/woerterbuch.h"
 #include "engine/einstellungen.h"
@@ -9,14 +15,23 @@
 #include "platform/console.h"
 #include "platform/dos_files.h"
 
-namespace {
-constexpr std::size_t kMaximum = 800;
-}  // namespace
-
-int main() {
+int main(int argc, char** argv) {
+  // Read before anything touches the terminal or the disk.
+  const CommandLine line = ParseCommandLine(
+      Program::kKavendor, std::vector<std::string_view>(argv + 1, argv + argc));
+  switch (line.action) {
+    case Action::kMenu:
+      break;
+    case Action::kStdout:
+    case Action::kCheck:
+    case Action::kInPlace:
+      return RunFormatter(line.action, line.options);
+    default:
+      return AnswerCommandLine(Program::kKavendor, line);
+  }
   crt::Init();
   Format_Start();
-  static Woerterbuch Wb(kMaximum);
+  static Woerterbuch Wb(kKavendorMaximum);
   static Einstellungen Einst;
   Programmstart(Einst, Wb);
   const Menuekontext kontext{Einst, Wb, kKavendorTexte};

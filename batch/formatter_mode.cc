@@ -1,0 +1,193 @@
+#include "batch/formatter_mode.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "batch/stapel.h"
+#include "dictionary/woerterbuch.h"
+#include "engine/einstellungen.h"
+#include "engine/engine.h"
+#include "platform/console.h"
+#include "platform/console_signals.h"
+#include "platform/dos_error.h"
+#include "platform/dos_files.h"
+#include "platform/namensliste.h"
+#include "platform/text_file.h"
+
+namespace {
+
+constexpr std::string_view kStandardInput = "-";
+constexpr const char* kStartKeys = "TP.KEY";
+constexpr const char* kFallbackKeys = "C:\\tp\\daten\\tp.key";
+
+dos::Textpuffer read_buffer;
+dos::Textpuffer write_buffer;
+
+Einstellungen SettingsOf(const FormatterOptions& o) {
+  Einstellungen e;
+  e.Bearbeit = o.case_mode;
+  e.Schachtelflag = o.indent;
+  e.Optimize = o.compact;
+  e.Deutschflag = o.umlauts;
+  e.Geladen = true;
+  return e;
+}
+
+void LoadOrFail(Woerterbuch& wb, const std::string& file, bool must_open) {
+  const dos::FatalSubject subject(file, dos::Role::kKeys);
+  int open_error = dos::kOk;
+  switch (LoadKeysWithoutWriteBack(wb, file, &open_error)) {
+    case Ladeergebnis::kGelesen:
+      return;
+    case Ladeergebnis::kNichtGeoeffnet:
+      if (must_open) dos::Fatal(open_error, "Lese_Schluessel");
+      return;
+    case Ladeergebnis::kZuViele:
+      // A dictionary without the user's words would give another text
+      // than the menu, which refuses such a file.
+      dos::Fatal(dos::kNotEnoughMemory, "Lese_Schluessel");
+  }
+}
+
+// --keys, else TP.KEY found as at start-up.  Without any keyword file the
+// dictionary stays empty: the words keep the case mode's spelling.
+void LoadKeys(const FormatterOptions& o, Woerterbuch& wb) {
+  if (!o.keys_file.empty()) {
+    LoadOrFail(wb, o.keys_file, true);
+    return;
+  }
+  LoadOrFail(wb, kStartKeys, false);
+  if (wb.Maxi == 0) LoadOrFail(wb, kFallbackKeys, false);
+}
+
+void OpenSource(dos::TextFile& in, const std::string& name) {
+  if (name == kStandardInput) {
+    in.AssignDescriptor(STDIN_FILENO, false, "standard input", read_buffer);
+    return;
+  }
+  in.Assign(name, read_buffer);
+  dos::Check(in.Reset(), "Open");
+}
+
+// The pass and the text behind it, as the menu's run writes them.
+void Format(dos::TextFile& in, dos::TextFile& out, const Einstellungen& e,
+            const Woerterbuch& wb) {
+  RunPass(in, out, e, wb);
+  dos::Check(in.CopyRestTo(out), "Processfile");
+  dos::Check(in.Close(), "Close");
+  dos::Check(out.Close(), "Zeile_Uebersetzen");
+}
+
+void ToStdout(const std::string& name, const Einstellungen& e,
+              const Woerterbuch& wb) {
+  const dos::FatalSubject subject(
+      name == kStandardInput ? "standard input" : name, dos::Role::kReadOnly);
+  dos::TextFile in;
+  dos::TextFile out;
+  OpenSource(in, name);
+  out.AssignDescriptor(STDOUT_FILENO, true, "standard output", write_buffer);
+  Format(in, out, e, wb);
+}
+
+// The bytes of the file as they stand.
+std::string Contents(const std::string& host_path) {
+  std::string bytes;
+  const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) dos::Fatal(dos::FromErrno(errno, dos::kDiskRead), "Processfile");
+  char chunk[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      dos::Fatal(dos::kDiskRead, "Processfile");
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+bool WouldChange(const std::string& name, const Einstellungen& e,
+                 const Woerterbuch& wb) {
+  const dos::FatalSubject subject(name, dos::Role::kReadOnly);
+  dos::TextFile in;
+  dos::TextFile out;
+  OpenSource(in, name);
+  const std::string host_path = in.HostPath();
+  std::string new_text;
+  out.AssignMemory(new_text, "memory", write_buffer);
+  Format(in, out, e, wb);
+  return new_text != Contents(host_path);
+}
+
+int Check(const std::vector<std::string>& names, const Einstellungen& e,
+          const Woerterbuch& wb) {
+  bool any = false;
+  for (const std::string& name : names) {
+    if (!WouldChange(name, e, wb)) continue;
+    any = true;
+    std::printf("%s\n", name.c_str());
+  }
+  return std::fflush(stdout) == 0 && any ? 1 : 0;
+}
+
+// The file is rewritten from its own directory, so that the work file lies
+// beside it as in a run of the menu; the name keeps its spelling on disk.
+void RewriteInPlace(const std::string& name, const Einstellungen& e,
+                    const Woerterbuch& wb) {
+  const dos::FatalSubject subject(name, dos::Role::kRewrite);
+  std::string dir, stem, ext;
+  dos::FSplit(name, dir, stem, ext);
+  const std::string back = dos::GetDir();
+  if (!dir.empty()) dos::Check(dos::ChDir(dir), "Open");
+  std::string host_path;
+  dos::Check(dos::ResolvePath(stem + ext, host_path), "Open");
+  const std::string on_disk = host_path.substr(host_path.rfind('/') + 1);
+  const long long lines = Bearbeite_Datei(on_disk, e, wb);
+  if (!dir.empty()) dos::Check(dos::ChDir(back), "Open");
+  std::printf("Bearbeite : %s%6lld Zeilen\n", name.c_str(), lines);
+}
+
+int InPlace(const std::vector<std::string>& names, const Einstellungen& e,
+            const Woerterbuch& wb) {
+  // Ctrl-C and the like end the program between files, never inside one.
+  crt::signals::Install();
+  const dos::Namensliste_Gehalten held;
+  for (const std::string& name : names) {
+    crt::HonourBreak();
+    RewriteInPlace(name, e, wb);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunFormatter(Action mode, const FormatterOptions& options) {
+  dos::UseOneLineReports("kavendor");
+  const Einstellungen settings = SettingsOf(options);
+  static Woerterbuch wb(kKavendorMaximum);
+  LoadKeys(options, wb);
+  std::vector<std::string> names = options.files;
+  switch (mode) {
+    case Action::kStdout:
+      if (names.empty()) names.emplace_back(kStandardInput);
+      for (const std::string& name : names) ToStdout(name, settings, wb);
+      return 0;
+    case Action::kCheck:
+      if (names.empty()) names = SourceFilesOfDirectory();
+      return Check(names, settings, wb);
+    case Action::kInPlace:
+      if (names.empty()) names = SourceFilesOfDirectory();
+      return InPlace(names, settings, wb);
+    default:
+      return kUsageStatus;
+  }
+}

@@ -1,0 +1,321 @@
+// The command line of the built programs: help, version and usage errors
+// touch nothing on disk, and kavendor's formatter mode gives the text that
+// the menu's run writes, for every setting.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/test_dir.h"
+
+namespace {
+
+const std::string kKavendor = std::string(KAV_BINARY_DIR) + "/kavendor";
+const std::string kMorandex = std::string(KAV_BINARY_DIR) + "/morandex";
+const std::string kExample = std::string(KAV_SOURCE_DIR) + "/example";
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// The files of a directory tree by their relative path, with their bytes.
+using Tree = std::map<std::string, std::string>;
+
+Tree Snapshot(const std::string& root) {
+  Tree tree;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    tree[std::filesystem::relative(e.path(), root).string()] = {
+        std::istreambuf_iterator<char>(in), {}};
+  }
+  return tree;
+}
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(kKavendor)) << kKavendor;
+    ASSERT_TRUE(std::filesystem::exists(kMorandex)) << kMorandex;
+  }
+
+  // Runs the command line in the directory work (relative to the scratch
+  // directory) without drive C, standard input from the file input.
+  Outcome Run(const std::string& work, const std::string& line,
+              const std::string& input = "") {
+    dir.Put("input", input);
+    const std::string command = "cd '" + dir.path() + "/" + work +
+                                "' && env -u DOSDRIVE_C " + line + " <'" +
+                                dir.path() + "/input' >'" + dir.path() +
+                                "/out' 2>'" + dir.path() + "/err'";
+    const int raw = std::system(command.c_str());
+    Outcome o;
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    o.out = dir.Get("out");
+    o.err = dir.Get("err");
+    return o;
+  }
+
+  // A copy of the example sources: HILFEN.INC with LF line ends, text
+  // behind the END. of KUNDEN.PAS, an empty file, and an untidy TP.KEY.
+  void Sources(const std::string& work) {
+    std::filesystem::create_directories(dir.path() + "/" + work);
+    for (const char* name : {"FORMEN.PAS", "KUNDEN.PAS", "HILFEN.INC"}) {
+      std::ifstream in(kExample + "/" + name, std::ios::binary);
+      std::string text{std::istreambuf_iterator<char>(in), {}};
+      if (std::string(name) == "HILFEN.INC") {
+        std::string lf;
+        for (const char c : text) {
+          if (c != '\r') lf += c;
+        }
+        text = lf;
+      }
+      if (std::string(name) == "KUNDEN.PAS") text += "behind   the end\r\n";
+      dir.Put(work + "/" + name, text);
+    }
+    dir.Put(work + "/EMPTY.PAS", "");
+    dir.Put(work + "/TP.KEY",
+            "Zeta\r\nwriteln\r\nWriteLn\r\nbegin\r\nEND\r\nInteger\r\n");
+  }
+
+  TestDir dir;
+};
+
+TEST_F(CommandLineTest, HelpVersionAndUsageErrorsTouchNothingOnDisk) {
+  struct Case {
+    std::string line;
+    int status;
+    std::string out;  // what standard output begins with
+    std::string err;  // what standard error begins with
+  };
+  const std::string kavendor = "'" + kKavendor + "'";
+  const std::string morandex = "'" + kMorandex + "'";
+  const Case cases[] = {
+      {kavendor + " -h", 0, "Usage: kavendor ", ""},
+      {kavendor + " --help", 0, "Usage: kavendor ", ""},
+      {kavendor + " --stdout --help", 0, "Usage: kavendor ", ""},
+      {kavendor + " --version", 0, "kavendor 4.01 (build ", ""},
+      {kavendor + " sub", 2, "", "kavendor: a file name needs --stdout"},
+      {kavendor + " --frobnicate", 2, "", "kavendor: unknown option"},
+      {kavendor + " --help --frobnicate", 2, "", "kavendor: unknown option"},
+      {kavendor + " --case=X --stdout", 2, "", "kavendor: --case takes"},
+      {kavendor + " --compact", 2, "", "kavendor: settings need"},
+      {kavendor + " --stdout --check", 2, "", "kavendor: only one of"},
+      {kavendor + " --check -", 2, "", "kavendor: standard input (-)"},
+      {kavendor + " --keys= --stdout", 2, "", "kavendor: --keys needs"},
+      {morandex + " -h", 0, "Usage: morandex ", ""},
+      {morandex + " --help", 0, "Usage: morandex ", ""},
+      {morandex + " --version", 0, "morandex 4.01 (build ", ""},
+      {morandex + " DEMO.PAS", 2, "", "morandex: unknown argument DEMO.PAS"},
+      {morandex + " --stdout", 2, "", "morandex: unknown option --stdout"},
+  };
+  Sources("work");
+  const Tree before = Snapshot(dir.path() + "/work");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Outcome o = Run("work", c.line);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.out.rfind(c.out, 0), 0u) << o.out;
+    EXPECT_EQ(o.err.rfind(c.err, 0), 0u) << o.err;
+    if (c.status == 2) {
+      EXPECT_NE(o.err.find("\nUsage: "), std::string::npos) << o.err;
+    }
+    EXPECT_EQ(Snapshot(dir.path() + "/work"), before);
+  }
+}
+
+// The menu's keys for one setting from the start settings (indentation on,
+// the rest off, case mode N), then S and Esc.
+struct Setting {
+  char case_mode;
+  bool indent, compact, umlauts;
+
+  std::string MenuKeys() const {
+    std::string keys = std::string("N") + case_mode;
+    if (!indent) keys += 'A';
+    if (compact) keys += 'O';
+    if (umlauts) keys += 'C';
+    return keys + "S\x1b";
+  }
+  std::string Options() const {
+    std::string o = std::string(" --case=") + case_mode;
+    if (!indent) o += " --no-indent";
+    if (compact) o += " --compact";
+    if (umlauts) o += " --umlauts";
+    return o;
+  }
+};
+
+TEST_F(CommandLineTest, StdoutAndCheckAgreeWithTheMenusRunForEverySetting) {
+  const char* const kFiles[] = {"HILFEN.INC", "FORMEN.PAS", "KUNDEN.PAS",
+                                "EMPTY.PAS"};
+  Sources("original");
+  const Tree original = Snapshot(dir.path() + "/original");
+  for (const char case_mode : {'N', 'G', 'K', 'U'}) {
+    for (int flags = 0; flags < 8; ++flags) {
+      const Setting s{case_mode, (flags & 1) == 0, (flags & 2) != 0,
+                      (flags & 4) != 0};
+      SCOPED_TRACE(s.Options());
+      std::filesystem::remove_all(dir.path() + "/menu");
+      std::filesystem::copy(dir.path() + "/original", dir.path() + "/menu");
+      ASSERT_EQ(Run("menu", "'" + kKavendor + "'", s.MenuKeys()).status, 0);
+      const Tree menu = Snapshot(dir.path() + "/menu");
+
+      std::string changed;
+      for (const char* name : kFiles) {
+        const Outcome o =
+            Run("original", "'" + kKavendor + "' --stdout" + s.Options() +
+                                " " + name);
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_TRUE(o.out == menu.at(name)) << name;
+        if (menu.at(name) != original.at(name)) {
+          changed += std::string(name) + "\n";
+        }
+      }
+      // Without files --check takes the directory's sources as a run does:
+      // the *.INC files first.
+      const Outcome check =
+          Run("original", "'" + kKavendor + "' --check" + s.Options());
+      EXPECT_EQ(check.out, changed);
+      EXPECT_EQ(check.status, changed.empty() ? 0 : 1) << check.err;
+      EXPECT_TRUE(Snapshot(dir.path() + "/original") == original);
+    }
+  }
+}
+
+TEST_F(CommandLineTest, LineEndsFollowTheFirstLine) {
+  Sources("work");
+  const std::string lf = dir.Get("work/HILFEN.INC");
+  ASSERT_EQ(Run("work", "'" + kKavendor + "'", "S\x1b").status, 0);
+  const std::string hilfen = dir.Get("work/HILFEN.INC");
+  EXPECT_NE(hilfen, lf);
+  EXPECT_EQ(hilfen.find('\r'), std::string::npos);
+  const std::string kunden = dir.Get("work/KUNDEN.PAS");
+  std::size_t crlf = 0, lfs = 0;
+  for (std::size_t i = 0; i < kunden.size(); ++i) {
+    if (kunden[i] != '\n') continue;
+    ++lfs;
+    if (i > 0 && kunden[i - 1] == '\r') ++crlf;
+  }
+  EXPECT_EQ(crlf, lfs);
+  EXPECT_GT(lfs, 40u);
+}
+
+TEST_F(CommandLineTest, StdoutReadsStandardInputAndConcatenatesFiles) {
+  Sources("work");
+  const std::string k = "'" + kKavendor + "' --stdout --case=G ";
+  const std::string formen = Run("work", k + "FORMEN.PAS").out;
+  const std::string hilfen = Run("work", k + "HILFEN.INC").out;
+  ASSERT_FALSE(formen.empty());
+  EXPECT_EQ(Run("work", k, dir.Get("work/FORMEN.PAS")).out, formen);
+  const Outcome both =
+      Run("work", k + "FORMEN.PAS - HILFEN.INC", dir.Get("work/FORMEN.PAS"));
+  EXPECT_EQ(both.status, 0);
+  EXPECT_EQ(both.out, formen + formen + hilfen);
+}
+
+TEST_F(CommandLineTest, InPlaceRewritesAsTheMenuAndLeavesTheKeywordFile) {
+  Sources("menu");
+  Sources("work");
+  std::filesystem::create_directories(dir.path() + "/work/sub");
+  dir.Put("work/sub/ZUSATZ.PAS", "begin\nwriteln;\nend.\n");
+  const std::string keys = dir.Get("work/TP.KEY");
+  ASSERT_EQ(Run("menu", "'" + kKavendor + "'", "NGS\x1b").status, 0);
+  const Tree menu = Snapshot(dir.path() + "/menu");
+
+  const Outcome o =
+      Run("work", "'" + kKavendor + "' --in-place --case=G");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out,
+            "Bearbeite : HILFEN.INC    23 Zeilen\n"
+            "Bearbeite : EMPTY.PAS     0 Zeilen\n"
+            "Bearbeite : FORMEN.PAS    65 Zeilen\n"
+            "Bearbeite : KUNDEN.PAS    46 Zeilen\n");
+  for (const char* name : {"HILFEN.INC", "FORMEN.PAS", "KUNDEN.PAS"}) {
+    EXPECT_TRUE(dir.Get(std::string("work/") + name) == menu.at(name)) << name;
+  }
+  EXPECT_EQ(dir.Get("work/TP.KEY"), keys);
+  EXPECT_FALSE(dir.Exists("work/TEMP.PAS"));
+
+  // A named file is rewritten where it is, with its work file beside it,
+  // and keeps its name's spelling on disk.
+  const std::string expected =
+      Run("work", "'" + kKavendor + "' --stdout --keys=TP.KEY sub/ZUSATZ.PAS")
+          .out;
+  ASSERT_NE(expected, dir.Get("work/sub/ZUSATZ.PAS"));
+  const Outcome named =
+      Run("work", "'" + kKavendor + "' --in-place --keys=TP.KEY sub/zusatz.pas");
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.out, "Bearbeite : sub/zusatz.pas     3 Zeilen\n");
+  EXPECT_EQ(dir.Get("work/sub/ZUSATZ.PAS"), expected);
+  EXPECT_FALSE(dir.Exists("work/sub/TEMP.PAS"));
+  EXPECT_FALSE(dir.Exists("work/sub/zusatz.pas"));
+  EXPECT_EQ(dir.Get("work/TP.KEY"), keys);
+}
+
+// Failures in the formatter mode: one line naming the file and the reason,
+// the DOS error number as status, and every text whole.
+TEST_F(CommandLineTest, FailuresAreOneLineWithTheDosErrorAsStatus) {
+  Sources("work");
+  const std::string k = "'" + kKavendor + "' ";
+  const std::string formen = dir.Get("work/FORMEN.PAS");
+  struct Case {
+    std::string line;
+    int status;
+    std::string err;
+  };
+  dir.Chmod("work/FORMEN.PAS", 0444);
+  const Case cases[] = {
+      {k + "--stdout MISSING.PAS", 2,
+       "kavendor: MISSING.PAS: there is no such file. (Runtime error 2 at "
+       "Open)\n"},
+      {k + "--check nowhere/X.PAS", 3,
+       "kavendor: nowhere/X.PAS: its directory does not exist. (Runtime "
+       "error 3 at Open)\n"},
+      {k + "--stdout --keys=NO.KEY FORMEN.PAS", 2,
+       "kavendor: the keyword file NO.KEY does not exist. (Runtime error 2 "
+       "at Lese_Schluessel)\n"},
+      {k + "--in-place FORMEN.PAS", 5,
+       "kavendor: FORMEN.PAS is read-only (or its directory is) and cannot "
+       "be replaced; FORMEN.PAS is unchanged and its new text is whole in "
+       "TEMP.PAS. Make FORMEN.PAS writable and delete TEMP.PAS, or put "
+       "TEMP.PAS in its place yourself: the next run stops with error 80 "
+       "while TEMP.PAS is there. (Runtime error 5 at Erase)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Outcome o = Run("work", c.line);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.err, c.err);
+  }
+  EXPECT_EQ(dir.Get("work/FORMEN.PAS"), formen);
+  EXPECT_EQ(dir.Get("work/TEMP.PAS"),
+            Run("work", k + "--stdout FORMEN.PAS").out);
+  // --stdout and --check only read: a TEMP.PAS in the way does not matter.
+  EXPECT_EQ(Run("work", k + "--check FORMEN.PAS").status, 1);
+}
+
+TEST_F(CommandLineTest, AKeywordFileOfTooManyWordsIsRefused) {
+  Sources("work");
+  std::string words;
+  for (int i = 0; i < 801; ++i) words += "W" + std::to_string(i) + "\n";
+  dir.Put("work/TP.KEY", words);
+  const Outcome o = Run("work", "'" + kKavendor + "' --stdout FORMEN.PAS");
+  EXPECT_EQ(o.status, 8);
+  EXPECT_EQ(o.out, "");
+  EXPECT_NE(o.err.find("TP.KEY holds more distinct words than the dictionary"),
+            std::string::npos)
+      << o.err;
+  EXPECT_EQ(dir.Get("work/TP.KEY"), words);
+}
+
+}  // namespace
