@@ -7,8 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,9 +32,8 @@ Tree Snapshot(const std::string& root) {
   Tree tree;
   for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
     if (!e.is_regular_file()) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    tree[std::filesystem::relative(e.path(), root).string()] = {
-        std::istreambuf_iterator<char>(in), {}};
+    tree[std::filesystem::relative(e.path(), root).string()] =
+        TestDir::Read(e.path().string());
   }
   return tree;
 }
@@ -70,8 +67,7 @@ class CommandLineTest : public ::testing::Test {
   void Sources(const std::string& work) {
     std::filesystem::create_directories(dir.path() + "/" + work);
     for (const char* name : {"FORMEN.PAS", "KUNDEN.PAS", "HILFEN.INC"}) {
-      std::ifstream in(kExample + "/" + name, std::ios::binary);
-      std::string text{std::istreambuf_iterator<char>(in), {}};
+      std::string text = TestDir::Read(kExample + "/" + name);
       if (std::string(name) == "HILFEN.INC") {
         std::string lf;
         for (const char c : text) {
@@ -316,6 +312,44 @@ TEST_F(CommandLineTest, AKeywordFileOfTooManyWordsIsRefused) {
             std::string::npos)
       << o.err;
   EXPECT_EQ(dir.Get("work/TP.KEY"), words);
+}
+
+}  // namespace
+
+namespace {
+
+// cmake --install puts both programs, their manual pages and the shipped
+// keyword file under the prefix, and the pages render.
+TEST(InstallTest, ProgramsManualPagesAndKeywordFile) {
+  TestDir dir;
+  const std::string prefix = dir.path() + "/prefix";
+  const std::string install = "cmake --install '" + std::string(KAV_BINARY_DIR) +
+                              "' --prefix '" + prefix + "' >/dev/null";
+  ASSERT_EQ(std::system(install.c_str()), 0);
+  for (const char* file :
+       {"bin/kavendor", "bin/morandex", "share/man/man1/kavendor.1",
+        "share/man/man1/morandex.1", "share/kavendor/TP.KEY"}) {
+    EXPECT_TRUE(dir.Exists(std::string("prefix/") + file)) << file;
+  }
+  EXPECT_EQ(dir.Get("prefix/share/kavendor/TP.KEY"),
+            TestDir::Read(kExample + "/TP.KEY"));
+  if (std::system("command -v man >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no man to render the pages";
+  }
+  for (const char* page : {"kavendor", "morandex"}) {
+    SCOPED_TRACE(page);
+    const std::string render = "MANWIDTH=80 man -l '" + prefix +
+                               "/share/man/man1/" + page + ".1' >'" +
+                               dir.path() + "/page' 2>'" + dir.path() +
+                               "/warnings'";
+    ASSERT_EQ(std::system(render.c_str()), 0);
+    const std::string text = dir.Get("page");
+    for (const char* section :
+         {"MENU KEYS", "OPTIONS", "DRIVES", "FILES", "EXIT STATUS"}) {
+      EXPECT_NE(text.find(section), std::string::npos) << section;
+    }
+    EXPECT_EQ(dir.Get("warnings"), "");
+  }
 }
 
 }  // namespace

@@ -39,7 +39,11 @@ class TestDir {
     std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
   }
   std::string Get(const std::string& name) const {
-    std::ifstream in(path_ + "/" + name, std::ios::binary);
+    return Read(path_ + "/" + name);
+  }
+  // The bytes of a file anywhere.
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
   bool Exists(const std::string& name) const {
