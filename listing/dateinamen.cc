@@ -1,6 +1,7 @@
 #include "listing/dateinamen.h"
 
 #include "format/strings.h"
+#include "platform/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
 
@@ -53,8 +54,9 @@ std::string_view Eigener_Name(std::string_view Pfad) {
 
 std::string Listenname(std::string_view Dateiname) {
   const std::string_view name = Eigener_Name(Dateiname);
-  return std::string(Verzeichnisteil(Dateiname)) +
-         std::string(name.substr(0, name.find('.'))) + ".TXT";
+  return crt::cp437::ToUtf8(std::string(Verzeichnisteil(Dateiname)) +
+                            std::string(name.substr(0, name.find('.'))) +
+                            ".TXT");
 }
 
 std::string Pfad_Verbinden(std::string_view Verzeichnis,

@@ -29,7 +29,8 @@ std::string_view Eigener_Name(std::string_view Pfad);
 // The listing of a source: its own name up to the first dot, ".TXT", in the
 // source's directory (DEMO.PAS gives DEMO.TXT, ..\X.Y.PAS gives ..\X.TXT).
 // The name is not cut to 12 characters: a source named without room for an
-// extension would otherwise be its own listing.
+// extension would otherwise be its own listing.  Dateiname is typed (code
+// page 437); the listing's name is in UTF-8, as the screen shows it.
 std::string Listenname(std::string_view Dateiname);
 
 // The source's full path as the footer names it: its real directory (the

@@ -62,6 +62,7 @@ TEST(DateinamenTest, ListingStandsNextToTheSourceUnderItsOwnName) {
       {"A/B.PAS", "A/B.TXT"},
       {"C:DEMO.PAS", "C:DEMO.TXT"},
       {"ABCDEFGHIJKL", "ABCDEFGHIJKL.TXT"},
+      {"M\x81LL.PAS", "M\xC3\xBCLL.TXT"},  // typed in code page 437
   };
   for (const Fall& f : faelle)
     EXPECT_EQ(Listenname(f.quelle), f.liste) << f.quelle;

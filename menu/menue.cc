@@ -130,7 +130,9 @@ void Titelbild(const Menuekontext& k) {
 Str80 Aktuelles_Verzeichnis() { return Str80(dos::GetDir()); }
 
 void Verzeichnis_Waehlen(Einstellungen& e) {
-  e.Dir = Aktuelles_Verzeichnis();
+  // The field holds the path as the screen shows it, in the codes a typed
+  // name has; the lookup finds each name so.
+  e.Dir = Str80(crt::cp437::FromHostName(dos::GetDir()));
   Loesche_Zeile_25("Neues Dir");
   Edit(e.Dir);
   // However the edit ended, the text is where to go; a failure leaves the

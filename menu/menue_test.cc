@@ -9,6 +9,7 @@
 
 #include "format/tasten.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
 #include "tests/test_dir.h"
@@ -275,6 +276,8 @@ TEST_F(MenueTest, CaseModePrompt) {
 
 TEST_F(MenueTest, DirectoryDialogue) {
   std::filesystem::create_directory(dir.path() + "/UNTER");
+  // On disk in UTF-8, on the screen and typed in code page 437.
+  std::filesystem::create_directories(dir.path() + "/\xC3\x9C" "ber/M\xC3\xBC" "ll");
   const std::string loeschen = Zwei(zweitcode::CtrlRight);
   struct Fall {
     const char* was;
@@ -290,6 +293,12 @@ TEST_F(MenueTest, DirectoryDialogue) {
       {"Up keeps the edit and goes there",
        "d" + Zwei(zweitcode::End) + "UNTER" + Zwei(zweitcode::Up), "C:\\UNTER"},
       {"an empty text changes nothing", "d" + loeschen + "\r", "C:\\"},
+      {"a name as the screen shows it",
+       "d" + loeschen + "C:\\\x9A" "BER\\m\x81ll\r", "C:\\\xC3\x9C" "ber\\M\xC3\xBC" "ll"},
+      {"a shown name is edited as it stands",
+       "d" + loeschen + "C:\\\x9A" "BER\\m\x81ll\r" + "d" +
+           Zwei(zweitcode::End) + "\\..\r",
+       "C:\\\xC3\x9C" "ber"},
   };
   for (const Fall& f : faelle) {
     ASSERT_EQ(dos::ChDir("C:\\"), dos::kOk);
@@ -297,7 +306,8 @@ TEST_F(MenueTest, DirectoryDialogue) {
     EXPECT_FALSE(Lauf(f.keys));
     EXPECT_EQ(dos::GetDir(), f.danach) << f.was;
     EXPECT_EQ(einst.Dir.view(), f.danach) << f.was;
-    EXPECT_EQ(Zeile(3, 17, 17 + static_cast<int>(f.danach.size())), f.danach + " ")
+    const std::string gezeigt = crt::cp437::FromHostName(f.danach);
+    EXPECT_EQ(Zeile(3, 17, 17 + static_cast<int>(gezeigt.size())), gezeigt + " ")
         << f.was;
   }
 }
@@ -308,6 +318,13 @@ TEST_F(MenueTest, DirectoryPromptStartsFromTheRealDirectory) {
   EXPECT_EQ(Zeile(23, 1, 18), "Neues Dir : ? C:\\ ");
   EXPECT_EQ(crt::WhereX(), 15);
   EXPECT_EQ(crt::WhereY(), 23);
+
+  // A directory whose name the disk holds in UTF-8 stands in the field as
+  // the screen shows it.
+  std::filesystem::create_directory(dir.path() + "/M\xC3\xBC" "ll");
+  ASSERT_EQ(dos::ChDir("C:\\M\xC3\xBC" "ll"), dos::kOk);
+  EXPECT_FALSE(Lauf("d"));
+  EXPECT_EQ(Zeile(23, 1, 22), "Neues Dir : ? C:\\M\x81ll ");
 }
 
 TEST_F(MenueTest, LLoadsTpKeyOfTheCurrentDirectory) {

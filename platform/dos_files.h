@@ -5,7 +5,9 @@
 // through the environment variable DOSDRIVE_<letter>; an unset variable means
 // the drive does not exist.  Each component of a path is found
 // case-insensitively when its exact spelling does not exist, so a created or
-// renamed file keeps the spelling it already has on disk.
+// renamed file keeps the spelling it already has on disk; a name in code
+// page 437 (as typed on the screen) also finds the entry whose UTF-8 name the
+// screen shows so.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
 #include "platform/host_path.h"
@@ -188,6 +190,14 @@ std::vector<std::string_view> Komponenten(std::string_view rest) {
 
 namespace host {
 
+bool SameName(std::string_view entry, std::string_view name) {
+  if (SameLetters(entry, name)) return true;
+  const bool ascii = std::all_of(entry.begin(), entry.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+  });
+  return !ascii && SameLetters(crt::cp437::FromHostName(entry), name);
+}
+
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -237,7 +247,7 @@ std::string FindEntry(const std::string& dir, std::string_view name,
   if (d != nullptr) {
     while (const dirent* e = ::readdir(d)) {
       const std::string_view n = e->d_name;
-      if (SameLetters(n, name) && (best.empty() || n < best)) best = n;
+      if (SameName(n, name) && (best.empty() || n < best)) best = n;
     }
     ::closedir(d);
   }

@@ -33,8 +33,14 @@ inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 // Equal but for the case of the letters a-z.
 bool SameLetters(std::string_view a, std::string_view b);
 
+// Whether the directory entry is what a user means by name: the same but for
+// the case of a-z, either as the bytes stand or as the screen shows the
+// entry (its UTF-8 characters in code page 437), since a typed name holds
+// the codes of the screen.
+bool SameName(std::string_view entry, std::string_view name);
+
 // The entry of the directory whose name is spelled exactly so, else the first
-// one in byte order that differs only in letter case; empty when there is none.
+// one in byte order that is the SameName; empty when there is none.
 // Where befund is given, it tells what the lookup's lstat calls showed.
 std::string FindEntry(const std::string& dir, std::string_view name,
                       Ort* befund = nullptr);

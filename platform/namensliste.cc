@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/cp437.h"
 #include "platform/host_path.h"
 
 namespace dos {
@@ -39,7 +40,12 @@ Namensliste_Gehalten::Namensliste_Gehalten() {
   DIR* d = liste->dir.empty() ? nullptr : ::opendir(liste->dir.c_str());
   if (d == nullptr) return;  // nothing held: every lookup scans as before
   while (const dirent* e = ::readdir(d)) {
-    liste->namen[Gross(e->d_name)].emplace_back(e->d_name);
+    // Under the screen's form too, where a typed name may ask for it.
+    const std::string name = e->d_name;
+    const std::string gross = Gross(name);
+    liste->namen[gross].push_back(name);
+    const std::string auf_schirm = Gross(crt::cp437::FromHostName(name));
+    if (auf_schirm != gross) liste->namen[auf_schirm].push_back(name);
   }
   ::closedir(d);
   Gehalten() = std::move(liste);

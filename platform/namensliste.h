@@ -34,7 +34,8 @@ struct Namensliste {
   std::string dir;  // host path of the directory
   std::unordered_map<std::string, std::vector<std::string>> namen;
 
-  // The names that equal name but for the case of a-z, or nullptr.
+  // The names that equal name but for the case of a-z, as they stand or as
+  // the screen shows them, or nullptr.
   const std::vector<std::string>* Varianten(std::string_view name) const;
 };
 

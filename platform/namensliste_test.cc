@@ -35,14 +35,17 @@ std::string Aufgeloest(std::string_view name) {
 
 TEST_F(NamenslisteTest, HeldListingAnswersAsTheScan) {
   for (const char* name : {"Alpha.PAS", "beta.pas", "GAMMA.INC", "gamma.inc",
-                           "Gamma.inc", "Delta.", "keep.pas"}) {
+                           "Gamma.inc", "Delta.", "keep.pas",
+                           "M\xC3\xBCll.pas"}) {
     WriteBytes(name, "x");
   }
   MakeDir("Sub");
   const char* const fragen[] = {"ALPHA.PAS", "alpha.pas", "BETA.PAS",
                                 "Gamma.Inc", "gamma.inc", "DELTA",
                                 "DELTA.", "EPSILON.PAS", "NONE.PAS", "SUB",
-                                "KEEP.PAS", "Sub\\Alpha.PAS"};
+                                "KEEP.PAS", "Sub\\Alpha.PAS",
+                                // as typed on the screen, in code page 437
+                                "M\x81LL.PAS"};
   std::vector<std::string> gehalten;
   {
     const Namensliste_Gehalten liste;
@@ -70,6 +73,7 @@ TEST_F(NamenslisteTest, HeldListingAnswersAsTheScan) {
   EXPECT_EQ(Suche("gamma.INC", 0), "GAMMA.INC/0 Gamma.inc/0 gamma.inc/0 ");
   EXPECT_EQ(Suche("BETA.PAS", 0), "");
   EXPECT_EQ(Aufgeloest("gamma.INC"), "0 " + Path("GAMMA.INC"));
+  EXPECT_EQ(Aufgeloest("M\x81LL.PAS"), "0 " + Path("M\xC3\xBCll.pas"));
 }
 
 }  // namespace

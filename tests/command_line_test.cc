@@ -281,11 +281,10 @@ TEST_F(CommandLineTest, FailuresAreOneLineWithTheDosErrorAsStatus) {
        "kavendor: the keyword file NO.KEY does not exist. (Runtime error 2 "
        "at Lese_Schluessel)\n"},
       {k + "--in-place FORMEN.PAS", 5,
-       "kavendor: FORMEN.PAS is read-only (or its directory is) and cannot "
-       "be replaced; FORMEN.PAS is unchanged and its new text is whole in "
-       "TEMP.PAS. Make FORMEN.PAS writable and delete TEMP.PAS, or put "
-       "TEMP.PAS in its place yourself: the next run stops with error 80 "
-       "while TEMP.PAS is there. (Runtime error 5 at Erase)\n"},
+       "kavendor: FORMEN.PAS is read-only (or no ordinary file), so its new "
+       "text was not put in its place; FORMEN.PAS is unchanged and TEMP.PAS "
+       "was removed. Make FORMEN.PAS writable, then start again. (Runtime "
+       "error 5 at Erase)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -294,10 +293,11 @@ TEST_F(CommandLineTest, FailuresAreOneLineWithTheDosErrorAsStatus) {
     EXPECT_EQ(o.err, c.err);
   }
   EXPECT_EQ(dir.Get("work/FORMEN.PAS"), formen);
-  EXPECT_EQ(dir.Get("work/TEMP.PAS"),
-            Run("work", k + "--stdout FORMEN.PAS").out);
+  EXPECT_FALSE(dir.Exists("work/TEMP.PAS"));
   // --stdout and --check only read: a TEMP.PAS in the way does not matter.
+  dir.Put("work/TEMP.PAS", "another program's\r\n");
   EXPECT_EQ(Run("work", k + "--check FORMEN.PAS").status, 1);
+  EXPECT_EQ(dir.Get("work/TEMP.PAS"), "another program's\r\n");
 }
 
 TEST_F(CommandLineTest, AKeywordFileOfTooManyWordsIsRefused) {

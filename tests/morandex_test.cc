@@ -161,6 +161,20 @@ TEST_F(MorandexTest, ExistingTempPasEndsTheProgramAndIsKept) {
   EXPECT_EQ(Programm("TEMP.PAS"), "only copy\r\n");
 }
 
+// A name typed as the screen shows it finds the file whatever bytes the
+// disk holds: M\x81ll typed (code page 437) is the Müll.pas of the disk
+// (UTF-8), and the new listing gets its name in UTF-8 too.
+TEST_F(MorandexTest, ANonAsciiNameIsTypedAsTheScreenShowsIt) {
+  const std::string muell = "M" + kUe + "ll";
+  dir.Put("c/TP/PROGRAMM/" + muell + ".pas", "begin\r");
+  const Ergebnis e = Starte("Sm\x81ll\r\r" + std::string(1, kEsc));
+  EXPECT_EQ(e.status, 0) << e.fehler;
+  EXPECT_TRUE(Zeigt(e.bilder, 2, muell + ".pas"));
+  EXPECT_EQ(Programm(muell + ".pas"), "begin\r\n");
+  EXPECT_TRUE(dir.Exists("c/TP/PROGRAMM/M" + kUe + "LL.TXT"));
+  EXPECT_FALSE(dir.Exists("c/TP/PROGRAMM/TEMP.PAS"));
+}
+
 // The keyword file of the start is written back; a read-only one ends the
 // program at once, unchanged and with nothing else touched.
 TEST_F(MorandexTest, ReadOnlyKeywordFileEndsTheStart) {
