@@ -1,10 +1,10 @@
 #include "batch/formatter_mode.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,20 +38,23 @@ Einstellungen SettingsOf(const FormatterOptions& o) {
   return e;
 }
 
-void LoadOrFail(Woerterbuch& wb, const std::string& file, bool must_open) {
+// True when the file was loaded; false when it cannot be opened and need
+// not be.
+bool LoadOrFail(Woerterbuch& wb, const std::string& file, bool must_open) {
   const dos::FatalSubject subject(file, dos::Role::kKeys);
   int open_error = dos::kOk;
   switch (LoadKeysWithoutWriteBack(wb, file, &open_error)) {
     case Ladeergebnis::kGelesen:
-      return;
+      return true;
     case Ladeergebnis::kNichtGeoeffnet:
       if (must_open) dos::Fatal(open_error, "Lese_Schluessel");
-      return;
+      return false;
     case Ladeergebnis::kZuViele:
       // A dictionary without the user's words would give another text
       // than the menu, which refuses such a file.
       dos::Fatal(dos::kNotEnoughMemory, "Lese_Schluessel");
   }
+  return false;
 }
 
 // --keys, else TP.KEY found as at start-up.  Without any keyword file the
@@ -59,10 +62,9 @@ void LoadOrFail(Woerterbuch& wb, const std::string& file, bool must_open) {
 void LoadKeys(const FormatterOptions& o, Woerterbuch& wb) {
   if (!o.keys_file.empty()) {
     LoadOrFail(wb, o.keys_file, true);
-    return;
+  } else if (!LoadOrFail(wb, kStartKeys, false)) {
+    LoadOrFail(wb, kFallbackKeys, false);
   }
-  LoadOrFail(wb, kStartKeys, false);
-  if (wb.Maxi == 0) LoadOrFail(wb, kFallbackKeys, false);
 }
 
 void OpenSource(dos::TextFile& in, const std::string& name) {
@@ -75,7 +77,7 @@ void OpenSource(dos::TextFile& in, const std::string& name) {
 }
 
 // The pass and the text behind it, as the menu's run writes them.
-void Format(dos::TextFile& in, dos::TextFile& out, const Einstellungen& e,
+void FormatText(dos::TextFile& in, dos::TextFile& out, const Einstellungen& e,
             const Woerterbuch& wb) {
   RunPass(in, out, e, wb);
   dos::Check(in.CopyRestTo(out), "Processfile");
@@ -91,26 +93,14 @@ void ToStdout(const std::string& name, const Einstellungen& e,
   dos::TextFile out;
   OpenSource(in, name);
   out.AssignDescriptor(STDOUT_FILENO, true, "standard output", write_buffer);
-  Format(in, out, e, wb);
+  FormatText(in, out, e, wb);
 }
 
 // The bytes of the file as they stand.
 std::string Contents(const std::string& host_path) {
-  std::string bytes;
-  const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) dos::Fatal(dos::FromErrno(errno, dos::kDiskRead), "Processfile");
-  char chunk[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      dos::Fatal(dos::kDiskRead, "Processfile");
-    }
-    if (n == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
+  std::ifstream in(host_path, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  if (!in.good() && !in.eof()) dos::Fatal(dos::kDiskRead, "Processfile");
   return bytes;
 }
 
@@ -123,11 +113,11 @@ bool WouldChange(const std::string& name, const Einstellungen& e,
   const std::string host_path = in.HostPath();
   std::string new_text;
   out.AssignMemory(new_text, "memory", write_buffer);
-  Format(in, out, e, wb);
+  FormatText(in, out, e, wb);
   return new_text != Contents(host_path);
 }
 
-int Check(const std::vector<std::string>& names, const Einstellungen& e,
+int CheckFiles(const std::vector<std::string>& names, const Einstellungen& e,
           const Woerterbuch& wb) {
   bool any = false;
   for (const std::string& name : names) {
@@ -183,7 +173,7 @@ int RunFormatter(Action mode, const FormatterOptions& options) {
       return 0;
     case Action::kCheck:
       if (names.empty()) names = SourceFilesOfDirectory();
-      return Check(names, settings, wb);
+      return CheckFiles(names, settings, wb);
     case Action::kInPlace:
       if (names.empty()) names = SourceFilesOfDirectory();
       return InPlace(names, settings, wb);

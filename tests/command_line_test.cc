@@ -300,6 +300,21 @@ TEST_F(CommandLineTest, FailuresAreOneLineWithTheDosErrorAsStatus) {
   EXPECT_EQ(dir.Get("work/TEMP.PAS"), "another program's\r\n");
 }
 
+// The keyword file as at start-up: TP.KEY of the current directory, even an
+// empty one, else C:\tp\daten\tp.key.
+TEST_F(CommandLineTest, TheKeywordFileIsFoundAsAtStartUp) {
+  dir.Put("c/TP/DATEN/TP.KEY", "BEGIN\r\n");
+  dir.Put("work/A.PAS", "begin\n");
+  const std::string k = "DOSDRIVE_C='" + dir.path() + "/c' '" + kKavendor +
+                        "' --stdout --case=K A.PAS";
+  EXPECT_EQ(Run("work", k).out, "BEGIN\n");
+  dir.Put("work/TP.KEY", "");
+  EXPECT_EQ(Run("work", k).out, "begin\n");
+  dir.Put("work/TP.KEY", "Begin\r\n");
+  EXPECT_EQ(Run("work", k).out, "Begin\n");
+  EXPECT_EQ(dir.Get("work/TP.KEY"), "Begin\r\n");
+}
+
 TEST_F(CommandLineTest, AKeywordFileOfTooManyWordsIsRefused) {
   Sources("work");
   std::string words;
