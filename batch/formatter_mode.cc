@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/arbeitsdatei.h"
 #include "batch/stapel.h"
 #include "dictionary/woerterbuch.h"
 #include "engine/einstellungen.h"
@@ -132,9 +133,10 @@ int CheckFiles(const std::vector<std::string>& names, const Einstellungen& e,
 // beside it as in a run of the menu; the name keeps its spelling on disk.
 void RewriteInPlace(const std::string& name, const Einstellungen& e,
                     const Woerterbuch& wb) {
-  const dos::FatalSubject subject(name, dos::Role::kRewrite);
   std::string dir, stem, ext;
   dos::FSplit(name, dir, stem, ext);
+  const dos::FatalSubject subject(name, dos::Role::kRewrite,
+                                  dir + kArbeitsdatei);
   const std::string back = dos::GetDir();
   if (!dir.empty()) dos::Check(dos::ChDir(dir), "Open");
   std::string host_path;

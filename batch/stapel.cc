@@ -67,7 +67,6 @@ std::vector<std::string> Suche_Dateien() {
 
 long long Bearbeite_Datei(const std::string& Dateiname,
                           const Einstellungen& Einst, const Woerterbuch& Wb) {
-  const dos::FatalSubject betroffen(Dateiname, dos::Role::kRewrite);
   dos::TextFile Quelle;
   dos::TextFile Ziel;
   Open(Dateiname, Quelle, Ziel);
@@ -88,6 +87,7 @@ void Stapellauf(const Einstellungen& Einst, const Woerterbuch& Wb) {
   for (const std::string& name : Dateiname) {
     if (geschrieben && crt::signals::PendingBreak() != 0) Auf_Die_Platte();
     crt::HonourBreak();
+    const dos::FatalSubject betroffen(name, dos::Role::kRewrite);
     Bearbeite_Datei(name, Einst, Wb);
     geschrieben = true;
   }

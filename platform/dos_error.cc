@@ -43,6 +43,7 @@ Ende& Ending() {
 struct Berichtsart {
   std::string subject;  // the file a failure concerns, empty when none
   Role role = Role::kNone;
+  std::string work_file;
   std::string program;  // set: one line as command-line tools give it
 };
 Berichtsart& Art() {
@@ -54,7 +55,8 @@ std::string Bericht(int code, std::string_view where) {
   const Berichtsart& art = Art();
   const std::string kern =
       "Runtime error " + std::to_string(code) + " at " + std::string(where);
-  std::string worte = PlainWords(code, where, art.role, art.subject);
+  std::string worte =
+      PlainWords(code, where, art.role, art.subject, art.work_file);
   if (!art.program.empty()) {
     return art.program + ": " + worte + " (" + kern + ")\n";
   }
@@ -68,13 +70,17 @@ void RunExitHookAtExit() { RunExitHook(); }
 
 }  // namespace
 
-FatalSubject::FatalSubject(std::string_view file, Role role)
+FatalSubject::FatalSubject(std::string_view file, Role role,
+                           std::string_view work_file)
     : previous_file_(std::exchange(Art().subject, std::string(file))),
-      previous_role_(std::exchange(Art().role, role)) {}
+      previous_role_(std::exchange(Art().role, role)),
+      previous_work_file_(
+          std::exchange(Art().work_file, std::string(work_file))) {}
 
 FatalSubject::~FatalSubject() {
   Art().subject = std::move(previous_file_);
   Art().role = previous_role_;
+  Art().work_file = std::move(previous_work_file_);
 }
 
 void UseOneLineReports(std::string_view program) {

@@ -45,7 +45,9 @@ enum Fehler : int {
 // lives, for the report; the innermost one counts.
 class FatalSubject {
  public:
-  FatalSubject(std::string_view file, Role role);
+  // work_file: where the file's work file lies, as PlainWords takes it.
+  FatalSubject(std::string_view file, Role role,
+               std::string_view work_file = {});
   ~FatalSubject();
   FatalSubject(const FatalSubject&) = delete;
   FatalSubject& operator=(const FatalSubject&) = delete;
@@ -53,6 +55,7 @@ class FatalSubject {
  private:
   std::string previous_file_;
   Role previous_role_;
+  std::string previous_work_file_;
 };
 
 // From here on the report is one line, as command-line tools give it:

@@ -242,6 +242,17 @@ TEST_F(CommandLineTest, InPlaceRewritesAsTheMenuAndLeavesTheKeywordFile) {
   EXPECT_EQ(dir.Get("work/TP.KEY"), keys);
   EXPECT_FALSE(dir.Exists("work/TEMP.PAS"));
 
+  // A failure names the work file where it lies.
+  dir.Chmod("work/sub/ZUSATZ.PAS", 0444);
+  const Outcome read_only =
+      Run("work", "'" + kKavendor + "' --in-place sub/ZUSATZ.PAS");
+  EXPECT_EQ(read_only.status, 5);
+  EXPECT_NE(read_only.err.find("ZUSATZ.PAS is unchanged and sub/TEMP.PAS "
+                                "was removed"),
+            std::string::npos)
+      << read_only.err;
+  dir.Chmod("work/sub/ZUSATZ.PAS", 0644);
+
   // A named file is rewritten where it is, with its work file beside it,
   // and keeps its name's spelling on disk.
   const std::string expected =
