@@ -78,8 +78,8 @@ void OpenSource(dos::TextFile& in, const std::string& name) {
 }
 
 // The pass and the text behind it, as the menu's run writes them.
-void FormatText(dos::TextFile& in, dos::TextFile& out, const Einstellungen& e,
-            const Woerterbuch& wb) {
+void FormatText(dos::TextFile& in, dos::TextFile& out,
+                const Einstellungen& e, const Woerterbuch& wb) {
   RunPass(in, out, e, wb);
   dos::Check(in.CopyRestTo(out), "Processfile");
   dos::Check(in.Close(), "Close");
@@ -118,15 +118,16 @@ bool WouldChange(const std::string& name, const Einstellungen& e,
   return new_text != Contents(host_path);
 }
 
-int CheckFiles(const std::vector<std::string>& names, const Einstellungen& e,
-          const Woerterbuch& wb) {
+int CheckFiles(const std::vector<std::string>& names,
+               const Einstellungen& e, const Woerterbuch& wb) {
   bool any = false;
   for (const std::string& name : names) {
     if (!WouldChange(name, e, wb)) continue;
     any = true;
     std::printf("%s\n", name.c_str());
   }
-  return std::fflush(stdout) == 0 && any ? 1 : 0;
+  std::fflush(stdout);
+  return any ? 1 : 0;
 }
 
 // The file is rewritten from its own directory, so that the work file lies
