@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/arbeitsdatei.h"
@@ -15,6 +17,7 @@
 #include "engine/engine.h"
 #include "platform/console.h"
 #include "platform/console_signals.h"
+#include "platform/dir_lock.h"
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
 #include "platform/namensliste.h"
@@ -130,34 +133,60 @@ int CheckFiles(const std::vector<std::string>& names,
   return any ? 1 : 0;
 }
 
-// The file is rewritten from its own directory, so that the work file lies
-// beside it as in a run of the menu; the name keeps its spelling on disk.
-void RewriteInPlace(const std::string& name, const Einstellungen& e,
-                    const Woerterbuch& wb) {
+// The file is rewritten from its own directory, under that directory's
+// lock, so that the work file lies beside it as in a run of the menu; the
+// name keeps its spelling on disk.  Returns the directory's host path.
+std::string RewriteInPlace(const std::string& name, const Einstellungen& e,
+                           const Woerterbuch& wb) {
   std::string dir, stem, ext;
   dos::FSplit(name, dir, stem, ext);
   const dos::FatalSubject subject(name, dos::Role::kRewrite,
                                   dir + kArbeitsdatei);
   const std::string back = dos::GetDir();
   if (!dir.empty()) dos::Check(dos::ChDir(dir), "Open");
-  std::string host_path;
-  dos::Check(dos::ResolvePath(stem + ext, host_path), "Open");
-  const std::string on_disk = host_path.substr(host_path.rfind('/') + 1);
-  const long long lines = Bearbeite_Datei(on_disk, e, wb);
+  std::string host_dir;
+  dos::Check(dos::ResolvePath(".", host_dir), "Open");
+  long long lines = 0;
+  {
+    const dos::DirectoryLocks lock(".");
+    std::string host_path;
+    dos::Check(dos::ResolvePath(stem + ext, host_path), "Open");
+    lines = Bearbeite_Datei(host_path.substr(host_path.rfind('/') + 1), e, wb);
+  }
   if (!dir.empty()) dos::Check(dos::ChDir(back), "Open");
   std::printf("Bearbeite : %s%6lld Zeilen\n", name.c_str(), lines);
+  return host_dir;
 }
 
-int InPlace(const std::vector<std::string>& names, const Einstellungen& e,
+// The files put in place reach the disk before the program ends, as after
+// a run of the menu.
+void Flush(const std::set<std::string>& host_dirs) {
+  const dos::FatalSubject subject("", dos::Role::kFlush);
+  for (const std::string& d : host_dirs) {
+    dos::Check(dos::FlushFileSystem(d), "Close");
+  }
+}
+
+int InPlace(std::vector<std::string> names, const Einstellungen& e,
             const Woerterbuch& wb) {
   // Ctrl-C and the like end the program between files, never inside one.
   crt::signals::Install();
+  // Without names, the directory is locked before its files are sought, so
+  // that the names found are not another program's work in progress.
+  dos::DirectoryLocks lock;
+  if (names.empty()) {
+    lock.Add(".");
+    names = SourceFilesOfDirectory();
+  }
   const dos::Namensliste_Gehalten held;
+  std::set<std::string> written;
   for (const std::string& name : names) {
+    if (crt::signals::PendingBreak() != 0) Flush(written);
     crt::HonourBreak();
-    RewriteInPlace(name, e, wb);
+    written.insert(RewriteInPlace(name, e, wb));
     std::fflush(stdout);
   }
+  Flush(written);
   return 0;
 }
 
@@ -178,8 +207,7 @@ int RunFormatter(Action mode, const FormatterOptions& options) {
       if (names.empty()) names = SourceFilesOfDirectory();
       return CheckFiles(names, settings, wb);
     case Action::kInPlace:
-      if (names.empty()) names = SourceFilesOfDirectory();
-      return InPlace(names, settings, wb);
+      return InPlace(std::move(names), settings, wb);
     default:
       return kUsageStatus;
   }

@@ -1,7 +1,10 @@
 // The command line of the built programs: help, version and usage errors
 // touch nothing on disk, and kavendor's formatter mode gives the text that
 // the menu's run writes, for every setting.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -324,6 +327,27 @@ TEST_F(CommandLineTest, TheKeywordFileIsFoundAsAtStartUp) {
   dir.Put("work/TP.KEY", "Begin\r\n");
   EXPECT_EQ(Run("work", k).out, "Begin\n");
   EXPECT_EQ(dir.Get("work/TP.KEY"), "Begin\r\n");
+}
+
+// --in-place takes the directory's lock as a run does: another program
+// holding it ends the rewrite before anything is touched.
+TEST_F(CommandLineTest, InPlaceWaitsForNoOtherProgramsLock) {
+  Sources("work");
+  const Tree before = Snapshot(dir.path() + "/work");
+  const std::string work = dir.path() + "/work";
+  const int fd = ::open(work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  const Outcome o = Run("work", "'" + kKavendor + "' --in-place FORMEN.PAS");
+  ::close(fd);
+  EXPECT_EQ(o.status, 33);
+  EXPECT_EQ(o.err,
+            "kavendor: another program is working in this directory (it held "
+            "the directory's lock for more than two seconds); nothing was "
+            "changed. Start again once it has finished. (Runtime error 33 at "
+            "Lock)\n");
+  EXPECT_EQ(o.out, "");
+  EXPECT_TRUE(Snapshot(work) == before);
 }
 
 TEST_F(CommandLineTest, AKeywordFileOfTooManyWordsIsRefused) {
