@@ -1,0 +1,13 @@
+// Standard input, output and error as the programs need them: open.
+#pragma once
+
+namespace dos {
+
+// Opens each of file descriptors 0, 1 and 2 that is closed on /dev/null.  It
+// must run before anything else opens a file: a program started with one of
+// them closed would otherwise get that number for its next open and treat,
+// say, the keyword file's work file as its screen, or a pipe of its own as
+// the keyboard.
+void OpenClosedStandardStreams();
+
+}  // namespace dos

@@ -1,0 +1,143 @@
+// kavendor as a process under a hostile start: standard streams closed, a
+// memory limit, a line of 40 MB.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/test_dir.h"
+
+namespace {
+
+const std::string kProgramm = std::string(KAV_BINARY_DIR) + "/kavendor";
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+struct Start {
+  bool stdin_closed = false;
+  bool stdout_closed = false;
+  bool stderr_closed = false;
+  rlim_t address_space = RLIM_INFINITY;
+};
+
+struct Ende {
+  int status = -1;        // exit status, -1 when killed
+  long peak_kbytes = 0;   // peak resident memory
+};
+
+class ProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(kProgramm)) << kProgramm;
+    std::filesystem::create_directory(Arbeit());
+  }
+  std::string Arbeit() const { return dir.path() + "/arbeit"; }
+
+  // Runs kavendor in arbeit/ on the keys, killed after 30 s.
+  Ende Starte(const std::string& tasten, const Start& s) {
+    dir.Put("tasten", tasten);
+    const std::string tasten_pfad = dir.path() + "/tasten";
+    const std::string bildschirm = dir.path() + "/bildschirm";
+    const std::string fehler = dir.path() + "/fehler";
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(Arbeit().c_str()) != 0) _exit(120);
+      unsetenv("DOSDRIVE_C");
+      const auto umlenken = [](int fd, const std::string& pfad, int flags) {
+        const int neu = open(pfad.c_str(), flags, 0644);
+        if (neu < 0 || dup2(neu, fd) < 0) _exit(121);
+        close(neu);
+      };
+      umlenken(0, tasten_pfad, O_RDONLY);
+      umlenken(1, bildschirm, O_WRONLY | O_CREAT | O_TRUNC);
+      umlenken(2, fehler, O_WRONLY | O_CREAT | O_TRUNC);
+      if (s.stdin_closed) close(0);
+      if (s.stdout_closed) close(1);
+      if (s.stderr_closed) close(2);
+      const rlimit grenze{s.address_space, s.address_space};
+      if (setrlimit(RLIMIT_AS, &grenze) != 0) _exit(122);
+      execl(kProgramm.c_str(), kProgramm.c_str(), static_cast<char*>(nullptr));
+      _exit(123);
+    }
+    Ende e;
+    const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int roh = 0;
+    rusage nutzung{};
+    while (wait4(pid, &roh, WNOHANG, &nutzung) == 0) {
+      if (std::chrono::steady_clock::now() > bis) {
+        kill(pid, SIGKILL);
+        wait4(pid, &roh, 0, &nutzung);
+        ADD_FAILURE() << "kavendor did not end";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    e.status = WIFEXITED(roh) ? WEXITSTATUS(roh) : -1;
+    e.peak_kbytes = nutzung.ru_maxrss;
+    return e;
+  }
+
+  TestDir dir;
+};
+
+// Each closed stream is opened on /dev/null before any file is opened, so
+// that no file of the program takes its number.
+TEST_F(ProcessTest, ClosedStandardStreamsGetNoFileOfTheProgram) {
+  struct Fall {
+    const char* name;
+    Start start;
+    std::string tasten;
+    int status;
+    const char* a_pas;  // A.PAS afterwards
+  };
+  const Fall faelle[] = {
+      // The end of the input: ends at once, nothing rewritten.
+      {"stdin", {true, false, false}, "s\x1b", 0, "x := 1;\n"},
+      {"stdout", {false, true, false}, "s\x1b", 0, "X := 1;\r\n"},
+      {"stderr", {false, false, true}, "s\x1b", 0, "X := 1;\r\n"},
+      {"all three", {true, true, true}, "", 0, "x := 1;\n"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::filesystem::remove_all(Arbeit());
+    dir.Put("arbeit/TP.KEY", "begin\r\n");
+    dir.Put("arbeit/A.PAS", "x := 1;\n");
+    const Ende e = Starte(f.tasten, f.start);
+    EXPECT_EQ(e.status, f.status) << dir.Get("fehler");
+    EXPECT_EQ(dir.Get("arbeit/A.PAS"), f.a_pas);
+    EXPECT_EQ(dir.Get("arbeit/TP.KEY"), "begin\r\n");
+    EXPECT_FALSE(dir.Exists("arbeit/TEMP.PAS"));
+    EXPECT_FALSE(dir.Exists("arbeit/TP.$$$"));
+  }
+}
+
+// A fatal report with standard error closed goes nowhere, not into a file.
+TEST_F(ProcessTest, FatalReportWithStandardErrorClosedLeavesTheFilesAlone) {
+  dir.Put("arbeit/TP.KEY", "begin\r\n");
+  dir.Put("arbeit/A.PAS", "x := 1;\n");
+  dir.Chmod("arbeit/A.PAS", 0444);
+  const Ende e = Starte("s\x1b", {false, false, true});
+  EXPECT_EQ(e.status, 5);
+  EXPECT_EQ(dir.Get("arbeit/A.PAS"), "x := 1;\n");
+  EXPECT_EQ(dir.Get("arbeit/TP.KEY"), "begin\r\n");
+}
+
+}  // namespace
