@@ -88,6 +88,7 @@ TEST(ConsoleInTerminal, BreakAndSignalsEndAtTheKeyReadWithTheirStatus) {
   };
   const Case cases[] = {
       {"Ctrl+\\", {"Gr\u00FC\u00DF", "\x1c", 0}, 255},
+      {"Esc, then Ctrl+\\", {"Gr\u00FC\u00DF", "\x1b\x1c", 0}, 255},
       {"SIGINT", {"Gr\u00FC\u00DF", "", SIGINT}, 255},
       {"SIGTERM", {"Gr\u00FC\u00DF", "", SIGTERM}, 128 + SIGTERM},
       {"SIGHUP", {"Gr\u00FC\u00DF", "", SIGHUP}, 128 + SIGHUP},

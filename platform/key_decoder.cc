@@ -121,6 +121,14 @@ int AltCode(std::uint8_t ch) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The position of the first C0 control byte behind the Esc at in[0], or npos.
+std::size_t FirstControl(std::string_view in) {
+  for (std::size_t i = 1; i < in.size(); ++i) {
+    if (static_cast<std::uint8_t>(in[i]) < 0x20) return i;
+  }
+  return std::string_view::npos;
+}
+
 // The numbers of a parameter string "n;m", empty ones as 1.
 std::array<int, 2> Parameters(std::string_view params) {
   std::array<int, 2> values = {1, 1};
@@ -181,7 +189,13 @@ void KeyDecoder::Decode(bool timed_out) {
     const auto first = static_cast<std::uint8_t>(in[0]);
     std::size_t used = 1;
     if (first == kEsc) {
-      used = Escape(in, timed_out);
+      // A control byte cannot belong to a sequence: what came before it is
+      // taken as if nothing more had followed, and the control byte is a key
+      // of its own, so that a Ctrl+\ typed behind an Esc is never lost.
+      const std::size_t control = FirstControl(in);
+      used = control == std::string_view::npos
+                 ? Escape(in, timed_out)
+                 : Escape(in.substr(0, control), true);
     } else if (first == 0x7F) {
       Key(8);  // Backspace as terminals send it
     } else if (first < 0x80) {
@@ -212,10 +226,6 @@ std::size_t KeyDecoder::Escape(std::string_view in, bool timed_out) {
       return 2;
     }
     return in.size();  // an unfinished sequence: dropped
-  }
-  if (second == kEsc) {
-    Key(kEsc);  // Esc pressed twice; the second one waits for itself
-    return 1;
   }
   if (second >= 0x80) return 1;  // Alt with a non-ASCII character: the character
   if (const int alt = AltCode(second)) TwoCode(static_cast<std::uint8_t>(alt));

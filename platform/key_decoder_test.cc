@@ -97,10 +97,32 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedAndWhatFollowsStays) {
       {"paste", "\x1b[200~x", {'x'}},   {"report", "\x1b[?1;2cx", {'x'}},
       {"final", "\x1b[1;5Xx", {'x'}},   {"linux", "\x1b[[Zx", {'x'}},
       {"number", "\x1b[99~x", {'x'}},   {"ss3", "\x1bO~x", {'x'}},
-      {"alt", "\x1b\x01x", {'x'}},      {"kitty", "\x1b[97;5ux", {'x'}},
-      {"mid", "\x1b[1\x01x", {1, 'x'}},
+      {"kitty", "\x1b[97;5ux", {'x'}},
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.terminal;
+}
+
+// A control byte ends whatever sequence it meets, which is decoded as if
+// nothing had followed, and is a key of its own: Ctrl+\ (28) typed behind an
+// Esc or into a broken sequence is never taken into it.
+TEST(KeyDecoder, AControlByteIsNeverPartOfASequence) {
+  const Case cases[] = {
+      {"Esc", "\x1b\x1c", {27, 28}},
+      {"Esc Esc", "\x1b\x1b\x1c", {27, 27, 28}},
+      {"CSI", "\x1b[\x1c", {0, 26, 28}},
+      {"SS3", "\x1bO\x1c", {0, 24, 28}},
+      {"parameters", "\x1b[1;5\x1c", {28}},
+      {"Ctrl+A", "\x1b[1\x01x", {1, 'x'}},
+      {"Alt+Ctrl+A", "\x1b\x01x", {27, 1, 'x'}},
+      {"UTF-8", "\xC3\x1c", {28}},
+      {"complete before", "\x1b[A\x1c", {0, 72, 28}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.terminal;
+  // Waiting for the rest of an Esc does not hold a Ctrl+\ back.
+  KeyDecoder decoder;
+  decoder.Feed("\x1b", 0);
+  decoder.Feed("\x1c", 1);
+  EXPECT_TRUE(decoder.TakeKey(28));
 }
 
 TEST(KeyDecoder, LoneEscIsDecidedAfterTheWait) {

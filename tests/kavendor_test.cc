@@ -524,6 +524,7 @@ TEST_F(KavendorTest, BreakAndSignalsDuringARunLeaveEveryFileOldOrNew) {
   const Step start{"KAVENDOR", "s"};
   const Fall faelle[] = {
       {"Ctrl+\\", {start, {"Bearbeite", "\x1c"}}, 255, false},
+      {"Esc, then Ctrl+\\", {start, {"Bearbeite", "\x1b\x1c"}}, 255, false},
       {"SIGTERM", {start, {"Bearbeite", "", SIGTERM}}, 128 + SIGTERM, false},
       {"SIGHUP", {start, {"Bearbeite", "", SIGHUP}}, 128 + SIGHUP, false},
       {"hang-up", {start, {"Bearbeite", "", 0, true}}, 128 + SIGHUP, false},
