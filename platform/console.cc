@@ -46,11 +46,17 @@ void Show(Display::Moment moment) {
 
 void RestoreAtExit() { Restore(); }
 
-// A second SIGINT, SIGTERM or SIGHUP while the first waits for a safe point:
-// the terminal is given back from inside the handler, then the program ends.
-void RestoreFromSignal() {
-  TerminalDisplay::LeaveFromSignal();
-  terminal_mode::LeaveFromSignal();
+// From inside a signal handler, before the program ends at once or stops.
+// The mode first: once the normal screen shows, keys typed are echoed.
+void GiveBackFromSignal() {
+  terminal_mode::SuspendFromSignal();
+  TerminalDisplay::SuspendFromSignal();
+}
+
+// After SIGCONT; the signal asks for the whole screen to be drawn again.
+void TakeAgainFromSignal() {
+  terminal_mode::ResumeFromSignal();
+  TerminalDisplay::ResumeFromSignal();
 }
 
 bool AttributesWanted() {
@@ -91,7 +97,7 @@ void Init() {
   if (c.initialised) return;
   c.initialised = true;
   signals::Install();
-  signals::SetEmergencyRestore(RestoreFromSignal);
+  signals::SetTerminalHandlers(GiveBackFromSignal, TakeAgainFromSignal);
   if (!c.keys) c.keys = KeyboardOfThisProcess();
   c.display = DisplayOfThisProcess();
   std::atexit(RestoreAtExit);

@@ -16,6 +16,8 @@ void WriteAll(int fd, std::string_view data) {
   }
 }
 
+bool InForeground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
+
 std::int64_t NowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch())

@@ -10,6 +10,10 @@ namespace crt {
 // hung up must not stop a rewrite in the middle of its file.
 void WriteAll(int fd, std::string_view data);
 
+// True when this process's group is the foreground of the terminal at fd
+// (async-signal-safe).
+bool InForeground(int fd);
+
 // A monotonic clock in milliseconds.
 std::int64_t NowMs();
 

@@ -2,6 +2,9 @@
 // a pseudo terminal, the test types on the master side and reads what the
 // child draws.  Every way out must give the terminal back as it was.
 #include <poll.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -98,6 +101,96 @@ TEST(ConsoleInTerminal, BreakAndSignalsEndAtTheKeyReadWithTheirStatus) {
     EXPECT_EQ(ExitStatus(run), c.status) << c.name;
     ExpectGivenBack(run);
   }
+}
+
+// Every signal that ends a program and is sent to ask for its end is a
+// break request like SIGTERM, SIGPIPE and SIGXFSZ included (the failed
+// write that comes with them from the kernel has its own error).
+TEST(ConsoleInTerminal, EveryTerminatingSignalEndsAtTheKeyReadLikeSigterm) {
+  for (const int sig : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU,
+                        SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGRTMIN + 3}) {
+    const TerminalRun run =
+        RunInTerminal(ShowKeys(1), {{"Gr\u00FC\u00DF", "", sig}});
+    EXPECT_EQ(ExitStatus(run), 128 + sig) << sig;
+    ExpectGivenBack(run);
+  }
+}
+
+// A crash gives the terminal back, then the program dies of its signal.
+TEST(ConsoleInTerminal, CrashSignalsGiveTheTerminalBackAndStillKill) {
+  const auto ohne_core = [](const std::function<void()>& body) {
+    return [body] {
+      const rlimit keiner{0, 0};
+      setrlimit(RLIMIT_CORE, &keiner);
+      body();
+    };
+  };
+  for (const int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
+    const TerminalRun run =
+        RunInTerminal(ohne_core(ShowKeys(1)), {{"Gr\u00FC\u00DF", "", sig}});
+    EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == sig) << sig;
+    ExpectGivenBack(run);
+  }
+  // A real fault: a write to a page that may only be read.
+  const TerminalRun run = RunInTerminal(
+      ohne_core([] {
+        crt::Write("vorher");
+        crt::ReadKey();
+        void* seite = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile char*>(seite) = 1;
+        std::exit(0);
+      }),
+      {{"vorher", "x"}});
+  EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGSEGV);
+  ExpectGivenBack(run);
+}
+
+// Runs body as a job of a shell would run: in a process group of its own in
+// the terminal's foreground, below a session leader that waits for it and
+// ends with its status.  A stop is only made for such a group.
+std::function<void()> AsAJob(std::function<void()> body) {
+  return [body] {
+    const pid_t job = fork();
+    if (job != 0) {
+      int status = 0;
+      waitpid(job, &status, 0);
+      _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }
+    setpgid(0, 0);
+    sigset_t ttou;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, nullptr);
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    sigprocmask(SIG_UNBLOCK, &ttou, nullptr);
+    body();
+  };
+}
+
+// SIGTSTP gives the terminal back before the program stops; SIGCONT takes
+// it again and draws the whole screen anew.
+TEST(ConsoleInTerminal, StopGivesTheTerminalBackAndContinueRedrawsAll) {
+  Step stop{"Gr\u00FC\u00DF", "", SIGTSTP};
+  stop.to_foreground = true;
+  Step weiter{kLeaveAlternate, "", SIGCONT};
+  weiter.to_foreground = true;
+  const TerminalRun run = crt::testing::RunInTerminal(
+      AsAJob([] {
+        crt::UseKeyboard();
+        crt::ResetScreen();
+        crt::Init();
+        ShowKeys(1)();
+      }),
+      {stop, weiter, {"Gr\u00FC\u00DF", "x"}, {"Codes:120,", "q"}},
+      std::chrono::seconds(20));
+  ASSERT_EQ(run.steps_taken, 4u) << run.output;
+  EXPECT_EQ(ExitStatus(run), 7);
+  ExpectGivenBack(run);
+  EXPECT_TRUE(run.raw_at_step[0]);
+  EXPECT_FALSE(run.raw_at_step[1]) << "stopped in raw mode";
+  EXPECT_TRUE(run.raw_at_step[2]) << "continued without raw mode";
+  const std::size_t verlassen = run.output.find(kLeaveAlternate);
+  EXPECT_NE(run.output.find(kEnterAlternate, verlassen), std::string::npos);
 }
 
 TEST(ConsoleInTerminal, CtrlBackslashIsAKeyWhenBreakCheckingIsOff) {

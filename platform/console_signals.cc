@@ -14,11 +14,38 @@ namespace {
 
 std::atomic<int> pending_break{0};
 std::atomic<bool> resized{false};
-std::atomic<EmergencyRestore> emergency_restore{nullptr};
+std::atomic<TerminalHandler> give_back_handler{nullptr};
+std::atomic<TerminalHandler> take_again_handler{nullptr};
 // The self-pipe: a handler writes one byte so that a poll on the keyboard
 // wakes up even when the signal arrived just before it started.
 int wake_read = -1;
 int wake_write = -1;
+
+// Signals whose default action ends the program and that ask for its end.
+// SIGQUIT and SIGXCPU would also dump core, but they are requests from the
+// user or the system, not faults of the program.
+constexpr int kTerminating[] = {
+    SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM,   SIGUSR1, SIGUSR2, SIGPIPE,
+    SIGALRM, SIGXCPU, SIGXFSZ,   SIGVTALRM, SIGPROF, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// Signals of a fault of the program itself (or sent as if it were one).
+constexpr int kCrash[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS};
+
+template <typename Visit>
+void ForEachTerminating(Visit visit) {
+  for (const int sig : kTerminating) visit(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) visit(sig);
+}
+
+void GiveBack() {
+  if (TerminalHandler handler = give_back_handler.load()) handler();
+}
 
 void Wake() {
   if (wake_write < 0) return;
@@ -31,18 +58,26 @@ void Wake() {
 void OnTerminate(int sig) {
   const int status = sig == SIGINT ? kBreakStatus : 128 + sig;
   int expected = 0;
-  if (!pending_break.compare_exchange_strong(expected, status)) {
+  // The kernel sends SIGPIPE and SIGXFSZ along with each write that fails:
+  // they only ask for the end, the write's error does the rest.
+  const bool with_a_failed_write = sig == SIGPIPE || sig == SIGXFSZ;
+  if (!pending_break.compare_exchange_strong(expected, status) &&
+      !with_a_failed_write) {
     // A second request while the first still waits for a safe point: the
     // program does not get there, so leave at once.
-    if (EmergencyRestore restore = emergency_restore.load()) restore();
+    GiveBack();
     _exit(expected);
   }
   Wake();
 }
 
-void OnResize(int) {
-  resized = true;
-  Wake();
+void OnCrash(int sig) {
+  GiveBack();
+  // Die of the same signal, as if it had not been handled: it is blocked
+  // while this handler runs and comes through when it returns (a fault comes
+  // again at the instruction that caused it).
+  signal(sig, SIG_DFL);
+  raise(sig);
 }
 
 void Handle(int sig, void (*handler)(int)) {
@@ -53,6 +88,36 @@ void Handle(int sig, void (*handler)(int)) {
   // with EINTR; key reads wait in poll, which the self-pipe wakes.
   action.sa_flags = SA_RESTART;
   sigaction(sig, &action, nullptr);
+}
+
+void OnStop(int sig) {
+  const int saved = errno;
+  GiveBack();
+  // Stop as the default action does, so that the shell sees the job stopped
+  // by SIGTSTP; the program goes on here once it is continued.
+  signal(sig, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, sig);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(sig);
+  sigprocmask(SIG_BLOCK, &stop, nullptr);
+  Handle(sig, OnStop);
+  // SIGCONT took the terminal already; this is for a stop that the kernel
+  // dropped (a process group that no shell looks after is never stopped).
+  if (TerminalHandler handler = take_again_handler.load()) handler();
+  errno = saved;
+}
+
+void OnContinue(int) {
+  if (TerminalHandler handler = take_again_handler.load()) handler();
+  resized = true;
+  Wake();
+}
+
+void OnResize(int) {
+  resized = true;
+  Wake();
 }
 
 bool MakeWakePipe() {
@@ -77,16 +142,16 @@ void DrainWakePipe() {
 
 void Install() {
   if (wake_read >= 0 || !MakeWakePipe()) return;
-  Handle(SIGINT, OnTerminate);
-  Handle(SIGTERM, OnTerminate);
-  Handle(SIGHUP, OnTerminate);
+  // SIGPIPE and SIGXFSZ are handled too, not ignored as before: a write to a
+  // pipe that no one reads any more, or past the file size limit, still
+  // fails with its error (EPIPE is ignored on the screen, EFBIG ends a
+  // rewrite with the report of a failed write), and the request then ends
+  // the program at the next safe point.
+  ForEachTerminating([](int sig) { Handle(sig, OnTerminate); });
+  for (const int sig : kCrash) Handle(sig, OnCrash);
+  Handle(SIGTSTP, OnStop);
+  Handle(SIGCONT, OnContinue);
   Handle(SIGWINCH, OnResize);
-  // A hung-up terminal must not kill a rewrite half-way; failed writes to it
-  // are ignored instead.
-  signal(SIGPIPE, SIG_IGN);
-  // A file size limit reached must end in the report of a failed write, with
-  // the terminal restored, not in a signal's silent end.
-  signal(SIGXFSZ, SIG_IGN);
 }
 
 int PendingBreak() { return pending_break.load(); }
@@ -100,16 +165,16 @@ void ClearBreak() { pending_break = 0; }
 
 bool TakeResize() { return resized.exchange(false); }
 
-void SetEmergencyRestore(EmergencyRestore restore) {
-  emergency_restore = restore;
+void SetTerminalHandlers(TerminalHandler give_back, TerminalHandler take_again) {
+  give_back_handler = give_back;
+  take_again_handler = take_again;
 }
 
 HoldSignals::HoldSignals() {
   sigset_t held;
   sigemptyset(&held);
-  sigaddset(&held, SIGINT);
-  sigaddset(&held, SIGTERM);
-  sigaddset(&held, SIGHUP);
+  ForEachTerminating([&held](int sig) { sigaddset(&held, sig); });
+  for (const int sig : kCrash) sigaddset(&held, sig);
   sigprocmask(SIG_BLOCK, &held, &before_);
 }
 

@@ -23,13 +23,16 @@
 namespace crt::testing {
 
 // What the test does once the child's output (after the previous step's
-// match) holds `when`: type `keys`, or send `signal` when it is not 0, or
-// hang up (close the master side) when `hang_up` is set.
+// match) holds `when`: type `keys`, or send `signal` when it is not 0 (to
+// the terminal's foreground process group, as the shell's job control does,
+// when `to_foreground` is set), or hang up (close the master side) when
+// `hang_up` is set.
 struct Step {
   std::string when;
   std::string keys;
   int signal = 0;
   bool hang_up = false;
+  bool to_foreground = false;
 };
 
 struct TerminalRun {
@@ -37,6 +40,7 @@ struct TerminalRun {
   std::string output;
   std::size_t steps_taken = 0;
   bool raw_while_waiting = false;  // the mode seen at the last step taken
+  std::vector<bool> raw_at_step;   // the mode seen at each step taken
   termios before{};
   termios after{};  // not read after a hang-up
 };
@@ -137,11 +141,12 @@ inline TerminalRun RunInTerminal(const std::function<void()>& child,
     if (at == std::string::npos) continue;
     seen_up_to = at + step.when.size();
     run.raw_while_waiting = IsRaw(ModeOf(slave_name));
+    run.raw_at_step.push_back(run.raw_while_waiting);
     if (step.hang_up) {
       close(master);
       master = -1;
     } else if (step.signal != 0) {
-      kill(pid, step.signal);
+      kill(step.to_foreground ? -tcgetpgrp(master) : pid, step.signal);
     } else {
       EXPECT_EQ(write(master, step.keys.data(), step.keys.size()),
                 static_cast<ssize_t>(step.keys.size()));

@@ -21,6 +21,11 @@ constexpr const char* kHideCursor = "\x1b[?25l";
 constexpr const char* kShowCursor = "\x1b[?25h";
 
 volatile sig_atomic_t alternate_fd = -1;
+volatile sig_atomic_t suspended_fd = -1;
+
+void WriteFromSignal(int fd, const char* text) {
+  [[maybe_unused]] const ssize_t ignored = write(fd, text, std::strlen(text));
+}
 
 // The PC's colour numbers in the order of the SGR colours.
 constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -114,7 +119,7 @@ void TerminalDisplay::QuerySize() {
 }
 
 void TerminalDisplay::Show(const ScreenModel& screen, Moment moment) {
-  if (closed_) return;
+  if (closed_ || suspended_fd >= 0) return;
   if (signals::TakeResize()) {
     QuerySize();
     renderer_.Invalidate();  // the terminal may have lost or moved anything
@@ -129,18 +134,29 @@ void TerminalDisplay::Show(const ScreenModel& screen, Moment moment) {
 
 void TerminalDisplay::Close(const ScreenModel& screen) {
   if (closed_) return;
-  Show(screen, Moment::kFlush);
-  WriteAll(fd_, kLeaveAlternate);
+  if (suspended_fd < 0) {
+    Show(screen, Moment::kFlush);
+    WriteAll(fd_, kLeaveAlternate);
+  }
   alternate_fd = -1;
+  suspended_fd = -1;
   closed_ = true;
 }
 
-void TerminalDisplay::LeaveFromSignal() {
+void TerminalDisplay::SuspendFromSignal() {
   const int fd = alternate_fd;
   if (fd < 0) return;
-  [[maybe_unused]] const ssize_t ignored =
-      write(fd, kLeaveAlternate, std::strlen(kLeaveAlternate));
+  WriteFromSignal(fd, kLeaveAlternate);
+  suspended_fd = fd;
   alternate_fd = -1;
+}
+
+void TerminalDisplay::ResumeFromSignal() {
+  const int fd = suspended_fd;
+  if (fd < 0 || !InForeground(fd)) return;
+  WriteFromSignal(fd, kEnterAlternate);
+  alternate_fd = fd;
+  suspended_fd = -1;
 }
 
 }  // namespace crt

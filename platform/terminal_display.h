@@ -50,8 +50,13 @@ class TerminalDisplay : public Display {
   void Show(const ScreenModel& screen, Moment moment) override;
   void Close(const ScreenModel& screen) override;
 
-  // Leaves the alternate screen from inside a signal handler.
-  static void LeaveFromSignal();
+  // Leaves the alternate screen from inside a signal handler, before the
+  // program stops or ends at once; nothing is drawn until ResumeFromSignal.
+  static void SuspendFromSignal();
+  // Back to the alternate screen after SuspendFromSignal, once the program
+  // is in the terminal's foreground again; the next Show draws everything
+  // (the signal's caller asks for that).
+  static void ResumeFromSignal();
 
  private:
   void QuerySize();

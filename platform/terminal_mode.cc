@@ -4,19 +4,23 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/console_io.h"
+
 namespace crt::terminal_mode {
 
 namespace {
 
 termios saved;
+termios raw;
 volatile sig_atomic_t raw_fd = -1;
+volatile sig_atomic_t suspended_fd = -1;
 
 }  // namespace
 
 bool EnterRaw(int fd) {
   if (raw_fd >= 0) return true;
   if (!isatty(fd) || tcgetattr(fd, &saved) != 0) return false;
-  termios raw = saved;
+  raw = saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP |
                                          INLCR | IGNCR | ICRNL | IXON | IXOFF);
   // IEXTEN off too, or Ctrl+V and Ctrl+O would never reach the editor.
@@ -30,13 +34,29 @@ bool EnterRaw(int fd) {
   return true;
 }
 
-void Leave() { LeaveFromSignal(); }
+void Leave() {
+  SuspendFromSignal();
+  suspended_fd = -1;
+}
 
-void LeaveFromSignal() {
+void SuspendFromSignal() {
   const int fd = raw_fd;
   if (fd < 0) return;
   tcsetattr(fd, TCSADRAIN, &saved);
+  suspended_fd = fd;
   raw_fd = -1;
+}
+
+void ResumeFromSignal() {
+  const int fd = suspended_fd;
+  // From the background the change would stop the program again (SIGTTOU);
+  // it is made at the SIGCONT that brings the program to the foreground.
+  if (fd < 0 || !InForeground(fd)) return;
+  // The shell may have changed the settings meanwhile; raw mode is made
+  // from the ones saved at the start, as the end puts those back.
+  if (tcsetattr(fd, TCSADRAIN, &raw) != 0) return;
+  raw_fd = fd;
+  suspended_fd = -1;
 }
 
 }  // namespace crt::terminal_mode

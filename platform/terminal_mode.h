@@ -9,7 +9,12 @@ namespace crt::terminal_mode {
 bool EnterRaw(int fd);
 // Puts the saved settings back; nothing when raw mode is not on.
 void Leave();
-// The same from inside a signal handler (async-signal-safe).
-void LeaveFromSignal();
+
+// The same from inside a signal handler (async-signal-safe), remembering that
+// raw mode was on: before the program stops or ends at once.
+void SuspendFromSignal();
+// Raw mode again after a SuspendFromSignal, once the program is in the
+// terminal's foreground again (async-signal-safe); nothing otherwise.
+void ResumeFromSignal();
 
 }  // namespace crt::terminal_mode

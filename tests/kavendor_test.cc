@@ -527,6 +527,10 @@ TEST_F(KavendorTest, BreakAndSignalsDuringARunLeaveEveryFileOldOrNew) {
       {"Esc, then Ctrl+\\", {start, {"Bearbeite", "\x1b\x1c"}}, 255, false},
       {"SIGTERM", {start, {"Bearbeite", "", SIGTERM}}, 128 + SIGTERM, false},
       {"SIGHUP", {start, {"Bearbeite", "", SIGHUP}}, 128 + SIGHUP, false},
+      {"SIGQUIT", {start, {"Bearbeite", "", SIGQUIT}}, 128 + SIGQUIT, false},
+      {"SIGUSR1", {start, {"Bearbeite", "", SIGUSR1}}, 128 + SIGUSR1, false},
+      {"SIGPIPE", {start, {"Bearbeite", "", SIGPIPE}}, 128 + SIGPIPE, false},
+      {"SIGXFSZ", {start, {"Bearbeite", "", SIGXFSZ}}, 128 + SIGXFSZ, false},
       {"hang-up", {start, {"Bearbeite", "", 0, true}}, 128 + SIGHUP, false},
       {"two SIGTERMs",
        {start, {"Bearbeite", "", SIGTERM}, {"", "", SIGTERM}},
@@ -556,6 +560,34 @@ TEST_F(KavendorTest, BreakAndSignalsDuringARunLeaveEveryFileOldOrNew) {
       EXPECT_EQ(rest, neu.substr(0, rest.size()));
     } else {
       EXPECT_FALSE(dir.Exists("arbeit/TEMP.PAS"));
+    }
+  }
+}
+
+// A crash signal during a run gives the terminal back and kills the program
+// by that signal; every file still has a whole text under its name.
+TEST_F(KavendorTest, CrashSignalDuringARunRestoresTheTerminal) {
+  const std::string alt = Alter_Text(3000);
+  const std::string neu = Neuer_Text(alt);
+  for (const int sig : {SIGSEGV, SIGABRT}) {
+    SCOPED_TRACE(sig);
+    std::filesystem::remove_all(Arbeit());
+    dir.Put("arbeit/TP.KEY", "begin\r\n");
+    for (int i = 0; i < 100; ++i)
+      dir.Put("arbeit/F" + std::to_string(i) + ".PAS", alt);
+    const rlimit keiner{0, 0};
+    rlimit vorher{};
+    getrlimit(RLIMIT_CORE, &vorher);
+    setrlimit(RLIMIT_CORE, &keiner);
+    const TerminalRun lauf =
+        ImTerminal(Arbeit(), {{"KAVENDOR", "s"}, {"Bearbeite", "", sig}});
+    setrlimit(RLIMIT_CORE, &vorher);
+    EXPECT_TRUE(WIFSIGNALED(lauf.status) && WTERMSIG(lauf.status) == sig);
+    EXPECT_TRUE(crt::testing::SameMode(lauf.before, lauf.after));
+    EXPECT_NE(lauf.output.rfind(kAlternativVerlassen), std::string::npos);
+    for (int i = 0; i < 100; ++i) {
+      const std::string text = dir.Get("arbeit/F" + std::to_string(i) + ".PAS");
+      EXPECT_TRUE(text == alt || text == neu) << i;
     }
   }
 }
