@@ -29,6 +29,14 @@ class TextFile;
 
 constexpr char Nullz = '\0';
 
+// Room a line may need beyond its masked text: the framing blank at its end
+// and the indentation that the nesting stage may give it (80 at most).
+constexpr std::size_t kZeilenrand = 1 + 80;
+// A line longer than this keeps no list of its runs for the dictionary stage
+// (which then scans the line again) and no work space after it is done, so
+// that memory stays within a few times the length of the longest line.
+constexpr std::size_t kLangeZeile = std::size_t{1} << 16;
+
 // '0'..'9', 'A'..'Z', '_': the identifier characters, tested against Zeile2.
 constexpr bool InZeichen(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_';
@@ -56,6 +64,7 @@ struct Zeilenzustand {
   std::string Zeile2;        // upper-case copy of Zeile
   std::string Puffer;        // work space of the stages, kept from line to line
   std::vector<Wortlauf> Laeufe;  // the runs of Zeile2 as Schachtelung leaves it
+  bool runs_recorded = false;    // Laeufe holds every run (not for long lines)
   bool Recflag = false;      // inside a record, object or class declaration
   bool Varrueck = false;     // inside a VAR, CONST or LABEL section
 
@@ -72,8 +81,9 @@ void Schachtelung(Zeilenzustand& z);  // nesting and indentation
 void Ersetzen(Zeilenzustand& z);      // dictionary spelling
 
 // The pipeline's own forms of the first stages, which spare it copies:
-// Parse_In_Puffer masks z.Zeile into z.Puffer (z.Zeile stays as it is) and
-// returns the length of the masked line; Verdichte compacts the n characters
+// Parse_In_Puffer masks z.Zeile into z.Puffer from its second character on,
+// leaving room for the framing blanks and the indentation (z.Zeile stays as
+// it is), and returns the length of the masked line; Verdichte compacts the n characters
 // at von into nach (which may be von) and returns how many it kept.
 std::size_t Parse_In_Puffer(Zeilenzustand& z);
 std::size_t Verdichte(const char* von, std::size_t n, char* nach);

@@ -7,13 +7,15 @@
 
 std::size_t Parse_In_Puffer(Zeilenzustand& z) {
   const std::size_t n = z.Zeile.size();
-  // Every character may need a marker; the work buffer only grows.
-  if (z.Puffer.size() < 2 * n) z.Puffer.resize(2 * n);
+  // Every character may need a marker; behind the room for the first framing
+  // blank, and with room for the last one and the indentation, so that the
+  // line that the buffer becomes does not have to move.
+  if (z.Puffer.size() < 1 + 2 * n + kZeilenrand) z.Puffer.resize(1 + 2 * n + kZeilenrand);
   return MaskText(z.Zeile.data(), n, z.open_text, z.Einst.Deutschflag,
-                  z.Puffer.data());
+                  z.Puffer.data() + 1);
 }
 
 void Parse(Zeilenzustand& z) {
   const std::size_t laenge = Parse_In_Puffer(z);
-  z.Zeile.assign(z.Puffer.data(), laenge);
+  z.Zeile.assign(z.Puffer.data() + 1, laenge);
 }

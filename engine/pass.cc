@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/acht_bytes.h"
 #include "engine/engine.h"
@@ -41,32 +42,42 @@ void Entmaskieren(std::string& Zeile) { Entmaskieren_Von(Zeile, 0, Zeile.size())
 
 void Zeile_Transformieren(Zeilenzustand& z) {
   if (z.Zeile.empty()) return;
-  // Masked into the work buffer, then compacted or copied back into the
-  // line between its two framing blanks.
+  // Masked into the work buffer behind the room for the first framing blank,
+  // compacted there, framed, and then exchanged with the line: the line is
+  // never copied, and the buffer keeps the text as it was read.
   const std::size_t maskiert = Parse_In_Puffer(z);
-  z.Zeile.resize(maskiert + 2);
-  char* const zeile = z.Zeile.data();
   std::size_t laenge = maskiert;
   if (z.Einst.Optimize) {
-    laenge = Verdichte(z.Puffer.data(), maskiert, zeile + 1);
-  } else {
-    std::memcpy(zeile + 1, z.Puffer.data(), maskiert);
+    laenge = Verdichte(z.Puffer.data() + 1, maskiert, z.Puffer.data() + 1);
   }
-  zeile[0] = ' ';
-  zeile[laenge + 1] = ' ';
-  z.Zeile.resize(laenge + 2);
+  z.Puffer.resize(laenge + 2);
+  z.Puffer.front() = ' ';
+  z.Puffer.back() = ' ';
+  z.Zeile.swap(z.Puffer);
+  const bool lang = z.Zeile.size() > kLangeZeile;
+  if (lang) std::string().swap(z.Puffer);  // the text as read is not needed
+  // Room for the indentation, so that the copy does not move when it grows.
+  z.Zeile2.reserve(z.Zeile.size() + kZeilenrand);
   // Bearbeitung leaves Zeile2 as the upper-case copy of the line, and
   // Schachtelung keeps it so when it re-indents: no refresh is needed.
   Bearbeitung(z);
   if (z.Einst.Schachtelflag) {
     Schachtelung(z);
-    Ersetzen_In_Laeufen(z);  // the words of the runs that the scan found
+    if (z.runs_recorded) {
+      Ersetzen_In_Laeufen(z);  // the words of the runs that the scan found
+    } else {
+      Ersetzen(z);
+    }
   } else {
     Ersetzen(z);
   }
   // Unframe and unmask in one pass: the first character is the framing blank
   // or the extra blank of the indentation, the last one the framing blank.
   Entmaskieren_Von(z.Zeile, 1, z.Zeile.size() - 1);
+  if (lang) {
+    std::string().swap(z.Zeile2);
+    std::vector<Wortlauf>().swap(z.Laeufe);
+  }
 }
 
 void Zeile_Uebersetzen(Zeilenzustand& z, dos::TextFile& Ziel) {

@@ -185,6 +185,27 @@ TEST(ReferenzVergleich, PipelineOnRandomLinesInEverySetting) {
   }
 }
 
+// Lines longer than the engine keeps runs and work space for, between short
+// ones that reuse what the long ones left.
+TEST(ReferenzVergleich, PipelineOnLongLinesInEverySetting) {
+  const Woerterbuch klein = Kleines_Woerterbuch();
+  std::mt19937 rng(5);
+  unsigned seed = 100;
+  for (const Einstellung& e : Alle_Einstellungen()) {
+    SCOPED_TRACE(std::string("mode ") + e.bearbeit + " optimize " +
+                 std::to_string(e.optimize) + " nesting " +
+                 std::to_string(e.schachtel));
+    std::vector<std::string> text = Zufallstext(seed++, 6);
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+      std::string lang;
+      const std::size_t laenge = kLangeZeile + 1 + rng() % kLangeZeile;
+      while (lang.size() < laenge) lang += Zufallszeile(rng);
+      text[i] = lang;
+    }
+    Vergleiche_Pipeline(text, Als_Einstellungen(e), klein);
+  }
+}
+
 TEST(ReferenzVergleich, PipelineOnPascalFiles) {
   const Woerterbuch wb = Kleines_Woerterbuch();
   for (const Einstellung e : {Einstellung{'N', true, true, false},

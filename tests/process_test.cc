@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -138,6 +139,47 @@ TEST_F(ProcessTest, FatalReportWithStandardErrorClosedLeavesTheFilesAlone) {
   EXPECT_EQ(e.status, 5);
   EXPECT_EQ(dir.Get("arbeit/A.PAS"), "x := 1;\n");
   EXPECT_EQ(dir.Get("arbeit/TP.KEY"), "begin\r\n");
+}
+
+// Writes one line of `rand`, `stueck` repeated `mal` times, `rand` and CR LF
+// straight into the file: the test process must not hold the text, as a
+// forked child counts what its parent held until it starts the program.
+void Schreibe_Zeile(const std::string& pfad, const std::string& rand,
+                    const std::string& stueck, std::size_t mal) {
+  std::ofstream aus(pfad, std::ios::binary);
+  aus << rand;
+  for (std::size_t i = 0; i < mal; ++i) aus << stueck;
+  aus << rand << "\r\n";
+}
+
+// Peak memory follows the longest line only a few times over: about twice
+// its length, and four times when every character needs a marker (the
+// masked line is then twice as long itself).  The text comes out whole.
+TEST_F(ProcessTest, PeakMemoryForOneLongLineIsAFewTimesItsLength) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' shadow memory counts too";
+  constexpr std::size_t kMal = std::size_t{40} << 20;
+  constexpr long kGrundKb = 8 << 10;  // the program without the line
+  struct Fall {
+    const char* name;
+    std::string rand;
+    std::string stueck;
+    double faktor;  // the line's length that many times at most
+  };
+  const Fall faelle[] = {
+      {"words", "", "ab ", 2.3},
+      {"umlauts in a string", "'", "\x84", 4.3},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    dir.Put("arbeit/TP.KEY", "begin\r\n");
+    Schreibe_Zeile(Arbeit() + "/A.PAS", f.rand, f.stueck, kMal / f.stueck.size());
+    const auto laenge = std::filesystem::file_size(Arbeit() + "/A.PAS");
+    const Ende e = Starte("s\x1b", {});
+    EXPECT_EQ(e.status, 0) << dir.Get("fehler");
+    const long zeile_kb = static_cast<long>(laenge >> 10);
+    EXPECT_LE(e.peak_kbytes, static_cast<long>(f.faktor * zeile_kb) + kGrundKb);
+    EXPECT_EQ(std::filesystem::file_size(Arbeit() + "/A.PAS"), laenge);
+  }
 }
 
 }  // namespace
