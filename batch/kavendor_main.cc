@@ -13,11 +13,13 @@
 #include "menu/menue.h"
 #include "menu/programmstart.h"
 #include "platform/console.h"
+#include "platform/dos_error.h"
 #include "platform/dos_files.h"
 #include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
   dos::OpenClosedStandardStreams();
+  dos::ReportOutOfMemory();
   // Read before anything touches the terminal or the disk.
   const CommandLine line = ParseCommandLine(
       Program::kKavendor, std::vector<std::string_view>(argv + 1, argv + argc));

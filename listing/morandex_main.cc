@@ -7,10 +7,12 @@
 #include "format/format_unit.h"
 #include "listing/morandex.h"
 #include "platform/console.h"
+#include "platform/dos_error.h"
 #include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
   dos::OpenClosedStandardStreams();
+  dos::ReportOutOfMemory();
   // Read before anything touches the terminal or the disk.
   const CommandLine line = ParseCommandLine(
       Program::kMorandex, std::vector<std::string_view>(argv + 1, argv + argc));

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -68,6 +69,19 @@ std::string Bericht(int code, std::string_view where) {
 
 void RunExitHookAtExit() { RunExitHook(); }
 
+// Enough for the report, the last picture of the screen and what the exit
+// hook does.
+constexpr std::size_t kReserve = 1 << 20;
+char* reserve = nullptr;
+
+// Stays installed during the report: a second failure there comes back to
+// Fatal, which then ends at once with the first one's status.
+void OnOutOfMemory() {
+  delete[] reserve;
+  reserve = nullptr;
+  Fatal(kNotEnoughMemory, "Speicher");
+}
+
 }  // namespace
 
 FatalSubject::FatalSubject(std::string_view file, Role role,
@@ -120,6 +134,11 @@ void RunExitHook() {
   std::fflush(stderr);
   ende.berichtet = true;
   std::exit(code);
+}
+
+void ReportOutOfMemory() {
+  if (reserve == nullptr) reserve = new char[kReserve];
+  std::set_new_handler(OnOutOfMemory);
 }
 
 int FromErrno(int err, int fallback) {

@@ -62,6 +62,12 @@ class FatalSubject {
 // "PROGRAM: plain words naming the file (Runtime error N at WHERE)".
 void UseOneLineReports(std::string_view program);
 
+// Makes running out of memory a fatal error like the others: an allocation
+// that fails anywhere ends the program through Fatal with kNotEnoughMemory
+// at "Speicher", with memory set aside now given back for the report and the
+// restore of the terminal.
+void ReportOutOfMemory();
+
 // Calls Fatal when code is not kOk.
 inline void Check(int code, std::string_view where) {
   if (code != kOk) Fatal(code, where);

@@ -29,6 +29,17 @@ constexpr std::string_view kOutputWriteFailed =
     "{F}: writing its new text to standard output failed.";
 
 constexpr std::array kTable = {
+    Advice{Role::kRewrite, "Speicher", kAnyCode,
+           "memory ran out while {F} was being rewritten (a line takes a few "
+           "times its length); {F} is unchanged and the incomplete {W} was "
+           "removed."},
+    Advice{Role::kListing, "Speicher", kAnyCode,
+           "memory ran out while the listing of {F} was being written; {F} is "
+           "rewritten, the listing as it was, and its work file was removed."},
+    Advice{Role::kKeys, "Speicher", kAnyCode,
+           "memory ran out while the keyword file {F} was being loaded; it is "
+           "unchanged."},
+    Advice{Role::kNone, "Speicher", kAnyCode, "memory ran out."},
     Advice{Role::kNone, "Lock", kAnyCode,
            "another program is working in this directory (it held the "
            "directory's lock for more than two seconds); nothing was changed. "
@@ -131,7 +142,7 @@ std::string_view Reason(int code) {
     case kPathNotFound: return "the directory does not exist.";
     case kTooManyOpenFiles: return "too many files are open.";
     case kAccessDenied: return "access was denied.";
-    case kNotEnoughMemory: return "it holds more words than the dictionary.";
+    case kNotEnoughMemory: return "there is not enough memory.";
     case kSharingViolation: return "another program changed the file.";
     case kLockViolation: return "another program holds the directory's lock.";
     case kFileExists: return "the file exists already.";

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/pty_test_util.h"
 #include "tests/test_dir.h"
 
 namespace {
@@ -180,6 +181,36 @@ TEST_F(ProcessTest, PeakMemoryForOneLongLineIsAFewTimesItsLength) {
     EXPECT_LE(e.peak_kbytes, static_cast<long>(f.faktor * zeile_kb) + kGrundKb);
     EXPECT_EQ(std::filesystem::file_size(Arbeit() + "/A.PAS"), laenge);
   }
+}
+
+// Out of memory is a fatal error like the others: the terminal is given
+// back, the report follows, the status is DOS's "insufficient memory", and
+// the source keeps its text.
+TEST_F(ProcessTest, OutOfMemoryEndsWithTheReportAndTheTerminalRestored) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers need more address space";
+  dir.Put("arbeit/TP.KEY", "begin\r\n");
+  Schreibe_Zeile(Arbeit() + "/A.PAS", "", "x := 1; ", std::size_t{8} << 20);
+  const auto laenge = std::filesystem::file_size(Arbeit() + "/A.PAS");
+  const std::string arbeit = Arbeit();
+  const crt::testing::TerminalRun lauf = crt::testing::RunInTerminal(
+      [&arbeit] {
+        if (chdir(arbeit.c_str()) != 0) _exit(120);
+        unsetenv("DOSDRIVE_C");
+        setenv("TERM", "xterm", 1);
+        const rlimit grenze{std::size_t{96} << 20, std::size_t{96} << 20};
+        if (setrlimit(RLIMIT_AS, &grenze) != 0) _exit(122);
+        execl(kProgramm.c_str(), kProgramm.c_str(), static_cast<char*>(nullptr));
+        _exit(123);
+      },
+      {{"KAVENDOR", "s"}}, std::chrono::seconds(30));
+  EXPECT_EQ(crt::testing::ExitStatus(lauf), 8);
+  EXPECT_TRUE(crt::testing::SameMode(lauf.before, lauf.after));
+  const std::size_t verlassen = lauf.output.rfind("\x1b[?1049l");
+  const std::size_t bericht = lauf.output.find("Runtime error 8 at Speicher.");
+  ASSERT_NE(bericht, std::string::npos) << lauf.output.substr(lauf.output.size() - 500);
+  ASSERT_NE(verlassen, std::string::npos);
+  EXPECT_GT(bericht, verlassen);
+  EXPECT_EQ(std::filesystem::file_size(Arbeit() + "/A.PAS"), laenge);
 }
 
 }  // namespace
