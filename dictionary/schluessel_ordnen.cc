@@ -1,10 +1,28 @@
 #include "dictionary/schluessel_ordnen.h"
 
+#include <string>
 #include <utility>
 
+Procstring SpellingOf(const Procstring& key, std::uint32_t lower_case) {
+  std::string spelling(key.view());
+  for (std::size_t i = 0; i < spelling.size(); ++i) {
+    if (lower_case >> i & 1u) spelling[i] = static_cast<char>(spelling[i] + ('a' - 'A'));
+  }
+  return Procstring(spelling);
+}
+
+std::uint32_t LowerCaseOf(const Procstring& spelling) {
+  static_assert(Lenprocs <= 32, "one bit a character");
+  std::uint32_t bits = 0;
+  const std::string_view s = spelling.view();
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] >= 'a' && s[i] <= 'z') bits |= 1u << i;
+  }
+  return bits;
+}
+
 void Sort(Schluesselliste& liste, std::size_t L, std::size_t R) {
-  auto& keys = liste.Keys;
-  auto& neu = liste.Neu;
+  auto& e = liste.Eintraege;
   // The two halves of a partition are disjoint, so the order in which they
   // are sorted does not change the result.  The smaller one is sorted by
   // recursion and the larger one by the loop, which keeps the stack depth
@@ -12,13 +30,12 @@ void Sort(Schluesselliste& liste, std::size_t L, std::size_t R) {
   while (L < R) {
     std::size_t I = L;
     std::size_t J = R;
-    const Procstring X = keys[(L + R) / 2];
+    const std::uint32_t X = e[(L + R) / 2].rank;
     do {
-      while (keys[I] < X) ++I;
-      while (X < keys[J]) --J;
+      while (e[I].rank < X) ++I;
+      while (X < e[J].rank) --J;
       if (I <= J) {
-        std::swap(keys[I], keys[J]);
-        std::swap(neu[I], neu[J]);
+        std::swap(e[I], e[J]);
         ++I;
         --J;  // never below L - 1 >= 0
       }
@@ -51,16 +68,12 @@ void Doppelte_Entfernen(Schluesselliste& liste) {
   // Moving the rest of the list down over an entry whose successor has the
   // same key keeps the last entry of every group; a single pass that keeps
   // exactly those entries gives the same list in linear time.
+  auto& e = liste.Eintraege;
   std::size_t behalten = 0;
   for (std::size_t i = 1; i <= liste.Maxi; ++i) {
-    if (i < liste.Maxi && liste.Keys[i] == liste.Keys[i + 1]) continue;
-    ++behalten;
-    if (behalten != i) {
-      liste.Keys[behalten] = liste.Keys[i];
-      liste.Neu[behalten] = liste.Neu[i];
-    }
+    if (i < liste.Maxi && e[i].rank == e[i + 1].rank) continue;
+    e[++behalten] = e[i];
   }
   liste.Maxi = behalten;
-  liste.Keys.resize(behalten + 1);
-  liste.Neu.resize(behalten + 1);
+  e.resize(behalten + 1);
 }

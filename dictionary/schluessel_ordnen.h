@@ -1,26 +1,37 @@
-// Sorting and de-duplication of the entries read from a keyword file, on
-// working arrays that may hold more entries than a dictionary does.
+// Sorting and de-duplication of the lines read from a keyword file.  A line
+// is held in eight bytes: the rank of its key among the file's distinct keys
+// and which of its characters are lower-case letters, so that a file of any
+// length costs eight bytes a line and no line's text is kept.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "format/pstring.h"
 
-// Entries 1..Maxi of Keys and Neu (index 0 is unused, as in the dictionary).
+struct LineEntry {
+  std::uint32_t rank;        // of the key, in key order: equal keys, equal ranks
+  std::uint32_t lower_case;  // bit i: character i of the spelling is a-z
+};
+
+// The spelling a line had, from its key and its lower-case bits.
+Procstring SpellingOf(const Procstring& key, std::uint32_t lower_case);
+// The lower-case bits of a spelling.
+std::uint32_t LowerCaseOf(const Procstring& spelling);
+
+// Entries 1..Maxi (index 0 is unused, as in the dictionary).
 struct Schluesselliste {
-  std::vector<Procstring> Keys{Procstring()};
-  std::vector<Procstring> Neu{Procstring()};
+  std::vector<LineEntry> Eintraege{LineEntry{}};
   std::size_t Maxi = 0;
 
-  void Anhaengen(const Procstring& neu, const Procstring& key) {
-    Keys.push_back(key);
-    Neu.push_back(neu);
+  void Anhaengen(LineEntry e) {
+    Eintraege.push_back(e);
     ++Maxi;
   }
 };
 
-// Sorts entries L..R by their keys.  Which of several entries with the same
+// Sorts entries L..R by their ranks.  Which of several entries with the same
 // key ends up last in its group depends on the exact exchange pattern of this
 // partitioning, and that decides which spelling survives the de-duplication,
 // so the partitioning must not be "improved".

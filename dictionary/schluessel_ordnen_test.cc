@@ -11,15 +11,15 @@ namespace {
 // The partitioning sort as the keyword loader has always had it: left half
 // first, both by recursion.
 void Sort_Referenz(Schluesselliste& l, std::size_t L, std::size_t R) {
+  auto& e = l.Eintraege;
   std::size_t I = L;
   std::size_t J = R;
-  const Procstring X = l.Keys[(L + R) / 2];
+  const std::uint32_t X = e[(L + R) / 2].rank;
   do {
-    while (l.Keys[I] < X) ++I;
-    while (X < l.Keys[J]) --J;
+    while (e[I].rank < X) ++I;
+    while (X < e[J].rank) --J;
     if (I <= J) {
-      std::swap(l.Keys[I], l.Keys[J]);
-      std::swap(l.Neu[I], l.Neu[J]);
+      std::swap(e[I], e[J]);
       ++I;
       --J;
     }
@@ -30,13 +30,11 @@ void Sort_Referenz(Schluesselliste& l, std::size_t L, std::size_t R) {
 
 // Moves the rest of the list down over the first of two equal keys.
 void Doppelte_Referenz(Schluesselliste& l) {
+  auto& e = l.Eintraege;
   std::size_t I = 1;
   while (I < l.Maxi) {
-    if (l.Keys[I] == l.Keys[I + 1]) {
-      for (std::size_t k = I; k < l.Maxi; ++k) {
-        l.Keys[k] = l.Keys[k + 1];
-        l.Neu[k] = l.Neu[k + 1];
-      }
+    if (e[I].rank == e[I + 1].rank) {
+      for (std::size_t k = I; k < l.Maxi; ++k) e[k] = e[k + 1];
       --l.Maxi;
     } else {
       ++I;
@@ -44,17 +42,20 @@ void Doppelte_Referenz(Schluesselliste& l) {
   }
 }
 
-// Entries whose spelling tells them apart (the number) while many share a
-// key, so that a different survivor shows.
+// Entries that their second field tells apart (the line number) while many
+// share a rank, so that a different survivor shows.
 Schluesselliste Zufallsliste(std::mt19937& zufall, std::size_t n,
                              unsigned schluessel) {
   Schluesselliste l;
   for (std::size_t i = 0; i < n; ++i) {
-    const std::string key = std::string("K").append(
-        std::to_string(zufall() % schluessel));
-    l.Anhaengen(Procstring(key + "#" + std::to_string(i)), Procstring(key));
+    l.Anhaengen({static_cast<std::uint32_t>(zufall() % schluessel),
+                 static_cast<std::uint32_t>(i)});
   }
   return l;
+}
+
+bool operator==(const LineEntry& a, const LineEntry& b) {
+  return a.rank == b.rank && a.lower_case == b.lower_case;
 }
 
 TEST(Sort, GivesTheSameExchangesAsTheRecursiveForm) {
@@ -65,10 +66,11 @@ TEST(Sort, GivesTheSameExchangesAsTheRecursiveForm) {
     Schluesselliste referenz = eigen;
     Quicksort(eigen);
     if (referenz.Maxi >= 2) Sort_Referenz(referenz, 1, referenz.Maxi);
-    ASSERT_EQ(eigen.Keys, referenz.Keys);
-    ASSERT_EQ(eigen.Neu, referenz.Neu);
-    for (std::size_t i = 2; i <= eigen.Maxi; ++i) {
-      ASSERT_LE(eigen.Keys[i - 1], eigen.Keys[i]);
+    for (std::size_t i = 1; i <= eigen.Maxi; ++i) {
+      ASSERT_TRUE(eigen.Eintraege[i] == referenz.Eintraege[i]) << i;
+      if (i > 1) {
+        ASSERT_LE(eigen.Eintraege[i - 1].rank, eigen.Eintraege[i].rank);
+      }
     }
   }
 }
@@ -83,12 +85,23 @@ TEST(Doppelte_Entfernen, KeepsTheEntriesTheMovingFormKeeps) {
     Doppelte_Referenz(referenz);
     ASSERT_EQ(eigen.Maxi, referenz.Maxi);
     for (std::size_t i = 1; i <= eigen.Maxi; ++i) {
-      ASSERT_EQ(eigen.Keys[i], referenz.Keys[i]);
-      ASSERT_EQ(eigen.Neu[i], referenz.Neu[i]);
+      ASSERT_TRUE(eigen.Eintraege[i] == referenz.Eintraege[i]) << i;
       if (i > 1) {
-        ASSERT_LT(eigen.Keys[i - 1], eigen.Keys[i]);
+        ASSERT_LT(eigen.Eintraege[i - 1].rank, eigen.Eintraege[i].rank);
       }
     }
+  }
+}
+
+TEST(SpellingOf, GivesBackEverySpellingOfAKey) {
+  for (const char* spelling : {"", "WriteLn", "writeln", "a_b9Z", "x\xE4y",
+                               "abcdefghijklmnopqrstu"}) {
+    const Procstring s(spelling);
+    std::string key(spelling);
+    for (char& c : key) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+    }
+    EXPECT_EQ(SpellingOf(Procstring(key), LowerCaseOf(s)), s) << spelling;
   }
 }
 

@@ -1,5 +1,10 @@
 #include "dictionary/woerterbuch.h"
 
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "dictionary/schluessel_ordnen.h"
 #include "dictionary/schluesseldir.h"
 #include "format/strings.h"
@@ -30,21 +35,29 @@ namespace {
 dos::Textpuffer Lesebuf;
 dos::Textpuffer Schreibuf;
 
+// The distinct keys of a keyword file, at most as many as the dictionary
+// holds, each with the number it got when it was first seen.
+using Schluesselnummern = std::map<Procstring, std::uint32_t>;
+
 // Every line of the file as an entry: its first 21 characters without their
-// blanks, and the upper-case form as the key.
-Schluesselliste Lese_Eintraege(dos::TextFile& quelle) {
-  Schluesselliste liste;
+// blanks are its spelling, their upper-case form is its key; the entry holds
+// the key's number.  False as soon as the file has one distinct key more than
+// maximum: the rest is not read.
+bool Lese_Eintraege(dos::TextFile& quelle, std::size_t maximum,
+                    Schluesselnummern& nummern, Schluesselliste& liste) {
   std::string zeile;
   for (;;) {
     int fehler = dos::kOk;
     const bool erschoepft = quelle.Eof(fehler);
     dos::Check(fehler, "Lese_Schluessel");
-    if (erschoepft) break;
+    if (erschoepft) return true;
     dos::Check(quelle.ReadLine(zeile, Lenprocs), "Lese_Schluessel");
     const Procstring neu(Delspace(Ausgabestrtype(zeile)).view());
-    liste.Anhaengen(neu, Procstring(Upper(neu.view())));
+    const auto [it, neuer] = nummern.try_emplace(
+        Procstring(Upper(neu.view())), static_cast<std::uint32_t>(nummern.size()));
+    if (neuer && nummern.size() > maximum) return false;
+    liste.Anhaengen({it->second, LowerCaseOf(neu)});
   }
-  return liste;
 }
 
 // The work file of the write-back, beside the keyword file and never the
@@ -85,18 +98,33 @@ Ladeergebnis Laden(Woerterbuch& wb, std::string_view Dateiname,
     if (open_error != nullptr) *open_error = e;
     return Ladeergebnis::kNichtGeoeffnet;
   }
-  Schluesselliste liste = Lese_Eintraege(quelle);
+  Schluesselnummern nummern;
+  Schluesselliste liste;
+  const bool passt = Lese_Eintraege(quelle, wb.Maximum, nummern, liste);
   dos::Check(quelle.Close(), "Lese_Schluessel");
-
-  Quicksort(liste);
-  Doppelte_Entfernen(liste);
   // A file with more distinct keys than the dictionary holds is refused
   // whole: a cut list written back would lose the user's entries.
-  if (liste.Maxi > wb.Maximum) return Ladeergebnis::kZuViele;
+  if (!passt) return Ladeergebnis::kZuViele;
+
+  // The map holds the keys in key order: each entry's number becomes its
+  // key's rank, and the sort compares ranks as it would compare the keys.
+  std::vector<std::uint32_t> rang(nummern.size());
+  std::vector<const Procstring*> nach_rang;
+  nach_rang.reserve(nummern.size());
+  for (const auto& [key, nummer] : nummern) {
+    rang[nummer] = static_cast<std::uint32_t>(nach_rang.size());
+    nach_rang.push_back(&key);
+  }
+  for (std::size_t i = 1; i <= liste.Maxi; ++i) {
+    liste.Eintraege[i].rank = rang[liste.Eintraege[i].rank];
+  }
+  Quicksort(liste);
+  Doppelte_Entfernen(liste);
 
   for (std::size_t i = 1; i <= liste.Maxi; ++i) {
-    wb.Keys[i] = liste.Keys[i];
-    wb.Neu[i] = liste.Neu[i];
+    const LineEntry& e = liste.Eintraege[i];
+    wb.Keys[i] = *nach_rang[e.rank];
+    wb.Neu[i] = SpellingOf(wb.Keys[i], e.lower_case);
   }
   wb.Maxi = static_cast<std::uint16_t>(liste.Maxi);
   return Ladeergebnis::kGelesen;

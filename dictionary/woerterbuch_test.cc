@@ -120,6 +120,25 @@ TEST_F(Lese_Schluessel_Test, MoreDistinctKeysThanTheCapacityAreRefused) {
   EXPECT_EQ(ReadBytes("TP.KEY"), Als_Datei(wb));
 }
 
+// The refusal comes at the first key too many: nothing behind it is read (a
+// read there would fail here), so a file of any length costs no more than
+// its first Maximum + 1 distinct keys.
+TEST_F(Lese_Schluessel_Test, TooManyKeysAreRefusedBeforeTheRestIsRead) {
+  std::string datei = "a\r\nb\r\nA\r\nc\r\nd\r\n";
+  datei += std::string(64 << 10, 'x');
+  WriteBytes("TP.KEY", datei);
+  int lesen = 0;
+  dos::SetFaultHook([&lesen](dos::Op op, std::string_view) {
+    return op == dos::Op::kRead && ++lesen > 1 ? dos::kDiskRead : dos::kOk;
+  });
+  Woerterbuch wb(3);
+  bool geladen = false;
+  EXPECT_EQ(Lese_Schluessel(wb, "TP.KEY", geladen), Ladeergebnis::kZuViele);
+  dos::SetFaultHook(nullptr);
+  EXPECT_EQ(lesen, 1);
+  EXPECT_EQ(ReadBytes("TP.KEY"), datei);
+}
+
 TEST_F(Lese_Schluessel_Test, FailuresAfterTheOpenAreFatal) {
   WriteBytes("TP.KEY", "b\r\na\r\n");
   MakeReadOnly("TP.KEY");
