@@ -37,15 +37,16 @@ std::uint64_t Druckfile(dos::TextFile& Quelle, dos::TextFile& Ziel,
   Schreibe(Ziel, Fusszeile(Heute, Pfad));
 
   Druckzustand z(Wb);
-  std::string zeile;
   for (;;) {
     int err = dos::kOk;
     const bool am_ende = Quelle.Eof(err);
     dos::Check(err, "Druckfile");
     if (am_ende) break;
     // The whole line: the listing shows every character of it.
-    dos::Check(Quelle.ReadLine(zeile), "Druckfile");
-    Schreibe(Ziel, Listenzeile(z, zeile));
+    dos::Check(Quelle.ReadLine(z.Zeile), "Druckfile");
+    Naechste_Zeile(z);
+    dos::Check(Ziel.Write(Zeilennummer(z.Zanz) + ": "), "Druckfile");
+    Schreibe(Ziel, z.Zeile);
     if (z.Zeile == "END.") break;
   }
   return z.Zanz;

@@ -1,5 +1,6 @@
 #include "listing/druckzeile.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/engine.h"
@@ -11,23 +12,37 @@ bool IstBuchstabe(char c) { return c >= 'A' && c <= 'Z'; }
 
 bool Hat_Bit7(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
-// Writes every character of 0x80 or above as ESC, character, 0x1C.
-void Sonderzeichen_Markieren(std::string& Zeile) {
+std::size_t Anzahl_Hoch(std::string_view Zeile) {
   std::size_t anzahl = 0;
   for (const char c : Zeile) anzahl += Hat_Bit7(c);
+  return anzahl;
+}
+
+// Writes every character of 0x80 or above as ESC, character, 0x1C, in place
+// from the end backwards, so that the line needs no second buffer.
+void Sonderzeichen_Markieren(std::string& Zeile) {
+  const std::size_t anzahl = Anzahl_Hoch(Zeile);
   if (anzahl == 0) return;
-  std::string aus;
-  aus.reserve(Zeile.size() + 2 * anzahl);
-  for (const char c : Zeile) {
+  std::size_t von = Zeile.size();
+  Zeile.resize(von + 2 * anzahl);
+  std::size_t nach = Zeile.size();
+  while (von > 0) {
+    const char c = Zeile[--von];
     if (Hat_Bit7(c)) {
-      aus.push_back(druck::Sonderzeichen_Auf);
-      aus.push_back(c);
-      aus.push_back(druck::Sonderzeichen_Zu);
+      Zeile[--nach] = druck::Sonderzeichen_Zu;
+      Zeile[--nach] = c;
+      Zeile[--nach] = druck::Sonderzeichen_Auf;
     } else {
-      aus.push_back(c);
+      Zeile[--nach] = c;
     }
   }
-  Zeile.swap(aus);
+}
+
+// Room for the line as it grows through the steps of the conversion: the
+// markers of the masking, the framing blanks, the double strikes of the words
+// and the extended-character sequences, so that it rarely has to move.
+std::size_t Raum(std::string_view Zeile, std::size_t hoch, std::size_t marken) {
+  return Zeile.size() + std::max(marken, 2 * hoch) + 2;
 }
 
 }  // namespace
@@ -35,8 +50,13 @@ void Sonderzeichen_Markieren(std::string& Zeile) {
 namespace druck {
 
 void Parse(Druckzustand& z) {
-  std::string aus(2 * z.Zeile.size(), Nullz);
-  aus.resize(MaskText(z.Zeile.data(), z.Zeile.size(), z.open_text,
+  // The masking may need twice the line; the room reserved beyond that is
+  // touched only if the extended characters need it at the end.
+  const std::size_t n = z.Zeile.size();
+  std::string aus;
+  aus.reserve(Raum(z.Zeile, Anzahl_Hoch(z.Zeile), n));
+  aus.resize(2 * n);
+  aus.resize(MaskText(z.Zeile.data(), n, z.open_text,
                       /*convert_umlauts=*/false, aus.data()));
   z.Zeile.swap(aus);
 }
@@ -60,7 +80,10 @@ void Ersetzen(Druckzustand& z) {
     while (P < n && InZeichen(Zeile2[P])) ++P;
     const std::string_view Id(Zeile2.data() + M, P - M);
     if (Id.size() <= Lenprocs && Suche_Schluessel(z.Wb, Id) != 0) {
-      if (!markiert) aus.reserve(n + 16);
+      // Room for a pair of double strikes around each word still to come (a
+      // word and the character that ends it take two places at least) on top
+      // of the room the line had, so that the new line never moves.
+      if (!markiert) aus.reserve(z.Zeile.capacity() + (n - M) + 2);
       markiert = true;
       aus.append(z.Zeile, uebernommen, M - uebernommen);
       aus.push_back(Doppeldruck);
@@ -72,7 +95,6 @@ void Ersetzen(Druckzustand& z) {
   if (!markiert) return;
   aus.append(z.Zeile, uebernommen, std::string::npos);
   z.Zeile.swap(aus);
-  z.Zeile2 = Upper(z.Zeile);
 }
 
 void Zeile_Uebersetzen(Druckzustand& z) {
@@ -82,6 +104,8 @@ void Zeile_Uebersetzen(Druckzustand& z) {
   z.Zeile.push_back(' ');
   z.Zeile2 = Upper(z.Zeile);
   Ersetzen(z);
+  // Zeile2 has served; a long line's copy is not kept for the next one.
+  if (z.Zeile2.size() > kLangeZeile) std::string().swap(z.Zeile2);
   z.Zeile.erase(z.Zeile.begin());
   z.Zeile.pop_back();
   Entmaskieren(z.Zeile);
@@ -97,9 +121,7 @@ std::string Zeilennummer(std::uint64_t Zanz) {
   return buf;
 }
 
-std::string Listenzeile(Druckzustand& z, std::string_view Zeile) {
-  z.Zeile.assign(Zeile);
+void Naechste_Zeile(Druckzustand& z) {
   ++z.Zanz;
   druck::Zeile_Uebersetzen(z);
-  return Zeilennummer(z.Zanz) + ": " + z.Zeile;
 }

@@ -52,7 +52,6 @@ void Zeile_Uebersetzen(Druckzustand& z);
 // wider when it needs more digits.
 std::string Zeilennummer(std::uint64_t Zanz);
 
-// One source line read: counts it in z.Zanz, converts it (z.Zeile then holds
-// the converted text) and returns the whole listing line without its line
-// end: number, ": ", text.
-std::string Listenzeile(Druckzustand& z, std::string_view Zeile);
+// One source line read into z.Zeile: counts it in z.Zanz and converts it.
+// The listing line is then Zeilennummer(z.Zanz), ": " and z.Zeile.
+void Naechste_Zeile(Druckzustand& z);

@@ -144,12 +144,17 @@ TEST(DruckzeileTest, LineNumbersRightAlignedInFourAndWiderPast9999) {
   for (const Fall& f : faelle) EXPECT_EQ(Zeilennummer(f.zanz), f.text);
 }
 
-TEST(DruckzeileTest, ListenzeileCountsEveryLineEmptyOnesIncluded) {
+TEST(DruckzeileTest, NaechsteZeileCountsEveryLineEmptyOnesIncluded) {
   const Woerterbuch wb = Woerterbuch_Aus({"begin"});
   Druckzustand z(wb);
-  EXPECT_EQ(Listenzeile(z, "begin"), "   1: " + D + "begin" + D);
-  EXPECT_EQ(Listenzeile(z, ""), "   2: ");
-  EXPECT_EQ(Listenzeile(z, "x"), "   3: x");
+  const auto listenzeile = [&z](const std::string& zeile) {
+    z.Zeile = zeile;
+    Naechste_Zeile(z);
+    return Zeilennummer(z.Zanz) + ": " + z.Zeile;
+  };
+  EXPECT_EQ(listenzeile("begin"), "   1: " + D + "begin" + D);
+  EXPECT_EQ(listenzeile(""), "   2: ");
+  EXPECT_EQ(listenzeile("x"), "   3: x");
   EXPECT_EQ(z.Zanz, 3u);
 }
 

@@ -20,6 +20,7 @@
 namespace {
 
 const std::string kProgramm = std::string(KAV_BINARY_DIR) + "/kavendor";
+const std::string kMorandex = std::string(KAV_BINARY_DIR) + "/morandex";
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
@@ -37,7 +38,7 @@ struct Start {
   bool stdin_closed = false;
   bool stdout_closed = false;
   bool stderr_closed = false;
-  rlim_t address_space = RLIM_INFINITY;
+  const char* programm = nullptr;  // kavendor when not given
 };
 
 struct Ende {
@@ -53,7 +54,7 @@ class ProcessTest : public ::testing::Test {
   }
   std::string Arbeit() const { return dir.path() + "/arbeit"; }
 
-  // Runs kavendor in arbeit/ on the keys, killed after 30 s.
+  // Runs the program in arbeit/ on the keys, killed after 30 s.
   Ende Starte(const std::string& tasten, const Start& s) {
     dir.Put("tasten", tasten);
     const std::string tasten_pfad = dir.path() + "/tasten";
@@ -74,9 +75,8 @@ class ProcessTest : public ::testing::Test {
       if (s.stdin_closed) close(0);
       if (s.stdout_closed) close(1);
       if (s.stderr_closed) close(2);
-      const rlimit grenze{s.address_space, s.address_space};
-      if (setrlimit(RLIMIT_AS, &grenze) != 0) _exit(122);
-      execl(kProgramm.c_str(), kProgramm.c_str(), static_cast<char*>(nullptr));
+      const char* programm = s.programm != nullptr ? s.programm : kProgramm.c_str();
+      execl(programm, programm, static_cast<char*>(nullptr));
       _exit(123);
     }
     Ende e;
@@ -154,32 +154,45 @@ void Schreibe_Zeile(const std::string& pfad, const std::string& rand,
 }
 
 // Peak memory follows the longest line only a few times over: about twice
-// its length, and four times when every character needs a marker (the
-// masked line is then twice as long itself).  The text comes out whole.
+// its length, more where every character needs a marker (the masked line is
+// then twice as long itself) or every word is marked in the listing.  The
+// text comes out whole.
 TEST_F(ProcessTest, PeakMemoryForOneLongLineIsAFewTimesItsLength) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers' shadow memory counts too";
-  constexpr std::size_t kMal = std::size_t{40} << 20;
+  constexpr std::size_t kMal = std::size_t{32} << 20;
   constexpr long kGrundKb = 8 << 10;  // the program without the line
   struct Fall {
     const char* name;
+    std::string programm;
+    std::string tasten;
     std::string rand;
     std::string stueck;
     double faktor;  // the line's length that many times at most
   };
+  const std::string auflisten = "sA\r\r\x1b";  // A.PAS, the loaded keywords
   const Fall faelle[] = {
-      {"words", "", "ab ", 2.3},
-      {"umlauts in a string", "'", "\x84", 4.3},
+      {"words", kProgramm, "s\x1b", "", "ab ", 2.3},
+      {"umlauts in a string", kProgramm, "s\x1b", "'", "\x84", 4.3},
+      {"listing of words", kMorandex, auflisten, "", "ab ", 2.3},
+      {"listing of umlauts", kMorandex, auflisten, "'", "\x84", 4.3},
+      {"listing of keywords", kMorandex, auflisten, "", "begin ", 3.5},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
+    std::filesystem::remove_all(Arbeit());
     dir.Put("arbeit/TP.KEY", "begin\r\n");
     Schreibe_Zeile(Arbeit() + "/A.PAS", f.rand, f.stueck, kMal / f.stueck.size());
     const auto laenge = std::filesystem::file_size(Arbeit() + "/A.PAS");
-    const Ende e = Starte("s\x1b", {});
+    Start start;
+    start.programm = f.programm.c_str();
+    const Ende e = Starte(f.tasten, start);
     EXPECT_EQ(e.status, 0) << dir.Get("fehler");
     const long zeile_kb = static_cast<long>(laenge >> 10);
     EXPECT_LE(e.peak_kbytes, static_cast<long>(f.faktor * zeile_kb) + kGrundKb);
     EXPECT_EQ(std::filesystem::file_size(Arbeit() + "/A.PAS"), laenge);
+    if (f.programm == kMorandex) {
+      EXPECT_GT(std::filesystem::file_size(Arbeit() + "/A.TXT"), laenge);
+    }
   }
 }
 
