@@ -564,32 +564,4 @@ TEST_F(KavendorTest, BreakAndSignalsDuringARunLeaveEveryFileOldOrNew) {
   }
 }
 
-// A crash signal during a run gives the terminal back and kills the program
-// by that signal; every file still has a whole text under its name.
-TEST_F(KavendorTest, CrashSignalDuringARunRestoresTheTerminal) {
-  const std::string alt = Alter_Text(3000);
-  const std::string neu = Neuer_Text(alt);
-  for (const int sig : {SIGSEGV, SIGABRT}) {
-    SCOPED_TRACE(sig);
-    std::filesystem::remove_all(Arbeit());
-    dir.Put("arbeit/TP.KEY", "begin\r\n");
-    for (int i = 0; i < 100; ++i)
-      dir.Put("arbeit/F" + std::to_string(i) + ".PAS", alt);
-    const rlimit keiner{0, 0};
-    rlimit vorher{};
-    getrlimit(RLIMIT_CORE, &vorher);
-    setrlimit(RLIMIT_CORE, &keiner);
-    const TerminalRun lauf =
-        ImTerminal(Arbeit(), {{"KAVENDOR", "s"}, {"Bearbeite", "", sig}});
-    setrlimit(RLIMIT_CORE, &vorher);
-    EXPECT_TRUE(WIFSIGNALED(lauf.status) && WTERMSIG(lauf.status) == sig);
-    EXPECT_TRUE(crt::testing::SameMode(lauf.before, lauf.after));
-    EXPECT_NE(lauf.output.rfind(kAlternativVerlassen), std::string::npos);
-    for (int i = 0; i < 100; ++i) {
-      const std::string text = dir.Get("arbeit/F" + std::to_string(i) + ".PAS");
-      EXPECT_TRUE(text == alt || text == neu) << i;
-    }
-  }
-}
-
 }  // namespace

@@ -196,6 +196,40 @@ TEST_F(ProcessTest, PeakMemoryForOneLongLineIsAFewTimesItsLength) {
   }
 }
 
+// A crash signal during a run gives the terminal back and kills the program
+// by that signal; every file still has a whole text under its name.
+TEST_F(ProcessTest, CrashSignalDuringARunRestoresTheTerminal) {
+  std::string alt;
+  for (int i = 0; i < 3000; ++i) alt += "X := 1;\n";
+  std::string neu;
+  for (int i = 0; i < 3000; ++i) neu += "X := 1;\r\n";
+  const std::string arbeit = Arbeit();
+  for (const int sig : {SIGSEGV, SIGABRT}) {
+    SCOPED_TRACE(sig);
+    std::filesystem::remove_all(Arbeit());
+    dir.Put("arbeit/TP.KEY", "begin\r\n");
+    for (int i = 0; i < 100; ++i) dir.Put("arbeit/F" + std::to_string(i) + ".PAS", alt);
+    const crt::testing::TerminalRun lauf = crt::testing::RunInTerminal(
+        [&arbeit] {
+          if (chdir(arbeit.c_str()) != 0) _exit(120);
+          unsetenv("DOSDRIVE_C");
+          setenv("TERM", "xterm", 1);
+          const rlimit keiner{0, 0};
+          setrlimit(RLIMIT_CORE, &keiner);
+          execl(kProgramm.c_str(), kProgramm.c_str(), static_cast<char*>(nullptr));
+          _exit(123);
+        },
+        {{"KAVENDOR", "s"}, {"Bearbeite", "", sig}}, std::chrono::seconds(30));
+    EXPECT_TRUE(WIFSIGNALED(lauf.status) && WTERMSIG(lauf.status) == sig);
+    EXPECT_TRUE(crt::testing::SameMode(lauf.before, lauf.after));
+    EXPECT_NE(lauf.output.rfind("\x1b[?1049l"), std::string::npos);
+    for (int i = 0; i < 100; ++i) {
+      const std::string text = dir.Get("arbeit/F" + std::to_string(i) + ".PAS");
+      EXPECT_TRUE(text == alt || text == neu) << i;
+    }
+  }
+}
+
 // Out of memory is a fatal error like the others: the terminal is given
 // back, the report follows, the status is DOS's "insufficient memory", and
 // the source keeps its text.
@@ -224,6 +258,8 @@ TEST_F(ProcessTest, OutOfMemoryEndsWithTheReportAndTheTerminalRestored) {
   ASSERT_NE(verlassen, std::string::npos);
   EXPECT_GT(bericht, verlassen);
   EXPECT_EQ(std::filesystem::file_size(Arbeit() + "/A.PAS"), laenge);
+  // The fatal report's clean-up applies: the work file the run made is gone.
+  EXPECT_FALSE(dir.Exists("arbeit/TEMP.PAS"));
 }
 
 }  // namespace
