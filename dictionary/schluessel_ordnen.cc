@@ -22,7 +22,7 @@ std::uint32_t LowerCaseOf(const Procstring& spelling) {
 }
 
 void Sort(Schluesselliste& liste, std::size_t L, std::size_t R) {
-  auto& e = liste.Eintraege;
+  auto& e = liste.entries;
   // The two halves of a partition are disjoint, so the order in which they
   // are sorted does not change the result.  The smaller one is sorted by
   // recursion and the larger one by the loop, which keeps the stack depth
@@ -68,7 +68,7 @@ void Doppelte_Entfernen(Schluesselliste& liste) {
   // Moving the rest of the list down over an entry whose successor has the
   // same key keeps the last entry of every group; a single pass that keeps
   // exactly those entries gives the same list in linear time.
-  auto& e = liste.Eintraege;
+  auto& e = liste.entries;
   std::size_t behalten = 0;
   for (std::size_t i = 1; i <= liste.Maxi; ++i) {
     if (i < liste.Maxi && e[i].rank == e[i + 1].rank) continue;

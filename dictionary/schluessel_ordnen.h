@@ -22,11 +22,11 @@ std::uint32_t LowerCaseOf(const Procstring& spelling);
 
 // Entries 1..Maxi (index 0 is unused, as in the dictionary).
 struct Schluesselliste {
-  std::vector<LineEntry> Eintraege{LineEntry{}};
+  std::vector<LineEntry> entries{LineEntry{}};
   std::size_t Maxi = 0;
 
   void Anhaengen(LineEntry e) {
-    Eintraege.push_back(e);
+    entries.push_back(e);
     ++Maxi;
   }
 };

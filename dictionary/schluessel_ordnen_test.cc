@@ -11,7 +11,7 @@ namespace {
 // The partitioning sort as the keyword loader has always had it: left half
 // first, both by recursion.
 void Sort_Referenz(Schluesselliste& l, std::size_t L, std::size_t R) {
-  auto& e = l.Eintraege;
+  auto& e = l.entries;
   std::size_t I = L;
   std::size_t J = R;
   const std::uint32_t X = e[(L + R) / 2].rank;
@@ -30,7 +30,7 @@ void Sort_Referenz(Schluesselliste& l, std::size_t L, std::size_t R) {
 
 // Moves the rest of the list down over the first of two equal keys.
 void Doppelte_Referenz(Schluesselliste& l) {
-  auto& e = l.Eintraege;
+  auto& e = l.entries;
   std::size_t I = 1;
   while (I < l.Maxi) {
     if (e[I].rank == e[I + 1].rank) {
@@ -67,9 +67,9 @@ TEST(Sort, GivesTheSameExchangesAsTheRecursiveForm) {
     Quicksort(eigen);
     if (referenz.Maxi >= 2) Sort_Referenz(referenz, 1, referenz.Maxi);
     for (std::size_t i = 1; i <= eigen.Maxi; ++i) {
-      ASSERT_TRUE(eigen.Eintraege[i] == referenz.Eintraege[i]) << i;
+      ASSERT_TRUE(eigen.entries[i] == referenz.entries[i]) << i;
       if (i > 1) {
-        ASSERT_LE(eigen.Eintraege[i - 1].rank, eigen.Eintraege[i].rank);
+        ASSERT_LE(eigen.entries[i - 1].rank, eigen.entries[i].rank);
       }
     }
   }
@@ -85,9 +85,9 @@ TEST(Doppelte_Entfernen, KeepsTheEntriesTheMovingFormKeeps) {
     Doppelte_Referenz(referenz);
     ASSERT_EQ(eigen.Maxi, referenz.Maxi);
     for (std::size_t i = 1; i <= eigen.Maxi; ++i) {
-      ASSERT_TRUE(eigen.Eintraege[i] == referenz.Eintraege[i]) << i;
+      ASSERT_TRUE(eigen.entries[i] == referenz.entries[i]) << i;
       if (i > 1) {
-        ASSERT_LT(eigen.Eintraege[i - 1].rank, eigen.Eintraege[i].rank);
+        ASSERT_LT(eigen.entries[i - 1].rank, eigen.entries[i].rank);
       }
     }
   }

@@ -37,14 +37,14 @@ dos::Textpuffer Schreibuf;
 
 // The distinct keys of a keyword file, at most as many as the dictionary
 // holds, each with the number it got when it was first seen.
-using Schluesselnummern = std::map<Procstring, std::uint32_t>;
+using KeyNumbers = std::map<Procstring, std::uint32_t>;
 
 // Every line of the file as an entry: its first 21 characters without their
 // blanks are its spelling, their upper-case form is its key; the entry holds
 // the key's number.  False as soon as the file has one distinct key more than
 // maximum: the rest is not read.
 bool Lese_Eintraege(dos::TextFile& quelle, std::size_t maximum,
-                    Schluesselnummern& nummern, Schluesselliste& liste) {
+                    KeyNumbers& numbers, Schluesselliste& liste) {
   std::string zeile;
   for (;;) {
     int fehler = dos::kOk;
@@ -53,9 +53,9 @@ bool Lese_Eintraege(dos::TextFile& quelle, std::size_t maximum,
     if (erschoepft) return true;
     dos::Check(quelle.ReadLine(zeile, Lenprocs), "Lese_Schluessel");
     const Procstring neu(Delspace(Ausgabestrtype(zeile)).view());
-    const auto [it, neuer] = nummern.try_emplace(
-        Procstring(Upper(neu.view())), static_cast<std::uint32_t>(nummern.size()));
-    if (neuer && nummern.size() > maximum) return false;
+    const auto [it, is_new] = numbers.try_emplace(
+        Procstring(Upper(neu.view())), static_cast<std::uint32_t>(numbers.size()));
+    if (is_new && numbers.size() > maximum) return false;
     liste.Anhaengen({it->second, LowerCaseOf(neu)});
   }
 }
@@ -98,32 +98,32 @@ Ladeergebnis Laden(Woerterbuch& wb, std::string_view Dateiname,
     if (open_error != nullptr) *open_error = e;
     return Ladeergebnis::kNichtGeoeffnet;
   }
-  Schluesselnummern nummern;
+  KeyNumbers numbers;
   Schluesselliste liste;
-  const bool passt = Lese_Eintraege(quelle, wb.Maximum, nummern, liste);
+  const bool fits = Lese_Eintraege(quelle, wb.Maximum, numbers, liste);
   dos::Check(quelle.Close(), "Lese_Schluessel");
   // A file with more distinct keys than the dictionary holds is refused
   // whole: a cut list written back would lose the user's entries.
-  if (!passt) return Ladeergebnis::kZuViele;
+  if (!fits) return Ladeergebnis::kZuViele;
 
   // The map holds the keys in key order: each entry's number becomes its
   // key's rank, and the sort compares ranks as it would compare the keys.
-  std::vector<std::uint32_t> rang(nummern.size());
-  std::vector<const Procstring*> nach_rang;
-  nach_rang.reserve(nummern.size());
-  for (const auto& [key, nummer] : nummern) {
-    rang[nummer] = static_cast<std::uint32_t>(nach_rang.size());
-    nach_rang.push_back(&key);
+  std::vector<std::uint32_t> rank_of(numbers.size());
+  std::vector<const Procstring*> by_rank;
+  by_rank.reserve(numbers.size());
+  for (const auto& [key, number] : numbers) {
+    rank_of[number] = static_cast<std::uint32_t>(by_rank.size());
+    by_rank.push_back(&key);
   }
   for (std::size_t i = 1; i <= liste.Maxi; ++i) {
-    liste.Eintraege[i].rank = rang[liste.Eintraege[i].rank];
+    liste.entries[i].rank = rank_of[liste.entries[i].rank];
   }
   Quicksort(liste);
   Doppelte_Entfernen(liste);
 
   for (std::size_t i = 1; i <= liste.Maxi; ++i) {
-    const LineEntry& e = liste.Eintraege[i];
-    wb.Keys[i] = *nach_rang[e.rank];
+    const LineEntry& e = liste.entries[i];
+    wb.Keys[i] = *by_rank[e.rank];
     wb.Neu[i] = SpellingOf(wb.Keys[i], e.lower_case);
   }
   wb.Maxi = static_cast<std::uint16_t>(liste.Maxi);

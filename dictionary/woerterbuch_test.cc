@@ -124,19 +124,19 @@ TEST_F(Lese_Schluessel_Test, MoreDistinctKeysThanTheCapacityAreRefused) {
 // read there would fail here), so a file of any length costs no more than
 // its first Maximum + 1 distinct keys.
 TEST_F(Lese_Schluessel_Test, TooManyKeysAreRefusedBeforeTheRestIsRead) {
-  std::string datei = "a\r\nb\r\nA\r\nc\r\nd\r\n";
-  datei += std::string(64 << 10, 'x');
-  WriteBytes("TP.KEY", datei);
-  int lesen = 0;
-  dos::SetFaultHook([&lesen](dos::Op op, std::string_view) {
-    return op == dos::Op::kRead && ++lesen > 1 ? dos::kDiskRead : dos::kOk;
+  std::string file = "a\r\nb\r\nA\r\nc\r\nd\r\n";
+  file += std::string(64 << 10, 'x');
+  WriteBytes("TP.KEY", file);
+  int reads = 0;
+  dos::SetFaultHook([&reads](dos::Op op, std::string_view) {
+    return op == dos::Op::kRead && ++reads > 1 ? dos::kDiskRead : dos::kOk;
   });
   Woerterbuch wb(3);
   bool geladen = false;
   EXPECT_EQ(Lese_Schluessel(wb, "TP.KEY", geladen), Ladeergebnis::kZuViele);
   dos::SetFaultHook(nullptr);
-  EXPECT_EQ(lesen, 1);
-  EXPECT_EQ(ReadBytes("TP.KEY"), datei);
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(ReadBytes("TP.KEY"), file);
 }
 
 TEST_F(Lese_Schluessel_Test, FailuresAfterTheOpenAreFatal) {

@@ -31,11 +31,11 @@ constexpr char Nullz = '\0';
 
 // Room a line may need beyond its masked text: the framing blank at its end
 // and the indentation that the nesting stage may give it (80 at most).
-constexpr std::size_t kZeilenrand = 1 + 80;
+constexpr std::size_t kLineMargin = 1 + 80;
 // A line longer than this keeps no list of its runs for the dictionary stage
 // (which then scans the line again) and no work space after it is done, so
 // that memory stays within a few times the length of the longest line.
-constexpr std::size_t kLangeZeile = std::size_t{1} << 16;
+constexpr std::size_t kLongLine = std::size_t{1} << 16;
 
 // '0'..'9', 'A'..'Z', '_': the identifier characters, tested against Zeile2.
 constexpr bool InZeichen(char c) {

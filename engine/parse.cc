@@ -10,7 +10,7 @@ std::size_t Parse_In_Puffer(Zeilenzustand& z) {
   // Every character may need a marker; behind the room for the first framing
   // blank, and with room for the last one and the indentation, so that the
   // line that the buffer becomes does not have to move.
-  if (z.Puffer.size() < 1 + 2 * n + kZeilenrand) z.Puffer.resize(1 + 2 * n + kZeilenrand);
+  if (z.Puffer.size() < 1 + 2 * n + kLineMargin) z.Puffer.resize(1 + 2 * n + kLineMargin);
   return MaskText(z.Zeile.data(), n, z.open_text, z.Einst.Deutschflag,
                   z.Puffer.data() + 1);
 }

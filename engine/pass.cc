@@ -54,10 +54,10 @@ void Zeile_Transformieren(Zeilenzustand& z) {
   z.Puffer.front() = ' ';
   z.Puffer.back() = ' ';
   z.Zeile.swap(z.Puffer);
-  const bool lang = z.Zeile.size() > kLangeZeile;
-  if (lang) std::string().swap(z.Puffer);  // the text as read is not needed
+  const bool long_line = z.Zeile.size() > kLongLine;
+  if (long_line) std::string().swap(z.Puffer);  // the text as read is not needed
   // Room for the indentation, so that the copy does not move when it grows.
-  z.Zeile2.reserve(z.Zeile.size() + kZeilenrand);
+  z.Zeile2.reserve(z.Zeile.size() + kLineMargin);
   // Bearbeitung leaves Zeile2 as the upper-case copy of the line, and
   // Schachtelung keeps it so when it re-indents: no refresh is needed.
   Bearbeitung(z);
@@ -74,7 +74,7 @@ void Zeile_Transformieren(Zeilenzustand& z) {
   // Unframe and unmask in one pass: the first character is the framing blank
   // or the extra blank of the indentation, the last one the framing blank.
   Entmaskieren_Von(z.Zeile, 1, z.Zeile.size() - 1);
-  if (lang) {
+  if (long_line) {
     std::string().swap(z.Zeile2);
     std::vector<Wortlauf>().swap(z.Laeufe);
   }

@@ -49,11 +49,11 @@ std::string Zufallszeile(std::mt19937& rng) {
   const int a = art(rng);
   if (a == 0) return "";
   // Mostly short lines, some at and around 255 characters, a few far longer.
-  std::size_t laenge = std::uniform_int_distribution<std::size_t>(1, 60)(rng);
-  if (a == 1) laenge = std::uniform_int_distribution<std::size_t>(240, 270)(rng);
-  if (a == 2) laenge = std::uniform_int_distribution<std::size_t>(300, 3000)(rng);
+  std::size_t length = std::uniform_int_distribution<std::size_t>(1, 60)(rng);
+  if (a == 1) length = std::uniform_int_distribution<std::size_t>(240, 270)(rng);
+  if (a == 2) length = std::uniform_int_distribution<std::size_t>(300, 3000)(rng);
   std::string zeile;
-  while (zeile.size() < laenge) {
+  while (zeile.size() < length) {
     const std::size_t s = stueck(rng);
     // The NUL piece is one byte, which a C string cannot show.
     if (kStuecke[s][0] == '\0') {
@@ -197,10 +197,10 @@ TEST(ReferenzVergleich, PipelineOnLongLinesInEverySetting) {
                  std::to_string(e.schachtel));
     std::vector<std::string> text = Zufallstext(seed++, 6);
     for (std::size_t i = 0; i < text.size(); i += 2) {
-      std::string lang;
-      const std::size_t laenge = kLangeZeile + 1 + rng() % kLangeZeile;
-      while (lang.size() < laenge) lang += Zufallszeile(rng);
-      text[i] = lang;
+      std::string long_line;
+      const std::size_t length = kLongLine + 1 + rng() % kLongLine;
+      while (long_line.size() < length) long_line += Zufallszeile(rng);
+      text[i] = long_line;
     }
     Vergleiche_Pipeline(text, Als_Einstellungen(e), klein);
   }

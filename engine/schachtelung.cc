@@ -124,9 +124,9 @@ struct Befund {
   long long zaehlung = 0;  // whole BEGIN ... INITIALIZATION less UNTIL, END
 };
 
-// The runs are recorded only when merken is set.
+// The runs are recorded only when record_runs is set.
 void Durchsuche(const std::string& zeile2, Befund& b, std::vector<Wortlauf>& laeufe,
-                bool merken) {
+                bool record_runs) {
   laeufe.clear();
   const auto* s = reinterpret_cast<const unsigned char*>(zeile2.data());
   const std::size_t n = zeile2.size();
@@ -143,7 +143,7 @@ void Durchsuche(const std::string& zeile2, Befund& b, std::vector<Wortlauf>& lae
     const std::size_t anfang = i;
     while (i < n && kZeichen.zeichen[s[i]]) ++i;
     const std::size_t laenge = i - anfang;
-    if (merken) laeufe.push_back({anfang, laenge});
+    if (record_runs) laeufe.push_back({anfang, laenge});
     if (laenge >= 3 && i < n && s[i] == ';' && s[i - 1] == 'D' &&
         s[i - 2] == 'N' && s[i - 3] == 'E') {
       b.end_semikolon = true;
@@ -172,7 +172,7 @@ struct Schachtel {
   explicit Schachtel(Zeilenzustand& zustand)
       : z(zustand), Altschachtel(zustand.S_Tiefe) {
     // A run every two characters would take eight times the line's length.
-    z.runs_recorded = z.Zeile2.size() <= kLangeZeile;
+    z.runs_recorded = z.Zeile2.size() <= kLongLine;
     Durchsuche(z.Zeile2, b, z.Laeufe, z.runs_recorded);
   }
 

@@ -44,7 +44,7 @@ std::uint64_t Druckfile(dos::TextFile& Quelle, dos::TextFile& Ziel,
     if (am_ende) break;
     // The whole line: the listing shows every character of it.
     dos::Check(Quelle.ReadLine(z.Zeile), "Druckfile");
-    Naechste_Zeile(z);
+    NextListingLine(z);
     dos::Check(Ziel.Write(Zeilennummer(z.Zanz) + ": "), "Druckfile");
     Schreibe(Ziel, z.Zeile);
     if (z.Zeile == "END.") break;

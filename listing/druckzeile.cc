@@ -12,7 +12,7 @@ bool IstBuchstabe(char c) { return c >= 'A' && c <= 'Z'; }
 
 bool Hat_Bit7(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
-std::size_t Anzahl_Hoch(std::string_view Zeile) {
+std::size_t CountHighBytes(std::string_view Zeile) {
   std::size_t anzahl = 0;
   for (const char c : Zeile) anzahl += Hat_Bit7(c);
   return anzahl;
@@ -21,19 +21,19 @@ std::size_t Anzahl_Hoch(std::string_view Zeile) {
 // Writes every character of 0x80 or above as ESC, character, 0x1C, in place
 // from the end backwards, so that the line needs no second buffer.
 void Sonderzeichen_Markieren(std::string& Zeile) {
-  const std::size_t anzahl = Anzahl_Hoch(Zeile);
+  const std::size_t anzahl = CountHighBytes(Zeile);
   if (anzahl == 0) return;
-  std::size_t von = Zeile.size();
-  Zeile.resize(von + 2 * anzahl);
-  std::size_t nach = Zeile.size();
-  while (von > 0) {
-    const char c = Zeile[--von];
+  std::size_t from = Zeile.size();
+  Zeile.resize(from + 2 * anzahl);
+  std::size_t to = Zeile.size();
+  while (from > 0) {
+    const char c = Zeile[--from];
     if (Hat_Bit7(c)) {
-      Zeile[--nach] = druck::Sonderzeichen_Zu;
-      Zeile[--nach] = c;
-      Zeile[--nach] = druck::Sonderzeichen_Auf;
+      Zeile[--to] = druck::Sonderzeichen_Zu;
+      Zeile[--to] = c;
+      Zeile[--to] = druck::Sonderzeichen_Auf;
     } else {
-      Zeile[--nach] = c;
+      Zeile[--to] = c;
     }
   }
 }
@@ -41,8 +41,8 @@ void Sonderzeichen_Markieren(std::string& Zeile) {
 // Room for the line as it grows through the steps of the conversion: the
 // markers of the masking, the framing blanks, the double strikes of the words
 // and the extended-character sequences, so that it rarely has to move.
-std::size_t Raum(std::string_view Zeile, std::size_t hoch, std::size_t marken) {
-  return Zeile.size() + std::max(marken, 2 * hoch) + 2;
+std::size_t RoomFor(std::string_view Zeile, std::size_t high, std::size_t markers) {
+  return Zeile.size() + std::max(markers, 2 * high) + 2;
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ void Parse(Druckzustand& z) {
   // touched only if the extended characters need it at the end.
   const std::size_t n = z.Zeile.size();
   std::string aus;
-  aus.reserve(Raum(z.Zeile, Anzahl_Hoch(z.Zeile), n));
+  aus.reserve(RoomFor(z.Zeile, CountHighBytes(z.Zeile), n));
   aus.resize(2 * n);
   aus.resize(MaskText(z.Zeile.data(), n, z.open_text,
                       /*convert_umlauts=*/false, aus.data()));
@@ -105,7 +105,7 @@ void Zeile_Uebersetzen(Druckzustand& z) {
   z.Zeile2 = Upper(z.Zeile);
   Ersetzen(z);
   // Zeile2 has served; a long line's copy is not kept for the next one.
-  if (z.Zeile2.size() > kLangeZeile) std::string().swap(z.Zeile2);
+  if (z.Zeile2.size() > kLongLine) std::string().swap(z.Zeile2);
   z.Zeile.erase(z.Zeile.begin());
   z.Zeile.pop_back();
   Entmaskieren(z.Zeile);
@@ -121,7 +121,7 @@ std::string Zeilennummer(std::uint64_t Zanz) {
   return buf;
 }
 
-void Naechste_Zeile(Druckzustand& z) {
+void NextListingLine(Druckzustand& z) {
   ++z.Zanz;
   druck::Zeile_Uebersetzen(z);
 }

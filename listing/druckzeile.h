@@ -54,4 +54,4 @@ std::string Zeilennummer(std::uint64_t Zanz);
 
 // One source line read into z.Zeile: counts it in z.Zanz and converts it.
 // The listing line is then Zeilennummer(z.Zanz), ": " and z.Zeile.
-void Naechste_Zeile(Druckzustand& z);
+void NextListingLine(Druckzustand& z);

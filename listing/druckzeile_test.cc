@@ -144,17 +144,17 @@ TEST(DruckzeileTest, LineNumbersRightAlignedInFourAndWiderPast9999) {
   for (const Fall& f : faelle) EXPECT_EQ(Zeilennummer(f.zanz), f.text);
 }
 
-TEST(DruckzeileTest, NaechsteZeileCountsEveryLineEmptyOnesIncluded) {
+TEST(DruckzeileTest, NextListingLineCountsEveryLineEmptyOnesIncluded) {
   const Woerterbuch wb = Woerterbuch_Aus({"begin"});
   Druckzustand z(wb);
-  const auto listenzeile = [&z](const std::string& zeile) {
+  const auto listing_line = [&z](const std::string& zeile) {
     z.Zeile = zeile;
-    Naechste_Zeile(z);
+    NextListingLine(z);
     return Zeilennummer(z.Zanz) + ": " + z.Zeile;
   };
-  EXPECT_EQ(listenzeile("begin"), "   1: " + D + "begin" + D);
-  EXPECT_EQ(listenzeile(""), "   2: ");
-  EXPECT_EQ(listenzeile("x"), "   3: x");
+  EXPECT_EQ(listing_line("begin"), "   1: " + D + "begin" + D);
+  EXPECT_EQ(listing_line(""), "   2: ");
+  EXPECT_EQ(listing_line("x"), "   3: x");
   EXPECT_EQ(z.Zanz, 3u);
 }
 

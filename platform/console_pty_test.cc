@@ -118,26 +118,26 @@ TEST(ConsoleInTerminal, EveryTerminatingSignalEndsAtTheKeyReadLikeSigterm) {
 
 // A crash gives the terminal back, then the program dies of its signal.
 TEST(ConsoleInTerminal, CrashSignalsGiveTheTerminalBackAndStillKill) {
-  const auto ohne_core = [](const std::function<void()>& body) {
+  const auto no_core = [](const std::function<void()>& body) {
     return [body] {
-      const rlimit keiner{0, 0};
-      setrlimit(RLIMIT_CORE, &keiner);
+      const rlimit none{0, 0};
+      setrlimit(RLIMIT_CORE, &none);
       body();
     };
   };
   for (const int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
     const TerminalRun run =
-        RunInTerminal(ohne_core(ShowKeys(1)), {{"Gr\u00FC\u00DF", "", sig}});
+        RunInTerminal(no_core(ShowKeys(1)), {{"Gr\u00FC\u00DF", "", sig}});
     EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == sig) << sig;
     ExpectGivenBack(run);
   }
   // A real fault: a write to a page that may only be read.
   const TerminalRun run = RunInTerminal(
-      ohne_core([] {
+      no_core([] {
         crt::Write("vorher");
         crt::ReadKey();
-        void* seite = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        *static_cast<volatile char*>(seite) = 1;
+        void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile char*>(page) = 1;
         std::exit(0);
       }),
       {{"vorher", "x"}});
@@ -172,8 +172,8 @@ std::function<void()> AsAJob(std::function<void()> body) {
 TEST(ConsoleInTerminal, StopGivesTheTerminalBackAndContinueRedrawsAll) {
   Step stop{"Gr\u00FC\u00DF", "", SIGTSTP};
   stop.to_foreground = true;
-  Step weiter{kLeaveAlternate, "", SIGCONT};
-  weiter.to_foreground = true;
+  Step resume{kLeaveAlternate, "", SIGCONT};
+  resume.to_foreground = true;
   const TerminalRun run = crt::testing::RunInTerminal(
       AsAJob([] {
         crt::UseKeyboard();
@@ -181,7 +181,7 @@ TEST(ConsoleInTerminal, StopGivesTheTerminalBackAndContinueRedrawsAll) {
         crt::Init();
         ShowKeys(1)();
       }),
-      {stop, weiter, {"Gr\u00FC\u00DF", "x"}, {"Codes:120,", "q"}},
+      {stop, resume, {"Gr\u00FC\u00DF", "x"}, {"Codes:120,", "q"}},
       std::chrono::seconds(20));
   ASSERT_EQ(run.steps_taken, 4u) << run.output;
   EXPECT_EQ(ExitStatus(run), 7);
@@ -189,8 +189,8 @@ TEST(ConsoleInTerminal, StopGivesTheTerminalBackAndContinueRedrawsAll) {
   EXPECT_TRUE(run.raw_at_step[0]);
   EXPECT_FALSE(run.raw_at_step[1]) << "stopped in raw mode";
   EXPECT_TRUE(run.raw_at_step[2]) << "continued without raw mode";
-  const std::size_t verlassen = run.output.find(kLeaveAlternate);
-  EXPECT_NE(run.output.find(kEnterAlternate, verlassen), std::string::npos);
+  const std::size_t left = run.output.find(kLeaveAlternate);
+  EXPECT_NE(run.output.find(kEnterAlternate, left), std::string::npos);
 }
 
 TEST(ConsoleInTerminal, CtrlBackslashIsAKeyWhenBreakCheckingIsOff) {

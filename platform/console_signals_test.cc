@@ -14,7 +14,7 @@ namespace {
 
 using crt::signals::HoldSignals;
 
-void OhneCore() {
+void NoCoreDumps() {
   const rlimit keiner{0, 0};
   setrlimit(RLIMIT_CORE, &keiner);
 }
@@ -42,7 +42,7 @@ TEST(HoldSignalsDeathTest, HoldsEveryRequestAndCrashSignalUntilItEnds) {
       "held to the end");
   EXPECT_EXIT(
       {
-        OhneCore();
+        NoCoreDumps();
         crt::signals::Install();
         {
           const HoldSignals hold;

@@ -19,7 +19,7 @@
 
 namespace {
 
-const std::string kProgramm = std::string(KAV_BINARY_DIR) + "/kavendor";
+const std::string kKavendor = std::string(KAV_BINARY_DIR) + "/kavendor";
 const std::string kMorandex = std::string(KAV_BINARY_DIR) + "/morandex";
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -34,14 +34,14 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-struct Start {
+struct Launch {
   bool stdin_closed = false;
   bool stdout_closed = false;
   bool stderr_closed = false;
-  const char* programm = nullptr;  // kavendor when not given
+  const char* program = nullptr;  // kavendor when not given
 };
 
-struct Ende {
+struct Outcome {
   int status = -1;        // exit status, -1 when killed
   long peak_kbytes = 0;   // peak resident memory
 };
@@ -49,51 +49,51 @@ struct Ende {
 class ProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::exists(kProgramm)) << kProgramm;
-    std::filesystem::create_directory(Arbeit());
+    ASSERT_TRUE(std::filesystem::exists(kKavendor)) << kKavendor;
+    std::filesystem::create_directory(WorkDir());
   }
-  std::string Arbeit() const { return dir.path() + "/arbeit"; }
+  std::string WorkDir() const { return dir.path() + "/work_dir"; }
 
-  // Runs the program in arbeit/ on the keys, killed after 30 s.
-  Ende Starte(const std::string& tasten, const Start& s) {
-    dir.Put("tasten", tasten);
-    const std::string tasten_pfad = dir.path() + "/tasten";
-    const std::string bildschirm = dir.path() + "/bildschirm";
-    const std::string fehler = dir.path() + "/fehler";
+  // Runs the program in work_dir/ on the keys, killed after 30 s.
+  Outcome Run(const std::string& keys, const Launch& s) {
+    dir.Put("keys", keys);
+    const std::string keys_path = dir.path() + "/keys";
+    const std::string screen = dir.path() + "/screen";
+    const std::string errors = dir.path() + "/errors";
     const pid_t pid = fork();
     if (pid == 0) {
-      if (chdir(Arbeit().c_str()) != 0) _exit(120);
+      if (chdir(WorkDir().c_str()) != 0) _exit(120);
       unsetenv("DOSDRIVE_C");
-      const auto umlenken = [](int fd, const std::string& pfad, int flags) {
-        const int neu = open(pfad.c_str(), flags, 0644);
-        if (neu < 0 || dup2(neu, fd) < 0) _exit(121);
-        close(neu);
+      const auto redirect = [](int fd, const std::string& path, int flags) {
+        const int opened = open(path.c_str(), flags, 0644);
+        if (opened < 0 || dup2(opened, fd) < 0) _exit(121);
+        close(opened);
       };
-      umlenken(0, tasten_pfad, O_RDONLY);
-      umlenken(1, bildschirm, O_WRONLY | O_CREAT | O_TRUNC);
-      umlenken(2, fehler, O_WRONLY | O_CREAT | O_TRUNC);
+      redirect(0, keys_path, O_RDONLY);
+      redirect(1, screen, O_WRONLY | O_CREAT | O_TRUNC);
+      redirect(2, errors, O_WRONLY | O_CREAT | O_TRUNC);
       if (s.stdin_closed) close(0);
       if (s.stdout_closed) close(1);
       if (s.stderr_closed) close(2);
-      const char* programm = s.programm != nullptr ? s.programm : kProgramm.c_str();
-      execl(programm, programm, static_cast<char*>(nullptr));
+      const char* program = s.program != nullptr ? s.program : kKavendor.c_str();
+      execl(program, program, static_cast<char*>(nullptr));
       _exit(123);
     }
-    Ende e;
-    const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    int roh = 0;
-    rusage nutzung{};
-    while (wait4(pid, &roh, WNOHANG, &nutzung) == 0) {
-      if (std::chrono::steady_clock::now() > bis) {
+    Outcome e;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int raw_status = 0;
+    rusage usage{};
+    while (wait4(pid, &raw_status, WNOHANG, &usage) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
         kill(pid, SIGKILL);
-        wait4(pid, &roh, 0, &nutzung);
+        wait4(pid, &raw_status, 0, &usage);
         ADD_FAILURE() << "kavendor did not end";
         break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    e.status = WIFEXITED(roh) ? WEXITSTATUS(roh) : -1;
-    e.peak_kbytes = nutzung.ru_maxrss;
+    e.status = WIFEXITED(raw_status) ? WEXITSTATUS(raw_status) : -1;
+    e.peak_kbytes = usage.ru_maxrss;
     return e;
   }
 
@@ -103,54 +103,54 @@ class ProcessTest : public ::testing::Test {
 // Each closed stream is opened on /dev/null before any file is opened, so
 // that no file of the program takes its number.
 TEST_F(ProcessTest, ClosedStandardStreamsGetNoFileOfTheProgram) {
-  struct Fall {
+  struct Case {
     const char* name;
-    Start start;
-    std::string tasten;
+    Launch start;
+    std::string keys;
     int status;
-    const char* a_pas;  // A.PAS afterwards
+    const char* a_pas_after;  // A.PAS afterwards
   };
-  const Fall faelle[] = {
+  const Case cases[] = {
       // The end of the input: ends at once, nothing rewritten.
       {"stdin", {true, false, false}, "s\x1b", 0, "x := 1;\n"},
       {"stdout", {false, true, false}, "s\x1b", 0, "X := 1;\r\n"},
       {"stderr", {false, false, true}, "s\x1b", 0, "X := 1;\r\n"},
       {"all three", {true, true, true}, "", 0, "x := 1;\n"},
   };
-  for (const Fall& f : faelle) {
+  for (const Case& f : cases) {
     SCOPED_TRACE(f.name);
-    std::filesystem::remove_all(Arbeit());
-    dir.Put("arbeit/TP.KEY", "begin\r\n");
-    dir.Put("arbeit/A.PAS", "x := 1;\n");
-    const Ende e = Starte(f.tasten, f.start);
-    EXPECT_EQ(e.status, f.status) << dir.Get("fehler");
-    EXPECT_EQ(dir.Get("arbeit/A.PAS"), f.a_pas);
-    EXPECT_EQ(dir.Get("arbeit/TP.KEY"), "begin\r\n");
-    EXPECT_FALSE(dir.Exists("arbeit/TEMP.PAS"));
-    EXPECT_FALSE(dir.Exists("arbeit/TP.$$$"));
+    std::filesystem::remove_all(WorkDir());
+    dir.Put("work_dir/TP.KEY", "begin\r\n");
+    dir.Put("work_dir/A.PAS", "x := 1;\n");
+    const Outcome e = Run(f.keys, f.start);
+    EXPECT_EQ(e.status, f.status) << dir.Get("errors");
+    EXPECT_EQ(dir.Get("work_dir/A.PAS"), f.a_pas_after);
+    EXPECT_EQ(dir.Get("work_dir/TP.KEY"), "begin\r\n");
+    EXPECT_FALSE(dir.Exists("work_dir/TEMP.PAS"));
+    EXPECT_FALSE(dir.Exists("work_dir/TP.$$$"));
   }
 }
 
 // A fatal report with standard error closed goes nowhere, not into a file.
 TEST_F(ProcessTest, FatalReportWithStandardErrorClosedLeavesTheFilesAlone) {
-  dir.Put("arbeit/TP.KEY", "begin\r\n");
-  dir.Put("arbeit/A.PAS", "x := 1;\n");
-  dir.Chmod("arbeit/A.PAS", 0444);
-  const Ende e = Starte("s\x1b", {false, false, true});
+  dir.Put("work_dir/TP.KEY", "begin\r\n");
+  dir.Put("work_dir/A.PAS", "x := 1;\n");
+  dir.Chmod("work_dir/A.PAS", 0444);
+  const Outcome e = Run("s\x1b", {false, false, true});
   EXPECT_EQ(e.status, 5);
-  EXPECT_EQ(dir.Get("arbeit/A.PAS"), "x := 1;\n");
-  EXPECT_EQ(dir.Get("arbeit/TP.KEY"), "begin\r\n");
+  EXPECT_EQ(dir.Get("work_dir/A.PAS"), "x := 1;\n");
+  EXPECT_EQ(dir.Get("work_dir/TP.KEY"), "begin\r\n");
 }
 
-// Writes one line of `rand`, `stueck` repeated `mal` times, `rand` and CR LF
+// Writes one line of `edge`, `piece` repeated `times` times, `edge` and CR LF
 // straight into the file: the test process must not hold the text, as a
 // forked child counts what its parent held until it starts the program.
-void Schreibe_Zeile(const std::string& pfad, const std::string& rand,
-                    const std::string& stueck, std::size_t mal) {
-  std::ofstream aus(pfad, std::ios::binary);
-  aus << rand;
-  for (std::size_t i = 0; i < mal; ++i) aus << stueck;
-  aus << rand << "\r\n";
+void WriteOneLine(const std::string& path, const std::string& edge,
+                    const std::string& piece, std::size_t times) {
+  std::ofstream out(path, std::ios::binary);
+  out << edge;
+  for (std::size_t i = 0; i < times; ++i) out << piece;
+  out << edge << "\r\n";
 }
 
 // Peak memory follows the longest line only a few times over: about twice
@@ -159,39 +159,39 @@ void Schreibe_Zeile(const std::string& pfad, const std::string& rand,
 // text comes out whole.
 TEST_F(ProcessTest, PeakMemoryForOneLongLineIsAFewTimesItsLength) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers' shadow memory counts too";
-  constexpr std::size_t kMal = std::size_t{32} << 20;
-  constexpr long kGrundKb = 8 << 10;  // the program without the line
-  struct Fall {
+  constexpr std::size_t kTimes = std::size_t{32} << 20;
+  constexpr long kBaseKb = 8 << 10;  // the program without the line
+  struct Case {
     const char* name;
-    std::string programm;
-    std::string tasten;
-    std::string rand;
-    std::string stueck;
-    double faktor;  // the line's length that many times at most
+    std::string program;
+    std::string keys;
+    std::string edge;
+    std::string piece;
+    double factor;  // the line's length that many times at most
   };
-  const std::string auflisten = "sA\r\r\x1b";  // A.PAS, the loaded keywords
-  const Fall faelle[] = {
-      {"words", kProgramm, "s\x1b", "", "ab ", 2.3},
-      {"umlauts in a string", kProgramm, "s\x1b", "'", "\x84", 4.3},
-      {"listing of words", kMorandex, auflisten, "", "ab ", 2.3},
-      {"listing of umlauts", kMorandex, auflisten, "'", "\x84", 4.3},
-      {"listing of keywords", kMorandex, auflisten, "", "begin ", 3.5},
+  const std::string list_keys = "sA\r\r\x1b";  // A.PAS, the loaded keywords
+  const Case cases[] = {
+      {"words", kKavendor, "s\x1b", "", "ab ", 2.3},
+      {"umlauts in a string", kKavendor, "s\x1b", "'", "\x84", 4.3},
+      {"listing of words", kMorandex, list_keys, "", "ab ", 2.3},
+      {"listing of umlauts", kMorandex, list_keys, "'", "\x84", 4.3},
+      {"listing of keywords", kMorandex, list_keys, "", "begin ", 3.5},
   };
-  for (const Fall& f : faelle) {
+  for (const Case& f : cases) {
     SCOPED_TRACE(f.name);
-    std::filesystem::remove_all(Arbeit());
-    dir.Put("arbeit/TP.KEY", "begin\r\n");
-    Schreibe_Zeile(Arbeit() + "/A.PAS", f.rand, f.stueck, kMal / f.stueck.size());
-    const auto laenge = std::filesystem::file_size(Arbeit() + "/A.PAS");
-    Start start;
-    start.programm = f.programm.c_str();
-    const Ende e = Starte(f.tasten, start);
-    EXPECT_EQ(e.status, 0) << dir.Get("fehler");
-    const long zeile_kb = static_cast<long>(laenge >> 10);
-    EXPECT_LE(e.peak_kbytes, static_cast<long>(f.faktor * zeile_kb) + kGrundKb);
-    EXPECT_EQ(std::filesystem::file_size(Arbeit() + "/A.PAS"), laenge);
-    if (f.programm == kMorandex) {
-      EXPECT_GT(std::filesystem::file_size(Arbeit() + "/A.TXT"), laenge);
+    std::filesystem::remove_all(WorkDir());
+    dir.Put("work_dir/TP.KEY", "begin\r\n");
+    WriteOneLine(WorkDir() + "/A.PAS", f.edge, f.piece, kTimes / f.piece.size());
+    const auto length = std::filesystem::file_size(WorkDir() + "/A.PAS");
+    Launch start;
+    start.program = f.program.c_str();
+    const Outcome e = Run(f.keys, start);
+    EXPECT_EQ(e.status, 0) << dir.Get("errors");
+    const long line_kb = static_cast<long>(length >> 10);
+    EXPECT_LE(e.peak_kbytes, static_cast<long>(f.factor * line_kb) + kBaseKb);
+    EXPECT_EQ(std::filesystem::file_size(WorkDir() + "/A.PAS"), length);
+    if (f.program == kMorandex) {
+      EXPECT_GT(std::filesystem::file_size(WorkDir() + "/A.TXT"), length);
     }
   }
 }
@@ -199,33 +199,33 @@ TEST_F(ProcessTest, PeakMemoryForOneLongLineIsAFewTimesItsLength) {
 // A crash signal during a run gives the terminal back and kills the program
 // by that signal; every file still has a whole text under its name.
 TEST_F(ProcessTest, CrashSignalDuringARunRestoresTheTerminal) {
-  std::string alt;
-  for (int i = 0; i < 3000; ++i) alt += "X := 1;\n";
-  std::string neu;
-  for (int i = 0; i < 3000; ++i) neu += "X := 1;\r\n";
-  const std::string arbeit = Arbeit();
+  std::string old_text;
+  for (int i = 0; i < 3000; ++i) old_text += "X := 1;\n";
+  std::string new_text;
+  for (int i = 0; i < 3000; ++i) new_text += "X := 1;\r\n";
+  const std::string work_dir = WorkDir();
   for (const int sig : {SIGSEGV, SIGABRT}) {
     SCOPED_TRACE(sig);
-    std::filesystem::remove_all(Arbeit());
-    dir.Put("arbeit/TP.KEY", "begin\r\n");
-    for (int i = 0; i < 100; ++i) dir.Put("arbeit/F" + std::to_string(i) + ".PAS", alt);
-    const crt::testing::TerminalRun lauf = crt::testing::RunInTerminal(
-        [&arbeit] {
-          if (chdir(arbeit.c_str()) != 0) _exit(120);
+    std::filesystem::remove_all(WorkDir());
+    dir.Put("work_dir/TP.KEY", "begin\r\n");
+    for (int i = 0; i < 100; ++i) dir.Put("work_dir/F" + std::to_string(i) + ".PAS", old_text);
+    const crt::testing::TerminalRun run = crt::testing::RunInTerminal(
+        [&work_dir] {
+          if (chdir(work_dir.c_str()) != 0) _exit(120);
           unsetenv("DOSDRIVE_C");
           setenv("TERM", "xterm", 1);
-          const rlimit keiner{0, 0};
-          setrlimit(RLIMIT_CORE, &keiner);
-          execl(kProgramm.c_str(), kProgramm.c_str(), static_cast<char*>(nullptr));
+          const rlimit none{0, 0};
+          setrlimit(RLIMIT_CORE, &none);
+          execl(kKavendor.c_str(), kKavendor.c_str(), static_cast<char*>(nullptr));
           _exit(123);
         },
         {{"KAVENDOR", "s"}, {"Bearbeite", "", sig}}, std::chrono::seconds(30));
-    EXPECT_TRUE(WIFSIGNALED(lauf.status) && WTERMSIG(lauf.status) == sig);
-    EXPECT_TRUE(crt::testing::SameMode(lauf.before, lauf.after));
-    EXPECT_NE(lauf.output.rfind("\x1b[?1049l"), std::string::npos);
+    EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == sig);
+    EXPECT_TRUE(crt::testing::SameMode(run.before, run.after));
+    EXPECT_NE(run.output.rfind("\x1b[?1049l"), std::string::npos);
     for (int i = 0; i < 100; ++i) {
-      const std::string text = dir.Get("arbeit/F" + std::to_string(i) + ".PAS");
-      EXPECT_TRUE(text == alt || text == neu) << i;
+      const std::string text = dir.Get("work_dir/F" + std::to_string(i) + ".PAS");
+      EXPECT_TRUE(text == old_text || text == new_text) << i;
     }
   }
 }
@@ -235,31 +235,31 @@ TEST_F(ProcessTest, CrashSignalDuringARunRestoresTheTerminal) {
 // the source keeps its text.
 TEST_F(ProcessTest, OutOfMemoryEndsWithTheReportAndTheTerminalRestored) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers need more address space";
-  dir.Put("arbeit/TP.KEY", "begin\r\n");
-  Schreibe_Zeile(Arbeit() + "/A.PAS", "", "x := 1; ", std::size_t{8} << 20);
-  const auto laenge = std::filesystem::file_size(Arbeit() + "/A.PAS");
-  const std::string arbeit = Arbeit();
-  const crt::testing::TerminalRun lauf = crt::testing::RunInTerminal(
-      [&arbeit] {
-        if (chdir(arbeit.c_str()) != 0) _exit(120);
+  dir.Put("work_dir/TP.KEY", "begin\r\n");
+  WriteOneLine(WorkDir() + "/A.PAS", "", "x := 1; ", std::size_t{8} << 20);
+  const auto length = std::filesystem::file_size(WorkDir() + "/A.PAS");
+  const std::string work_dir = WorkDir();
+  const crt::testing::TerminalRun run = crt::testing::RunInTerminal(
+      [&work_dir] {
+        if (chdir(work_dir.c_str()) != 0) _exit(120);
         unsetenv("DOSDRIVE_C");
         setenv("TERM", "xterm", 1);
-        const rlimit grenze{std::size_t{96} << 20, std::size_t{96} << 20};
-        if (setrlimit(RLIMIT_AS, &grenze) != 0) _exit(122);
-        execl(kProgramm.c_str(), kProgramm.c_str(), static_cast<char*>(nullptr));
+        const rlimit limit{std::size_t{96} << 20, std::size_t{96} << 20};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(122);
+        execl(kKavendor.c_str(), kKavendor.c_str(), static_cast<char*>(nullptr));
         _exit(123);
       },
       {{"KAVENDOR", "s"}}, std::chrono::seconds(30));
-  EXPECT_EQ(crt::testing::ExitStatus(lauf), 8);
-  EXPECT_TRUE(crt::testing::SameMode(lauf.before, lauf.after));
-  const std::size_t verlassen = lauf.output.rfind("\x1b[?1049l");
-  const std::size_t bericht = lauf.output.find("Runtime error 8 at Speicher.");
-  ASSERT_NE(bericht, std::string::npos) << lauf.output.substr(lauf.output.size() - 500);
-  ASSERT_NE(verlassen, std::string::npos);
-  EXPECT_GT(bericht, verlassen);
-  EXPECT_EQ(std::filesystem::file_size(Arbeit() + "/A.PAS"), laenge);
+  EXPECT_EQ(crt::testing::ExitStatus(run), 8);
+  EXPECT_TRUE(crt::testing::SameMode(run.before, run.after));
+  const std::size_t left = run.output.rfind("\x1b[?1049l");
+  const std::size_t report = run.output.find("Runtime error 8 at Speicher.");
+  ASSERT_NE(report, std::string::npos) << run.output.substr(run.output.size() - 500);
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_GT(report, left);
+  EXPECT_EQ(std::filesystem::file_size(WorkDir() + "/A.PAS"), length);
   // The fatal report's clean-up applies: the work file the run made is gone.
-  EXPECT_FALSE(dir.Exists("arbeit/TEMP.PAS"));
+  EXPECT_FALSE(dir.Exists("work_dir/TEMP.PAS"));
 }
 
 }  // namespace
