@@ -174,6 +174,7 @@ TEST(ConsoleInTerminal, StopGivesTheTerminalBackAndContinueRedrawsAll) {
   stop.to_foreground = true;
   Step resume{kLeaveAlternate, "", SIGCONT};
   resume.to_foreground = true;
+  resume.once_stopped = true;
   const TerminalRun run = crt::testing::RunInTerminal(
       AsAJob([] {
         crt::UseKeyboard();

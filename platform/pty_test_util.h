@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ struct Step {
   int signal = 0;
   bool hang_up = false;
   bool to_foreground = false;
+  // Taken only once the terminal's foreground process has stopped, as a
+  // shell continues a job only after it saw it stop.
+  bool once_stopped = false;
 };
 
 struct TerminalRun {
@@ -70,6 +74,19 @@ inline int ExitStatus(const TerminalRun& run) {
 }
 
 namespace detail {
+
+// True when process pid is stopped (state T in /proc/pid/stat).
+inline bool IsStopped(pid_t pid) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  FILE* stat = std::fopen(path, "r");
+  if (stat == nullptr) return false;
+  char line[512] = {};
+  const bool got = std::fgets(line, sizeof line, stat) != nullptr;
+  std::fclose(stat);
+  const char* after_name = got ? std::strrchr(line, ')') : nullptr;
+  return after_name != nullptr && after_name[1] == ' ' && after_name[2] == 'T';
+}
 
 // The child must not keep the master open, or the terminal could never
 // hang up on it; `child` ends the process itself.
@@ -139,6 +156,7 @@ inline TerminalRun RunInTerminal(const std::function<void()>& child,
     const Step& step = steps[run.steps_taken];
     const std::size_t at = run.output.find(step.when, seen_up_to);
     if (at == std::string::npos) continue;
+    if (step.once_stopped && !detail::IsStopped(tcgetpgrp(master))) continue;
     seen_up_to = at + step.when.size();
     run.raw_while_waiting = IsRaw(ModeOf(slave_name));
     run.raw_at_step.push_back(run.raw_while_waiting);
