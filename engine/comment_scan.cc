@@ -155,6 +155,19 @@ char Deutsch(char c) {
   }
 }
 
+std::size_t MaskedLengthBound(const char* in, std::size_t n, bool convert_umlauts) {
+  std::size_t bound = n;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char ch = in[i];
+    // Characters of 0x80 and above and NUL bytes get a marker; with the
+    // conversion, so may the substitutes that become umlauts.
+    const bool marked = IsHigh(static_cast<unsigned char>(ch)) || ch == Nullz ||
+                        (convert_umlauts && Deutsch(ch) != ch);
+    bound += marked;
+  }
+  return bound;
+}
+
 std::size_t MaskText(const char* in, std::size_t n, OpenText& open,
                      bool convert_umlauts, char* out) {
   Cursor c{reinterpret_cast<const unsigned char*>(in), n, 0, out};

@@ -32,6 +32,10 @@ enum class OpenText : std::uint8_t {
 // is left saying what stands open behind it.
 std::size_t MaskText(const char* in, std::size_t n, OpenText& open,
                      bool convert_umlauts, char* out);
+// The most characters MaskText can give for the n characters at in: one more
+// for each that may come out behind a marker.  A long line needs far less
+// room than 2 n when few of its characters are such.
+std::size_t MaskedLengthBound(const char* in, std::size_t n, bool convert_umlauts);
 
 // Whether program text left, blank, right would, without the blank, open a
 // comment that was not there: "( *" and "/ /" (the right one may be the

@@ -49,11 +49,11 @@ std::string Zufallszeile(std::mt19937& rng) {
   const int a = art(rng);
   if (a == 0) return "";
   // Mostly short lines, some at and around 255 characters, a few far longer.
-  std::size_t length = std::uniform_int_distribution<std::size_t>(1, 60)(rng);
-  if (a == 1) length = std::uniform_int_distribution<std::size_t>(240, 270)(rng);
-  if (a == 2) length = std::uniform_int_distribution<std::size_t>(300, 3000)(rng);
+  std::size_t laenge = std::uniform_int_distribution<std::size_t>(1, 60)(rng);
+  if (a == 1) laenge = std::uniform_int_distribution<std::size_t>(240, 270)(rng);
+  if (a == 2) laenge = std::uniform_int_distribution<std::size_t>(300, 3000)(rng);
   std::string zeile;
-  while (zeile.size() < length) {
+  while (zeile.size() < laenge) {
     const std::size_t s = stueck(rng);
     // The NUL piece is one byte, which a C string cannot show.
     if (kStuecke[s][0] == '\0') {

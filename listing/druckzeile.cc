@@ -50,12 +50,14 @@ std::size_t RoomFor(std::string_view Zeile, std::size_t high, std::size_t marker
 namespace druck {
 
 void Parse(Druckzustand& z) {
-  // The masking may need twice the line; the room reserved beyond that is
-  // touched only if the extended characters need it at the end.
+  // Only the room the masking can need is made part of the line; the room
+  // reserved beyond it is touched only if the extended characters need it at
+  // the end.
   const std::size_t n = z.Zeile.size();
+  const std::size_t masked = MaskedLengthBound(z.Zeile.data(), n, false);
   std::string aus;
-  aus.reserve(RoomFor(z.Zeile, CountHighBytes(z.Zeile), n));
-  aus.resize(2 * n);
+  aus.reserve(RoomFor(z.Zeile, CountHighBytes(z.Zeile), masked - n));
+  aus.resize(masked);
   aus.resize(MaskText(z.Zeile.data(), n, z.open_text,
                       /*convert_umlauts=*/false, aus.data()));
   z.Zeile.swap(aus);

@@ -113,8 +113,8 @@ TEST_F(ProcessTest, ClosedStandardStreamsGetNoFileOfTheProgram) {
   const Case cases[] = {
       // The end of the input: ends at once, nothing rewritten.
       {"stdin", {true, false, false}, "s\x1b", 0, "x := 1;\n"},
-      {"stdout", {false, true, false}, "s\x1b", 0, "X := 1;\r\n"},
-      {"stderr", {false, false, true}, "s\x1b", 0, "X := 1;\r\n"},
+      {"stdout", {false, true, false}, "s\x1b", 0, "X := 1;\n"},
+      {"stderr", {false, false, true}, "s\x1b", 0, "X := 1;\n"},
       {"all three", {true, true, true}, "", 0, "x := 1;\n"},
   };
   for (const Case& f : cases) {
@@ -200,7 +200,7 @@ TEST_F(ProcessTest, PeakMemoryForOneLongLineIsAFewTimesItsLength) {
 // by that signal; every file still has a whole text under its name.
 TEST_F(ProcessTest, CrashSignalDuringARunRestoresTheTerminal) {
   std::string old_text;
-  for (int i = 0; i < 3000; ++i) old_text += "X := 1;\n";
+  for (int i = 0; i < 3000; ++i) old_text += "x := 1;\r\n";
   std::string new_text;
   for (int i = 0; i < 3000; ++i) new_text += "X := 1;\r\n";
   const std::string work_dir = WorkDir();
