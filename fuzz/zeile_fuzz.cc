@@ -9,7 +9,8 @@
 //
 // What must always hold: no crash or sanitizer report; the pass reads the
 // lines the file format gives, up to the first one that comes out as "END.";
-// the output is every line read, each followed by CR LF, then the unread rest
+// the output is every line read, each followed by CR LF (by LF when the first
+// line of the file ends in a lone LF), then the unread rest
 // as it stands (dropped when it is only Ctrl-Z); and no character is lost or
 // changed beyond what the stages may do: under the reference normal form (no
 // blanks of the program text, nor at the start of a line when it is
@@ -99,14 +100,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   referenz::Normalform norm_ein(einst.Deutschflag, einst.Schachtelflag);
   referenz::Normalform norm_aus(false, einst.Schachtelflag);
+  // A file whose first line ends in a lone LF keeps LF line ends.
+  const bool lf_file = !zeilen.empty() &&
+                       zeilen[0].weiter == zeilen[0].text.size() + 1 &&
+                       text[zeilen[0].text.size()] == '\n';
+  const std::string_view line_end = lf_file ? "\n" : "\r\n";
   std::size_t pos = 0;
   for (std::size_t n = 0; n < static_cast<std::size_t>(gelesen); ++n) {
-    const std::size_t ende = aus.find("\r\n", pos);
+    const std::size_t ende = aus.find(line_end, pos);
     if (ende == std::string::npos) {
       Befund("line missing in the output", n + 1, zeilen[n].text, aus);
     }
     const std::string_view zeile = std::string_view(aus).substr(pos, ende - pos);
-    pos = ende + 2;
+    pos = ende + line_end.size();
     const std::string& ein = zeilen[n].text;
     if (ein.empty() && !zeile.empty()) {
       Befund("empty line changed", n + 1, ein, zeile);

@@ -353,7 +353,11 @@ TEST_F(CommandLineTest, InPlaceWaitsForNoOtherProgramsLock) {
 TEST_F(CommandLineTest, AKeywordFileOfTooManyWordsIsRefused) {
   Sources("work");
   std::string words;
-  for (int i = 0; i < 801; ++i) words += "W" + std::to_string(i) + "\n";
+  for (int i = 0; i < 801; ++i) {
+    words += 'W';
+    words += std::to_string(i);
+    words += '\n';
+  }
   dir.Put("work/TP.KEY", words);
   const Outcome o = Run("work", "'" + kKavendor + "' --stdout FORMEN.PAS");
   EXPECT_EQ(o.status, 8);
