@@ -1,7 +1,7 @@
 // Case normalisation by the case mode, with the fixed look of hexadecimal
 // literals and exponents.  Modes N, G and U make the upper-case copy and the
-// new line in one pass; mode K, with its exponent rule that looks at both
-// neighbours, keeps the passes of the literal form.
+// new line in one pass; mode K too, its exponent rule looking at both
+// neighbours of each 'e'.
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -11,7 +11,6 @@
 
 #include "engine/acht_bytes.h"
 #include "engine/engine.h"
-#include "engine/referenz.h"
 
 namespace {
 
@@ -91,13 +90,37 @@ void Normieren(unsigned char* zeile, unsigned char* zeile2, std::size_t n) {
   }
 }
 
+// Mode K: lower case throughout, but the digits that follow a '$' without a
+// break and the 'e' of an exponent (between a point or digit and a sign or
+// digit) upper case.  Lowering and the hexadecimal rule never change a point,
+// digit or sign, so the neighbours can be read as they come.
+void Klein_Schreiben(unsigned char* zeile, unsigned char* zeile2, std::size_t n) {
+  bool hexflag = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = zeile[i];
+    const unsigned a = kArt.art[c];
+    const auto gross = static_cast<unsigned char>(a);
+    zeile2[i] = gross;
+    hexflag = (hexflag && (a & kHexziffer) != 0) || c == '$';
+    if (hexflag) {
+      zeile[i] = gross;
+    } else if ((a & kBuchstabe) != 0) {
+      zeile[i] = gross | 0x20;
+    }
+    if (gross == 'E' && i > 0 && i + 1 < n) {
+      const unsigned char vor = zeile[i - 1];
+      const unsigned char nach = zeile[i + 1];
+      if ((vor == '.' || (vor >= '0' && vor <= '9')) &&
+          (nach == '+' || nach == '-' || (nach >= '0' && nach <= '9'))) {
+        zeile[i] = 'E';
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void Bearbeitung(Zeilenzustand& z) {
-  if (z.Einst.Bearbeit == 'K') {
-    referenz::Bearbeitung(z);
-    return;
-  }
   const std::size_t n = z.Zeile.size();
   z.Zeile2.resize(n);
   auto* zeile = reinterpret_cast<unsigned char*>(z.Zeile.data());
@@ -105,6 +128,9 @@ void Bearbeitung(Zeilenzustand& z) {
   switch (z.Einst.Bearbeit) {
     case 'N':
       Normieren(zeile, zeile2, n);
+      break;
+    case 'K':
+      Klein_Schreiben(zeile, zeile2, n);
       break;
     case 'G':
       // Upper case throughout; the hexadecimal rule then changes nothing.
