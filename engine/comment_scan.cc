@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/acht_bytes.h"
+#include "engine/eight_bytes.h"
 #include "engine/engine.h"
 
 namespace {
@@ -29,8 +29,8 @@ constexpr std::array<bool, 256> kPasses = [] {
 // Eight characters of which every one passes.
 template <char... kStops>
 bool EightPass(std::uint64_t x) {
-  return (x & acht::Jedes(0x80)) == 0 && acht::Ohne_Null(x) &&
-         (!acht::Hat(x, static_cast<std::uint8_t>(kStops)) && ...);
+  return (x & eight_bytes::Every(0x80)) == 0 && eight_bytes::NoZero(x) &&
+         (!eight_bytes::Has(x, static_cast<std::uint8_t>(kStops)) && ...);
 }
 
 struct Cursor {
@@ -44,11 +44,11 @@ struct Cursor {
 // that does not.
 template <char... kStops>
 void Pass(Cursor& c, unsigned char mask) {
-  const std::uint64_t mask8 = acht::Jedes(mask);
+  const std::uint64_t mask8 = eight_bytes::Every(mask);
   while (c.i + 8 <= c.n) {
-    const std::uint64_t x = acht::Lade(c.in + c.i);
+    const std::uint64_t x = eight_bytes::Load(c.in + c.i);
     if (!EightPass<kStops...>(x)) break;
-    acht::Speichere(c.out, x | mask8);
+    eight_bytes::Store(c.out, x | mask8);
     c.out += 8;
     c.i += 8;
   }
@@ -58,12 +58,12 @@ void Pass(Cursor& c, unsigned char mask) {
 }
 
 void PutInside(Cursor& c, unsigned char ch) {
-  if (IsHigh(ch)) *c.out++ = Nullz;
+  if (IsHigh(ch)) *c.out++ = kMarker;
   *c.out++ = static_cast<char>(IsHigh(ch) ? ch : ch | kMask);
 }
 
 void PutOutside(Cursor& c, unsigned char ch) {
-  if (IsHigh(ch) || ch == Nullz) *c.out++ = Nullz;
+  if (IsHigh(ch) || ch == kMarker) *c.out++ = kMarker;
   *c.out++ = static_cast<char>(ch);
 }
 
@@ -119,7 +119,8 @@ void ConvertedString(Cursor& c, OpenText& open) {
     open = OpenText::kNone;
     PutOutside(c, ch);
   } else {
-    PutInside(c, static_cast<unsigned char>(Deutsch(static_cast<char>(ch))));
+    PutInside(c,
+              static_cast<unsigned char>(ConvertUmlaut(static_cast<char>(ch))));
   }
 }
 
@@ -142,7 +143,7 @@ void ParenStarComment(Cursor& c, OpenText& open) {
 
 // The 7-bit German substitutes of the Amstrad CPC character set turned into
 // their code page 437 umlauts.
-char Deutsch(char c) {
+char ConvertUmlaut(char c) {
   switch (c) {
     case '[': return '\x8E';   // Ä
     case '\\': return '\x99';  // Ö
@@ -161,8 +162,9 @@ std::size_t MaskedLengthBound(const char* in, std::size_t n, bool convert_umlaut
     const char ch = in[i];
     // Characters of 0x80 and above and NUL bytes get a marker; with the
     // conversion, so may the substitutes that become umlauts.
-    const bool marked = IsHigh(static_cast<unsigned char>(ch)) || ch == Nullz ||
-                        (convert_umlauts && Deutsch(ch) != ch);
+    const bool marked = IsHigh(static_cast<unsigned char>(ch)) ||
+                        ch == kMarker ||
+                        (convert_umlauts && ConvertUmlaut(ch) != ch);
     bound += marked;
   }
   return bound;

@@ -24,7 +24,7 @@ enum class OpenText : std::uint8_t {
 
 // Masks the n characters at in into out, which must have room for 2 n, and
 // returns the length of the masked text.  Inside a string or comment a
-// character below 0x80 gets bit 7 and one of 0x80 or above a Nullz marker in
+// character below 0x80 gets bit 7 and one of 0x80 or above a kMarker marker in
 // front; a character of 0x80 or above and a NUL byte of the program text get
 // the marker too, so that unmasking gives every byte back.  With
 // convert_umlauts the CPC umlaut substitutes of strings become their code

@@ -1,11 +1,11 @@
 // The line engine: the pass over one source file and the per-line pipeline
 // of stages that work on the line state of the running pass.
 //
-// Masking convention (from Parse until the masks are removed): inside a
+// Masking convention (from Mask until the masks are removed): inside a
 // string literal or comment (brace, (* *) or //, engine/comment_scan.h) a
 // character below 0x80 is stored with bit 7 set, and a character of 0x80 or
-// above is stored unchanged behind a Nullz marker.  Characters of 0x80 or
-// above and NUL bytes of the program text get a Nullz marker too, so that
+// above is stored unchanged behind a kMarker marker.  Characters of 0x80 or
+// above and NUL bytes of the program text get a kMarker marker too, so that
 // removing the masks gives them back unchanged.
 //
 // A line is held in a std::string: it may grow past 255 characters (through
@@ -18,16 +18,16 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/schluesselindex.h"
-#include "dictionary/woerterbuch.h"
+#include "dictionary/dictionary.h"
+#include "dictionary/key_index.h"
 #include "engine/comment_scan.h"
-#include "engine/einstellungen.h"
+#include "engine/settings.h"
 
 namespace dos {
 class TextFile;
 }
 
-constexpr char Nullz = '\0';
+constexpr char kMarker = '\0';
 
 // Room a line may need beyond its masked text: the framing blank at its end
 // and the indentation that the nesting stage may give it (80 at most).
@@ -37,80 +37,83 @@ constexpr std::size_t kLineMargin = 1 + 80;
 // that memory stays within a few times the length of the longest line.
 constexpr std::size_t kLongLine = std::size_t{1} << 16;
 
-// '0'..'9', 'A'..'Z', '_': the identifier characters, tested against Zeile2.
-constexpr bool InZeichen(char c) {
+// '0'..'9', 'A'..'Z', '_': the identifier characters, tested against
+// upper_line.
+constexpr bool IsWordChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
-// A run of identifier characters in Zeile2: its first position (from 0) and
+// A run of identifier characters in upper_line: its first position (from 0) and
 // its length.
-struct Wortlauf {
-  std::size_t anfang;
-  std::size_t laenge;
+struct WordRun {
+  std::size_t start;
+  std::size_t length;
 };
 
-struct Zeilenzustand {
+struct LineState {
   // The dictionary must not change while the state lives (a load never runs
   // during a pass).
-  Zeilenzustand(const Einstellungen& e, const Woerterbuch& w)
-      : Einst(e), Wb(w), Index(w) {}
+  LineState(const Settings& e, const Dictionary& w)
+      : settings(e), dictionary(w), key_index(w) {}
 
-  std::uint8_t S_Tiefe = 0;  // nesting depth, wraps modulo 256
-  bool Include = false;      // carries no behaviour
-  bool Caseflag = false;     // carries no behaviour
+  std::uint8_t depth = 0;                // nesting depth, wraps modulo 256
+  bool include_unused = false;           // carries no behaviour
+  bool case_unused = false;              // carries no behaviour
   OpenText open_text = OpenText::kNone;  // string or comment open, across lines
-  long long Zanz = 0;        // lines read in this pass
-  std::string Zeile;         // the line being transformed
-  std::string Zeile2;        // upper-case copy of Zeile
-  std::string Puffer;        // work space of the stages, kept from line to line
-  std::vector<Wortlauf> Laeufe;  // the runs of Zeile2 as Schachtelung leaves it
-  bool runs_recorded = false;    // Laeufe holds every run (not for long lines)
-  bool Recflag = false;      // inside a record, object or class declaration
-  bool Varrueck = false;     // inside a VAR, CONST or LABEL section
+  long long line_count = 0;              // lines read in this pass
+  std::string line;                      // the line being transformed
+  std::string upper_line;                // upper-case copy of line
+  std::string buffer;  // work space of the stages, kept from line to line
+  std::vector<WordRun>
+      runs;  // the runs of upper_line as IndentByNesting leaves it
+  bool runs_recorded = false;    // runs holds every run (not for long lines)
+  bool in_record = false;        // inside a record, object or class declaration
+  bool in_declarations = false;  // inside a VAR, CONST or LABEL section
 
-  const Einstellungen& Einst;
-  const Woerterbuch& Wb;
-  Schluesselindex Index;     // the lookup of the dictionary stage
+  const Settings& settings;
+  const Dictionary& dictionary;
+  KeyIndex key_index;  // the lookup of the dictionary stage
 };
 
-// The stages, called by Zeile_Uebersetzen only.
-void Parse(Zeilenzustand& z);         // masking of strings and comments
-void Optimieren(Zeilenzustand& z);    // blank compaction
-void Bearbeitung(Zeilenzustand& z);   // case normalisation
-void Schachtelung(Zeilenzustand& z);  // nesting and indentation
-void Ersetzen(Zeilenzustand& z);      // dictionary spelling
+// The stages, called by TranslateLine only.
+void Mask(LineState& z);             // masking of strings and comments
+void CompactBlanks(LineState& z);    // blank compaction
+void ApplyLetterCase(LineState& z);  // case normalisation
+void IndentByNesting(LineState& z);  // nesting and indentation
+void SpellKeywords(LineState& z);    // dictionary spelling
 
 // The pipeline's own forms of the first stages, which spare it copies:
-// Parse_In_Puffer masks z.Zeile into z.Puffer from its second character on,
-// leaving room for the framing blanks and the indentation (z.Zeile stays as
-// it is), and returns the length of the masked line; Verdichte compacts the n characters
-// at von into nach (which may be von) and returns how many it kept.
-std::size_t Parse_In_Puffer(Zeilenzustand& z);
-std::size_t Verdichte(const char* von, std::size_t n, char* nach);
+// MaskIntoBuffer masks z.line into z.buffer from its second character on,
+// leaving room for the framing blanks and the indentation (z.line stays as
+// it is), and returns the length of the masked line; CompactInto compacts the n
+// characters at from into to (which may be from) and returns how many it kept.
+std::size_t MaskIntoBuffer(LineState& z);
+std::size_t CompactInto(const char* from, std::size_t n, char* to);
 
-// Ersetzen on the runs of z.Laeufe, which the nesting stage found in Zeile2
-// as it leaves it: the pipeline's way when the nesting stage has run.
-void Ersetzen_In_Laeufen(Zeilenzustand& z);
+// SpellKeywords on the runs of z.runs, which the nesting stage found in
+// upper_line as it leaves it: the pipeline's way when the nesting stage has
+// run.
+void SpellKeywordsInRuns(LineState& z);
 
 // The 7-bit German substitute of the Amstrad CPC character set as its code
 // page 437 umlaut; any other character as it is.
-char Deutsch(char c);
+char ConvertUmlaut(char c);
 
-// Removes the masks and markers from z.Zeile.
-void Entmaskieren(std::string& Zeile);
+// Removes the masks and markers from z.line.
+void Unmask(std::string& line);
 
-// Transforms z.Zeile in place through every stage; does not write it.
-void Zeile_Transformieren(Zeilenzustand& z);
-// Transforms z.Zeile and writes it to Ziel as one line.
-void Zeile_Uebersetzen(Zeilenzustand& z, dos::TextFile& Ziel);
+// Transforms z.line in place through every stage; does not write it.
+void TransformLine(LineState& z);
+// Transforms z.line and writes it to target as one line.
+void TranslateLine(LineState& z, dos::TextFile& target);
 
-// The pass: reads Quelle line by line, writes every transformed line to Ziel,
-// stops at the end of the input or after a line that reads "END.".  Ziel
-// ends its lines with LF when the first line of Quelle ended with a lone LF,
+// The pass: reads source line by line, writes every transformed line to target,
+// stops at the end of the input or after a line that reads "END.".  target
+// ends its lines with LF when the first line of source ended with a lone LF,
 // else with CR LF.  Returns the number of lines read.  Every read and write
 // is checked (fatal on failure).
-long long RunPass(dos::TextFile& Quelle, dos::TextFile& Ziel,
-                  const Einstellungen& Einst, const Woerterbuch& Wb);
+long long RunPass(dos::TextFile& source, dos::TextFile& target,
+                  const Settings& settings, const Dictionary& dictionary);
 // RunPass, then the count message on the console.
-long long Processfile(dos::TextFile& Quelle, dos::TextFile& Ziel,
-                      const Einstellungen& Einst, const Woerterbuch& Wb);
+long long ProcessFile(dos::TextFile& source, dos::TextFile& target,
+                      const Settings& settings, const Dictionary& dictionary);

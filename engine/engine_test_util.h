@@ -8,59 +8,61 @@
 #include <string_view>
 #include <vector>
 
-#include "dictionary/woerterbuch.h"
-#include "engine/einstellungen.h"
+#include "dictionary/dictionary.h"
 #include "engine/engine.h"
-#include "format/strings.h"
+#include "engine/settings.h"
+#include "text/strings.h"
 
-namespace engine_test {
+namespace engine_testing {
 
 // Settings with the nesting off, so that a test sees only the stages it means.
-inline Einstellungen Ohne_Schachtelung(char bearbeit = 'U') {
-  Einstellungen e;
-  e.Schachtelflag = false;
-  e.Bearbeit = bearbeit;
+inline Settings WithoutNesting(char case_mode = 'U') {
+  Settings e;
+  e.indent = false;
+  e.case_mode = case_mode;
   return e;
 }
 
 // A dictionary as a load leaves it: the spellings sorted by their upper-case
 // keys.  The spellings must have distinct keys.
-inline Woerterbuch Woerterbuch_Aus(std::initializer_list<std::string_view> spellings,
-                                   std::size_t maximum = 800) {
-  std::vector<std::string> sortiert(spellings.begin(), spellings.end());
-  std::sort(sortiert.begin(), sortiert.end(),
+inline Dictionary DictionaryOf(
+    std::initializer_list<std::string_view> spellings,
+    std::size_t maximum = 800) {
+  std::vector<std::string> sorted(spellings.begin(), spellings.end());
+  std::sort(sorted.begin(), sorted.end(),
             [](const std::string& a, const std::string& b) {
-              return Procstring::CompareBytes(Upper(a), Upper(b)) < 0;
+              return WordString::CompareBytes(Upper(a), Upper(b)) < 0;
             });
-  Woerterbuch wb(maximum);
-  for (const std::string& s : sortiert) {
-    ++wb.Maxi;
-    wb.Neu[wb.Maxi] = s;
-    wb.Keys[wb.Maxi] = Upper(s);
+  Dictionary dictionary(maximum);
+  for (const std::string& s : sorted) {
+    ++dictionary.count;
+    dictionary.spellings[dictionary.count] = s;
+    dictionary.keys[dictionary.count] = Upper(s);
   }
-  return wb;
+  return dictionary;
 }
 
 // Transforms the lines in order with one line state, so that an open string
 // or comment carries on into the next line.
-inline std::vector<std::string> Transformiere(
-    const Einstellungen& einst, const Woerterbuch& wb,
-    const std::vector<std::string>& zeilen) {
-  Zeilenzustand z(einst, wb);
-  std::vector<std::string> ergebnis;
-  for (const std::string& zeile : zeilen) {
-    z.Zeile = zeile;
-    Zeile_Transformieren(z);
-    ergebnis.push_back(z.Zeile);
+inline std::vector<std::string> Transform(
+    const Settings& settings, const Dictionary& dictionary,
+    const std::vector<std::string>& lines) {
+  LineState z(settings, dictionary);
+  std::vector<std::string> result;
+  for (const std::string& line : lines) {
+    z.line = line;
+    TransformLine(z);
+    result.push_back(z.line);
   }
-  return ergebnis;
+  return result;
 }
 
 // One line through a fresh line state.
-inline std::string Transformiere(const Einstellungen& einst,
-                                 const Woerterbuch& wb,
-                                 const std::string& zeile) {
-  return Transformiere(einst, wb, std::vector<std::string>{zeile}).front();
+inline std::string Transform(const Settings& settings,
+                             const Dictionary& dictionary,
+                             const std::string& line) {
+  return Transform(settings, dictionary, std::vector<std::string>{line})
+      .front();
 }
 
-}  // namespace engine_test
+}  // namespace engine_testing

@@ -18,7 +18,7 @@ inline std::string M(const std::string& s) {
 }
 
 // A character behind its marker.
-inline std::string Z(char c) { return std::string(1, Nullz) + c; }
+inline std::string Z(char c) { return std::string(1, kMarker) + c; }
 
 struct MaskCase {
   const char* what;

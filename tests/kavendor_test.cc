@@ -2,6 +2,7 @@
 // keys on standard input, and what it shows is read from the snapshots it
 // prints on standard output.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -10,8 +11,6 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -22,28 +21,29 @@
 #include <thread>
 #include <vector>
 
-#include "platform/pty_test_util.h"
-#include "tests/bilder.h"
+#include "console/pty_test_util.h"
+#include "tests/screens.h"
 #include "tests/test_dir.h"
 
 namespace {
 
-const std::string kProgramm = std::string(KAV_BINARY_DIR) + "/kavendor";
-const std::string kUe = "\xC3\xBC";  // the ü of the screen, as UTF-8
+const std::string kProgram = std::string(KAV_BINARY_DIR) + "/kavendor";
+const std::string kUUmlaut = "\xC3\xBC";  // the ü of the screen, as UTF-8
 constexpr char kEsc = '\x1b';
 
-struct Ergebnis {
+struct Result {
   int status = -1;
-  std::vector<Bild> bilder;
+  std::vector<Screen> screens;
 };
 
-bool IstMenue(const Bild& b) {
-  return b.size() == 25 && b[16].rfind("Lade Schl" + kUe + "sselworte", 0) == 0;
+bool IsMenu(const Screen& b) {
+  return b.size() == 25 &&
+         b[16].rfind("Lade Schl" + kUUmlaut + "sselworte", 0) == 0;
 }
 
-bool IstLeer(const Bild& b) {
-  for (const std::string& zeile : b) {
-    if (!zeile.empty()) return false;
+bool IsEmptyScreen(const Screen& b) {
+  for (const std::string& line : b) {
+    if (!line.empty()) return false;
   }
   return b.size() == 25;
 }
@@ -51,35 +51,36 @@ bool IstLeer(const Bild& b) {
 class KavendorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::exists(kProgramm)) << kProgramm;
-    std::filesystem::create_directory(Arbeit());
+    ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
+    std::filesystem::create_directory(WorkFile());
   }
 
-  std::string Arbeit() const { return dir.path() + "/arbeit"; }
-  std::string LaufwerkC() const { return dir.path() + "/laufwerk_c"; }
+  std::string WorkFile() const { return dir.path() + "/arbeit"; }
+  std::string DriveC() const { return dir.path() + "/laufwerk_c"; }
 
-  // Runs kavendor in arbeit/ on the keys; drive C is mapped when laufwerk_c
+  // Runs kavendor in work/ on the keys; drive C is mapped when laufwerk_c
   // exists.  A file size limit makes every write past it fail as a full disk
   // does.
-  Ergebnis Starte(const std::string& tasten,
-                  rlim_t dateigrenze = RLIM_INFINITY) {
-    dir.Put("tasten", tasten);
-    const bool mit_c = std::filesystem::exists(LaufwerkC());
-    const std::string befehl =
-        "cd '" + Arbeit() + "' && " +
-        (mit_c ? "DOSDRIVE_C='" + LaufwerkC() + "' " : "env -u DOSDRIVE_C ") +
-        "timeout -s KILL 60 '" + kProgramm + "' <'" + dir.path() + "/tasten' >'" + dir.path() +
-        "/bildschirm' 2>'" + dir.path() + "/fehler'";
-    rlimit vorher{};
-    getrlimit(RLIMIT_FSIZE, &vorher);
-    rlimit grenze = vorher;
-    grenze.rlim_cur = dateigrenze;
-    setrlimit(RLIMIT_FSIZE, &grenze);
-    const int roh = std::system(befehl.c_str());
-    setrlimit(RLIMIT_FSIZE, &vorher);
-    Ergebnis e;
-    e.status = WIFEXITED(roh) ? WEXITSTATUS(roh) : -1;
-    e.bilder = Bilder(dir.Get("bildschirm"));
+  Result StartProgram(const std::string& keys,
+                      rlim_t file_limit = RLIM_INFINITY) {
+    dir.Put("tasten", keys);
+    const bool with_c = std::filesystem::exists(DriveC());
+    const std::string command =
+        "cd '" + WorkFile() + "' && " +
+        (with_c ? "DOSDRIVE_C='" + DriveC() + "' " : "env -u DOSDRIVE_C ") +
+        "timeout -s KILL 60 '" + kProgram + "' <'" + dir.path() +
+        "/tasten' >'" + dir.path() + "/bildschirm' 2>'" + dir.path() +
+        "/fehler'";
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit limit = before;
+    limit.rlim_cur = file_limit;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const int raw_text = std::system(command.c_str());
+    setrlimit(RLIMIT_FSIZE, &before);
+    Result e;
+    e.status = WIFEXITED(raw_text) ? WEXITSTATUS(raw_text) : -1;
+    e.screens = Screens(dir.Get("bildschirm"));
     return e;
   }
 
@@ -88,43 +89,43 @@ class KavendorTest : public ::testing::Test {
 
 TEST_F(KavendorTest, TpKeyOfTheStartDirectoryAndEscEndsWithStatusZero) {
   dir.Put("arbeit/TP.KEY", "WriteLn\r\nbegin\r\n");
-  const Ergebnis e = Starte(std::string(1, kEsc));
+  const Result e = StartProgram(std::string(1, kEsc));
   EXPECT_EQ(e.status, 0);
-  ASSERT_GE(e.bilder.size(), 2u);
-  const Bild& menue = e.bilder.front();
-  ASSERT_TRUE(IstMenue(menue));
-  EXPECT_EQ(menue[0], "Kavendor 4.01 - Pascal-Quelltext-Strukturierer");
-  EXPECT_EQ(menue[2], "Direktionary  : " + Arbeit());
-  EXPECT_EQ(menue[16], "Lade Schl" + kUe + "sselworte   Ja");
+  ASSERT_GE(e.screens.size(), 2u);
+  const Screen& menu = e.screens.front();
+  ASSERT_TRUE(IsMenu(menu));
+  EXPECT_EQ(menu[0], "Kavendor 4.01 - Pascal-Quelltext-Strukturierer");
+  EXPECT_EQ(menu[2], "Direktionary  : " + WorkFile());
+  EXPECT_EQ(menu[16], "Lade Schl" + kUUmlaut + "sselworte   Ja");
   // Below the root the list starts with "." and "..".
-  EXPECT_EQ(menue[18], "            .           ..       TP.KEY");
-  EXPECT_TRUE(IstLeer(e.bilder.back()));
+  EXPECT_EQ(menu[18], "            .           ..       TP.KEY");
+  EXPECT_TRUE(IsEmptyScreen(e.screens.back()));
   EXPECT_EQ(dir.Get("arbeit/TP.KEY"), "begin\r\nWriteLn\r\n");
 }
 
 TEST_F(KavendorTest, FallbackKeywordFileAndStartDirectoryOnMappedDriveC) {
   dir.Put("laufwerk_c/TP/DATEN/TP.KEY", "end\r\nbegin\r\n");
-  std::filesystem::create_directories(LaufwerkC() + "/TP/PROGRAMM/UNTER");
-  const Ergebnis e = Starte(std::string(1, kEsc));
+  std::filesystem::create_directories(DriveC() + "/TP/PROGRAMM/UNTER");
+  const Result e = StartProgram(std::string(1, kEsc));
   EXPECT_EQ(e.status, 0);
-  ASSERT_FALSE(e.bilder.empty());
-  const Bild& menue = e.bilder.front();
-  ASSERT_TRUE(IstMenue(menue));
-  EXPECT_EQ(menue[2], "Direktionary  : C:\\TP\\PROGRAMM");
-  EXPECT_EQ(menue[16], "Lade Schl" + kUe + "sselworte   Ja");
-  EXPECT_EQ(menue[18], "            .           ..        UNTER");
+  ASSERT_FALSE(e.screens.empty());
+  const Screen& menu = e.screens.front();
+  ASSERT_TRUE(IsMenu(menu));
+  EXPECT_EQ(menu[2], "Direktionary  : C:\\TP\\PROGRAMM");
+  EXPECT_EQ(menu[16], "Lade Schl" + kUUmlaut + "sselworte   Ja");
+  EXPECT_EQ(menu[18], "            .           ..        UNTER");
   EXPECT_EQ(dir.Get("laufwerk_c/TP/DATEN/TP.KEY"), "begin\r\nend\r\n");
 }
 
 TEST_F(KavendorTest, WithoutDriveCAndWithoutKeywordFileSIsRefused) {
   dir.Put("arbeit/DEMO.PAS", "BEGIN\r\nEND.\r\n");
-  const Ergebnis e = Starte(std::string("s") + kEsc);
+  const Result e = StartProgram(std::string("s") + kEsc);
   EXPECT_EQ(e.status, 0);
-  ASSERT_GE(e.bilder.size(), 2u);
-  for (std::size_t i = 0; i + 1 < e.bilder.size(); ++i) {
-    ASSERT_TRUE(IstMenue(e.bilder[i])) << i;
-    EXPECT_EQ(e.bilder[i][16], "Lade Schl" + kUe + "sselworte Nein");
-    EXPECT_EQ(e.bilder[i][2], "Direktionary  : " + Arbeit());
+  ASSERT_GE(e.screens.size(), 2u);
+  for (std::size_t i = 0; i + 1 < e.screens.size(); ++i) {
+    ASSERT_TRUE(IsMenu(e.screens[i])) << i;
+    EXPECT_EQ(e.screens[i][16], "Lade Schl" + kUUmlaut + "sselworte Nein");
+    EXPECT_EQ(e.screens[i][2], "Direktionary  : " + WorkFile());
   }
   EXPECT_EQ(dir.Get("arbeit/DEMO.PAS"), "BEGIN\r\nEND.\r\n");
 }
@@ -134,114 +135,115 @@ TEST_F(KavendorTest, SRewritesTheDirectoryAndComesBackToTheMenu) {
   dir.Put("arbeit/A.PAS", "BEGIN\r\nwriteln;\r\nEND.\r\n");
   dir.Put("arbeit/B.INC", "PROCEDURE p;\r\nBEGIN\r\nEND;\r\n");
   // A turns the indentation off for the second run.
-  const Ergebnis e = Starte(std::string("sas") + kEsc);
+  const Result e = StartProgram(std::string("sas") + kEsc);
   EXPECT_EQ(e.status, 0) << dir.Get("fehler");
   EXPECT_EQ(dir.Get("arbeit/A.PAS"), "begin\r\n  WriteLn;\r\nend.\r\n");
   EXPECT_EQ(dir.Get("arbeit/B.INC"), "Procedure P;\r\nbegin\r\nend;\r\n");
   EXPECT_FALSE(dir.Exists("arbeit/TEMP.PAS"));
   // The menu before the first run, after it, after A, after the second run.
-  ASSERT_EQ(e.bilder.size(), 5u);
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(IstMenue(e.bilder[i])) << i;
-  EXPECT_EQ(e.bilder[1][4], "Automatische Neustrukturierung   Ja");
-  EXPECT_EQ(e.bilder[2][4], "Automatische Neustrukturierung Nein");
-  EXPECT_TRUE(IstLeer(e.bilder.back()));
+  ASSERT_EQ(e.screens.size(), 5u);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(IsMenu(e.screens[i])) << i;
+  EXPECT_EQ(e.screens[1][4], "Automatische Neustrukturierung   Ja");
+  EXPECT_EQ(e.screens[2][4], "Automatische Neustrukturierung Nein");
+  EXPECT_TRUE(IsEmptyScreen(e.screens.back()));
 }
 
 TEST_F(KavendorTest, EndOfInputEndsTheProgramCleanly) {
   dir.Put("arbeit/TP.KEY", "begin\r\n");
   dir.Put("arbeit/A.PAS", "BEGIN\r\nEND.\r\n");
-  for (const std::string& tasten : {std::string(), std::string("ao")}) {
-    const Ergebnis e = Starte(tasten);
+  for (const std::string& keys : {std::string(), std::string("ao")}) {
+    const Result e = StartProgram(keys);
     EXPECT_EQ(e.status, 0);
-    ASSERT_FALSE(e.bilder.empty());
-    EXPECT_TRUE(IstMenue(e.bilder.back()));
+    ASSERT_FALSE(e.screens.empty());
+    EXPECT_TRUE(IsMenu(e.screens.back()));
     EXPECT_EQ(dir.Get("arbeit/A.PAS"), "BEGIN\r\nEND.\r\n");
   }
 }
 
 // Old text with lone CR line ends in the form the default settings give, so
 // that the new text differs from it only in its CR LF line ends.
-std::string Alter_Text(int zeilen) {
+std::string OldText(int lines) {
   std::string text;
-  for (int i = 0; i < zeilen; ++i) text += "X := " + std::to_string(i) + ";\r";
+  for (int i = 0; i < lines; ++i) text += "X := " + std::to_string(i) + ";\r";
   return text;
 }
 
 // Lone CR and lone LF line ends become CR LF.
-std::string Neuer_Text(const std::string& alt) {
-  std::string neu;
-  for (const char c : alt) {
-    neu += c == '\r' || c == '\n' ? std::string("\r\n") : std::string(1, c);
+std::string NewText(const std::string& old) {
+  std::string spelling;
+  for (const char c : old) {
+    spelling +=
+        c == '\r' || c == '\n' ? std::string("\r\n") : std::string(1, c);
   }
-  return neu;
+  return spelling;
 }
 
 // A keyword file of that many distinct words of ten letters, LF ended, so
 // that its write-back with CR LF is longer.
-std::string Woerter(int anzahl) {
-  std::string woerter;
-  for (int i = 0; i < anzahl; ++i) {
-    woerter += "Wort" + std::to_string(100000 + i) + "\n";
+std::string Words(int count) {
+  std::string words;
+  for (int i = 0; i < count; ++i) {
+    words += "Wort" + std::to_string(100000 + i) + "\n";
   }
-  return woerter;
+  return words;
 }
 
 // Faults the disk and the file system really give: each ends the program
 // with its report, and every file keeps or gets a whole text.
 TEST_F(KavendorTest, RealFaultsEndWithTheReportAndLoseNoText) {
-  const std::string quelle = Alter_Text(20000);
-  const std::string woerter = Woerter(800);
-  using Inhalt = std::optional<std::string>;
-  struct Fall {
+  const std::string source = OldText(20000);
+  const std::string words = Words(800);
+  using Contents = std::optional<std::string>;
+  struct Case {
     const char* name;
     std::string tp_key;
-    const char* nur_lesbar;  // made read-only before the start, or ""
-    rlim_t grenze;
+    const char* read_only;  // made read-only before the start, or ""
+    rlim_t limit;
     int status;
-    const char* wo;
-    Inhalt a_pas, temp_pas, tp_key_danach, tp_arbeit;
-    const char* worte;  // what the report's second line says
+    const char* where_at;
+    Contents a_pas, temp_pas, tp_key_after, tp_work;
+    const char* words;  // what the report's second line says
   };
   const std::string tp_key = "begin\r\n";
-  const Fall faelle[] = {
+  const Case cases[] = {
       {"read-only TP.KEY", tp_key, "TP.KEY", RLIM_INFINITY, 5, "Save_Keys",
-       quelle, std::nullopt, tp_key, std::nullopt,
+       source, std::nullopt, tp_key, std::nullopt,
        "The keyword file TP.KEY cannot be written back tidied"},
-      {"TP.KEY's write-back beyond the file size limit", woerter, "", 8192, 101,
-       "Save_Keys", quelle, std::nullopt, woerter, std::nullopt,
+      {"TP.KEY's write-back beyond the file size limit", words, "", 8192, 101,
+       "Save_Keys", source, std::nullopt, words, std::nullopt,
        "it is unchanged and TP.$$$ was removed"},
       {"TEMP.PAS beyond the file size limit", tp_key, "", 65536, 101,
-       "Zeile_Uebersetzen", quelle, std::nullopt, tp_key, std::nullopt,
+       "Zeile_Uebersetzen", source, std::nullopt, tp_key, std::nullopt,
        "A.PAS is unchanged and the incomplete TEMP.PAS was removed"},
-      {"read-only input", tp_key, "A.PAS", RLIM_INFINITY, 5, "Erase", quelle,
+      {"read-only input", tp_key, "A.PAS", RLIM_INFINITY, 5, "Erase", source,
        std::nullopt, tp_key, std::nullopt,
        "A.PAS is read-only (or no ordinary file), so its new text was not "
        "put in its place; A.PAS is unchanged and TEMP.PAS was removed."},
   };
-  for (const Fall& f : faelle) {
+  for (const Case& f : cases) {
     SCOPED_TRACE(f.name);
-    std::filesystem::remove_all(Arbeit());
+    std::filesystem::remove_all(WorkFile());
     dir.Put("arbeit/TP.KEY", f.tp_key);
-    dir.Put("arbeit/A.PAS", quelle);
-    if (*f.nur_lesbar != '\0')
-      dir.Chmod(std::string("arbeit/") + f.nur_lesbar, 0444);
-    const Ergebnis e = Starte(std::string("s") + kEsc, f.grenze);
+    dir.Put("arbeit/A.PAS", source);
+    if (*f.read_only != '\0')
+      dir.Chmod(std::string("arbeit/") + f.read_only, 0444);
+    const Result e = StartProgram(std::string("s") + kEsc, f.limit);
     EXPECT_EQ(e.status, f.status);
-    const std::string fehler = dir.Get("fehler");
-    const std::string erste = "Runtime error " + std::to_string(f.status) +
-                              " at " + f.wo + ".\n";
-    EXPECT_EQ(fehler.substr(0, erste.size()), erste);
-    const std::string zweite = fehler.substr(erste.size());
-    EXPECT_NE(zweite.find(f.worte), std::string::npos) << zweite;
-    EXPECT_EQ(zweite.find('\n'), zweite.size() - 1) << zweite;
-    const auto inhalt = [&](const std::string& name) -> Inhalt {
+    const std::string error = dir.Get("fehler");
+    const std::string first = "Runtime error " + std::to_string(f.status) +
+                              " at " + f.where_at + ".\n";
+    EXPECT_EQ(error.substr(0, first.size()), first);
+    const std::string second = error.substr(first.size());
+    EXPECT_NE(second.find(f.words), std::string::npos) << second;
+    EXPECT_EQ(second.find('\n'), second.size() - 1) << second;
+    const auto contents = [&](const std::string& name) -> Contents {
       if (!dir.Exists("arbeit/" + name)) return std::nullopt;
       return dir.Get("arbeit/" + name);
     };
-    EXPECT_EQ(inhalt("A.PAS"), f.a_pas);
-    EXPECT_EQ(inhalt("TEMP.PAS"), f.temp_pas);
-    EXPECT_EQ(inhalt("TP.KEY"), f.tp_key_danach);
-    EXPECT_EQ(inhalt("TP.$$$"), f.tp_arbeit);
+    EXPECT_EQ(contents("A.PAS"), f.a_pas);
+    EXPECT_EQ(contents("TEMP.PAS"), f.temp_pas);
+    EXPECT_EQ(contents("TP.KEY"), f.tp_key_after);
+    EXPECT_EQ(contents("TP.$$$"), f.tp_work);
   }
 }
 
@@ -249,70 +251,74 @@ TEST_F(KavendorTest, RealFaultsEndWithTheReportAndLoseNoText) {
 // changed, and nothing waits on a pipe: the program ends with error 80
 // before anything has changed.
 TEST_F(KavendorTest, WorkFileNamesHeldByLinksPipesOrDirectoriesAreLeftAlone) {
-  struct Art {
+  struct Kind {
     const char* was;
-    std::function<int(const std::string&)> anlegen;
+    std::function<int(const std::string&)> create;
   };
-  const std::string draussen = dir.path() + "/DRAUSSEN";
-  const Art arten[] = {
+  const std::string outside_dir = dir.path() + "/DRAUSSEN";
+  const Kind kinds[] = {
       {"link to a file outside",
-       [&](const std::string& p) { return symlink(draussen.c_str(), p.c_str()); }},
-      {"dangling link", [&](const std::string& p) {
+       [&](const std::string& p) {
+         return symlink(outside_dir.c_str(), p.c_str());
+       }},
+      {"dangling link",
+       [&](const std::string& p) {
          return symlink((dir.path() + "/NEU").c_str(), p.c_str());
        }},
       {"link to a device",
        [](const std::string& p) { return symlink("/dev/null", p.c_str()); }},
       {"pipe", [](const std::string& p) { return mkfifo(p.c_str(), 0644); }},
-      {"directory", [](const std::string& p) { return mkdir(p.c_str(), 0755); }},
+      {"directory",
+       [](const std::string& p) { return mkdir(p.c_str(), 0755); }},
   };
-  const std::string quelle = "X := 1;\n";
-  struct Arbeitsname {
+  const std::string source = "X := 1;\n";
+  struct WorkName {
     const char* name;
-    const char* wo;
+    const char* where_at;
   };
   // TEMP.PAS in the run; TP.$$$ at start-up, beside the keyword file.
-  for (const Arbeitsname a : {Arbeitsname{"TEMP.PAS", "Open"},
-                              Arbeitsname{"TP.$$$", "Save_Keys"}}) {
-    for (const Art& art : arten) {
-      SCOPED_TRACE(std::string(a.name) + ": " + art.was);
-      std::filesystem::remove_all(Arbeit());
-      std::filesystem::create_directory(Arbeit());
+  for (const WorkName a :
+       {WorkName{"TEMP.PAS", "Open"}, WorkName{"TP.$$$", "Save_Keys"}}) {
+    for (const Kind& kind : kinds) {
+      SCOPED_TRACE(std::string(a.name) + ": " + kind.was);
+      std::filesystem::remove_all(WorkFile());
+      std::filesystem::create_directory(WorkFile());
       dir.Put("DRAUSSEN", "outside\r\n");
       dir.Put("arbeit/TP.KEY", "begin\r\n");
-      dir.Put("arbeit/A.PAS", quelle);
-      const std::string pfad = Arbeit() + "/" + a.name;
-      ASSERT_EQ(art.anlegen(pfad), 0);
-      struct stat vorher {};
-      ASSERT_EQ(lstat(pfad.c_str(), &vorher), 0);
-      const Ergebnis e = Starte(std::string("s") + kEsc);
+      dir.Put("arbeit/A.PAS", source);
+      const std::string path = WorkFile() + "/" + a.name;
+      ASSERT_EQ(kind.create(path), 0);
+      struct stat before {};
+      ASSERT_EQ(lstat(path.c_str(), &before), 0);
+      const Result e = StartProgram(std::string("s") + kEsc);
       EXPECT_EQ(e.status, 80);
       EXPECT_EQ(dir.Get("fehler").rfind("Runtime error 80 at " +
-                                            std::string(a.wo) + ".\n" +
+                                            std::string(a.where_at) + ".\n" +
                                             a.name + " exists already",
                                         0),
                 0u)
           << dir.Get("fehler");
-      EXPECT_EQ(dir.Get("arbeit/A.PAS"), quelle);
+      EXPECT_EQ(dir.Get("arbeit/A.PAS"), source);
       EXPECT_EQ(dir.Get("arbeit/TP.KEY"), "begin\r\n");
       EXPECT_EQ(dir.Get("DRAUSSEN"), "outside\r\n");
       EXPECT_FALSE(dir.Exists("NEU"));
-      struct stat nachher {};
-      ASSERT_EQ(lstat(pfad.c_str(), &nachher), 0);
-      EXPECT_EQ(nachher.st_ino, vorher.st_ino);
-      EXPECT_EQ(nachher.st_mode, vorher.st_mode);
+      struct stat after {};
+      ASSERT_EQ(lstat(path.c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_mode, before.st_mode);
     }
   }
 }
 
 // Holds the lock of a directory as another program's run would.
-class Fremde_Sperre {
+class ForeignLock {
  public:
-  explicit Fremde_Sperre(const std::string& dir)
+  explicit ForeignLock(const std::string& dir)
       : fd_(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
     EXPECT_EQ(flock(fd_, LOCK_EX), 0);
   }
-  ~Fremde_Sperre() { Freigeben(); }
-  void Freigeben() {
+  ~ForeignLock() { Release(); }
+  void Release() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
   }
@@ -326,24 +332,23 @@ class Fremde_Sperre {
 // from drive C here, so that the start-up needs no lock of that directory.
 TEST_F(KavendorTest, ARunInALockedDirectoryWaitsThenEndsTouchingNothing) {
   dir.Put("laufwerk_c/TP/DATEN/TP.KEY", "begin\r\n");
-  const std::string quelle = Alter_Text(10);
-  std::filesystem::create_directories(LaufwerkC() + "/TP/PROGRAMM");
-  const std::string programm = LaufwerkC() + "/TP/PROGRAMM";
-  dir.Put("laufwerk_c/TP/PROGRAMM/A.PAS", quelle);
+  const std::string source = OldText(10);
+  std::filesystem::create_directories(DriveC() + "/TP/PROGRAMM");
+  const std::string program = DriveC() + "/TP/PROGRAMM";
+  dir.Put("laufwerk_c/TP/PROGRAMM/A.PAS", source);
   dir.Put("tasten", std::string("s") + kEsc);
-  const auto starte = [&] {
-    const std::string befehl = "cd '" + programm + "' && DOSDRIVE_C='" +
-                               LaufwerkC() + "' timeout -s KILL 60 '" +
-                               kProgramm + "' <'" + dir.path() +
-                               "/tasten' >/dev/null 2>'" + dir.path() +
-                               "/fehler'";
-    const int roh = std::system(befehl.c_str());
-    return WIFEXITED(roh) ? WEXITSTATUS(roh) : -1;
+  const auto start_it = [&] {
+    const std::string command =
+        "cd '" + program + "' && DOSDRIVE_C='" + DriveC() +
+        "' timeout -s KILL 60 '" + kProgram + "' <'" + dir.path() +
+        "/tasten' >/dev/null 2>'" + dir.path() + "/fehler'";
+    const int raw_text = std::system(command.c_str());
+    return WIFEXITED(raw_text) ? WEXITSTATUS(raw_text) : -1;
   };
   {
-    Fremde_Sperre sperre(programm);
+    ForeignLock locks(program);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(starte(), 33);
+    EXPECT_EQ(start_it(), 33);
     EXPECT_GE(std::chrono::steady_clock::now() - start,
               std::chrono::milliseconds(1500));
     EXPECT_EQ(dir.Get("fehler"),
@@ -351,19 +356,19 @@ TEST_F(KavendorTest, ARunInALockedDirectoryWaitsThenEndsTouchingNothing) {
               "directory (it held the directory's lock for more than two "
               "seconds); nothing was changed. Start again once it has "
               "finished.\n");
-    EXPECT_EQ(dir.Get("laufwerk_c/TP/PROGRAMM/A.PAS"), quelle);
+    EXPECT_EQ(dir.Get("laufwerk_c/TP/PROGRAMM/A.PAS"), source);
     EXPECT_FALSE(dir.Exists("laufwerk_c/TP/PROGRAMM/TEMP.PAS"));
   }
   {
     // A lock given up within the wait: the run goes ahead.
-    Fremde_Sperre sperre(programm);
-    std::thread freigabe([&sperre] {
+    ForeignLock locks(program);
+    std::thread release([&locks] {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      sperre.Freigeben();
+      locks.Release();
     });
-    EXPECT_EQ(starte(), 0) << dir.Get("fehler");
-    freigabe.join();
-    EXPECT_EQ(dir.Get("laufwerk_c/TP/PROGRAMM/A.PAS"), Neuer_Text(quelle));
+    EXPECT_EQ(start_it(), 0) << dir.Get("fehler");
+    release.join();
+    EXPECT_EQ(dir.Get("laufwerk_c/TP/PROGRAMM/A.PAS"), NewText(source));
   }
 }
 
@@ -372,42 +377,43 @@ TEST_F(KavendorTest, ARunInALockedDirectoryWaitsThenEndsTouchingNothing) {
 // its new text, and TP.KEY, which each of them loads and writes back at
 // start-up, is always there.
 TEST_F(KavendorTest, ProgramsStartedTogetherInOneDirectoryMixNothing) {
-  const std::string alt = Alter_Text(50);
-  const std::string neu = Neuer_Text(alt);
+  const std::string old = OldText(50);
+  const std::string spelling = NewText(old);
   dir.Put("tasten", std::string("s") + kEsc);
-  for (int versuch = 0; versuch < 3; ++versuch) {
-    SCOPED_TRACE(versuch);
-    std::filesystem::remove_all(Arbeit());
-    std::filesystem::create_directory(Arbeit());
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    SCOPED_TRACE(attempt);
+    std::filesystem::remove_all(WorkFile());
+    std::filesystem::create_directory(WorkFile());
     dir.Put("arbeit/TP.KEY", "end\nbegin\n");
     for (int i = 0; i < 300; ++i) {
       dir.Put("arbeit/F" + std::to_string(i) + ".PAS",
-              alt + "{" + std::to_string(i) + "}\n");
+              old + "{" + std::to_string(i) + "}\n");
     }
-    std::string befehl = "cd '" + Arbeit() + "' && unset DOSDRIVE_C; ";
+    std::string command = "cd '" + WorkFile() + "' && unset DOSDRIVE_C; ";
     for (int p = 0; p < 4; ++p) {
-      befehl += "(timeout -s KILL 60 '" + kProgramm + "' <'" + dir.path() +
-                "/tasten' >/dev/null 2>'" + dir.path() + "/fehler" +
-                std::to_string(p) + "'; echo $? >'" + dir.path() + "/status" +
-                std::to_string(p) + "') & ";
+      command += "(timeout -s KILL 60 '" + kProgram + "' <'" + dir.path() +
+                 "/tasten' >/dev/null 2>'" + dir.path() + "/fehler" +
+                 std::to_string(p) + "'; echo $? >'" + dir.path() + "/status" +
+                 std::to_string(p) + "') & ";
     }
-    befehl += "wait";
-    ASSERT_EQ(std::system(befehl.c_str()), 0);
-    int gelaufen = 0;
+    command += "wait";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    int ran = 0;
     for (int p = 0; p < 4; ++p) {
       const std::string status = dir.Get("status" + std::to_string(p));
-      const std::string fehler = dir.Get("fehler" + std::to_string(p));
-      EXPECT_TRUE((status == "0\n" && fehler.empty()) ||
-                  (status == "33\n" && fehler == "Runtime error 33 at Lock.\n"))
-          << status << fehler;
-      gelaufen += status == "0\n";
+      const std::string error = dir.Get("fehler" + std::to_string(p));
+      EXPECT_TRUE((status == "0\n" && error.empty()) ||
+                  (status == "33\n" && error == "Runtime error 33 at Lock.\n"))
+          << status << error;
+      ran += status == "0\n";
     }
-    EXPECT_GE(gelaufen, 1);
+    EXPECT_GE(ran, 1);
     for (int i = 0; i < 300; ++i) {
       const std::string name = "arbeit/F" + std::to_string(i) + ".PAS";
       const std::string text = dir.Get(name);
-      const std::string marke = "{" + std::to_string(i) + "}";
-      ASSERT_TRUE(text == alt + marke + "\n" || text == neu + marke + "\r\n")
+      const std::string marker = "{" + std::to_string(i) + "}";
+      ASSERT_TRUE(text == old + marker + "\n" ||
+                  text == spelling + marker + "\r\n")
           << name;
     }
     EXPECT_EQ(dir.Get("arbeit/TP.KEY"), "begin\r\nend\r\n");
@@ -420,93 +426,94 @@ TEST_F(KavendorTest, ProgramsStartedTogetherInOneDirectoryMixNothing) {
 // mount namespace that ends with the run.  Where no such namespace can be
 // made (not root), the fault hook's tests stand in for it.
 TEST_F(KavendorTest, RealFullDiskEndsWithTheReportAndLosesNoText) {
-  const std::string probe =
-      "unshare -m sh -c 'mount -t tmpfs none \"" + Arbeit() + "\"' 2>/dev/null";
+  const std::string probe = "unshare -m sh -c 'mount -t tmpfs none \"" +
+                            WorkFile() + "\"' 2>/dev/null";
   if (std::system(probe.c_str()) != 0) {
     GTEST_SKIP() << "no private mount namespace with a tmpfs";
   }
-  const std::string woerter = Woerter(800);
-  struct Fall {
+  const std::string words = Words(800);
+  struct Case {
     const char* name;
-    std::string quelle;
+    std::string source;
     std::string tp_key;
-    std::size_t fueller;  // bytes of another file on the disk
-    const char* wo;
+    std::size_t filler;  // bytes of another file on the disk
+    const char* where_at;
   };
-  const Fall faelle[] = {
-      {"rewrite", Alter_Text(4000), "begin\r\n", 0, ""},
-      {"keyword write-back", Alter_Text(1), woerter, 48 * 1024, "Save_Keys"},
+  const Case cases[] = {
+      {"rewrite", OldText(4000), "begin\r\n", 0, ""},
+      {"keyword write-back", OldText(1), words, 48 * 1024, "Save_Keys"},
   };
-  for (const Fall& f : faelle) {
+  for (const Case& f : cases) {
     SCOPED_TRACE(f.name);
     for (const char* d : {"/vorher", "/nachher"}) {
       std::filesystem::remove_all(dir.path() + d);
       std::filesystem::create_directory(dir.path() + d);
     }
     dir.Put("vorher/TP.KEY", f.tp_key);
-    dir.Put("vorher/A.PAS", f.quelle);
-    if (f.fueller > 0) dir.Put("vorher/FUELLER", std::string(f.fueller, 'f'));
+    dir.Put("vorher/A.PAS", f.source);
+    if (f.filler > 0) dir.Put("vorher/FUELLER", std::string(f.filler, 'f'));
     dir.Put("tasten", std::string("s") + kEsc);
     const std::string d = dir.path();
-    const std::string befehl =
-        "unshare -m sh -c 'mount -t tmpfs -o size=64k none \"" + Arbeit() +
-        "\" && cp -a \"" + d + "/vorher/.\" \"" + Arbeit() + "/\" && cd \"" +
-        Arbeit() + "\" && env -u DOSDRIVE_C \"" + kProgramm + "\" <\"" + d +
+    const std::string command =
+        "unshare -m sh -c 'mount -t tmpfs -o size=64k none \"" + WorkFile() +
+        "\" && cp -a \"" + d + "/vorher/.\" \"" + WorkFile() + "/\" && cd \"" +
+        WorkFile() + "\" && env -u DOSDRIVE_C \"" + kProgram + "\" <\"" + d +
         "/tasten\" >\"" + d + "/bildschirm\" 2>\"" + d +
         "/fehler\"; echo $? >\"" + d + "/status\"; cp -a . \"" + d +
         "/nachher/\"'";
-    ASSERT_EQ(std::system(befehl.c_str()), 0);
+    ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(dir.Get("status"), "101\n");
-    const std::string fehler = dir.Get("fehler");
-    EXPECT_EQ(fehler.rfind("Runtime error 101 at " + std::string(f.wo), 0), 0u)
-        << fehler;
-    EXPECT_EQ(dir.Get("nachher/A.PAS"), f.quelle);
+    const std::string error = dir.Get("fehler");
+    EXPECT_EQ(error.rfind("Runtime error 101 at " + std::string(f.where_at), 0),
+              0u)
+        << error;
+    EXPECT_EQ(dir.Get("nachher/A.PAS"), f.source);
     EXPECT_EQ(dir.Get("nachher/TP.KEY"), f.tp_key);
     EXPECT_FALSE(dir.Exists("nachher/TEMP.PAS"));
     EXPECT_FALSE(dir.Exists("nachher/TP.$$$"));
   }
 }
 
-using crt::testing::Step;
-using crt::testing::TerminalRun;
+using console::testing::Step;
+using console::testing::TerminalRun;
 
-// Runs kavendor in arbeit/ in a terminal and takes the steps in turn.
-TerminalRun ImTerminal(const std::string& arbeit,
-                       const std::vector<Step>& schritte) {
-  return crt::testing::RunInTerminal(
-      [&arbeit] {
-        if (chdir(arbeit.c_str()) != 0) _exit(121);
+// Runs kavendor in work/ in a terminal and takes the steps in turn.
+TerminalRun InTerminal(const std::string& work,
+                       const std::vector<Step>& steps) {
+  return console::testing::RunInTerminal(
+      [&work] {
+        if (chdir(work.c_str()) != 0) _exit(121);
         unsetenv("DOSDRIVE_C");
         setenv("TERM", "xterm", 1);
-        execl(kProgramm.c_str(), kProgramm.c_str(), static_cast<char*>(nullptr));
+        execl(kProgram.c_str(), kProgram.c_str(), static_cast<char*>(nullptr));
         _exit(122);
       },
-      schritte, std::chrono::seconds(60));
+      steps, std::chrono::seconds(60));
 }
 
-constexpr const char* kAlternativVerlassen = "\x1b[?1049l";
+constexpr const char* kLeaveAlternate = "\x1b[?1049l";
 
 // In a terminal: after Esc the terminal is back in the mode it was in.
 TEST_F(KavendorTest, TerminalModeIsRestoredAfterEsc) {
   dir.Put("arbeit/TP.KEY", "begin\r\n");
-  const TerminalRun lauf = ImTerminal(Arbeit(), {{"KAVENDOR", "\x1b"}});
-  EXPECT_EQ(lauf.steps_taken, 1u) << "the menu never showed";
-  EXPECT_EQ(crt::testing::ExitStatus(lauf), 0);
-  EXPECT_TRUE(crt::testing::SameMode(lauf.before, lauf.after));
+  const TerminalRun run = InTerminal(WorkFile(), {{"KAVENDOR", "\x1b"}});
+  EXPECT_EQ(run.steps_taken, 1u) << "the menu never showed";
+  EXPECT_EQ(console::testing::ExitStatus(run), 0);
+  EXPECT_TRUE(console::testing::SameMode(run.before, run.after));
 }
 
 TEST_F(KavendorTest, FatalReportInATerminalComesAfterTheRestore) {
   dir.Put("arbeit/TP.KEY", "begin\r\n");
   dir.Put("arbeit/A.PAS", "X := 1;\n");
   dir.Chmod("arbeit/A.PAS", 0444);
-  const TerminalRun lauf = ImTerminal(Arbeit(), {{"KAVENDOR", "s"}});
-  EXPECT_EQ(crt::testing::ExitStatus(lauf), 5);
-  EXPECT_TRUE(crt::testing::SameMode(lauf.before, lauf.after));
-  const std::size_t verlassen = lauf.output.rfind(kAlternativVerlassen);
-  const std::size_t bericht = lauf.output.find("Runtime error 5 at Erase.");
-  ASSERT_NE(verlassen, std::string::npos);
-  ASSERT_NE(bericht, std::string::npos) << lauf.output;
-  EXPECT_GT(bericht, verlassen);
+  const TerminalRun run = InTerminal(WorkFile(), {{"KAVENDOR", "s"}});
+  EXPECT_EQ(console::testing::ExitStatus(run), 5);
+  EXPECT_TRUE(console::testing::SameMode(run.before, run.after));
+  const std::size_t left_alone = run.output.rfind(kLeaveAlternate);
+  const std::size_t report = run.output.find("Runtime error 5 at Erase.");
+  ASSERT_NE(left_alone, std::string::npos);
+  ASSERT_NE(report, std::string::npos) << run.output;
+  EXPECT_GT(report, left_alone);
   EXPECT_EQ(dir.Get("arbeit/A.PAS"), "X := 1;\n");
 }
 
@@ -515,14 +522,14 @@ TEST_F(KavendorTest, FatalReportInATerminalComesAfterTheRestore) {
 // left.  A second signal ends the program at once, leaving at most an
 // incomplete TEMP.PAS beside the unchanged file.
 TEST_F(KavendorTest, BreakAndSignalsDuringARunLeaveEveryFileOldOrNew) {
-  struct Fall {
+  struct Case {
     const char* name;
-    std::vector<Step> schritte;
+    std::vector<Step> steps;
     int status;
-    bool rest_erlaubt;  // an incomplete TEMP.PAS may be left
+    bool rest_allowed;  // an incomplete TEMP.PAS may be left
   };
   const Step start{"KAVENDOR", "s"};
-  const Fall faelle[] = {
+  const Case cases[] = {
       {"Ctrl+\\", {start, {"Bearbeite", "\x1c"}}, 255, false},
       {"Esc, then Ctrl+\\", {start, {"Bearbeite", "\x1b\x1c"}}, 255, false},
       {"SIGTERM", {start, {"Bearbeite", "", SIGTERM}}, 128 + SIGTERM, false},
@@ -537,27 +544,27 @@ TEST_F(KavendorTest, BreakAndSignalsDuringARunLeaveEveryFileOldOrNew) {
        128 + SIGTERM,
        true},
   };
-  const std::string alt = Alter_Text(3000);
-  const std::string neu = Neuer_Text(alt);
-  for (const Fall& f : faelle) {
+  const std::string old = OldText(3000);
+  const std::string spelling = NewText(old);
+  for (const Case& f : cases) {
     SCOPED_TRACE(f.name);
-    std::filesystem::remove_all(Arbeit());
+    std::filesystem::remove_all(WorkFile());
     dir.Put("arbeit/TP.KEY", "begin\r\n");
     for (int i = 0; i < 100; ++i)
-      dir.Put("arbeit/F" + std::to_string(i) + ".PAS", alt);
-    const TerminalRun lauf = ImTerminal(Arbeit(), f.schritte);
-    EXPECT_EQ(lauf.steps_taken, f.schritte.size());
-    EXPECT_EQ(crt::testing::ExitStatus(lauf), f.status);
-    if (!f.schritte.back().hang_up) {
-      EXPECT_TRUE(crt::testing::SameMode(lauf.before, lauf.after));
+      dir.Put("arbeit/F" + std::to_string(i) + ".PAS", old);
+    const TerminalRun run = InTerminal(WorkFile(), f.steps);
+    EXPECT_EQ(run.steps_taken, f.steps.size());
+    EXPECT_EQ(console::testing::ExitStatus(run), f.status);
+    if (!f.steps.back().hang_up) {
+      EXPECT_TRUE(console::testing::SameMode(run.before, run.after));
     }
     for (int i = 0; i < 100; ++i) {
       const std::string text = dir.Get("arbeit/F" + std::to_string(i) + ".PAS");
-      EXPECT_TRUE(text == alt || text == neu) << i;
+      EXPECT_TRUE(text == old || text == spelling) << i;
     }
-    if (f.rest_erlaubt && dir.Exists("arbeit/TEMP.PAS")) {
+    if (f.rest_allowed && dir.Exists("arbeit/TEMP.PAS")) {
       const std::string rest = dir.Get("arbeit/TEMP.PAS");
-      EXPECT_EQ(rest, neu.substr(0, rest.size()));
+      EXPECT_EQ(rest, spelling.substr(0, rest.size()));
     } else {
       EXPECT_FALSE(dir.Exists("arbeit/TEMP.PAS"));
     }

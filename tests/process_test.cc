@@ -1,12 +1,11 @@
 // kavendor as a process under a hostile start: standard streams closed, a
 // memory limit, a line of 40 MB.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/pty_test_util.h"
+#include "console/pty_test_util.h"
 #include "tests/test_dir.h"
 
 namespace {
@@ -209,7 +208,7 @@ TEST_F(ProcessTest, CrashSignalDuringARunRestoresTheTerminal) {
     std::filesystem::remove_all(WorkDir());
     dir.Put("work_dir/TP.KEY", "begin\r\n");
     for (int i = 0; i < 100; ++i) dir.Put("work_dir/F" + std::to_string(i) + ".PAS", old_text);
-    const crt::testing::TerminalRun run = crt::testing::RunInTerminal(
+    const console::testing::TerminalRun run = console::testing::RunInTerminal(
         [&work_dir] {
           if (chdir(work_dir.c_str()) != 0) _exit(120);
           unsetenv("DOSDRIVE_C");
@@ -221,7 +220,7 @@ TEST_F(ProcessTest, CrashSignalDuringARunRestoresTheTerminal) {
         },
         {{"KAVENDOR", "s"}, {"Bearbeite", "", sig}}, std::chrono::seconds(30));
     EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == sig);
-    EXPECT_TRUE(crt::testing::SameMode(run.before, run.after));
+    EXPECT_TRUE(console::testing::SameMode(run.before, run.after));
     EXPECT_NE(run.output.rfind("\x1b[?1049l"), std::string::npos);
     for (int i = 0; i < 100; ++i) {
       const std::string text = dir.Get("work_dir/F" + std::to_string(i) + ".PAS");
@@ -239,7 +238,7 @@ TEST_F(ProcessTest, OutOfMemoryEndsWithTheReportAndTheTerminalRestored) {
   WriteOneLine(WorkDir() + "/A.PAS", "", "x := 1; ", std::size_t{8} << 20);
   const auto length = std::filesystem::file_size(WorkDir() + "/A.PAS");
   const std::string work_dir = WorkDir();
-  const crt::testing::TerminalRun run = crt::testing::RunInTerminal(
+  const console::testing::TerminalRun run = console::testing::RunInTerminal(
       [&work_dir] {
         if (chdir(work_dir.c_str()) != 0) _exit(120);
         unsetenv("DOSDRIVE_C");
@@ -250,8 +249,8 @@ TEST_F(ProcessTest, OutOfMemoryEndsWithTheReportAndTheTerminalRestored) {
         _exit(123);
       },
       {{"KAVENDOR", "s"}}, std::chrono::seconds(30));
-  EXPECT_EQ(crt::testing::ExitStatus(run), 8);
-  EXPECT_TRUE(crt::testing::SameMode(run.before, run.after));
+  EXPECT_EQ(console::testing::ExitStatus(run), 8);
+  EXPECT_TRUE(console::testing::SameMode(run.before, run.after));
   const std::size_t left = run.output.rfind("\x1b[?1049l");
   const std::size_t report = run.output.find("Runtime error 8 at Speicher.");
   ASSERT_NE(report, std::string::npos) << run.output.substr(run.output.size() - 500);

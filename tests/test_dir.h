@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/dos_files.h"
+#include "dos/files.h"
 
 class TestDir {
  public:

@@ -1,0 +1,251 @@
+// Speed of the line engine: the whole per-line pipeline and each stage on its
+// own, on real Pascal text and on worst cases, and the pass over a file on
+// disk.  Bytes are counted as the lines take in a DOS text file (CR LF
+// included), so the figures compare with copying the file.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/corpus.h"
+#include "dos/text_file.h"
+#include "engine/engine.h"
+#include "text/strings.h"
+
+namespace {
+
+using bench::Lines;
+
+// Every stage on: nesting, case mode N, blank compaction.
+Settings AllStages() {
+  Settings e;
+  e.indent = true;
+  e.case_mode = 'N';
+  e.compact = true;
+  return e;
+}
+
+const Dictionary& Dictionary300() {
+  static const Dictionary dictionary =
+      bench::MostFrequentWords(bench::PascalText(), 300, 800);
+  return dictionary;
+}
+
+const Dictionary& Dictionary1000() {
+  static const Dictionary dictionary =
+      bench::MostFrequentWords(bench::PascalText(), 1000, 1000);
+  return dictionary;
+}
+
+void Report(benchmark::State& state, const Lines& text) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.bytes));
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) *
+                             static_cast<double>(text.lines.size()),
+                         benchmark::Counter::kIsRate);
+  state.SetLabel(text.origin);
+}
+
+void Pipeline(benchmark::State& state, const Lines& text,
+              const Settings& settings, const Dictionary& dictionary) {
+  for (auto _ : state) {
+    LineState z(settings, dictionary);
+    for (const std::string& line : text.lines) {
+      z.line = line;
+      TransformLine(z);
+      benchmark::DoNotOptimize(z.line.data());
+    }
+  }
+  Report(state, text);
+}
+
+// The whole pipeline with every stage on and a 300-word dictionary.
+void BM_Pipeline_PascalText(benchmark::State& state) {
+  Pipeline(state, bench::PascalText(), AllStages(), Dictionary300());
+}
+BENCHMARK(BM_Pipeline_PascalText)->Unit(benchmark::kMillisecond);
+
+// The settings a run starts with: nesting, case mode N, no compaction.
+void BM_Pipeline_PascalText_Default(benchmark::State& state) {
+  Pipeline(state, bench::PascalText(), Settings{}, Dictionary300());
+}
+BENCHMARK(BM_Pipeline_PascalText_Default)->Unit(benchmark::kMillisecond);
+
+void BM_Pipeline_Dictionary1000(benchmark::State& state) {
+  Pipeline(state, bench::PascalText(), AllStages(), Dictionary1000());
+}
+BENCHMARK(BM_Pipeline_Dictionary1000)->Unit(benchmark::kMillisecond);
+
+void BM_Pipeline_Generated(benchmark::State& state) {
+  static const Lines text = bench::GeneratedText(8u << 20, 1);
+  Pipeline(state, text, AllStages(), Dictionary300());
+}
+BENCHMARK(BM_Pipeline_Generated)->Unit(benchmark::kMillisecond);
+
+void BM_Pipeline_KeywordLines(benchmark::State& state) {
+  static const Lines text = bench::KeywordLines(20000);
+  Pipeline(state, text, AllStages(), Dictionary1000());
+}
+BENCHMARK(BM_Pipeline_KeywordLines)->Unit(benchmark::kMillisecond);
+
+void BM_Pipeline_Lines_255(benchmark::State& state) {
+  static const Lines text = bench::LongLines(16000, 255);
+  Pipeline(state, text, AllStages(), Dictionary300());
+}
+BENCHMARK(BM_Pipeline_Lines_255)->Unit(benchmark::kMillisecond);
+
+// Lines far beyond 255 characters are kept whole.
+void BM_Pipeline_Lines_64K(benchmark::State& state) {
+  static const Lines text = bench::LongLines(64, 64 * 1024);
+  Pipeline(state, text, AllStages(), Dictionary300());
+}
+BENCHMARK(BM_Pipeline_Lines_64K)->Unit(benchmark::kMillisecond);
+
+void BM_Pipeline_DeepNesting(benchmark::State& state) {
+  static const Lines text = bench::DeepNesting(2000);
+  Pipeline(state, text, AllStages(), Dictionary300());
+}
+BENCHMARK(BM_Pipeline_DeepNesting)->Unit(benchmark::kMillisecond);
+
+// What each stage gets on the way of the lines through the pipeline with
+// every stage on, recorded once so that one stage can run on its own.
+struct StageInputs {
+  std::vector<std::string> parse, compaction, letter_case, nesting, nesting2,
+      spelling, spelling2, unmask;
+};
+
+const StageInputs& Inputs() {
+  static const StageInputs e = [] {
+    StageInputs s;
+    const Settings settings = AllStages();
+    LineState z(settings, Dictionary300());
+    for (const std::string& line : bench::PascalText().lines) {
+      if (line.empty()) continue;
+      z.line = line;
+      s.parse.push_back(z.line);
+      Mask(z);
+      s.compaction.push_back(z.line);
+      CompactBlanks(z);
+      z.line = ' ' + z.line + ' ';
+      s.letter_case.push_back(z.line);
+      ApplyLetterCase(z);
+      z.upper_line = Upper(z.line);
+      s.nesting.push_back(z.line);
+      s.nesting2.push_back(z.upper_line);
+      IndentByNesting(z);
+      z.upper_line = Upper(z.line);
+      s.spelling.push_back(z.line);
+      s.spelling2.push_back(z.upper_line);
+      SpellKeywords(z);
+      z.line = z.line.substr(1, z.line.size() - 2);
+      s.unmask.push_back(z.line);
+    }
+    return s;
+  }();
+  return e;
+}
+
+// Runs one stage over its recorded input with one line state, as a pass
+// would.  The copy of each line into the state is part of the figure; the
+// baseline below measures it alone.
+template <typename Stage>
+void Single(benchmark::State& state, const std::vector<std::string>& line,
+            const std::vector<std::string>* upper_line, Stage stage) {
+  const Settings settings = AllStages();
+  const Lines& text = bench::PascalText();
+  Inputs();
+  for (auto _ : state) {
+    LineState z(settings, Dictionary300());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      z.line = line[i];
+      if (upper_line != nullptr) z.upper_line = (*upper_line)[i];
+      stage(z);
+      benchmark::DoNotOptimize(z.line.data());
+    }
+  }
+  Report(state, text);
+}
+
+void BM_Stage_CopyOnly(benchmark::State& state) {
+  Single(state, Inputs().parse, nullptr, [](LineState&) {});
+}
+BENCHMARK(BM_Stage_CopyOnly)->Unit(benchmark::kMillisecond);
+
+void BM_Stage_Masking(benchmark::State& state) {
+  Single(state, Inputs().parse, nullptr, Mask);
+}
+BENCHMARK(BM_Stage_Masking)->Unit(benchmark::kMillisecond);
+
+void BM_Stage_Compaction(benchmark::State& state) {
+  Single(state, Inputs().compaction, nullptr, CompactBlanks);
+}
+BENCHMARK(BM_Stage_Compaction)->Unit(benchmark::kMillisecond);
+
+void BM_Stage_LetterCase(benchmark::State& state) {
+  Single(state, Inputs().letter_case, nullptr, ApplyLetterCase);
+}
+BENCHMARK(BM_Stage_LetterCase)->Unit(benchmark::kMillisecond);
+
+void BM_Stage_Nesting(benchmark::State& state) {
+  Single(state, Inputs().nesting, &Inputs().nesting2, IndentByNesting);
+}
+BENCHMARK(BM_Stage_Nesting)->Unit(benchmark::kMillisecond);
+
+void BM_Stage_Spelling(benchmark::State& state) {
+  Single(state, Inputs().spelling, &Inputs().spelling2, SpellKeywords);
+}
+BENCHMARK(BM_Stage_Spelling)->Unit(benchmark::kMillisecond);
+
+void BM_Stage_Unmask(benchmark::State& state) {
+  Single(state, Inputs().unmask, nullptr, [](LineState& z) { Unmask(z.line); });
+}
+BENCHMARK(BM_Stage_Unmask)->Unit(benchmark::kMillisecond);
+
+// The pass over a file on disk through the text file layer: reading,
+// the pipeline, writing.
+void BM_ProcessFile(benchmark::State& state) {
+  const Lines& text = bench::PascalText();
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("zeile_bench." + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  {
+    std::ofstream out("QUELLE.PAS", std::ios::binary);
+    for (const std::string& z : text.lines) out << z << "\r\n";
+  }
+  static dos::TextBuffer read_buffer;
+  static dos::TextBuffer write_buffer;
+  const Settings settings = AllStages();
+  long long read_count = 0;
+  for (auto _ : state) {
+    dos::TextFile source;
+    dos::TextFile target;
+    source.Assign("QUELLE.PAS", read_buffer);
+    target.Assign("ZIEL.PAS", write_buffer);
+    if (source.Reset() != 0 || target.Rewrite() != 0) {
+      state.SkipWithError("cannot open the files");
+      break;
+    }
+    // A line that comes out as "END." ends the pass: only the lines read
+    // are counted.
+    read_count = ProcessFile(source, target, settings, Dictionary300());
+    source.Close();
+    target.Close();
+  }
+  std::filesystem::current_path(old);
+  std::filesystem::remove_all(dir);
+  std::vector<std::string> first(
+      text.lines.begin(),
+      text.lines.begin() + static_cast<std::ptrdiff_t>(read_count));
+  Report(state, bench::WithBytes(std::move(first), text.origin));
+}
+BENCHMARK(BM_ProcessFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,118 @@
+# The source files of every build, relative to the top of the tree.  The
+# main build, the fuzz build and the benchmarks take them from here.
+
+set(CORE_SOURCES
+  console/console.cc
+  console/io.cc
+  console/key_decoder.cc
+  console/keys.cc
+  console/screen.cc
+  console/snapshot.cc
+  console/terminal_display.cc
+  console/terminal_keys.cc
+  console/terminal_mode.cc
+  dictionary/dictionary.cc
+  dictionary/key_index.cc
+  dictionary/key_sort.cc
+  dictionary/keyword_directory.cc
+  dos/dir_lock.cc
+  dos/dir_search.cc
+  dos/files.cc
+  dos/name_list.cc
+  dos/path.cc
+  dos/text_file.cc
+  dos/work_files.cc
+  engine/comment_scan.cc
+  engine/compaction.cc
+  engine/letter_case.cc
+  engine/masking.cc
+  engine/nesting.cc
+  engine/pass.cc
+  engine/spelling.cc
+  rewrite/work_file.cc
+  runtime/errors.cc
+  runtime/failure_advice.cc
+  runtime/signals.cc
+  runtime/standard_streams.cc
+  startup/command_line.cc
+  startup/console_defaults.cc
+  startup/startup.cc
+  text/cp437.cc
+  text/strings.cc
+  ui/highlight.cc
+  ui/key_input.cc
+  ui/line_editor.cc
+  ui/settings_menu.cc
+)
+
+set(LITERAL_SOURCES
+  engine/literal/compaction.cc
+  engine/literal/letter_case.cc
+  engine/literal/masking.cc
+  engine/literal/nesting.cc
+  engine/literal/pipeline.cc
+  engine/literal/spelling.cc
+)
+
+set(KAVENDOR_SOURCES
+  kavendor/batch_run.cc
+  kavendor/formatter_mode.cc
+)
+
+set(MORANDEX_SOURCES
+  morandex/file_names.cc
+  morandex/listing_file.cc
+  morandex/listing_line.cc
+  morandex/listing_output.cc
+  morandex/morandex.cc
+  morandex/open_again.cc
+  morandex/open_files.cc
+)
+
+set(TEST_SOURCES
+  console/console_pty_test.cc
+  console/console_test.cc
+  console/key_decoder_test.cc
+  console/screen_test.cc
+  console/snapshot_test.cc
+  console/terminal_display_test.cc
+  dictionary/dictionary_fault_test.cc
+  dictionary/dictionary_test.cc
+  dictionary/key_index_test.cc
+  dictionary/key_sort_test.cc
+  dictionary/keyword_directory_test.cc
+  dos/dir_search_test.cc
+  dos/fault_hook_test.cc
+  dos/files_test.cc
+  dos/name_list_test.cc
+  dos/path_test.cc
+  dos/text_file_test.cc
+  engine/compaction_test.cc
+  engine/letter_case_test.cc
+  engine/literal/literal_comparison_test.cc
+  engine/markers_test.cc
+  engine/masking_test.cc
+  engine/nesting_test.cc
+  engine/spelling_test.cc
+  kavendor/batch_run_fault_test.cc
+  kavendor/batch_run_test.cc
+  morandex/file_names_test.cc
+  morandex/listing_file_test.cc
+  morandex/listing_line_test.cc
+  morandex/run_test.cc
+  runtime/errors_test.cc
+  runtime/signals_test.cc
+  startup/console_defaults_test.cc
+  startup/startup_test.cc
+  tests/command_line_test.cc
+  tests/hostile_input_test.cc
+  tests/kavendor_test.cc
+  tests/morandex_test.cc
+  tests/process_test.cc
+  text/cp437_test.cc
+  text/strings_test.cc
+  ui/highlight_test.cc
+  ui/key_input_test.cc
+  ui/line_editor_test.cc
+  ui/settings_menu_test.cc
+)

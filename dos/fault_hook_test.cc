@@ -1,0 +1,114 @@
+// The fault hook makes each checked operation fail before it touches the disk.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dos/files.h"
+#include "dos/scratch_dir_test_util.h"
+#include "dos/text_file.h"
+#include "runtime/errors.h"
+
+namespace dos {
+namespace {
+
+class FaultHookTest : public testing::ScratchDir {
+ protected:
+  // Fails every operation of the kind op with code and records what it was
+  // asked about.
+  void FailAll(Op op, int code) {
+    SetFaultHook([this, op, code](Op asked, std::string_view path) {
+      asked_.emplace_back(path);
+      return asked == op ? code : kOk;
+    });
+  }
+
+  std::vector<std::string> asked_;
+  TextBuffer buffer_;
+};
+
+struct Case {
+  const char* what;
+  Op op;
+  std::function<int(TextBuffer&)> run;
+  const char* asked_path;
+};
+
+TEST_F(FaultHookTest, EachOperationFailsBeforeItTouchesTheDisk) {
+  auto open = [](const char* name, TextBuffer& p, bool write) {
+    auto f = std::make_unique<TextFile>();
+    f->Assign(name, p);
+    const int e = write ? f->Rewrite() : f->Reset();
+    return std::make_pair(std::move(f), e);
+  };
+  const std::vector<Case> cases = {
+      {"open", Op::kOpen,
+       [&](TextBuffer& p) { return open("DEMO.PAS", p, false).second; },
+       "DEMO.PAS"},
+      {"create", Op::kCreate,
+       [&](TextBuffer& p) { return open("DEMO.PAS", p, true).second; },
+       "DEMO.PAS"},
+      {"read refill", Op::kRead,
+       [&](TextBuffer& p) {
+         auto [f, e] = open("DEMO.PAS", p, false);
+         int err = kOk;
+         f->Eof(err);
+         return err;
+       },
+       "DEMO.PAS"},
+      {"close", Op::kClose,
+       [&](TextBuffer& p) { return open("DEMO.PAS", p, false).first->Close(); },
+       "DEMO.PAS"},
+      {"chdir", Op::kChDir, [](TextBuffer&) { return ChDir("SUB"); }, "SUB"},
+  };
+  MakeDir("SUB");
+  for (const Case& c : cases) {
+    WriteBytes("DEMO.PAS", "alt\r\n");
+    asked_.clear();
+    FailAll(c.op, 77);
+    EXPECT_EQ(c.run(buffer_), 77) << c.what;
+    SetFaultHook(nullptr);
+    EXPECT_EQ(ReadBytes("DEMO.PAS"), "alt\r\n") << c.what;
+    EXPECT_FALSE(Exists("NEU.PAS")) << c.what;
+    EXPECT_EQ(GetDir(), root_) << c.what;
+    ASSERT_FALSE(asked_.empty()) << c.what;
+    EXPECT_EQ(asked_.back(), c.asked_path) << c.what;
+  }
+}
+
+TEST_F(FaultHookTest, ADiskThatFillsUpAfterTwoFlushes) {
+  int flushes = 0;
+  SetFaultHook([&flushes](Op op, std::string_view) {
+    if (op != Op::kWrite) return kOk;
+    return ++flushes > 2 ? kDiskWrite : kOk;
+  });
+  const std::string block(kBufferSize, 'b');
+  TextFile f;
+  f.Assign("TEMP.PAS", buffer_);
+  ASSERT_EQ(f.Rewrite(), kOk);
+  EXPECT_EQ(f.Write(block), kOk);  // fills the buffer, no flush yet
+  EXPECT_EQ(f.Write(block), kOk);  // flush 1
+  EXPECT_EQ(f.Write(block), kOk);  // flush 2
+  EXPECT_EQ(f.Write(block), kDiskWrite);
+  EXPECT_EQ(f.Close(), kDiskWrite);  // the final flush fails as well
+  EXPECT_EQ(ReadBytes("TEMP.PAS"), block + block);
+}
+
+TEST_F(FaultHookTest, CloseAsksForItsFinalFlush) {
+  std::vector<Op> ops;
+  SetFaultHook([&ops](Op op, std::string_view) {
+    ops.push_back(op);
+    return kOk;
+  });
+  TextFile f;
+  f.Assign("TEMP.PAS", buffer_);
+  ASSERT_EQ(f.Rewrite(), kOk);
+  ASSERT_EQ(f.WriteLine("x"), kOk);
+  ASSERT_EQ(f.Close(), kOk);
+  EXPECT_EQ(ops, (std::vector<Op>{Op::kCreate, Op::kClose, Op::kWrite}));
+  EXPECT_EQ(ReadBytes("TEMP.PAS"), "x\r\n");
+}
+
+}  // namespace
+}  // namespace dos

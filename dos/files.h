@@ -1,0 +1,81 @@
+// DOS file services on POSIX: drives, the current directory, paths,
+// directory search and the flush of a file system.
+//
+// Paths: "\" and "/" both separate.  A drive letter maps to a host directory
+// through the environment variable DOSDRIVE_<letter>; an unset variable means
+// the drive does not exist.  Each component of a path is found
+// case-insensitively when its exact spelling does not exist, so a created or
+// renamed file keeps the spelling it already has on disk; a name in code
+// page 437 (as typed on the screen) also finds the entry whose UTF-8 name the
+// screen shows so.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dos {
+
+// Attributes of the directory search.
+constexpr std::uint8_t kAttrReadOnly = 0x01;
+constexpr std::uint8_t kAttrHidden = 0x02;
+constexpr std::uint8_t kAttrDirectory = 0x10;
+constexpr std::uint8_t kAttrArchive = 0x20;
+
+// The host path a DOS path names, each existing component spelled as on
+// disk (the exact spelling if it exists, else the first entry in byte order
+// that differs only in letter case); the last component keeps the caller's
+// spelling when no entry of that name exists yet.  ".." never climbs above
+// the root of a drive.  Returns kOk, kInvalidDrive or kPathNotFound (a
+// directory part that does not exist).
+int ResolvePath(std::string_view dos_path, std::string& host_path);
+
+// The current directory of the current drive ("C:\TP\PROGRAMM"), or the host
+// path where the current directory lies under no mapped drive.
+std::string GetDir();
+// Changes the current directory; a leading drive letter and colon also
+// changes the current drive ("D:" alone goes back to D's own current
+// directory).  An empty path changes nothing; a failure (kPathNotFound,
+// kInvalidDrive) changes neither the drive nor the directory.
+int ChDir(std::string_view dos_path);
+
+// Forgets the drive state (current drive, current directory per drive) so
+// that it is worked out afresh from the environment; for tests.
+void ResetDrives();
+
+// Directory search by DOS wildcard pattern and attribute.  The pattern may
+// hold a directory part.  Attribute 0 finds ordinary files (read-only ones
+// included); kAttrDirectory also finds directories.  Names beginning with "."
+// are hidden and not found (apart from the "." and ".." entries, which a
+// directory search finds below the root).  Names come whole, as the directory
+// holds them, in byte order.
+struct SearchRec {
+  std::string name;
+  std::uint8_t attr = 0;
+  std::uint64_t size = 0;
+  // The matches FindFirst collected, delivered one by one.
+  std::vector<SearchRec> pending;
+  std::size_t next = 0;
+};
+int FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec);
+int FindNext(SearchRec& rec);
+
+// Whether a file name matches a DOS wildcard pattern; exposed for tests.
+bool MatchesPattern(std::string_view pattern, std::string_view name);
+
+// Directory, name and extension of a DOS path ("C:\X\", "DEMO", ".PAS").
+void FSplit(std::string_view path, std::string& dir, std::string& name,
+            std::string& ext);
+
+// Writes everything the file system holding the directory host_dir keeps
+// in memory to its disk: once at the end of a run, since a flush of each
+// file would cost more than the whole rewrite.
+int FlushFileSystem(const std::string& host_dir);
+
+struct Date {
+  unsigned day, month, year;
+};
+Date GetDate();
+
+}  // namespace dos

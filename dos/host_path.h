@@ -1,0 +1,56 @@
+// Inside the DOS file layer: DOS paths turned into host places.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+
+namespace dos::host {
+
+// What the lookup of a path's last name learnt on disk, so that the caller
+// need not ask again for what it just found out.
+enum class LookupResult {
+  kUnknown,  // not looked at alone (a root, ".", "..", a closing separator)
+  kMissing,  // no entry: its lstat failed with HostPlace::error
+  kPresent,  // there, with its lstat in HostPlace::lst
+};
+
+// Where a DOS path leads on the host.
+struct HostPlace {
+  std::string path;      // host path, each existing component spelled as on disk
+  bool is_root = false;  // the root of a drive, or the host root "/"
+  LookupResult last = LookupResult::kUnknown;
+  struct stat lst {};
+  int error = 0;
+};
+
+// Resolves a DOS path (see ResolvePath) and tells whether it names a root.
+int Resolve(std::string_view dos_path, HostPlace& place);
+
+inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Equal but for the case of the letters a-z.
+bool SameLetters(std::string_view a, std::string_view b);
+
+// Whether the directory entry is what a user means by name: the same but for
+// the case of a-z, either as the bytes stand or as the screen shows the
+// entry (its UTF-8 characters in code page 437), since a typed name holds
+// the codes of the screen.
+bool SameName(std::string_view entry, std::string_view name);
+
+// The entry of the directory whose name is spelled exactly so, else the first
+// one in byte order that is the SameName; empty when there is none.
+// Where findings is given, it tells what the lookup's lstat calls showed.
+std::string FindEntry(const std::string& dir, std::string_view name,
+                      HostPlace* findings = nullptr);
+
+// lstat and stat of the place, answered from its lookup where that suffices
+// (an entry that is no symbolic link has the same lstat and stat); errno as
+// the call sets it when they fail.
+bool Lstat(const HostPlace& place, struct stat& st);
+bool Stat(const HostPlace& place, struct stat& st);
+
+std::string Join(const std::string& dir, std::string_view name);
+
+}  // namespace dos::host

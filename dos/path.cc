@@ -1,0 +1,392 @@
+// Drives, the current directory per drive, and DOS paths resolved to host
+// paths with case-insensitive lookup of each component.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "dos/files.h"
+#include "dos/host_path.h"
+#include "dos/name_list.h"
+#include "runtime/errors.h"
+#include "text/cp437.h"
+
+namespace dos {
+
+namespace {
+
+constexpr int kDriveCount = 26;
+constexpr int kNoDrive = -1;
+
+struct DriveTable {
+  bool loaded = false;
+  std::array<std::string, kDriveCount> root_dir;  // host root; empty: no drive
+  // The current directory of each drive other than the current one (host
+  // path); the current drive's is the process's working directory.
+  std::array<std::string, kDriveCount> directory;
+  int current = kNoDrive;
+};
+
+DriveTable& DriveState() {
+  static DriveTable state;
+  return state;
+}
+
+std::string HostCwd() {
+  char buf[PATH_MAX];
+  if (::getcwd(buf, sizeof buf) == nullptr) return {};
+  return buf;
+}
+
+// Whether path lies in the tree below root (root itself included).
+bool IsUnder(const std::string& path, const std::string& root) {
+  if (root == "/") return !path.empty() && path[0] == '/';
+  return path.compare(0, root.size(), root) == 0 &&
+         (path.size() == root.size() || path[root.size()] == '/');
+}
+
+std::string RootOf(const char* value) {
+  if (value == nullptr || *value == '\0') return {};
+  char buf[PATH_MAX];
+  if (::realpath(value, buf) == nullptr) return {};
+  struct stat st;
+  if (::stat(buf, &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  return buf;
+}
+
+// Reads the drive mapping when it is first needed; the drive whose root
+// holds the working directory (the deepest root) becomes current.
+DriveTable& Drives() {
+  DriveTable& drives = DriveState();
+  if (drives.loaded) return drives;
+  drives.loaded = true;
+  drives.current = kNoDrive;
+  const std::string cwd = HostCwd();
+  std::size_t deepest = 0;
+  for (int d = 0; d < kDriveCount; ++d) {
+    const std::string var = std::string("DOSDRIVE_") + static_cast<char>('A' + d);
+    drives.root_dir[d] = RootOf(std::getenv(var.c_str()));
+    drives.directory[d] = drives.root_dir[d];
+    if (drives.root_dir[d].empty() || !IsUnder(cwd, drives.root_dir[d]))
+      continue;
+    if (drives.current == kNoDrive || drives.root_dir[d].size() > deepest) {
+      drives.current = d;
+      deepest = drives.root_dir[d].size();
+    }
+  }
+  return drives;
+}
+
+bool Exists(const DriveTable& drives, int d) {
+  return !drives.root_dir[d].empty();
+}
+
+// The current directory of drive d as a host path.
+std::string DriveDir(const DriveTable& drives, int d) {
+  if (d == drives.current) {
+    const std::string cwd = HostCwd();
+    if (IsUnder(cwd, drives.root_dir[d])) return cwd;
+  }
+  return drives.directory[d];
+}
+
+// A leading "X:" of a DOS path: the drive number, or kNoDrive.
+int DriveOf(std::string_view path) {
+  if (path.size() < 2 || path[1] != ':') return kNoDrive;
+  const char c = path[0];
+  if (c >= 'a' && c <= 'z') return c - 'a';
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  return kNoDrive;
+}
+
+// A host place as a floor that ".." never leaves and the components below.
+struct Anchor {
+  std::string floor;
+  std::vector<std::string> parts;
+
+  std::string path() const {
+    std::string p = floor;
+    for (const std::string& t : parts) p = host::Join(p, t);
+    return p;
+  }
+};
+
+Anchor AnchorIn(const std::string& floor, const std::string& path) {
+  Anchor a{floor, {}};
+  std::size_t i = floor == "/" ? 1 : floor.size() + 1;
+  while (i < path.size()) {
+    std::size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    if (j > i) a.parts.emplace_back(path.substr(i, j - i));
+    i = j + 1;
+  }
+  return a;
+}
+
+// Whether a path with a leading "/" names a host place rather than one below
+// the current drive's root: GetDir shows a directory outside every drive as
+// its host path, and such a path must lead back there.  It does when its first
+// component exists on the host but not in the drive's root.
+bool IsHostPath(std::string_view rest, const std::string& drive_root) {
+  std::size_t i = 1;
+  while (i < rest.size() && !host::IsSeparator(rest[i])) ++i;
+  const std::string_view first = rest.substr(1, i - 1);
+  if (first.empty() || first == "." || first == "..") return false;
+  return host::FindEntry(drive_root, first).empty() &&
+         !host::FindEntry("/", first).empty();
+}
+
+// Where the path starts: a drive's root or current directory, the current
+// drive's root, the host root, or the working directory.
+int from(std::string_view& rest, Anchor& anchor) {
+  const DriveTable& drives = Drives();
+  const int d = DriveOf(rest);
+  if (d != kNoDrive) {
+    if (!Exists(drives, d)) return kInvalidDrive;
+    rest.remove_prefix(2);
+    const std::string& root = drives.root_dir[d];
+    anchor = (!rest.empty() && host::IsSeparator(rest[0]))
+                 ? Anchor{root, {}}
+                 : AnchorIn(root, DriveDir(drives, d));
+    return kOk;
+  }
+  const bool has_drive = drives.current != kNoDrive;
+  if (!rest.empty() && host::IsSeparator(rest[0])) {
+    anchor = Anchor{has_drive ? drives.root_dir[drives.current] : "/", {}};
+    if (has_drive && rest[0] == '/' && IsHostPath(rest, anchor.floor)) {
+      anchor = Anchor{"/", {}};
+    }
+    return kOk;
+  }
+  const std::string cwd = HostCwd();
+  if (cwd.empty()) return kPathNotFound;
+  const bool under_drive =
+      has_drive && IsUnder(cwd, drives.root_dir[drives.current]);
+  anchor = AnchorIn(under_drive ? drives.root_dir[drives.current] : "/", cwd);
+  return kOk;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string_view> Components(std::string_view rest) {
+  std::vector<std::string_view> parts;
+  std::size_t i = 0;
+  while (i <= rest.size()) {
+    std::size_t j = i;
+    while (j < rest.size() && !host::IsSeparator(rest[j])) ++j;
+    parts.push_back(rest.substr(i, j - i));
+    i = j + 1;
+  }
+  return parts;  // the last one is empty when the path ends in a separator
+}
+
+}  // namespace
+
+namespace host {
+
+bool SameName(std::string_view entry, std::string_view name) {
+  if (SameLetters(entry, name)) return true;
+  const bool ascii = std::all_of(entry.begin(), entry.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+  });
+  return !ascii && SameLetters(cp437::FromHostName(entry), name);
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 0x20);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 0x20);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string Join(const std::string& dir, std::string_view name) {
+  std::string p = dir;
+  if (p.empty() || p.back() != '/') p += '/';
+  p += name;
+  return p;
+}
+
+std::string FindEntry(const std::string& dir, std::string_view name,
+                      HostPlace* findings) {
+  HostPlace unused;
+  HostPlace& b = findings != nullptr ? *findings : unused;
+  b.last = LookupResult::kUnknown;
+  if (::lstat(Join(dir, name).c_str(), &b.lst) == 0) {
+    b.last = LookupResult::kPresent;
+    return std::string(name);
+  }
+  b.error = errno;
+  std::string best;
+  if (const NameList* held = HeldNames(dir)) {
+    // The held listing names the candidates; the disk confirms them.  The
+    // exact spelling has just been asked for.
+    if (const std::vector<std::string>* v = held->Variants(name)) {
+      struct stat st;
+      for (const std::string& n : *v) {
+        if (n != name && (best.empty() || n < best) &&
+            ::lstat(Join(dir, n).c_str(), &st) == 0) {
+          best = n;
+          b.lst = st;
+        }
+      }
+    }
+    b.last = best.empty() ? LookupResult::kMissing : LookupResult::kPresent;
+    return best;
+  }
+  DIR* d = ::opendir(dir.c_str());
+  if (d != nullptr) {
+    while (const dirent* e = ::readdir(d)) {
+      const std::string_view n = e->d_name;
+      if (SameName(n, name) && (best.empty() || n < best)) best = n;
+    }
+    ::closedir(d);
+  }
+  // A name found in the scan has not been looked at alone.
+  b.last = best.empty() ? LookupResult::kMissing : LookupResult::kUnknown;
+  return best;
+}
+
+bool Lstat(const HostPlace& place, struct stat& st) {
+  switch (place.last) {
+    case LookupResult::kPresent:
+      st = place.lst;
+      return true;
+    case LookupResult::kMissing:
+      errno = place.error;
+      return false;
+    case LookupResult::kUnknown:
+      break;
+  }
+  return ::lstat(place.path.c_str(), &st) == 0;
+}
+
+bool Stat(const HostPlace& place, struct stat& st) {
+  if (place.last == LookupResult::kUnknown ||
+      (place.last == LookupResult::kPresent && S_ISLNK(place.lst.st_mode))) {
+    return ::stat(place.path.c_str(), &st) == 0;
+  }
+  return Lstat(place, st);
+}
+
+int Resolve(std::string_view dos_path, HostPlace& place) {
+  std::string_view rest = dos_path;
+  Anchor anchor;
+  // What the lookup learns holds for the last name looked up, and so for the
+  // place as long as no ".." leads away from it.
+  place.last = LookupResult::kUnknown;
+  if (const int e = from(rest, anchor); e != kOk) return e;
+  const std::vector<std::string_view> parts = Components(rest);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string_view part = parts[i];
+    const bool last = i + 1 == parts.size();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!anchor.parts.empty()) anchor.parts.pop_back();
+      place.last = LookupResult::kUnknown;
+      continue;
+    }
+    const std::string dir = anchor.path();
+    std::string entry = FindEntry(dir, part, &place);
+    if (entry.empty()) {
+      if (!last) return kPathNotFound;
+      entry = part;  // a new name keeps the caller's spelling
+    } else if (!last && !IsDirectory(Join(dir, entry))) {
+      return kPathNotFound;
+    }
+    anchor.parts.push_back(std::move(entry));
+  }
+  place.path = anchor.path();
+  place.is_root = anchor.parts.empty();
+  return kOk;
+}
+
+}  // namespace host
+
+int ResolvePath(std::string_view dos_path, std::string& host_path) {
+  host::HostPlace place;
+  const int e = host::Resolve(dos_path, place);
+  if (e == kOk) host_path = std::move(place.path);
+  return e;
+}
+
+std::string GetDir() {
+  const DriveTable& drives = Drives();
+  const std::string cwd = HostCwd();
+  if (drives.current == kNoDrive ||
+      !IsUnder(cwd, drives.root_dir[drives.current])) {
+    return cwd;
+  }
+  std::string dir = {static_cast<char>('A' + drives.current), ':', '\\'};
+  for (const std::string& part :
+       AnchorIn(drives.root_dir[drives.current], cwd).parts) {
+    if (dir.back() != '\\') dir += '\\';
+    dir += part;
+  }
+  return dir;
+}
+
+namespace {
+
+// Makes host_dir the working directory and drive d (or none) current.
+int ChangeTo(DriveTable& drives, int d, const std::string& host_dir) {
+  if (!IsDirectory(host_dir)) return kPathNotFound;
+  const std::string old_cwd = HostCwd();
+  if (::chdir(host_dir.c_str()) != 0) return FromErrno(errno, kPathNotFound);
+  if (d != drives.current && drives.current != kNoDrive &&
+      IsUnder(old_cwd, drives.root_dir[drives.current])) {
+    drives.directory[drives.current] = old_cwd;
+  }
+  drives.current = d;
+  return kOk;
+}
+
+}  // namespace
+
+int ChDir(std::string_view dos_path) {
+  if (dos_path.empty()) return kOk;
+  if (const int f = AskFaultHook(Op::kChDir, dos_path); f != kOk) return f;
+  DriveTable& drives = Drives();
+  const int d = DriveOf(dos_path);
+  if (d != kNoDrive && !Exists(drives, d)) return kInvalidDrive;
+  if (d != kNoDrive && dos_path.size() == 2) {
+    // "D:" alone: back to D's own current directory, or to its root when
+    // that directory has gone meanwhile.
+    if (ChangeTo(drives, d, DriveDir(drives, d)) == kOk) return kOk;
+    return ChangeTo(drives, d, drives.root_dir[d]);
+  }
+  host::HostPlace place;
+  if (const int e = host::Resolve(dos_path, place); e != kOk) return e;
+  return ChangeTo(drives, d == kNoDrive ? drives.current : d, place.path);
+}
+
+void ResetDrives() { DriveState() = DriveTable{}; }
+
+void FSplit(std::string_view path, std::string& dir, std::string& name,
+            std::string& ext) {
+  std::size_t separator = 0;  // length of the directory part
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (host::IsSeparator(path[i]) || path[i] == ':') separator = i + 1;
+  }
+  dir = std::string(path.substr(0, separator));
+  const std::string_view rest = path.substr(separator);
+  const std::size_t dot = rest.rfind('.');
+  const std::size_t end = dot == std::string_view::npos ? rest.size() : dot;
+  name = std::string(rest.substr(0, end));
+  ext = std::string(rest.substr(end));
+}
+
+}  // namespace dos

@@ -1,0 +1,367 @@
+// DOS text files read and written through the caller's 8192-byte buffer.
+#include "dos/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "dos/files.h"
+#include "dos/work_files.h"
+#include "runtime/errors.h"
+
+namespace dos {
+
+namespace {
+
+constexpr char kCtrlZ = '\x1A';
+
+// CR, LF and Ctrl-Z are all at most 0x1A, so ordinary text costs one test.
+inline bool Stops(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u <= 0x1A && (c == '\r' || c == '\n' || c == kCtrlZ);
+}
+
+// The first position from i on whose eight bytes are not all free of bytes
+// below 0x1B (so of CR, LF and Ctrl-Z), tested eight at a time.
+inline std::size_t NoStopUntil(const char* buf, std::size_t i,
+                               std::size_t end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  for (; i + 8 <= end; i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, buf + i, sizeof x);
+    if (((x - kOnes * 0x1B) & ~x & (kOnes * 0x80)) != 0) break;
+  }
+  return i;
+}
+
+}  // namespace
+
+TextFile::~TextFile() { CloseQuietly(); }
+
+void TextFile::Assign(std::string_view dos_path, TextBuffer& buffer) {
+  CloseQuietly();
+  name_ = std::string(dos_path);
+  host_path_.clear();
+  buffer_ = &buffer;
+  line_end_ = "\r\n";
+}
+
+void TextFile::AssignDescriptor(int fd, bool writing, std::string_view name,
+                                TextBuffer& buffer) {
+  Assign(name, buffer);
+  fd_ = fd;
+  borrowed_ = true;
+  writing_ = writing;
+  pos_ = end_ = 0;
+  eof_ = false;
+}
+
+void TextFile::AssignMemory(std::string& sink, std::string_view name,
+                            TextBuffer& buffer) {
+  Assign(name, buffer);
+  memory_ = &sink;
+  writing_ = true;
+  pos_ = end_ = 0;
+}
+
+void TextFile::Opened(int fd, std::string path, bool writing,
+                      const struct stat& st) {
+  fd_ = fd;
+  host_path_ = std::move(path);
+  opened_ = st;
+  writing_ = writing;
+  pos_ = end_ = 0;
+  eof_ = false;
+  last_line_end_ = LineEnd::kNone;
+}
+
+int TextFile::Prepare(Op op, std::string& path) {
+  if (buffer_ == nullptr) return kFileNotAssigned;
+  if (const int f = AskFaultHook(op, name_); f != kOk) return f;
+  CloseQuietly();
+  if (name_.empty()) return kFileNotFound;
+  return ResolvePath(name_, path);
+}
+
+int TextFile::Reset() {
+  std::string path;
+  if (const int e = Prepare(Op::kOpen, path); e != kOk) return e;
+  // Opened without waiting, so that a pipe in a file's place is refused
+  // instead of waiting for a writer; only ordinary files are read.
+  const int fd =
+      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return FromErrno(errno, kFileNotFound);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return kAccessDenied;
+  }
+  Opened(fd, std::move(path), false, st);
+  return kOk;
+}
+
+int TextFile::Rewrite() {
+  std::string path;
+  if (const int e = Prepare(Op::kCreate, path); e != kOk) return e;
+  // Never through a link and never waiting on a pipe or a device: only an
+  // ordinary file is emptied, and only once it is known to be one.
+  const int fd = ::open(path.c_str(),
+                        O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK |
+                            O_NOCTTY | O_CLOEXEC,
+                        0666);
+  if (fd < 0) {
+    return errno == ELOOP || errno == ENXIO ? kAccessDenied
+                                            : FromErrno(errno, kAccessDenied);
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      (st.st_mode & S_IWUSR) == 0 ||  // read-only for every user, as DOS shows it
+      ::ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return kAccessDenied;
+  }
+  st.st_size = 0;
+  Opened(fd, std::move(path), true, st);
+  return kOk;
+}
+
+int TextFile::CreateNew(unsigned mode) {
+  // The lookup finds an existing entry in any letter case, so that the
+  // exclusive creation fails on it too.
+  std::string path;
+  if (const int e = Prepare(Op::kCreate, path); e != kOk) return e;
+  const int fd = ::open(path.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        mode & 07777);
+  if (fd < 0) return FromErrno(errno, kAccessDenied);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int e = FromErrno(errno, kAccessDenied);
+    ::unlink(path.c_str());
+    ::close(fd);
+    return e;
+  }
+  TrackWorkFile(path, st);
+  Opened(fd, std::move(path), true, st);
+  return kOk;
+}
+
+int TextFile::Close() { return CloseTaking(nullptr); }
+
+int TextFile::Close(const struct stat& replaced) { return CloseTaking(&replaced); }
+
+int TextFile::CloseTaking(const struct stat* replaced) {
+  if (!IsOpen()) return kFileNotOpen;
+  if (const int f = AskFaultHook(Op::kClose, name_); f != kOk) return f;
+  int err = writing_ ? Flush() : kOk;
+  // After the last write: a write by someone other than root would clear a
+  // set-user-ID bit again.
+  if (err == kOk && writing_ && replaced != nullptr) {
+    err = TakeOwnerAndMode(fd_, opened_, *replaced);
+  }
+  // The descriptor is gone after close(2) even when it reports an error.
+  if (fd_ >= 0 && !borrowed_ && ::close(fd_) != 0 && errno != EINTR &&
+      err == kOk) {
+    err = FromErrno(errno, writing_ ? kDiskWrite : kDiskRead);
+  }
+  fd_ = -1;
+  borrowed_ = false;
+  memory_ = nullptr;
+  pos_ = end_ = 0;
+  eof_ = false;
+  return err;
+}
+
+void TextFile::CloseQuietly() {
+  if (memory_ != nullptr) {
+    memory_->append(buffer_->data(), end_);
+    memory_ = nullptr;
+    end_ = 0;
+  }
+  if (fd_ < 0) return;
+  if (writing_) {
+    std::size_t done = 0;
+    while (done < end_) {
+      const ssize_t n = ::write(fd_, buffer_->data() + done, end_ - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  if (!borrowed_) ::close(fd_);
+  fd_ = -1;
+  borrowed_ = false;
+  pos_ = end_ = 0;
+  eof_ = false;
+}
+
+int TextFile::CheckReadable() const {
+  if (!IsOpen()) return kFileNotOpen;
+  return writing_ ? kFileNotOpenForInput : kOk;
+}
+
+int TextFile::CheckWritable() const {
+  if (!IsOpen()) return kFileNotOpen;
+  return writing_ ? kOk : kFileNotOpenForOutput;
+}
+
+int TextFile::Fill() {
+  if (const int f = AskFaultHook(Op::kRead, name_); f != kOk) return f;
+  pos_ = end_ = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer_->data(), kBufferSize);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return FromErrno(errno, kDiskRead);
+    end_ = static_cast<std::size_t>(n);
+    eof_ = n == 0;
+    return kOk;
+  }
+}
+
+bool TextFile::Eof(int& err) {
+  err = CheckReadable();
+  if (err != kOk) return true;
+  if (pos_ == end_) {
+    if (eof_) return true;
+    err = Fill();
+    if (err != kOk || pos_ == end_) return true;
+  }
+  return (*buffer_)[pos_] == kCtrlZ;
+}
+
+int TextFile::ReadLine(std::string& line) {
+  return ReadPart(line, std::numeric_limits<std::size_t>::max());
+}
+
+int TextFile::ReadLine(std::string& line, std::size_t max_chars) {
+  return ReadPart(line, max_chars);
+}
+
+int TextFile::ReadPart(std::string& line, std::size_t max_chars) {
+  line.clear();
+  last_line_end_ = LineEnd::kNone;
+  if (const int e = CheckReadable(); e != kOk) return e;
+  const char* const buf = buffer_->data();
+  for (;;) {
+    if (pos_ == end_) {
+      if (eof_) return kOk;  // the last line needs no line end
+      if (const int e = Fill(); e != kOk) return e;
+      if (pos_ == end_) return kOk;
+    }
+    std::size_t i = NoStopUntil(buf, pos_, end_);
+    while (i < end_ && !Stops(buf[i])) ++i;
+    if (line.size() < max_chars) {
+      line.append(buf + pos_, std::min(i - pos_, max_chars - line.size()));
+    }
+    pos_ = i;
+    if (i == end_) continue;
+    const char stop = buf[i];
+    if (stop == kCtrlZ) return kOk;  // the text ends in front of it
+    ++pos_;
+    if (stop == '\n') {
+      last_line_end_ = LineEnd::kLf;
+      return kOk;
+    }
+    // A CR: an LF right behind it belongs to the line end.
+    last_line_end_ = LineEnd::kCr;
+    if (pos_ == end_ && !eof_) {
+      if (const int e = Fill(); e != kOk) return e;
+    }
+    if (pos_ < end_ && buf[pos_] == '\n') {
+      ++pos_;
+      last_line_end_ = LineEnd::kCrLf;
+    }
+    return kOk;
+  }
+}
+
+int TextFile::CopyRestTo(TextFile& out) {
+  if (const int e = CheckReadable(); e != kOk) return e;
+  // Leading Ctrl-Z bytes are held back until something else follows them: a
+  // rest made only of Ctrl-Z is dropped.
+  std::uint64_t ctrl_z = 0;
+  bool only_ctrl_z = true;
+  for (;;) {
+    if (pos_ == end_) {
+      if (eof_) return kOk;
+      if (const int e = Fill(); e != kOk) return e;
+      if (pos_ == end_) return kOk;
+    }
+    if (only_ctrl_z) {
+      while (pos_ < end_ && (*buffer_)[pos_] == kCtrlZ) {
+        ++ctrl_z;
+        ++pos_;
+      }
+      if (pos_ == end_) continue;
+      only_ctrl_z = false;
+      if (const int e = out.WriteCtrlZ(ctrl_z); e != kOk) return e;
+    }
+    const std::string_view rest(buffer_->data() + pos_, end_ - pos_);
+    pos_ = end_;
+    if (const int e = out.Write(rest); e != kOk) return e;
+  }
+}
+
+int TextFile::WriteCtrlZ(std::uint64_t count) {
+  static const std::string kBlock(512, kCtrlZ);
+  while (count > 0) {
+    const std::size_t n = static_cast<std::size_t>(
+        std::min<std::uint64_t>(count, kBlock.size()));
+    if (const int e = Write(std::string_view(kBlock).substr(0, n)); e != kOk) {
+      return e;
+    }
+    count -= n;
+  }
+  return kOk;
+}
+
+int TextFile::Write(std::string_view text) {
+  if (const int e = CheckWritable(); e != kOk) return e;
+  while (!text.empty()) {
+    if (end_ == kBufferSize) {
+      if (const int e = Flush(); e != kOk) return e;
+    }
+    const std::size_t n = std::min(text.size(), kBufferSize - end_);
+    std::memcpy(buffer_->data() + end_, text.data(), n);
+    end_ += n;
+    text.remove_prefix(n);
+  }
+  return kOk;
+}
+
+int TextFile::WriteLn() { return Write(line_end_); }
+
+int TextFile::Flush() {
+  if (end_ == 0) return kOk;
+  if (const int f = AskFaultHook(Op::kWrite, name_); f != kOk) return f;
+  char* const buf = buffer_->data();
+  if (memory_ != nullptr) {
+    memory_->append(buf, end_);
+    end_ = 0;
+    return kOk;
+  }
+  std::size_t done = 0;
+  int err = kOk;
+  while (done < end_) {
+    const ssize_t n = ::write(fd_, buf + done, end_ - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // A write that stops short means the disk is full.
+      err = n == 0 ? kDiskWrite : FromErrno(errno, kDiskWrite);
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  // What did not reach the disk stays buffered.
+  std::memmove(buf, buf + done, end_ - done);
+  end_ -= done;
+  return err;
+}
+
+}  // namespace dos

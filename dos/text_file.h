@@ -1,0 +1,117 @@
+// Line-oriented DOS text files with caller-supplied buffers.
+//
+// Reading: a line ends at CR, at CR LF, or at a lone LF; a Ctrl-Z ends the
+// text (the input counts as exhausted when the next byte is Ctrl-Z or there is
+// none).  Writing: WriteLn ends a line with CR LF, or with LF once asked to.
+// Every operation returns a DOS error number (kOk on success); callers check
+// it.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/errors.h"
+
+namespace dos {
+
+constexpr std::size_t kBufferSize = 8192;
+using TextBuffer = std::array<char, kBufferSize>;
+
+// How a line that was read ended.
+enum class LineEnd { kNone, kCrLf, kCr, kLf };
+
+class TextFile {
+ public:
+  TextFile() = default;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  ~TextFile();  // closes without reporting; callers close explicitly
+
+  // Names the file and the buffer it is read or written through.
+  void Assign(std::string_view dos_path, TextBuffer& buffer);
+  // An open descriptor of the process (standard input or output) in the
+  // place of a named file: open at once, for reading or writing; Close
+  // flushes but leaves the descriptor open.
+  void AssignDescriptor(int fd, bool writing, std::string_view name,
+                        TextBuffer& buffer);
+  // Writing into memory: open at once; every byte written is appended to
+  // sink by the time of Close.
+  void AssignMemory(std::string& sink, std::string_view name,
+                    TextBuffer& buffer);
+  const std::string& Name() const { return name_; }
+  // The host path the file was opened or created under.
+  const std::string& HostPath() const { return host_path_; }
+
+  int Reset();    // open for reading; fails with kAccessDenied on anything
+                  // but an ordinary file (a directory, a pipe, a device)
+  int Rewrite();  // create anew (an existing file is emptied); fails with
+                  // kAccessDenied on a read-only file and on anything but an
+                  // ordinary file, a link to one included
+  // Creates a work file that did not exist: any entry of that name, of any
+  // kind and in any letter case, fails with kFileExists and stays untouched.
+  // Until it is put in place, the program removes it when it fails.
+  int CreateNew(unsigned mode = 0600);
+  int Close();
+  // Closes a work file with the owner, group and permission bits of the file
+  // it replaces (see TakeOwnerAndMode).
+  int Close(const struct stat& replaced);
+  bool IsOpen() const { return fd_ >= 0 || memory_ != nullptr; }
+  // What the file was when it was opened or created.
+  const struct stat& Opened() const { return opened_; }
+
+  // True when the input is exhausted; err receives a read error.
+  bool Eof(int& err);
+  // Reads the next line whole, however long (without its line end), and
+  // consumes the line end.  At a Ctrl-Z it stops in front of it.
+  int ReadLine(std::string& line);
+  // Reads the next line, keeps at most max_chars of it and skips the rest.
+  int ReadLine(std::string& line, std::size_t max_chars);
+  // How the line read last ended (kNone: at the end of the text).
+  LineEnd LastLineEnd() const { return last_line_end_; }
+
+  // Copies every byte not read yet to out as it stands, unless the rest is
+  // made only of Ctrl-Z bytes, which are dropped.
+  int CopyRestTo(TextFile& out);
+
+  int Write(std::string_view text);
+  int WriteLn();  // CR LF, or LF after UseLfLineEnds
+  void UseLfLineEnds() { line_end_ = "\n"; }
+  int WriteLine(std::string_view text) {
+    const int e = Write(text);
+    return e != 0 ? e : WriteLn();
+  }
+
+ private:
+  int Fill();   // refills the read buffer; sets eof_ at the end
+  int Flush();  // writes the buffered output
+  int ReadPart(std::string& line, std::size_t max_chars);
+  int CheckReadable() const;
+  int CheckWritable() const;
+  int WriteCtrlZ(std::uint64_t count);
+  void CloseQuietly();  // best effort, without the fault hook
+  int CloseTaking(const struct stat* replaced);
+  // What every open does first: closes, asks the fault hook, finds the path.
+  int Prepare(Op op, std::string& path);
+  void Opened(int fd, std::string path, bool writing, const struct stat& st);
+
+  std::string name_;
+  std::string host_path_;
+  TextBuffer* buffer_ = nullptr;
+  int fd_ = -1;
+  struct stat opened_ {};
+  bool writing_ = false;
+  std::size_t pos_ = 0;  // next byte to read
+  std::size_t end_ = 0;  // bytes in the buffer
+  bool eof_ = false;     // the host file has no more bytes
+  bool borrowed_ = false;           // the descriptor is not ours to close
+  std::string* memory_ = nullptr;   // written into memory, not to fd_
+  LineEnd last_line_end_ = LineEnd::kNone;
+  std::string_view line_end_ = "\r\n";
+};
+
+}  // namespace dos

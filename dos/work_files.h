@@ -1,0 +1,46 @@
+// Work files: a file is rewritten into a new file beside it, which takes its
+// place in one rename once it is complete and closed.  The rename is atomic,
+// so the file's name holds the whole old or the whole new text at every
+// moment.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "dos/text_file.h"
+
+namespace dos {
+
+// Gives the open new file fd (as created: created) the owner, group and
+// permission bits of the file it replaces.  Where the owner cannot be kept,
+// the new file keeps its creator as owner and loses the set-user-ID and
+// set-group-ID bits; where only the group cannot be kept, it loses the
+// set-group-ID bit: a rewrite never makes a privileged program of another
+// user's file.
+int TakeOwnerAndMode(int fd, const struct stat& created,
+                     const struct stat& replaced);
+
+// A work file created in this run and not yet put in place.  When the
+// program ends with a failure, it removes every such file that still is the
+// one it created: its original is then untouched.
+void TrackWorkFile(const std::string& host_path, const struct stat& st);
+void RemoveUnfinishedWorkFiles();
+
+// Gives the closed work file the name host_path, replacing what holds it,
+// and forgets it as unfinished.  A failure is fatal, reported at step.
+void RenameOver(const TextFile& work, const std::string& host_path,
+                const char* step);
+
+// Puts the closed work file in the place of original, the file it was made
+// from (read through that TextFile and closed): under exactly the name the
+// directory holds for original.  First the checks, reported as the steps
+// that once erased the original and renamed the work file: original is
+// read-only or a directory (kAccessDenied at check_step), or is no longer
+// the file that was read, because another program saved, changed or removed
+// it meanwhile (kSharingViolation at rename_step; the newer file stays).  A
+// failure is fatal and leaves original as it is.
+void PutInPlace(const TextFile& work, const TextFile& original,
+                const char* check_step, const char* rename_step);
+
+}  // namespace dos

@@ -1,0 +1,67 @@
+// Blank compaction: every blank that does not keep two words apart goes.
+//
+// The rules drop the leading blanks, then each blank whose right neighbour is
+// outside Alpha (the last character stays), then, in what is left, each blank
+// whose left neighbour is outside Alpha (the first character stays).  The
+// second filter only looks at what the first one kept, so both run in one
+// pass over the line.  A blank stays whatever its neighbours when dropping it
+// would join them into a comment opener.
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "engine/comment_scan.h"
+#include "engine/eight_bytes.h"
+#include "engine/engine.h"
+
+namespace {
+
+// '0'..'9', 'A'..'Z', '_', 'a'..'z': what a blank may stand between.
+constexpr bool IsAlphaChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+         (c >= 'a' && c <= 'z') || c == '_';
+}
+
+struct AlphaTable {
+  std::array<bool, 256> alpha{};
+  constexpr AlphaTable() {
+    for (int c = 0; c < 256; ++c) alpha[c] = IsAlphaChar(static_cast<char>(c));
+  }
+};
+constexpr AlphaTable kAlpha;
+
+}  // namespace
+
+std::size_t CompactInto(const char* from, std::size_t n, char* to) {
+  const auto* s = reinterpret_cast<const unsigned char*>(from);
+  const auto* o = reinterpret_cast<const unsigned char*>(to);
+  std::size_t i = 0;
+  while (i < n && s[i] == ' ') ++i;
+  std::size_t out = 0;
+  for (; i < n; ++i) {
+    // Eight characters without a blank are all kept.
+    while (i + 8 <= n && !eight_bytes::Has(eight_bytes::Load(s + i), ' ')) {
+      eight_bytes::Store(to + out, eight_bytes::Load(s + i));
+      out += 8;
+      i += 8;
+    }
+    if (i == n) break;
+    const unsigned char c = s[i];
+    if (c == ' ') {
+      const bool right_not_alpha = i + 1 < n && !kAlpha.alpha[s[i + 1]];
+      const bool left_not_alpha = out > 0 && !kAlpha.alpha[o[out - 1]];
+      if ((right_not_alpha || left_not_alpha) &&
+          !(out > 0 && i + 1 < n &&
+            JoinOpensComment(static_cast<char>(o[out - 1]),
+                             static_cast<char>(s[i + 1])))) {
+        continue;
+      }
+    }
+    to[out++] = static_cast<char>(c);
+  }
+  return out;
+}
+
+void CompactBlanks(LineState& z) {
+  z.line.resize(CompactInto(z.line.data(), z.line.size(), z.line.data()));
+}

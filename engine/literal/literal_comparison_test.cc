@@ -1,0 +1,372 @@
+// The engine's stages against their literal forms (engine/literal.h): the
+// same lines through both, with one line state each, must give the same
+// lines and the same state, stage by stage and through the whole pipeline.
+// Input: random lines made of the characters and words that the stages act
+// on, and real Pascal text (the Free Pascal sources where installed, else the
+// example directory).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/engine_test_util.h"
+#include "engine/literal/literal.h"
+#include "text/strings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Pieces that the stages look at: block and section keywords (also inside
+// longer words and as "END;"), quotes, the comment delimiters and their
+// parts, hexadecimal literals and exponents, blanks that compaction may take,
+// masked and high bytes, NUL, tab, and the CPC umlaut substitutes.
+const char* const kPieces[] = {"BEGIN",
+                               "begin",
+                               "End",
+                               "END;",
+                               "end.",
+                               "APPEND;",
+                               "and;",
+                               "Repeat",
+                               "until",
+                               "case",
+                               "try",
+                               "asm",
+                               "Initialization",
+                               "uses",
+                               "unit",
+                               "program",
+                               "library",
+                               "interface",
+                               "implementation",
+                               "published",
+                               "protected",
+                               "record",
+                               "object",
+                               "class",
+                               "private",
+                               "public",
+                               "function",
+                               "procedure",
+                               "finally",
+                               "except",
+                               "var",
+                               "type",
+                               "const",
+                               "label",
+                               "BEGINNER",
+                               "xbegin",
+                               "_end",
+                               "end_",
+                               "9end",
+                               "Beginn",
+                               "Var1",
+                               "WriteLn",
+                               "writeln",
+                               "Integer",
+                               "$ff",
+                               "$1aE",
+                               "1.5e3",
+                               "2e-7",
+                               "e+",
+                               "x",
+                               "Ab_c",
+                               "q9",
+                               "'",
+                               "''",
+                               "{",
+                               "}",
+                               "(*",
+                               "*)",
+                               "//",
+                               "(*)",
+                               "(**)",
+                               "*",
+                               "/",
+                               ";",
+                               ":=",
+                               ".",
+                               ",",
+                               "(",
+                               ")",
+                               "[",
+                               "]",
+                               "\\",
+                               "|",
+                               "~",
+                               "+",
+                               "-",
+                               "=",
+                               "<>",
+                               "#",
+                               " ",
+                               " ",
+                               " ",
+                               "  ",
+                               "   ",
+                               "\t",
+                               "\xA0",
+                               "\x81",
+                               "\x8E\x94",
+                               "\xE1",
+                               std::string_view("\0", 1).data(),
+                               "\x7F",
+                               "\xFF"};
+
+std::string RandomLine(std::mt19937& rng) {
+  std::uniform_int_distribution<int> kind(0, 19);
+  std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+  const int a = kind(rng);
+  if (a == 0) return "";
+  // Mostly short lines, some at and around 255 characters, a few far longer.
+  std::size_t length = std::uniform_int_distribution<std::size_t>(1, 60)(rng);
+  if (a == 1)
+    length = std::uniform_int_distribution<std::size_t>(240, 270)(rng);
+  if (a == 2)
+    length = std::uniform_int_distribution<std::size_t>(300, 3000)(rng);
+  std::string line;
+  while (line.size() < length) {
+    const std::size_t s = piece(rng);
+    // The NUL piece is one byte, which a C string cannot show.
+    if (kPieces[s][0] == '\0') {
+      line.push_back('\0');
+    } else {
+      line += kPieces[s];
+    }
+  }
+  return line;
+}
+
+std::vector<std::string> RandomText(unsigned seed, std::size_t lines) {
+  std::mt19937 rng(seed);
+  std::vector<std::string> text;
+  for (std::size_t i = 0; i < lines; ++i) text.push_back(RandomLine(rng));
+  return text;
+}
+
+void SplitLines(const std::string& contents, std::vector<std::string>& lines) {
+  std::size_t start = 0;
+  while (start < contents.size()) {
+    std::size_t end = contents.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = contents.size();
+    lines.push_back(contents.substr(start, end - start));
+    if (end < contents.size() && contents[end] == '\r') ++end;
+    if (end < contents.size() && contents[end] == '\n') ++end;
+    start = end;
+  }
+}
+
+// A spread of Pascal files: every k-th of the Free Pascal sources, about
+// 1 MB in all, or the example directory where they are not installed.
+const std::vector<std::vector<std::string>>& PascalFiles() {
+  static const std::vector<std::vector<std::string>> files = [] {
+    std::vector<fs::path> paths;
+    std::error_code ec;
+    const fs::path fpc = "/usr/share/fpcsrc";
+    for (fs::recursive_directory_iterator it(fpc, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      const std::string ext = Upper(it->path().extension().string());
+      if (ext == ".PP" || ext == ".PAS" || ext == ".INC")
+        paths.push_back(it->path());
+    }
+    std::sort(paths.begin(), paths.end());
+    std::vector<fs::path> pick;
+    for (std::size_t i = 0; i < paths.size(); i += 180)
+      pick.push_back(paths[i]);
+    if (pick.empty()) {
+      for (const auto& e : fs::directory_iterator(KAV_SOURCE_DIR "/example")) {
+        if (e.path().extension() != ".KEY") pick.push_back(e.path());
+      }
+    }
+    std::vector<std::vector<std::string>> texts;
+    for (const fs::path& p : pick) {
+      std::ifstream in(p, std::ios::binary);
+      const std::string contents((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+      texts.emplace_back();
+      SplitLines(contents, texts.back());
+    }
+    return texts;
+  }();
+  return files;
+}
+
+Dictionary SmallDictionary() {
+  return engine_testing::DictionaryOf(
+      {"Begin", "END", "WriteLn", "Integer", "FF", "x", "ABC_", "Q9", "e",
+       "Var1", "SizeOf", "Result", "nil", "Exit", "Inc", "then", "do", "If"});
+}
+
+struct SettingCase {
+  char case_mode;
+  bool optimize;
+  bool nesting;
+  bool umlauts;
+};
+
+std::vector<SettingCase> AllSettings() {
+  std::vector<SettingCase> all;
+  for (char b : {'U', 'K', 'G', 'N'}) {
+    for (bool o : {false, true}) {
+      for (bool s : {false, true}) all.push_back({b, o, s, b == 'K'});
+    }
+  }
+  return all;
+}
+
+Settings AsSettings(const SettingCase& e) {
+  Settings settings;
+  settings.case_mode = e.case_mode;
+  settings.compact = e.optimize;
+  settings.indent = e.nesting;
+  settings.convert_umlauts = e.umlauts;
+  return settings;
+}
+
+std::string State(const LineState& z) {
+  return "depth " + std::to_string(int{z.depth}) + " rec " +
+         std::to_string(z.in_record) + " var " +
+         std::to_string(z.in_declarations) + " open " +
+         std::to_string(static_cast<int>(z.open_text));
+}
+
+// Both pipelines over the lines, each with its own state; the first line
+// that differs fails the test.
+void ComparePipeline(const std::vector<std::string>& text,
+                     const Settings& settings, const Dictionary& dictionary) {
+  LineState fast(settings, dictionary);
+  LineState literal(settings, dictionary);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    fast.line = text[i];
+    literal.line = text[i];
+    TransformLine(fast);
+    literal::TransformLine(literal);
+    ASSERT_EQ(fast.line, literal.line) << "line " << i + 1 << ": " << text[i];
+    ASSERT_EQ(State(fast), State(literal)) << "line " << i + 1;
+  }
+}
+
+TEST(LiteralComparison, PipelineOnRandomLinesInEverySetting) {
+  const Dictionary empty_text(800);
+  const Dictionary lower = SmallDictionary();
+  unsigned seed = 1;
+  for (const SettingCase& e : AllSettings()) {
+    SCOPED_TRACE(std::string("mode ") + e.case_mode + " optimize " +
+                 std::to_string(e.optimize) + " nesting " +
+                 std::to_string(e.nesting));
+    const std::vector<std::string> text = RandomText(seed++, 1500);
+    ComparePipeline(text, AsSettings(e), empty_text);
+    ComparePipeline(text, AsSettings(e), lower);
+  }
+}
+
+// Lines longer than the engine keeps runs and work space for, between short
+// ones that reuse what the long ones left.
+TEST(LiteralComparison, PipelineOnLongLinesInEverySetting) {
+  const Dictionary lower = SmallDictionary();
+  std::mt19937 rng(5);
+  unsigned seed = 100;
+  for (const SettingCase& e : AllSettings()) {
+    SCOPED_TRACE(std::string("mode ") + e.case_mode + " optimize " +
+                 std::to_string(e.optimize) + " nesting " +
+                 std::to_string(e.nesting));
+    std::vector<std::string> text = RandomText(seed++, 6);
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+      std::string long_line;
+      const std::size_t length = kLongLine + 1 + rng() % kLongLine;
+      while (long_line.size() < length) long_line += RandomLine(rng);
+      text[i] = long_line;
+    }
+    ComparePipeline(text, AsSettings(e), lower);
+  }
+}
+
+TEST(LiteralComparison, PipelineOnPascalFiles) {
+  const Dictionary dictionary = SmallDictionary();
+  for (const SettingCase e : {SettingCase{'N', true, true, false},
+                              SettingCase{'N', false, true, false},
+                              SettingCase{'K', false, true, true},
+                              SettingCase{'U', true, false, false}}) {
+    for (const std::vector<std::string>& file : PascalFiles()) {
+      ComparePipeline(file, AsSettings(e), dictionary);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// One stage at a time, on what the literal pipeline hands to it: a fault
+// shows at the stage that has it.
+using Stage = std::function<void(LineState&)>;
+
+struct StagePair {
+  const char* name;
+  Stage fast;
+  Stage literal;
+};
+
+void CompareStages(const std::vector<std::string>& text,
+                   const Settings& settings, const Dictionary& dictionary) {
+  const StagePair stages[] = {
+      {"Parse", Mask, literal::Mask},
+      {"Optimieren", CompactBlanks, literal::CompactBlanks},
+      {"Bearbeitung", ApplyLetterCase, literal::ApplyLetterCase},
+      {"Schachtelung", IndentByNesting, literal::IndentByNesting},
+      {"Ersetzen", SpellKeywords, literal::SpellKeywords},
+      {"Entmaskieren", [](LineState& z) { Unmask(z.line); },
+       [](LineState& z) { literal::Unmask(z.line); }},
+  };
+  LineState z(settings, dictionary);  // carries the literal pipeline
+  LineState s(settings,
+              dictionary);  // the stage under test, one line at a time
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i].empty()) continue;
+    z.line = text[i];
+    for (const StagePair& p : stages) {
+      // The state in front of the stage, as the literal pipeline has it.
+      s.line = z.line;
+      s.upper_line = z.upper_line;
+      s.depth = z.depth;
+      s.in_record = z.in_record;
+      s.in_declarations = z.in_declarations;
+      s.open_text = z.open_text;
+      p.fast(s);
+      p.literal(z);
+      ASSERT_EQ(s.line, z.line)
+          << p.name << ", line " << i + 1 << ": " << text[i];
+      ASSERT_EQ(State(s), State(z)) << p.name << ", line " << i + 1;
+      // The pipeline's steps between the stages: framing behind the
+      // compaction, unframing in front of the unmasking.
+      if (std::string_view(p.name) == "Optimieren") z.line = " " + z.line + " ";
+      if (std::string_view(p.name) == "Ersetzen") {
+        z.line.erase(0, 1);
+        z.line.pop_back();
+      }
+      z.upper_line = Upper(z.line);
+    }
+  }
+}
+
+TEST(LiteralComparison, EachStageOnRandomLinesAndPascalFiles) {
+  const Dictionary dictionary = SmallDictionary();
+  for (const SettingCase& e : AllSettings()) {
+    SCOPED_TRACE(std::string("mode ") + e.case_mode);
+    CompareStages(RandomText(100 + e.case_mode, 1000), AsSettings(e),
+                  dictionary);
+    if (HasFatalFailure()) return;
+  }
+  for (const std::vector<std::string>& file : PascalFiles()) {
+    CompareStages(file, AsSettings({'N', true, true, false}), dictionary);
+    if (HasFatalFailure()) return;
+  }
+}
+
+}  // namespace

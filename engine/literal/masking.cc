@@ -1,0 +1,84 @@
+// Masking of string literals and comments, one character at a time.
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/literal/literal.h"
+
+namespace literal {
+
+namespace {
+
+bool IsHigh(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// Where a character stands for the masking.
+struct CharKind {
+  bool inside;     // inside a string or comment: masked
+  bool in_string;  // inside a string: converted
+};
+
+// Follows the state over the line and tells each character's place: an
+// opening delimiter is inside, a closing one outside.
+std::vector<CharKind> CharKinds(const std::string& line, OpenText& open_flag) {
+  std::vector<CharKind> kinds;
+  bool line_comment = false;
+  const std::size_t n = line.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = line[i];
+    const char after = i + 1 < n ? line[i + 1] : ' ';
+    bool pair = false;  // the character and the next one open or close
+    if (line_comment) {
+    } else if (open_flag == OpenText::kNone) {
+      if (c == '\'') open_flag = OpenText::kString;
+      if (c == '{') open_flag = OpenText::kBraceComment;
+      if (c == '(' && after == '*') {
+        open_flag = OpenText::kParenStarComment;
+        pair = true;
+      }
+      if (c == '/' && after == '/') line_comment = true;
+    } else if (open_flag == OpenText::kString && c == '\'') {
+      open_flag = OpenText::kNone;
+    } else if (open_flag == OpenText::kBraceComment && c == '}') {
+      open_flag = OpenText::kNone;
+    } else if (open_flag == OpenText::kParenStarComment && c == '*' &&
+               after == ')') {
+      open_flag = OpenText::kNone;
+      pair = true;
+    }
+    const CharKind kind{line_comment || open_flag != OpenText::kNone,
+                        !line_comment && open_flag == OpenText::kString};
+    kinds.push_back(kind);
+    if (pair) {
+      kinds.push_back(kind);
+      ++i;
+    }
+  }
+  return kinds;
+}
+
+}  // namespace
+
+void Mask(LineState& z) {
+  const std::vector<CharKind> kinds = CharKinds(z.line, z.open_text);
+  // The masked line is built into a second string: inserting the markers in
+  // place would cost time quadratic in the length of the line.
+  std::string masked;
+  masked.reserve(z.line.size() + z.line.size() / 4 + 2);
+  for (std::size_t i = 0; i < z.line.size(); ++i) {
+    char c = z.line[i];
+    if (kinds[i].in_string && z.settings.convert_umlauts) c = ConvertUmlaut(c);
+    if (kinds[i].inside && !IsHigh(c)) {
+      masked.push_back(static_cast<char>(c | 0x80));
+    } else if (IsHigh(c) || c == kMarker) {
+      // Protected text of 0x80 and above, and such bytes or NUL bytes in the
+      // program text, stand behind a marker so that unmasking keeps them.
+      masked.push_back(kMarker);
+      masked.push_back(c);
+    } else {
+      masked.push_back(c);
+    }
+  }
+  z.line.swap(masked);
+}
+
+}  // namespace literal

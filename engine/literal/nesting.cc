@@ -1,0 +1,216 @@
+// Nesting and indentation: looks for block keywords as whole words in the
+// upper-case copy of the line, carries the nesting depth from line to line and
+// rewrites the leading blanks of the line.  It does not parse Pascal; a fixed
+// row of tests decides the special lines, every other line is indented by
+// counting the words that open and close blocks.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/literal/literal.h"
+#include "text/bounded_string.h"
+#include "text/strings.h"
+
+namespace literal {
+
+namespace {
+
+// A keyword table indexed from 1, as its entries are counted; [0] is unused.
+template <std::size_t kCount>
+using KeywordTable = std::array<WordString, kCount + 1>;
+
+constexpr std::size_t kMaxIndent = 6;
+const KeywordTable<kMaxIndent> kOpeners = {
+    "", "BEGIN", "REPEAT", "CASE", "TRY", "ASM", "INITIALIZATION"};
+
+constexpr std::size_t kMaxOutdent = 2;
+const KeywordTable<kMaxOutdent> kClosers = {"", "UNTIL", "END"};
+
+// Deeper than this the count has gone wrong (below zero it wraps to a large
+// value), so the depth starts again from 0.
+constexpr std::uint8_t kMaxDepth = 60;
+
+// Blanks a re-indented line may begin with (Space gives no more).
+constexpr unsigned kMaxIndentation = 80;
+
+// The stage's locals and its private tests, which see the pass's line state
+// and the depth before this line.
+struct NestingStage {
+  explicit NestingStage(LineState& state) : z(state), old_depth(state.depth) {}
+
+  LineState& z;
+  std::uint8_t old_depth;  // the depth before this line
+  long long counter = 0;   // the depth while the line's keywords are counted
+
+  // Whether the 1-based position of upper_line holds an identifier character. A
+  // position outside the line holds none.
+  bool CharAt(std::size_t position) const {
+    return position >= 1 && position <= z.upper_line.size() &&
+           IsWordChar(z.upper_line[position - 1]);
+  }
+
+  // True when the match from found up to end (the first position behind it)
+  // is NOT a whole word.
+  bool TestKey(std::size_t found, std::size_t end) const {
+    return CharAt(found - 1) || CharAt(end);
+  }
+
+  // True when the line holds nothing visible outside strings and comments:
+  // masked text, markers, blanks and control characters do not count.
+  bool TestCommentLine() const {
+    return std::none_of(z.line.begin(), z.line.end(), [](char c) {
+      const auto code = static_cast<unsigned char>(c);
+      return code >= 33 && code <= 126;
+    });
+  }
+
+  // Replaces the leading blanks (plain or masked) by 2 * levels + 1 blanks, at
+  // most 80; the unframing of the line takes the extra one away.  A tab or
+  // any other character ends the old indentation and stays behind the new.
+  void ApplyIndentation(std::uint8_t levels) {
+    std::size_t old_width = z.line.find_first_not_of(" \xA0");
+    if (old_width == std::string::npos) old_width = z.line.size();
+    const unsigned blanks = std::min(2u * levels + 1u, kMaxIndentation);
+    z.line.replace(0, old_width,
+                   Space(static_cast<unsigned char>(blanks)).view());
+  }
+
+  // Index of the first entry whose first occurrence in upper_line is a whole
+  // word, or 0.  An entry whose first occurrence lies inside a longer word
+  // does not match on this line, whatever follows.
+  template <std::size_t kCount>
+  std::size_t Find(const KeywordTable<kCount>& kIdentifiers) const {
+    for (std::size_t i = 1; i <= kCount; ++i) {
+      const std::size_t J = Instr(kIdentifiers[i].view(), z.upper_line, 1);
+      if (J > 0 && !TestKey(J, J + kIdentifiers[i].length())) return i;
+    }
+    return 0;
+  }
+
+  // Unit and section headings, and the visibility words that must not open a
+  // record section, start again at depth 0.
+  bool ProcedureTest() {
+    static constexpr std::size_t kMaxIdentifiers = 8;
+    static const KeywordTable<kMaxIdentifiers> kIdentifiers = {
+        "",          "USES",           "UNIT",      "PROGRAM",  "LIBRARY",
+        "INTERFACE", "IMPLEMENTATION", "PUBLISHED", "PROTECTED"};
+    if (Find<kMaxIdentifiers>(kIdentifiers) == 0) return false;
+    z.depth = 0;
+    ApplyIndentation(0);
+    return true;
+  }
+
+  // A record, object or class declaration puts its fields at level 2 and
+  // ends with the first line that holds "END;" anywhere, even as the tail of
+  // a longer word.
+  bool RecordObjectTest() {
+    static constexpr std::size_t kMaxIdentifiers = 7;
+    static const KeywordTable<kMaxIdentifiers> kIdentifiers = {
+        "",        "RECORD", "OBJECT",    "CLASS",
+        "PRIVATE", "PUBLIC", "PROTECTED", "PUBLISHED"};
+    if (z.in_record && Instr("END;", z.upper_line, 1) > 0) {
+      z.depth = 1;
+      z.in_record = false;
+      ApplyIndentation(1);
+      return true;
+    }
+    if (Find<kMaxIdentifiers>(kIdentifiers) == 0) return false;
+    z.in_record = true;
+    z.depth = 2;
+    ApplyIndentation(1);
+    return true;
+  }
+
+  // A routine heading or BEGIN closes a VAR, CONST or LABEL section.  The
+  // stage goes on after it, so that a BEGIN on the line is still counted.
+  bool ProcFuncTest() {
+    static constexpr std::size_t kMaxIdentifiers = 3;
+    static const KeywordTable<kMaxIdentifiers> kIdentifiers = {
+        "", "FUNCTION", "PROCEDURE", "BEGIN"};
+    if (!z.in_declarations) return false;
+    if (Find<kMaxIdentifiers>(kIdentifiers) == 0) return false;
+    z.in_declarations = false;
+    z.depth = 0;
+    old_depth = 0;
+    ApplyIndentation(0);
+    return true;
+  }
+
+  // FINALLY and EXCEPT stand one level out, like the TRY they belong to,
+  // without changing the depth.
+  bool EndTest() {
+    static const KeywordTable<2> kIdentifiers = {"", "FINALLY", "EXCEPT"};
+    if (Find<2>(kIdentifiers) == 0) return false;
+    ApplyIndentation(z.depth == 0 ? 0 : static_cast<std::uint8_t>(z.depth - 1));
+    return true;
+  }
+
+  // Declaration sections: the heading at level 0, a TYPE section's lines at
+  // level 1, a VAR, CONST or LABEL section's lines at level 3 until the next
+  // routine heading or BEGIN.
+  bool VarTest() {
+    static constexpr std::size_t kMaxIdentifiers = 4;
+    static const KeywordTable<kMaxIdentifiers> kIdentifiers = {
+        "", "VAR", "TYPE", "CONST", "LABEL"};
+    const std::size_t hit = Find<kMaxIdentifiers>(kIdentifiers);
+    if (hit == 0) return false;
+    if (kIdentifiers[hit].view() == "TYPE") {
+      z.in_declarations = false;
+      z.depth = 1;
+    } else {
+      z.in_declarations = true;
+      z.depth = 3;
+    }
+    ApplyIndentation(0);
+    return true;
+  }
+
+  // Counts step for every whole-word occurrence of every entry; an
+  // occurrence inside a longer word is passed over.
+  template <std::size_t kCount>
+  void Count(const KeywordTable<kCount>& table, int step) {
+    for (std::size_t i = 1; i <= kCount; ++i) {
+      const WordString& W = table[i];
+      std::size_t J = Instr(W.view(), z.upper_line, 1);
+      while (J > 0) {
+        if (!TestKey(J, J + W.length())) counter += step;
+        J = Instr(W.view(), z.upper_line, J + 1);
+      }
+    }
+  }
+
+  // A count outside 0..60 starts again from 0.  On a line of at most 255
+  // characters this is exactly what the 8-bit depth gives (a count below 0
+  // wraps past 60); on the longer lines that are kept whole, a wide count
+  // keeps hundreds of keywords from wrapping round to a plausible depth.
+  void Limit() {
+    z.depth = (counter < 0 || counter > kMaxDepth)
+                  ? 0
+                  : static_cast<std::uint8_t>(counter);
+    if (old_depth > kMaxDepth) old_depth = 0;
+  }
+};
+
+}  // namespace
+
+void IndentByNesting(LineState& z) {
+  NestingStage s(z);
+  if (s.TestCommentLine()) return;
+  if (s.ProcedureTest()) return;
+  if (s.RecordObjectTest()) return;
+  s.ProcFuncTest();
+  if (s.EndTest()) return;
+  if (s.VarTest()) return;
+  s.counter = z.depth;
+  s.Count<kMaxIndent>(kOpeners, +1);
+  s.Count<kMaxOutdent>(kClosers, -1);
+  s.Limit();
+  // A line that opens a block stays outside it, a line that closes one goes
+  // back out: the smaller of the depths before and after the line.
+  s.ApplyIndentation(std::min(s.old_depth, z.depth));
+}
+
+}  // namespace literal

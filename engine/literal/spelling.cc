@@ -1,0 +1,42 @@
+// Dictionary spelling: every word of the program text that the dictionary
+// holds is written in the dictionary's spelling.
+#include <cstddef>
+#include <string_view>
+
+#include "engine/engine.h"
+#include "engine/literal/literal.h"
+#include "text/strings.h"
+
+namespace literal {
+
+namespace {
+
+bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
+
+}  // namespace
+
+void SpellKeywords(LineState& z) {
+  const std::string& upper_line = z.upper_line;
+  const std::size_t n = upper_line.size();
+  if (n == 0) return;
+  const std::size_t last = n - 1;
+  std::size_t p = 0;
+  for (;;) {
+    // A word begins at a letter, whatever stands in front of it.
+    while (p < last && !IsLetter(upper_line[p])) ++p;
+    if (!IsLetter(upper_line[p])) return;
+    const std::size_t m = p;
+    ++p;
+    while (p < n && IsWordChar(upper_line[p])) ++p;
+    const std::string_view id(upper_line.data() + m, p - m);
+    if (id.size() <= kWordLength) {
+      if (const std::size_t k = FindKey(z.dictionary, id); k != 0) {
+        // The spelling has the length of the key and so of the word.
+        Replace(z.line, z.dictionary.spellings[k].view(), m + 1);
+      }
+    }
+    if (p >= last) return;
+  }
+}
+
+}  // namespace literal

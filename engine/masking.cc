@@ -1,0 +1,27 @@
+// The masking stage: the line's strings and comments masked by the shared
+// scan, with the umlaut conversion when it is on.
+#include <cstddef>
+
+#include "engine/comment_scan.h"
+#include "engine/engine.h"
+
+std::size_t MaskIntoBuffer(LineState& z) {
+  const std::size_t n = z.line.size();
+  // Every character may need a marker; a long line gets only the room its
+  // characters can need, so that it does not touch twice its length.  Behind
+  // the room for the first framing blank, and with room for the last one and
+  // the indentation, so that the line that the buffer becomes does not move.
+  const std::size_t room =
+      n > kLongLine
+          ? MaskedLengthBound(z.line.data(), n, z.settings.convert_umlauts)
+          : 2 * n;
+  if (z.buffer.size() < 1 + room + kLineMargin)
+    z.buffer.resize(1 + room + kLineMargin);
+  return MaskText(z.line.data(), n, z.open_text, z.settings.convert_umlauts,
+                  z.buffer.data() + 1);
+}
+
+void Mask(LineState& z) {
+  const std::size_t length = MaskIntoBuffer(z);
+  z.line.assign(z.buffer.data() + 1, length);
+}

@@ -1,0 +1,97 @@
+#include "kavendor/batch_run.h"
+
+#include "console/console.h"
+#include "dos/dir_lock.h"
+#include "dos/files.h"
+#include "dos/name_list.h"
+#include "dos/text_file.h"
+#include "engine/engine.h"
+#include "rewrite/work_file.h"
+#include "runtime/errors.h"
+#include "runtime/signals.h"
+#include "text/cp437.h"
+
+namespace {
+
+// The buffers live for the whole program, as the two text files do.
+dos::TextBuffer read_buffer;
+dos::TextBuffer write_buffer;
+
+bool IsWorkFile(const std::string& name) {
+  if (name.size() != 8) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+    if (c != kWorkFile[i]) return false;
+  }
+  return true;
+}
+
+void CollectNames(const char* extension, std::vector<std::string>& names) {
+  dos::SearchRec rec;
+  for (int err = dos::FindFirst(extension, 0, rec); err == dos::kOk;
+       err = dos::FindNext(rec)) {
+    if (!IsWorkFile(rec.name)) names.push_back(rec.name);
+  }
+}
+
+void Open(const std::string& file_name, dos::TextFile& source,
+          dos::TextFile& target) {
+  source.Assign(file_name, read_buffer);
+  dos::Check(source.Reset(), "Open");
+  console::Write("Bearbeite : ");
+  console::Write(cp437::FromHostName(file_name));
+  CreateWorkFile(target, write_buffer);
+}
+
+// The files rewritten are on the disk before the menu comes back or the
+// program ends at a break.
+void FlushToDisk() {
+  const dos::FatalSubject affected("", dos::Role::kFlush);
+  dos::Check(dos::FlushFileSystem("."), "Close");
+}
+
+}  // namespace
+
+std::vector<std::string> SourceFilesOfDirectory() {
+  std::vector<std::string> names;
+  CollectNames("*.INC", names);
+  CollectNames("*.PAS", names);
+  return names;
+}
+
+std::vector<std::string> FindSourceFiles() {
+  console::ClrScr();
+  return SourceFilesOfDirectory();
+}
+
+long long RewriteFile(const std::string& file_name, const Settings& settings,
+                      const Dictionary& dictionary) {
+  dos::TextFile source;
+  dos::TextFile target;
+  Open(file_name, source, target);
+  const long long line_count =
+      ProcessFile(source, target, settings, dictionary);
+  PutWorkFileInPlace(source, target);
+  return line_count;
+}
+
+void RunBatch(const Settings& settings, const Dictionary& dictionary) {
+  // Taken before the search, so that the names found are not another
+  // program's work in progress.
+  const dos::DirectoryLocks locks(".");
+  const std::vector<std::string> file_name = FindSourceFiles();
+  // The run looks up TEMP.PAS and each name a few times: from one listing
+  // of the directory, not from a scan for every lookup.
+  const dos::HeldDirectoryListing held;
+  bool written = false;
+  for (const std::string& name : file_name) {
+    if (written && signals::PendingBreak() != 0) FlushToDisk();
+    console::HonourBreak();
+    const dos::FatalSubject affected(name, dos::Role::kRewrite);
+    RewriteFile(name, settings, dictionary);
+    written = true;
+  }
+  if (written) FlushToDisk();
+  console::Flush();
+}

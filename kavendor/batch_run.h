@@ -1,0 +1,31 @@
+// The batch rewrite of kavendor: every *.INC and then every *.PAS file of the
+// current directory is rewritten in place through the work file TEMP.PAS.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dictionary/dictionary.h"
+#include "engine/settings.h"
+
+// The names of all *.INC, then all *.PAS files of the current directory,
+// whole and as the directory holds them, without the work file TEMP.PAS.
+std::vector<std::string> SourceFilesOfDirectory();
+
+// Clears the screen and collects the names of all *.INC, then all *.PAS
+// files of the current directory, whole and as the directory holds them.  A
+// file named TEMP.PAS is the work file, not an input, and is left out.
+std::vector<std::string> FindSourceFiles();
+
+// Rewrites one file: the input is read while TEMP.PAS is written; only after
+// both are closed does TEMP.PAS, with the input's owner and permission bits,
+// take the input's place in one rename.  Text behind the line that ends the
+// pass is kept.  Every step is checked and a failure is fatal; the input then
+// stays as it was.  An existing TEMP.PAS is never touched.  Returns the
+// number of lines the pass read.
+long long RewriteFile(const std::string& file_name, const Settings& settings,
+                      const Dictionary& dictionary);
+
+// One run: FindSourceFiles, then RewriteFile for each name found, all under
+// the lock of the current directory; then one flush of the file system.
+void RunBatch(const Settings& settings, const Dictionary& dictionary);

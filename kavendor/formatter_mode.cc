@@ -1,0 +1,216 @@
+#include "kavendor/formatter_mode.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/console.h"
+#include "dictionary/dictionary.h"
+#include "dos/dir_lock.h"
+#include "dos/files.h"
+#include "dos/name_list.h"
+#include "dos/text_file.h"
+#include "engine/engine.h"
+#include "engine/settings.h"
+#include "kavendor/batch_run.h"
+#include "rewrite/work_file.h"
+#include "runtime/errors.h"
+#include "runtime/signals.h"
+
+namespace {
+
+constexpr std::string_view kStandardInput = "-";
+constexpr const char* kStartKeys = "TP.KEY";
+constexpr const char* kFallbackKeys = "C:\\tp\\daten\\tp.key";
+
+dos::TextBuffer read_buffer;
+dos::TextBuffer write_buffer;
+
+Settings SettingsOf(const FormatterOptions& o) {
+  Settings e;
+  e.case_mode = o.case_mode;
+  e.indent = o.indent;
+  e.compact = o.compact;
+  e.convert_umlauts = o.umlauts;
+  e.loaded = true;
+  return e;
+}
+
+// True when the file was loaded; false when it cannot be opened and need
+// not be.
+bool LoadOrFail(Dictionary& dictionary, const std::string& file,
+                bool must_open) {
+  const dos::FatalSubject subject(file, dos::Role::kKeys);
+  int open_error = dos::kOk;
+  switch (LoadKeysWithoutWriteBack(dictionary, file, &open_error)) {
+    case LoadResult::kRead:
+      return true;
+    case LoadResult::kNotOpened:
+      if (must_open) dos::Fatal(open_error, "Lese_Schluessel");
+      return false;
+    case LoadResult::kTooMany:
+      // A dictionary without the user's words would give another text
+      // than the menu, which refuses such a file.
+      dos::Fatal(dos::kNotEnoughMemory, "Lese_Schluessel");
+  }
+  return false;
+}
+
+// --keys, else TP.KEY found as at start-up.  Without any keyword file the
+// dictionary stays empty: the words keep the case mode's spelling.
+void LoadKeys(const FormatterOptions& o, Dictionary& dictionary) {
+  if (!o.keys_file.empty()) {
+    LoadOrFail(dictionary, o.keys_file, true);
+  } else if (!LoadOrFail(dictionary, kStartKeys, false)) {
+    LoadOrFail(dictionary, kFallbackKeys, false);
+  }
+}
+
+void OpenSource(dos::TextFile& in, const std::string& name) {
+  if (name == kStandardInput) {
+    in.AssignDescriptor(STDIN_FILENO, false, "standard input", read_buffer);
+    return;
+  }
+  in.Assign(name, read_buffer);
+  dos::Check(in.Reset(), "Open");
+}
+
+// The pass and the text behind it, as the menu's run writes them.
+void FormatText(dos::TextFile& in, dos::TextFile& out, const Settings& e,
+                const Dictionary& dictionary) {
+  RunPass(in, out, e, dictionary);
+  dos::Check(in.CopyRestTo(out), "Processfile");
+  dos::Check(in.Close(), "Close");
+  dos::Check(out.Close(), "Zeile_Uebersetzen");
+}
+
+void ToStdout(const std::string& name, const Settings& e,
+              const Dictionary& dictionary) {
+  const dos::FatalSubject subject(
+      name == kStandardInput ? "standard input" : name, dos::Role::kReadOnly);
+  dos::TextFile in;
+  dos::TextFile out;
+  OpenSource(in, name);
+  out.AssignDescriptor(STDOUT_FILENO, true, "standard output", write_buffer);
+  FormatText(in, out, e, dictionary);
+}
+
+// The bytes of the file as they stand.
+std::string Contents(const std::string& host_path) {
+  std::ifstream in(host_path, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  if (!in.good() && !in.eof()) dos::Fatal(dos::kDiskRead, "Processfile");
+  return bytes;
+}
+
+bool WouldChange(const std::string& name, const Settings& e,
+                 const Dictionary& dictionary) {
+  const dos::FatalSubject subject(name, dos::Role::kReadOnly);
+  dos::TextFile in;
+  dos::TextFile out;
+  OpenSource(in, name);
+  const std::string host_path = in.HostPath();
+  std::string new_text;
+  out.AssignMemory(new_text, "memory", write_buffer);
+  FormatText(in, out, e, dictionary);
+  return new_text != Contents(host_path);
+}
+
+int CheckFiles(const std::vector<std::string>& names, const Settings& e,
+               const Dictionary& dictionary) {
+  bool any = false;
+  for (const std::string& name : names) {
+    if (!WouldChange(name, e, dictionary)) continue;
+    any = true;
+    std::printf("%s\n", name.c_str());
+  }
+  std::fflush(stdout);
+  return any ? 1 : 0;
+}
+
+// The file is rewritten from its own directory, under that directory's
+// lock, so that the work file lies beside it as in a run of the menu; the
+// name keeps its spelling on disk.  Returns the directory's host path.
+std::string RewriteInPlace(const std::string& name, const Settings& e,
+                           const Dictionary& dictionary) {
+  std::string dir, stem, ext;
+  dos::FSplit(name, dir, stem, ext);
+  const dos::FatalSubject subject(name, dos::Role::kRewrite, dir + kWorkFile);
+  const std::string back = dos::GetDir();
+  if (!dir.empty()) dos::Check(dos::ChDir(dir), "Open");
+  std::string host_dir;
+  dos::Check(dos::ResolvePath(".", host_dir), "Open");
+  long long lines = 0;
+  {
+    const dos::DirectoryLocks lock(".");
+    std::string host_path;
+    dos::Check(dos::ResolvePath(stem + ext, host_path), "Open");
+    lines =
+        RewriteFile(host_path.substr(host_path.rfind('/') + 1), e, dictionary);
+  }
+  if (!dir.empty()) dos::Check(dos::ChDir(back), "Open");
+  std::printf("Bearbeite : %s%6lld Zeilen\n", name.c_str(), lines);
+  return host_dir;
+}
+
+// The files put in place reach the disk before the program ends, as after
+// a run of the menu.
+void Flush(const std::set<std::string>& host_dirs) {
+  const dos::FatalSubject subject("", dos::Role::kFlush);
+  for (const std::string& d : host_dirs) {
+    dos::Check(dos::FlushFileSystem(d), "Close");
+  }
+}
+
+int InPlace(std::vector<std::string> names, const Settings& e,
+            const Dictionary& dictionary) {
+  // Ctrl-C and the like end the program between files, never inside one.
+  signals::Install();
+  // Without names, the directory is locked before its files are sought, so
+  // that the names found are not another program's work in progress.
+  dos::DirectoryLocks lock;
+  if (names.empty()) {
+    lock.Add(".");
+    names = SourceFilesOfDirectory();
+  }
+  const dos::HeldDirectoryListing held;
+  std::set<std::string> written;
+  for (const std::string& name : names) {
+    if (signals::PendingBreak() != 0) Flush(written);
+    console::HonourBreak();
+    written.insert(RewriteInPlace(name, e, dictionary));
+    std::fflush(stdout);
+  }
+  Flush(written);
+  return 0;
+}
+
+}  // namespace
+
+int RunFormatter(Action mode, const FormatterOptions& options) {
+  dos::UseOneLineReports("kavendor");
+  const Settings settings = SettingsOf(options);
+  static Dictionary dictionary(kKavendorMaximum);
+  LoadKeys(options, dictionary);
+  std::vector<std::string> names = options.files;
+  switch (mode) {
+    case Action::kStdout:
+      if (names.empty()) names.emplace_back(kStandardInput);
+      for (const std::string& name : names)
+        ToStdout(name, settings, dictionary);
+      return 0;
+    case Action::kCheck:
+      if (names.empty()) names = SourceFilesOfDirectory();
+      return CheckFiles(names, settings, dictionary);
+    case Action::kInPlace:
+      return InPlace(std::move(names), settings, dictionary);
+    default:
+      return kUsageStatus;
+  }
+}

@@ -1,0 +1,47 @@
+// kavendor: the batch structurer.  Each run started from the menu rewrites
+// every *.INC and *.PAS file of the current directory in place.  With
+// arguments: the usage, the version, or the formatter mode.
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "dictionary/dictionary.h"
+#include "dos/files.h"
+#include "engine/settings.h"
+#include "kavendor/batch_run.h"
+#include "kavendor/formatter_mode.h"
+#include "runtime/errors.h"
+#include "runtime/standard_streams.h"
+#include "startup/command_line.h"
+#include "startup/console_defaults.h"
+#include "startup/startup.h"
+#include "ui/settings_menu.h"
+
+int main(int argc, char** argv) {
+  dos::OpenClosedStandardStreams();
+  dos::ReportOutOfMemory();
+  // Read before anything touches the terminal or the disk.
+  const CommandLine line = ParseCommandLine(
+      Program::kKavendor, std::vector<std::string_view>(argv + 1, argv + argc));
+  switch (line.action) {
+    case Action::kMenu:
+      break;
+    case Action::kStdout:
+    case Action::kCheck:
+    case Action::kInPlace:
+      return RunFormatter(line.action, line.options);
+    default:
+      return AnswerCommandLine(Program::kKavendor, line);
+  }
+  console::Init();
+  StartConsoleDefaults();
+  static Dictionary dictionary(kKavendorMaximum);
+  static Settings settings;
+  StartUp(settings, dictionary);
+  const MenuContext context{settings, dictionary, kKavendorTexts};
+  for (;;) {
+    settings.dir = dos::GetDir();
+    RunMenu(context);
+    RunBatch(settings, dictionary);
+  }
+}

@@ -1,0 +1,48 @@
+// The names morandex works out from what the user typed: the source file
+// with its default extension, the keyword file with its own, the listing
+// next to the source, and the source's full path for the listing's footer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "text/bounded_string.h"
+
+// A typed source name: ".pas" appended when it holds no dot (as far as 12
+// characters allow), then upper-cased.
+Filename CompleteSourceName(const Filename& input);
+
+// A typed keyword file name: ".key" appended when it holds no dot (as far as
+// 12 characters allow); the case is kept.
+Filename CompleteKeywordName(const Filename& input);
+
+// The path the file operations use for a typed name: a dot that ends the
+// name stands for no extension, as DOS reads it (DEMO. is the file DEMO).
+std::string FilePath(std::string_view file_name);
+
+// The directory part of a path: everything up to and including its last
+// backslash, slash or colon ("SUB\", "..\", "C:"); empty for a plain name.
+std::string_view DirectoryPart(std::string_view path);
+// The file's own name: what follows the directory part.
+std::string_view OwnName(std::string_view path);
+
+// The listing of a source: its own name up to the first dot, ".TXT", in the
+// source's directory (DEMO.PAS gives DEMO.TXT, ..\X.Y.PAS gives ..\X.TXT).
+// The name is not cut to 12 characters: a source named without room for an
+// extension would otherwise be its own listing.  file_name is typed (code
+// page 437); the listing's name is in UTF-8, as the screen shows it.
+std::string ListingName(std::string_view file_name);
+
+// The source's full path as the footer names it: its real directory (the
+// current one, or the one its directory part leads to), a backslash, its own
+// name.  When the directory cannot be made current the path is built from
+// the current directory and the name as typed.
+std::string FullPath(std::string_view file_name);
+
+// Joins a directory and a name with one backslash, also when the directory
+// is a root that already ends in one ("C:\").
+std::string JoinDosPath(std::string_view dir, std::string_view name);
+
+// Whether two DOS paths lead to the same file on the host (an existing file
+// found whatever the case of its letters).
+bool SameFile(std::string_view a, std::string_view b);

@@ -1,0 +1,122 @@
+#include "morandex/file_names.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/drive_c.h"
+
+namespace {
+
+TEST(FileNamesTest, SourceNameGetsPasOnlyWithoutDotAndAsFarAsTwelveAllow) {
+  struct Case {
+    const char* input;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"demo", "DEMO.PAS"},
+      {"demo.inc", "DEMO.INC"},
+      {"demo.", "DEMO."},
+      {"abcdefgh", "ABCDEFGH.PAS"},
+      {"abcdefghi", "ABCDEFGHI.PA"},
+      {"abcdefghijk", "ABCDEFGHIJK."},
+      {"abcdefghijkl", "ABCDEFGHIJKL"},
+      {"sub\\x", "SUB\\X.PAS"},
+      {"\x84rger", "\x84RGER.PAS"},
+  };
+  for (const Case& f : cases) {
+    EXPECT_EQ(CompleteSourceName(Filename(f.input)).view(), f.name) << f.input;
+  }
+}
+
+TEST(FileNamesTest, KeywordNameGetsKeyWithoutDotAndKeepsItsCase) {
+  struct Case {
+    const char* input;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"mine", "mine.key"},
+      {"Mine.Key", "Mine.Key"},
+      {"x.", "x."},
+      {"abcdefghi", "abcdefghi.ke"},
+      {"abcdefghijkl", "abcdefghijkl"},
+  };
+  for (const Case& f : cases) {
+    EXPECT_EQ(CompleteKeywordName(Filename(f.input)).view(), f.name) << f.input;
+  }
+}
+
+TEST(FileNamesTest, ListingStandsNextToTheSourceUnderItsOwnName) {
+  struct Case {
+    const char* source;
+    const char* list;
+  };
+  const Case cases[] = {
+      {"DEMO.PAS", "DEMO.TXT"},
+      {"DEMO", "DEMO.TXT"},
+      {"X.Y.PAS", "X.TXT"},
+      {"..\\X.Y.PAS", "..\\X.TXT"},
+      {"SUB\\DEMO.PAS", "SUB\\DEMO.TXT"},
+      {"A/B.PAS", "A/B.TXT"},
+      {"C:DEMO.PAS", "C:DEMO.TXT"},
+      {"ABCDEFGHIJKL", "ABCDEFGHIJKL.TXT"},
+      {"M\x81LL.PAS", "M\xC3\xBCLL.TXT"},  // typed in code page 437
+  };
+  for (const Case& f : cases)
+    EXPECT_EQ(ListingName(f.source), f.list) << f.source;
+}
+
+TEST(FileNamesTest, TrailingDotMeansNoExtension) {
+  struct Case {
+    const char* input;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"DEMO.", "DEMO"}, {"SUB\\X.", "SUB\\X"}, {"DEMO.PAS", "DEMO.PAS"},
+      {"..", ".."},      {"..\\", "..\\"},      {".", "."},
+  };
+  for (const Case& f : cases) EXPECT_EQ(FilePath(f.input), f.path) << f.input;
+}
+
+TEST(FileNamesTest, FullPathNamesTheRealDirectoryAndLeavesTheCurrentOne) {
+  DriveC c;
+  std::filesystem::create_directories(c.root.path() + "/TP/PROGRAMM/sub");
+  struct Case {
+    const char* source;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"DEMO.PAS", "C:\\TP\\PROGRAMM\\DEMO.PAS"},
+      {"SUB\\DEMO.PAS", "C:\\TP\\PROGRAMM\\sub\\DEMO.PAS"},
+      {"..\\X.PAS", "C:\\TP\\X.PAS"},
+      {"\\X.PAS", "C:\\X.PAS"},
+      {"C:\\X.PAS", "C:\\X.PAS"},
+      {"C:X.PAS", "C:\\TP\\PROGRAMM\\X.PAS"},
+      {"NONE\\X.PAS", "C:\\TP\\PROGRAMM\\NONE\\X.PAS"},
+  };
+  for (const Case& f : cases) {
+    EXPECT_EQ(FullPath(f.source), f.path) << f.source;
+    EXPECT_EQ(dos::GetDir(), "C:\\TP\\PROGRAMM") << f.source;
+  }
+}
+
+TEST(FileNamesTest, FullPathOutsideTheDrivesIsAHostPath) {
+  TestDir dir;
+  std::filesystem::create_directories(dir.path() + "/sub");
+  const std::string here = dos::GetDir();
+  ASSERT_EQ(here.front(), '/');
+  EXPECT_EQ(FullPath("DEMO.PAS"), here + "/DEMO.PAS");
+  EXPECT_EQ(FullPath("SUB\\DEMO.PAS"), here + "/sub/DEMO.PAS");
+  EXPECT_EQ(FullPath("NONE\\X.PAS"), here + "/NONE/X.PAS");
+  EXPECT_EQ(dos::GetDir(), here);
+}
+
+TEST(FileNamesTest, SameFileWhateverTheCaseOfItsName) {
+  TestDir dir;
+  dir.Put("demo.txt", "x");
+  EXPECT_TRUE(SameFile("DEMO.TXT", "demo.txt"));
+  EXPECT_TRUE(SameFile(".\\DEMO.TXT", "demo.txt"));
+  EXPECT_FALSE(SameFile("DEMO.TXT", "DEMO.PAS"));
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include "morandex/listing_line.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/engine.h"
+#include "text/strings.h"
+
+namespace {
+
+bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
+
+bool HasBit7(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+std::size_t CountHighBytes(std::string_view line) {
+  std::size_t count = 0;
+  for (const char c : line) count += HasBit7(c);
+  return count;
+}
+
+// Writes every character of 0x80 or above as ESC, character, 0x1C, in place
+// from the end backwards, so that the line needs no second buffer.
+void MarkExtendedChars(std::string& line) {
+  const std::size_t count = CountHighBytes(line);
+  if (count == 0) return;
+  std::size_t from = line.size();
+  line.resize(from + 2 * count);
+  std::size_t to = line.size();
+  while (from > 0) {
+    const char c = line[--from];
+    if (HasBit7(c)) {
+      line[--to] = listing::kExtendedClose;
+      line[--to] = c;
+      line[--to] = listing::kExtendedOpen;
+    } else {
+      line[--to] = c;
+    }
+  }
+}
+
+// Room for the line as it grows through the steps of the conversion: the
+// markers of the masking, the framing blanks, the double strikes of the words
+// and the extended-character sequences, so that it rarely has to move.
+std::size_t RoomFor(std::string_view line, std::size_t high,
+                    std::size_t markers) {
+  return line.size() + std::max(markers, 2 * high) + 2;
+}
+
+}  // namespace
+
+namespace listing {
+
+void Mask(ListingState& z) {
+  // Only the room the masking can need is made part of the line; the room
+  // reserved beyond it is touched only if the extended characters need it at
+  // the end.
+  const std::size_t n = z.line.size();
+  const std::size_t masked = MaskedLengthBound(z.line.data(), n, false);
+  std::string out;
+  out.reserve(RoomFor(z.line, CountHighBytes(z.line), masked - n));
+  out.resize(masked);
+  out.resize(MaskText(z.line.data(), n, z.open_text,
+                      /*convert_umlauts=*/false, out.data()));
+  z.line.swap(out);
+}
+
+void SpellKeywords(ListingState& z) {
+  // The words are found in upper_line as it stands, and the marked line is
+  // built anew beside it: inserting into the line word by word would cost time
+  // in proportion to the square of its length.  0-based; the framing blank at
+  // the end stops every word, so the last position never starts one.
+  const std::string& upper_line = z.upper_line;
+  const std::size_t n = upper_line.size();
+  std::string out;
+  std::size_t taken = 0;  // z.line[0, taken) stands in out
+  bool marked = false;
+  std::size_t P = 0;
+  while (P + 1 < n) {
+    while (P + 1 < n && !IsLetter(upper_line[P])) ++P;
+    if (!IsLetter(upper_line[P])) break;
+    const std::size_t M = P;
+    ++P;
+    while (P < n && IsWordChar(upper_line[P])) ++P;
+    const std::string_view word(upper_line.data() + M, P - M);
+    if (word.size() <= kWordLength && FindKey(z.dictionary, word) != 0) {
+      // Room for a pair of double strikes around each word still to come (a
+      // word and the character that ends it take two places at least) on top
+      // of the room the line had, so that the new line never moves.
+      if (!marked) out.reserve(z.line.capacity() + (n - M) + 2);
+      marked = true;
+      out.append(z.line, taken, M - taken);
+      out.push_back(kDoubleStrike);
+      out.append(z.line, M, P - M);
+      out.push_back(kDoubleStrike);
+      taken = P;
+    }
+  }
+  if (!marked) return;
+  out.append(z.line, taken, std::string::npos);
+  z.line.swap(out);
+}
+
+void TranslateLine(ListingState& z) {
+  if (z.line.empty()) return;
+  Mask(z);
+  z.line.insert(z.line.begin(), ' ');
+  z.line.push_back(' ');
+  z.upper_line = Upper(z.line);
+  SpellKeywords(z);
+  // upper_line has served; a long line's copy is not kept for the next one.
+  if (z.upper_line.size() > kLongLine) std::string().swap(z.upper_line);
+  z.line.erase(z.line.begin());
+  z.line.pop_back();
+  Unmask(z.line);
+  MarkExtendedChars(z.line);
+}
+
+}  // namespace listing
+
+std::string LineNumber(std::uint64_t line_count) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%4llu",
+                static_cast<unsigned long long>(line_count));
+  return buf;
+}
+
+void NextListingLine(ListingState& z) {
+  ++z.line_count;
+  listing::TranslateLine(z);
+}

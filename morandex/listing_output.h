@@ -1,0 +1,24 @@
+// The listing NAME.TXT beside the source.  It is written to the work file
+// NAME.$$$ beside it, which replaces it once complete: so the listing is
+// never written through a link, onto a pipe or a device, nor onto the
+// source, and a failure leaves the listing that was there before.
+#pragma once
+
+#include <string>
+
+#include "dos/text_file.h"
+
+// Creates the work file of the listing listing_name as target.  Refused, with
+// error 5 at step, when listing_name is held by anything but an ordinary file
+// other than the source (open as source): a link, a pipe, a device, a
+// directory, the source itself.  An existing work file is error 80.
+void CreateListingFile(const std::string& listing_name,
+                       const dos::TextFile& source, dos::TextFile& target,
+                       dos::TextBuffer& buffer, const char* step);
+
+// Closes the complete work file and puts it in the place of listing_name, with
+// the owner, group and permission bits of the listing it replaces. listing_name
+// is looked at again right before: what holds it then is refused as above.
+void PutListingInPlace(const std::string& listing_name,
+                       const dos::TextFile& source, dos::TextFile& target,
+                       const char* step);

@@ -1,0 +1,47 @@
+// morandex, the interactive structurer: the user picks one source file,
+// which is rewritten in place, then a keyword file, and gets a WordStar
+// listing of the file next to it.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+#include "dictionary/dictionary.h"
+#include "dos/dir_lock.h"
+#include "dos/files.h"
+#include "dos/text_file.h"
+#include "engine/settings.h"
+#include "text/bounded_string.h"
+
+inline constexpr std::size_t kMorandexCapacity = 1000;
+
+// What the program keeps for the whole run.
+struct Morandex {
+  Settings settings;
+  Dictionary dictionary{kMorandexCapacity};
+  Str80 keyword_dir;      // the directory of the keyword file loaded last
+  Filename file_name;     // the chosen source, upper case, as typed
+  Filename keyword_name;  // the keyword file typed for the listing
+  dos::TextFile source;
+  dos::TextFile target;
+  dos::TextBuffer read_buffer{};
+  dos::TextBuffer write_buffer{};
+  // Held from the creation of a work file until it has taken its original's
+  // place; never while the program waits for a key.
+  dos::DirectoryLocks locks;
+  // The date the listing's footer carries.
+  std::function<dos::Date()> today = dos::GetDate;
+};
+
+// The dictionary from TP.KEY of the start directory or the fallback, then the
+// change to the start directory (every failure there silent).
+void StartMorandex(Morandex& m);
+
+// One run after the menu: the file choice, the rewrite through TEMP.PAS, the
+// keyword choice, the listing, and the reload of TP.KEY from the keyword
+// directory.  Returns early, with nothing more done, when the user gives no
+// file name or the rewritten file cannot be opened again.
+void RunOnce(Morandex& m);
+
+// The menu cycle; ends only through the menu's Esc or a fatal error.
+[[noreturn]] void MainLoop(Morandex& m);

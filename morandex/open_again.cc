@@ -1,0 +1,83 @@
+#include "morandex/open_again.h"
+
+#include <cstdint>
+#include <string>
+
+#include "console/console.h"
+#include "dos/files.h"
+#include "morandex/file_names.h"
+#include "morandex/listing_output.h"
+#include "morandex/open_files.h"
+#include "runtime/errors.h"
+#include "ui/line_editor.h"
+
+namespace {
+
+constexpr std::uint8_t kLightGreen = 10;
+constexpr std::uint8_t kWhite = 15;
+constexpr int kPromptRow = 25;
+
+// The keyword directory never ends in a backslash, so a root is held as a
+// drive alone ("C:"); changing to "C:" would go to the drive's current
+// directory instead of its root.
+std::string ChangePath(const Str80& keyword_dir) {
+  std::string path = keyword_dir.str();
+  if (!path.empty() && path.back() == ':') path += '\\';
+  return path;
+}
+
+void ShowKeywordFiles() {
+  console::ClrScr();
+  console::TextColor(kLightGreen);
+  console::Write("Schl\x81sselwortdateien im Schl\x81sselwort-Verzeichnis");
+  console::WriteLn();
+  console::WriteLn();
+  console::TextColor(kWhite);
+  ListFiles("*.KEY");
+}
+
+// Asks until a keyword file has been read or the answer is empty, which
+// keeps the dictionary in memory.
+void ChooseKeywordFile(Morandex& m) {
+  m.keyword_name = "";
+  for (;;) {
+    console::GotoXY(1, kPromptRow);
+    console::TextColor(kLightGreen);
+    console::Write("Schl\x81sselwort Datei ? ");
+    console::TextColor(kWhite);
+    Edit(m.keyword_name);
+    if (m.keyword_name.empty()) return;
+    m.keyword_name = CompleteKeywordName(m.keyword_name);
+    if (LoadKeywordFile(m.dictionary, FilePath(m.keyword_name.view()),
+                        m.settings.loaded,
+                        &m.keyword_dir) == LoadResult::kRead) {
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+bool OpenAgain(Morandex& m) {
+  // The full path, not Dir's 80 characters: the way back must lead exactly
+  // to where the source is.
+  const std::string back_to = dos::GetDir();
+  m.settings.dir = back_to;
+  dos::Check(dos::ChDir(ChangePath(m.keyword_dir)), "Open_Again");
+  ShowKeywordFiles();
+  ChooseKeywordFile(m);
+  if (dos::ChDir(back_to) != dos::kOk) return false;
+
+  const std::string path = FilePath(m.file_name.view());
+  // The listing is made beside the source, in a directory locked from here
+  // until it is complete.
+  m.locks.AddDirectoryOf(path);
+  m.source.Assign(path, m.read_buffer);
+  if (m.source.Reset() != dos::kOk) {
+    m.locks.ReleaseAll();
+    return false;
+  }
+  CreateListingFile(ListingName(m.file_name.view()), m.source, m.target,
+                    m.write_buffer, "Open_Again");
+  return true;
+}

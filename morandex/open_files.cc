@@ -1,0 +1,82 @@
+#include "morandex/open_files.h"
+
+#include <cstdint>
+#include <string>
+
+#include "console/console.h"
+#include "dos/files.h"
+#include "morandex/file_names.h"
+#include "rewrite/work_file.h"
+#include "runtime/errors.h"
+#include "text/cp437.h"
+#include "ui/line_editor.h"
+
+namespace {
+
+constexpr std::uint8_t kLightGreen = 10;
+constexpr std::uint8_t kWhite = 15;
+constexpr std::size_t kCellWidth = 16;
+constexpr int kPromptRow = 25;
+
+// The source cannot be rewritten through itself.
+bool IsWorkFile(std::string_view file_name) {
+  return SameFile(file_name, kWorkFile);
+}
+
+// The directories of TEMP.PAS and of the source are locked before the
+// source is read, so that no other program replaces it meanwhile.
+bool Open(Morandex& m) {
+  const std::string path = FilePath(m.file_name.view());
+  m.source.Assign(path, m.read_buffer);
+  if (IsWorkFile(path)) return false;
+  m.locks.Add(".");
+  m.locks.AddDirectoryOf(path);
+  if (m.source.Reset() != dos::kOk) {
+    m.locks.ReleaseAll();
+    return false;
+  }
+  const dos::FatalSubject affected(cp437::ToUtf8(path), dos::Role::kRewrite);
+  CreateWorkFile(m.target, m.write_buffer);
+  return true;
+}
+
+void ShowPrompt() {
+  console::GotoXY(1, kPromptRow);
+  console::TextColor(kLightGreen);
+  console::Write("Input Datei ? ");
+  console::TextColor(kWhite);
+}
+
+}  // namespace
+
+void ListFiles(std::string_view extension) {
+  dos::SearchRec rec;
+  for (int err = dos::FindFirst(extension, 0, rec); err == dos::kOk;
+       err = dos::FindNext(rec)) {
+    std::string cell =
+        cp437::FromHostName(rec.name) + std::string(kCellWidth, ' ');
+    cell.resize(kCellWidth);
+    console::Write(cell);
+  }
+}
+
+bool OpenFiles(Morandex& m) {
+  console::ClrScr();
+  console::TextColor(kLightGreen);
+  console::Write(
+      "Dateien mit der Extension *.PAS und *.INC im aktuelle Verzeichnis");
+  console::WriteLn();
+  console::WriteLn();
+  console::TextColor(kWhite);
+  ListFiles("*.INC");
+  ListFiles("*.PAS");
+  m.file_name = "";
+  do {
+    ShowPrompt();
+    Edit(m.file_name);
+    if (m.file_name.empty()) return false;
+    m.file_name = CompleteSourceName(m.file_name);
+  } while (!Open(m));
+  console::ClrScr();
+  return true;
+}

@@ -1,0 +1,17 @@
+// The choice of the source file: the list of *.INC and *.PAS files, the
+// prompt, and the opening of the file with the work file TEMP.PAS.
+#pragma once
+
+#include <string_view>
+
+#include "morandex/morandex.h"
+
+// Writes the names of the current directory that match extension at the
+// cursor, each in a cell of 16 columns (five to a row on the screen).
+// Ordinary files only, read-only ones included.
+void ListFiles(std::string_view extension);
+
+// Clears the screen, lists the files and asks for a name until one can be
+// opened; then m.source is open on it, m.target on TEMP.PAS, and the screen is
+// cleared.  False, with nothing opened or touched, when the name is empty.
+bool OpenFiles(Morandex& m);

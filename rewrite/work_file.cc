@@ -1,0 +1,16 @@
+#include "rewrite/work_file.h"
+
+#include "dos/work_files.h"
+#include "runtime/errors.h"
+
+void CreateWorkFile(dos::TextFile& target, dos::TextBuffer& buffer) {
+  target.Assign(kWorkFile, buffer);
+  dos::Check(target.CreateNew(), "Open");
+}
+
+void PutWorkFileInPlace(dos::TextFile& source, dos::TextFile& target) {
+  dos::Check(source.CopyRestTo(target), "Processfile");
+  dos::Check(source.Close(), "Close");
+  dos::Check(target.Close(source.Opened()), "Close");
+  dos::PutInPlace(target, source, "Erase", "Rename");
+}

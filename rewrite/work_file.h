@@ -1,0 +1,24 @@
+// The work file TEMP.PAS in the current directory, through which a source
+// file is rewritten in place: the input is read while TEMP.PAS is written,
+// and only after both are closed does TEMP.PAS take the input's place, in
+// one rename, so that the input's name holds the whole old or the whole new
+// text at every moment.
+#pragma once
+
+#include "dos/text_file.h"
+
+inline constexpr const char* kWorkFile = "TEMP.PAS";
+
+// Creates TEMP.PAS as target.  Whatever holds that name already (a file the
+// program did not create, a link, a pipe, a device, a directory) is never
+// opened nor changed: the program ends with error 80 (file exists) before
+// anything has changed.
+void CreateWorkFile(dos::TextFile& target, dos::TextBuffer& buffer);
+
+// After the pass over source: copies what the pass did not read (text behind
+// "END." or behind a Ctrl-Z) behind the rewritten lines, closes both files
+// and puts TEMP.PAS, with the input's owner, group and permission bits, in
+// the input's place under the name the directory holds for it.  Every step
+// is checked and a failure is fatal; the input then stays as it was and
+// TEMP.PAS is removed.
+void PutWorkFileInPlace(dos::TextFile& source, dos::TextFile& target);

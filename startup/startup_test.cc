@@ -1,0 +1,99 @@
+#include "startup/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "dos/files.h"
+#include "tests/test_dir.h"
+
+namespace {
+
+class StartUpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("DOSDRIVE_C");
+    dos::ResetDrives();
+    start = std::filesystem::current_path().string();
+  }
+  void TearDown() override {
+    unsetenv("DOSDRIVE_C");
+    dos::ResetDrives();
+  }
+
+  // Drive C lies beside the start directory, not around it.
+  void DriveC() {
+    std::filesystem::create_directory(dir.path() + "/laufwerk_c");
+    setenv("DOSDRIVE_C", (dir.path() + "/laufwerk_c").c_str(), 1);
+    dos::ResetDrives();
+  }
+  void WriteFallbackKeywordFile(const std::string& contents) {
+    dir.Put("laufwerk_c/TP/DATEN/TP.KEY", contents);
+  }
+  void MakeProgramDirectory() {
+    std::filesystem::create_directories(dir.path() + "/laufwerk_c/TP/PROGRAMM");
+  }
+
+  TestDir dir;
+  std::string start;
+  Settings settings;
+  Dictionary dictionary{800};
+};
+
+TEST_F(StartUpTest, TpKeyOfTheStartDirectoryWithoutDriveC) {
+  dir.Put("TP.KEY", "WriteLn\r\nbegin\r\n");
+  StartUp(settings, dictionary);
+  EXPECT_TRUE(settings.loaded);
+  ASSERT_EQ(dictionary.count, 2);
+  EXPECT_EQ(dictionary.spellings[1].view(), "begin");
+  EXPECT_EQ(dir.Get("TP.KEY"), "begin\r\nWriteLn\r\n");
+  EXPECT_EQ(std::filesystem::current_path().string(), start);
+}
+
+TEST_F(StartUpTest, TheStartDirectoryComesBeforeTheFallback) {
+  DriveC();
+  WriteFallbackKeywordFile("Ersatz\r\n");
+  MakeProgramDirectory();
+  dir.Put("TP.KEY", "Start\r\n");
+  StartUp(settings, dictionary);
+  ASSERT_EQ(dictionary.count, 1);
+  EXPECT_EQ(dictionary.spellings[1].view(), "Start");
+  EXPECT_EQ(dir.Get("laufwerk_c/TP/DATEN/TP.KEY"), "Ersatz\r\n");
+  EXPECT_EQ(dos::GetDir(), "C:\\TP\\PROGRAMM");
+}
+
+TEST_F(StartUpTest, FallbackThroughMappedDriveC) {
+  DriveC();
+  WriteFallbackKeywordFile("end\r\nBEGIN\r\n");
+  MakeProgramDirectory();
+  Str80 keyword_dir;
+  settings.loaded = true;  // cleared by the start-up before the loads
+  StartUp(settings, dictionary, &keyword_dir);
+  EXPECT_TRUE(settings.loaded);
+  ASSERT_EQ(dictionary.count, 2);
+  EXPECT_EQ(dictionary.spellings[1].view(), "BEGIN");
+  EXPECT_EQ(keyword_dir.view(), "C:\\tp\\daten");
+  EXPECT_EQ(dos::GetDir(), "C:\\TP\\PROGRAMM");
+  EXPECT_EQ(std::filesystem::current_path().string(),
+            dir.path() + "/laufwerk_c/TP/PROGRAMM");
+}
+
+TEST_F(StartUpTest, DriveCWithoutTheProgramDirectoryMakesDriveCCurrent) {
+  DriveC();
+  StartUp(settings, dictionary);
+  EXPECT_FALSE(settings.loaded);
+  EXPECT_EQ(dos::GetDir(), "C:\\");
+}
+
+TEST_F(StartUpTest, NoDriveCAndNoKeywordFile) {
+  settings.loaded = true;
+  StartUp(settings, dictionary);
+  EXPECT_FALSE(settings.loaded);
+  EXPECT_EQ(dictionary.count, 0);
+  EXPECT_EQ(std::filesystem::current_path().string(), start);
+  EXPECT_EQ(dos::GetDir(), start);
+}
+
+}  // namespace

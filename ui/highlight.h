@@ -1,0 +1,13 @@
+// Output with highlight markup: each '#' switches light red on or back off.
+#pragma once
+
+#include "text/bounded_string.h"
+
+constexpr char kHighlightMark = '#';
+constexpr unsigned char kHighlightColour = 12;  // light red
+
+// Writes text at the cursor.  A '#' is never shown: the first turns the
+// foreground light red (background kept, blink cleared), the next restores the
+// attribute in force at the call, and so on.  After an odd number of '#' the
+// highlight stays in force.
+void WriteHighlighted(const Str80& text);

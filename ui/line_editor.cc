@@ -1,0 +1,154 @@
+#include "ui/line_editor.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "console/console.h"
+#include "ui/key_input.h"
+
+char edit_exit = 0;
+
+namespace {
+
+// Old is a copy of a Pascal string of at most 255 characters.
+constexpr std::size_t kOldMax = 255;
+// Ctrl+T deletes this many characters from the cursor on, not the whole rest.
+constexpr std::size_t kClearToEndCount = 80;
+
+class Editor {
+ public:
+  Editor(std::string& input, std::size_t capacity)
+      : input(input),
+        capacity(capacity),
+        Old(input.substr(0, kOldMax)),
+        x_(console::WhereX()),
+        y_(console::WhereY()) {}
+
+  void Run();
+
+ private:
+  // Acts on one key; true when the edit ends at once without a redraw.
+  bool Handle(std::uint8_t ch);
+  void InsertChar(char c);
+  void RestoreText();
+  void Redraw();
+  std::size_t Length() const { return input.size(); }
+
+  std::string& input;
+  const std::size_t capacity;
+  const std::string Old;
+  const int x_, y_;
+  std::size_t cursor = 1;
+  bool insert_mode = true;
+};
+
+bool EndsEdit(std::uint8_t code) {
+  switch (code) {
+    case key::Pos1:
+    case key::Posend:
+    case key::Pageup:
+    case key::Pagedn:
+    case key::Up:
+    case key::Down:
+    case key::Clrline:
+    case key::Help:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Editor::Run() {
+  console::Write(input);
+  console::GotoXY(x_, y_);
+  for (;;) {
+    const std::uint8_t ch = ReadEditorKey();
+    if (Handle(ch)) {
+      edit_exit = static_cast<char>(ch);
+      return;
+    }
+    Redraw();
+    if (ch == key::Cr) return;
+    if (ch == key::Esc) {
+      // The field stays as last drawn; only the variable gets its old text.
+      RestoreText();
+      edit_exit = static_cast<char>(key::Esc);
+      return;
+    }
+  }
+}
+
+bool Editor::Handle(std::uint8_t ch) {
+  if (EndsEdit(ch)) return true;
+  switch (ch) {
+    case key::Ins:
+      insert_mode = !insert_mode;
+      break;
+    case key::Del:
+      if (cursor > 1) {
+        input.erase(cursor - 2, 1);
+        --cursor;
+      }
+      break;
+    case key::Left:
+      if (cursor > 1) --cursor;
+      break;
+    case key::Right:
+      if (cursor <= Length()) ++cursor;
+      break;
+    case key::Start:
+      cursor = 1;
+      break;
+    case key::End:
+      cursor = Length() + 1;
+      break;
+    case key::Clr:
+      if (cursor <= Length()) input.erase(cursor - 1, 1);
+      break;
+    case key::Clear:
+      input.clear();
+      cursor = 1;
+      break;
+    case key::Clrend:
+      if (cursor <= Length()) input.erase(cursor - 1, kClearToEndCount);
+      break;
+    case key::Restore:
+      RestoreText();
+      cursor = Length() + 1;
+      break;
+    default:
+      if (ch >= 32) InsertChar(static_cast<char>(ch));
+      break;
+  }
+  return false;
+}
+
+void Editor::InsertChar(char c) {
+  if (insert_mode) {
+    input.insert(cursor - 1, 1, c);
+    if (Length() > capacity) input.pop_back();
+  } else if (cursor <= Length()) {
+    input[cursor - 1] = c;
+  } else if (Length() < capacity) {
+    input.push_back(c);
+  }
+  ++cursor;
+  if (cursor > capacity) cursor = std::max<std::size_t>(Length(), 1);
+}
+
+void Editor::RestoreText() { input = Old.substr(0, capacity); }
+
+void Editor::Redraw() {
+  console::GotoXY(x_, y_);
+  console::ClrEol();
+  console::Write(input);
+  console::GotoXY(x_ + static_cast<int>(cursor) - 1, y_);
+}
+
+}  // namespace
+
+void Edit(std::string& input, std::size_t capacity) {
+  if (input.size() > capacity) input.resize(capacity);
+  edit_exit = 0;
+  Editor(input, capacity).Run();
+}

@@ -1,0 +1,209 @@
+#include "ui/settings_menu.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "console/console.h"
+#include "dos/files.h"
+#include "runtime/errors.h"
+#include "text/cp437.h"
+#include "ui/highlight.h"
+#include "ui/key_input.h"
+#include "ui/line_editor.h"
+
+namespace {
+
+constexpr std::uint8_t kBlack = 0;
+constexpr std::uint8_t kLightGreen = 10;
+constexpr std::uint8_t kLightCyan = 11;
+constexpr std::uint8_t kWhite = 15;
+constexpr std::uint8_t kYellow = 14;
+
+// The window of rows 19-23 that lists the subdirectories and key files.
+constexpr int kListTop = 19;
+constexpr int kListBottom = 23;
+constexpr int kPromptRow = 23;
+constexpr std::size_t kNameField = 13;
+
+void Say(int x, int y, const Str40& text) {
+  console::GotoXY(x, y);
+  WriteHighlighted(Str80(text.view()));
+}
+
+void WriteString(const Str40& text) {
+  console::TextColor(kLightGreen);
+  console::Write(text.view());
+  console::TextColor(kLightCyan);
+}
+
+void WriteYesNo(bool on) {
+  console::Write(" ");
+  console::TextColor(kLightGreen);
+  console::Write(on ? "  Ja" : "Nein");
+  console::TextColor(kLightCyan);
+}
+
+std::string_view CaseModeName(char mode) {
+  switch (mode) {
+    case 'U':
+      return "Unver\x84ndert lassen";
+    case 'K':
+      return "In Kleinbuchstaben umwandeln";
+    case 'G':
+      return "In Gro\xE1" "buchstaben umwandeln";
+    case 'N':
+      return "Normieren (1 Buchstabe gro\xE1, Rest klein)";
+    default:
+      return "";
+  }
+}
+
+void WriteCaseMode(char mode) {
+  console::Write(" ");
+  console::TextColor(kLightGreen);
+  console::Write(CaseModeName(mode));
+  console::TextColor(kLightCyan);
+}
+
+void ClearStatusRow(const Str40& message) {
+  console::GotoXY(1, kPromptRow);
+  console::Write(message.view());
+  console::Write(" : ? ");
+}
+
+// Every name the search finds, right-aligned in a field of 13 characters
+// (a longer name is written whole), one after the other: the window wraps and
+// scrolls the output.
+void ListNames(std::string_view pattern) {
+  dos::SearchRec rec;
+  for (int error = dos::FindFirst(pattern, dos::kAttrDirectory, rec);
+       error == dos::kOk; error = dos::FindNext(rec)) {
+    const std::string name = cp437::FromHostName(rec.name);
+    if (name.size() < kNameField) {
+      console::Write(std::string(kNameField - name.size(), ' '));
+    }
+    console::Write(name);
+  }
+}
+
+char ReadCaseMode() {
+  console::GotoXY(1, kPromptRow);
+  console::Write("Normierungsmodus (G,K,N,U) ? ");
+  for (;;) {
+    const char c = Inkey();
+    if (c == 'G' || c == 'K' || c == 'N' || c == 'U') return c;
+  }
+}
+
+void DrawTitleScreen(const MenuContext& k) {
+  const Settings& e = k.settings;
+  console::TextBackground(kBlack);
+  console::TextColor(kYellow);
+  console::ClrScr();
+  console::Write(k.texts.banner);
+  console::TextColor(kLightCyan);
+  Say(1, 3, "#D#irektionary  : ");
+  WriteString(Str40(cp437::FromHostName(e.dir.view())));
+  Say(1, 5, "#A#utomatische Neustrukturierung");
+  WriteYesNo(e.indent);
+  Say(1, 7, "#O#ptimieren");
+  WriteYesNo(e.compact);
+  Say(1, 9, "#N#ormierungsmodus");
+  WriteCaseMode(e.case_mode);
+  Say(1, 11, Str40(k.texts.start_label));
+  Say(1, 13, "Umlaute von #C#PC umwandeln");
+  WriteYesNo(e.convert_umlauts);
+  Say(1, 15, "#ESC# Beende KAVENDOR");
+  Say(1, 17, "#L#ade Schl\x81sselworte");
+  WriteYesNo(e.loaded);
+
+  console::Window(1, kListTop, console::kColumns, kListBottom);
+  console::TextColor(kWhite);
+  ListNames("*.   ");
+  console::TextColor(kLightGreen);
+  ListNames("TP?.KEY");
+  console::Window(1, 1, console::kColumns, console::kRowCount);
+  console::TextColor(kLightCyan);
+}
+
+Str80 CurrentDirectory() { return Str80(dos::GetDir()); }
+
+void ChooseDirectory(Settings& e) {
+  // The field holds the path as the screen shows it, in the codes a typed
+  // name has; the lookup finds each name so.
+  e.dir = Str80(cp437::FromHostName(dos::GetDir()));
+  ClearStatusRow("Neues Dir");
+  Edit(e.dir);
+  // However the edit ended, the text is where to go; a failure leaves the
+  // program where it was, and the screen shows where it really is.
+  (void)dos::ChDir(e.dir.view());
+  e.dir = CurrentDirectory();
+}
+
+[[noreturn]] void Quit() {
+  console::TextColor(kWhite);
+  console::TextBackground(kBlack);
+  console::ClrScr();
+  console::Restore();
+  std::exit(0);
+}
+
+bool IsMenuKey(char c) {
+  switch (c) {
+    case key::Esc:
+    case 'A':
+    case 'C':
+    case 'D':
+    case 'L':
+    case 'N':
+    case 'O':
+    case 'S':
+      return true;
+    default:
+      return false;
+  }
+}
+
+char ReadMenuKey() {
+  for (;;) {
+    const char c = Inkey();
+    if (IsMenuKey(c)) return c;
+  }
+}
+
+}  // namespace
+
+void RunMenu(const MenuContext& k) {
+  Settings& e = k.settings;
+  DrawTitleScreen(k);
+  for (;;) {
+    switch (ReadMenuKey()) {
+      case 'S':
+        if (e.loaded) return;
+        break;
+      case 'N':
+        e.case_mode = ReadCaseMode();
+        break;
+      case 'O':
+        e.compact = !e.compact;
+        break;
+      case 'A':
+        e.indent = !e.indent;
+        break;
+      case 'C':
+        e.convert_umlauts = !e.convert_umlauts;
+        break;
+      case 'L':
+        // A file that cannot be opened changes nothing; the row of L tells.
+        (void)LoadKeywordFile(k.dictionary, "tp.key", e.loaded, k.keyword_dir);
+        break;
+      case 'D':
+        ChooseDirectory(e);
+        break;
+      case static_cast<char>(key::Esc):
+        Quit();
+    }
+    DrawTitleScreen(k);
+  }
+}
