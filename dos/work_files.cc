@@ -67,6 +67,7 @@ int TakeOwnerAndMode(int fd, const struct stat& created,
 }
 
 void TrackWorkFile(const std::string& host_path, const struct stat& st) {
+  SetFatalCleanup(RemoveUnfinishedWorkFiles);
   Forget(host_path);
   UnfinishedFiles().push_back({host_path, st.st_dev, st.st_ino});
 }

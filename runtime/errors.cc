@@ -8,7 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "dos/work_files.h"
 #include "runtime/failure_advice.h"
 
 namespace dos {
@@ -107,6 +106,12 @@ void SetExitHook(std::function<void()> hook) {
   ExitHook() = std::move(hook);
 }
 
+namespace {
+void (*fatal_cleanup)() = nullptr;
+}  // namespace
+
+void SetFatalCleanup(void (*cleanup)()) { fatal_cleanup = cleanup; }
+
 void RunExitHook() {
   // Taken out before the call, so that a hook that ends up here again (or in
   // Fatal) does not run a second time.
@@ -128,7 +133,7 @@ void RunExitHook() {
   end.running = true;
   end.code = code;
   end.report = Report(code, where);
-  RemoveUnfinishedWorkFiles();
+  if (fatal_cleanup != nullptr) fatal_cleanup();
   RunExitHook();
   std::fputs(end.report.c_str(), stderr);
   std::fflush(stderr);

@@ -79,6 +79,10 @@ inline void Check(int code, std::string_view where) {
 void SetExitHook(std::function<void()> hook);
 void RunExitHook();
 
+// Run by Fatal first, before the exit hook: the file layer removes there the
+// work files it has not finished, and registers that when it tracks one.
+void SetFatalCleanup(void (*cleanup)());
+
 // Maps a POSIX errno value to the DOS error number closest to it.
 int FromErrno(int err, int fallback);
 
