@@ -10,7 +10,7 @@ char edit_exit = 0;
 
 namespace {
 
-// Old is a copy of a Pascal string of at most 255 characters.
+// The old text is a copy of a Pascal string of at most 255 characters.
 constexpr std::size_t kOldMax = 255;
 // Ctrl+T deletes this many characters from the cursor on, not the whole rest.
 constexpr std::size_t kClearToEndCount = 80;
@@ -18,9 +18,9 @@ constexpr std::size_t kClearToEndCount = 80;
 class Editor {
  public:
   Editor(std::string& input, std::size_t capacity)
-      : input(input),
-        capacity(capacity),
-        Old(input.substr(0, kOldMax)),
+      : input_(input),
+        capacity_(capacity),
+        old_(input.substr(0, kOldMax)),
         x_(console::WhereX()),
         y_(console::WhereY()) {}
 
@@ -32,14 +32,14 @@ class Editor {
   void InsertChar(char c);
   void RestoreText();
   void Redraw();
-  std::size_t Length() const { return input.size(); }
+  std::size_t Length() const { return input_.size(); }
 
-  std::string& input;
-  const std::size_t capacity;
-  const std::string Old;
+  std::string& input_;
+  const std::size_t capacity_;
+  const std::string old_;
   const int x_, y_;
-  std::size_t cursor = 1;
-  bool insert_mode = true;
+  std::size_t cursor_ = 1;
+  bool insert_mode_ = true;
 };
 
 bool EndsEdit(std::uint8_t code) {
@@ -59,7 +59,7 @@ bool EndsEdit(std::uint8_t code) {
 }
 
 void Editor::Run() {
-  console::Write(input);
+  console::Write(input_);
   console::GotoXY(x_, y_);
   for (;;) {
     const std::uint8_t ch = ReadEditorKey();
@@ -82,39 +82,39 @@ bool Editor::Handle(std::uint8_t ch) {
   if (EndsEdit(ch)) return true;
   switch (ch) {
     case key::Ins:
-      insert_mode = !insert_mode;
+      insert_mode_ = !insert_mode_;
       break;
     case key::Del:
-      if (cursor > 1) {
-        input.erase(cursor - 2, 1);
-        --cursor;
+      if (cursor_ > 1) {
+        input_.erase(cursor_ - 2, 1);
+        --cursor_;
       }
       break;
     case key::Left:
-      if (cursor > 1) --cursor;
+      if (cursor_ > 1) --cursor_;
       break;
     case key::Right:
-      if (cursor <= Length()) ++cursor;
+      if (cursor_ <= Length()) ++cursor_;
       break;
     case key::Start:
-      cursor = 1;
+      cursor_ = 1;
       break;
     case key::End:
-      cursor = Length() + 1;
+      cursor_ = Length() + 1;
       break;
     case key::Clr:
-      if (cursor <= Length()) input.erase(cursor - 1, 1);
+      if (cursor_ <= Length()) input_.erase(cursor_ - 1, 1);
       break;
     case key::Clear:
-      input.clear();
-      cursor = 1;
+      input_.clear();
+      cursor_ = 1;
       break;
     case key::Clrend:
-      if (cursor <= Length()) input.erase(cursor - 1, kClearToEndCount);
+      if (cursor_ <= Length()) input_.erase(cursor_ - 1, kClearToEndCount);
       break;
     case key::Restore:
       RestoreText();
-      cursor = Length() + 1;
+      cursor_ = Length() + 1;
       break;
     default:
       if (ch >= 32) InsertChar(static_cast<char>(ch));
@@ -124,25 +124,25 @@ bool Editor::Handle(std::uint8_t ch) {
 }
 
 void Editor::InsertChar(char c) {
-  if (insert_mode) {
-    input.insert(cursor - 1, 1, c);
-    if (Length() > capacity) input.pop_back();
-  } else if (cursor <= Length()) {
-    input[cursor - 1] = c;
-  } else if (Length() < capacity) {
-    input.push_back(c);
+  if (insert_mode_) {
+    input_.insert(cursor_ - 1, 1, c);
+    if (Length() > capacity_) input_.pop_back();
+  } else if (cursor_ <= Length()) {
+    input_[cursor_ - 1] = c;
+  } else if (Length() < capacity_) {
+    input_.push_back(c);
   }
-  ++cursor;
-  if (cursor > capacity) cursor = std::max<std::size_t>(Length(), 1);
+  ++cursor_;
+  if (cursor_ > capacity_) cursor_ = std::max<std::size_t>(Length(), 1);
 }
 
-void Editor::RestoreText() { input = Old.substr(0, capacity); }
+void Editor::RestoreText() { input_ = old_.substr(0, capacity_); }
 
 void Editor::Redraw() {
   console::GotoXY(x_, y_);
   console::ClrEol();
-  console::Write(input);
-  console::GotoXY(x_ + static_cast<int>(cursor) - 1, y_);
+  console::Write(input_);
+  console::GotoXY(x_ + static_cast<int>(cursor_) - 1, y_);
 }
 
 }  // namespace
