@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/palette.h"
 #include "dos/files.h"
 #include "morandex/file_names.h"
 #include "morandex/listing_output.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr std::uint8_t kLightGreen = 10;
-constexpr std::uint8_t kWhite = 15;
 constexpr int kPromptRow = 25;
 
 // The keyword directory never ends in a backslash, so a root is held as a
@@ -28,11 +27,11 @@ std::string ChangePath(const Str80& keyword_dir) {
 
 void ShowKeywordFiles() {
   console::ClrScr();
-  console::TextColor(kLightGreen);
+  console::TextColor(console::kLightGreen);
   console::Write("Schl\x81sselwortdateien im Schl\x81sselwort-Verzeichnis");
   console::WriteLn();
   console::WriteLn();
-  console::TextColor(kWhite);
+  console::TextColor(console::kWhite);
   ListFiles("*.KEY");
 }
 
@@ -42,9 +41,9 @@ void ChooseKeywordFile(Morandex& m) {
   m.keyword_name = "";
   for (;;) {
     console::GotoXY(1, kPromptRow);
-    console::TextColor(kLightGreen);
+    console::TextColor(console::kLightGreen);
     console::Write("Schl\x81sselwort Datei ? ");
-    console::TextColor(kWhite);
+    console::TextColor(console::kWhite);
     Edit(m.keyword_name);
     if (m.keyword_name.empty()) return;
     m.keyword_name = CompleteKeywordName(m.keyword_name);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/palette.h"
 #include "dos/files.h"
 #include "morandex/file_names.h"
 #include "rewrite/work_file.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr std::uint8_t kLightGreen = 10;
-constexpr std::uint8_t kWhite = 15;
 constexpr std::size_t kCellWidth = 16;
 constexpr int kPromptRow = 25;
 
@@ -42,9 +41,9 @@ bool Open(Morandex& m) {
 
 void ShowPrompt() {
   console::GotoXY(1, kPromptRow);
-  console::TextColor(kLightGreen);
+  console::TextColor(console::kLightGreen);
   console::Write("Input Datei ? ");
-  console::TextColor(kWhite);
+  console::TextColor(console::kWhite);
 }
 
 }  // namespace
@@ -62,12 +61,12 @@ void ListFiles(std::string_view extension) {
 
 bool OpenFiles(Morandex& m) {
   console::ClrScr();
-  console::TextColor(kLightGreen);
+  console::TextColor(console::kLightGreen);
   console::Write(
       "Dateien mit der Extension *.PAS und *.INC im aktuelle Verzeichnis");
   console::WriteLn();
   console::WriteLn();
-  console::TextColor(kWhite);
+  console::TextColor(console::kWhite);
   ListFiles("*.INC");
   ListFiles("*.PAS");
   m.file_name = "";

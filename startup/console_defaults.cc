@@ -1,15 +1,11 @@
 #include "startup/console_defaults.h"
 
 #include "console/console.h"
+#include "console/palette.h"
 
 OutputString kVersion;
 OutputString kDate;
 std::uint8_t kDateLength = 0;
-
-namespace {
-constexpr std::uint8_t kWhite = 15;
-constexpr std::uint8_t kBlack = 0;
-}  // namespace
 
 void StartConsoleDefaults() {
   console::SetCheckBreak(true);
@@ -18,6 +14,6 @@ void StartConsoleDefaults() {
   kVersion = "1.00 MS-DOS";
   kDate = "26.6.1993";
   kDateLength = 20;
-  console::TextColor(kWhite);
-  console::TextBackground(kBlack);
+  console::TextColor(console::kWhite);
+  console::TextBackground(console::kBlack);
 }

@@ -1,10 +1,11 @@
 // Output with highlight markup: each '#' switches light red on or back off.
 #pragma once
 
+#include "console/palette.h"
 #include "text/bounded_string.h"
 
 constexpr char kHighlightMark = '#';
-constexpr unsigned char kHighlightColour = 12;  // light red
+constexpr unsigned char kHighlightColour = console::kLightRed;
 
 // Writes text at the cursor.  A '#' is never shown: the first turns the
 // foreground light red (background kept, blink cleared), the next restores the

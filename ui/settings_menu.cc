@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/palette.h"
 #include "dos/files.h"
 #include "runtime/errors.h"
 #include "text/cp437.h"
@@ -13,12 +14,6 @@
 #include "ui/line_editor.h"
 
 namespace {
-
-constexpr std::uint8_t kBlack = 0;
-constexpr std::uint8_t kLightGreen = 10;
-constexpr std::uint8_t kLightCyan = 11;
-constexpr std::uint8_t kWhite = 15;
-constexpr std::uint8_t kYellow = 14;
 
 // The window of rows 19-23 that lists the subdirectories and key files.
 constexpr int kListTop = 19;
@@ -32,16 +27,16 @@ void Say(int x, int y, const Str40& text) {
 }
 
 void WriteString(const Str40& text) {
-  console::TextColor(kLightGreen);
+  console::TextColor(console::kLightGreen);
   console::Write(text.view());
-  console::TextColor(kLightCyan);
+  console::TextColor(console::kLightCyan);
 }
 
 void WriteYesNo(bool on) {
   console::Write(" ");
-  console::TextColor(kLightGreen);
+  console::TextColor(console::kLightGreen);
   console::Write(on ? "  Ja" : "Nein");
-  console::TextColor(kLightCyan);
+  console::TextColor(console::kLightCyan);
 }
 
 std::string_view CaseModeName(char mode) {
@@ -61,9 +56,9 @@ std::string_view CaseModeName(char mode) {
 
 void WriteCaseMode(char mode) {
   console::Write(" ");
-  console::TextColor(kLightGreen);
+  console::TextColor(console::kLightGreen);
   console::Write(CaseModeName(mode));
-  console::TextColor(kLightCyan);
+  console::TextColor(console::kLightCyan);
 }
 
 void ClearStatusRow(const Str40& message) {
@@ -98,11 +93,11 @@ char ReadCaseMode() {
 
 void DrawTitleScreen(const MenuContext& k) {
   const Settings& e = k.settings;
-  console::TextBackground(kBlack);
-  console::TextColor(kYellow);
+  console::TextBackground(console::kBlack);
+  console::TextColor(console::kYellow);
   console::ClrScr();
   console::Write(k.texts.banner);
-  console::TextColor(kLightCyan);
+  console::TextColor(console::kLightCyan);
   Say(1, 3, "#D#irektionary  : ");
   WriteString(Str40(cp437::FromHostName(e.dir.view())));
   Say(1, 5, "#A#utomatische Neustrukturierung");
@@ -119,12 +114,12 @@ void DrawTitleScreen(const MenuContext& k) {
   WriteYesNo(e.loaded);
 
   console::Window(1, kListTop, console::kColumns, kListBottom);
-  console::TextColor(kWhite);
+  console::TextColor(console::kWhite);
   ListNames("*.   ");
-  console::TextColor(kLightGreen);
+  console::TextColor(console::kLightGreen);
   ListNames("TP?.KEY");
   console::Window(1, 1, console::kColumns, console::kRowCount);
-  console::TextColor(kLightCyan);
+  console::TextColor(console::kLightCyan);
 }
 
 Str80 CurrentDirectory() { return Str80(dos::GetDir()); }
@@ -142,8 +137,8 @@ void ChooseDirectory(Settings& e) {
 }
 
 [[noreturn]] void Quit() {
-  console::TextColor(kWhite);
-  console::TextBackground(kBlack);
+  console::TextColor(console::kWhite);
+  console::TextBackground(console::kBlack);
   console::ClrScr();
   console::Restore();
   std::exit(0);
