@@ -100,6 +100,7 @@ set(TEST_SOURCES
   morandex/listing_file_test.cc
   morandex/listing_line_test.cc
   morandex/run_test.cc
+  rewrite/work_file_test.cc
   runtime/errors_test.cc
   runtime/signals_test.cc
   startup/console_defaults_test.cc

@@ -17,21 +17,11 @@ namespace {
 dos::TextBuffer read_buffer;
 dos::TextBuffer write_buffer;
 
-bool IsWorkFile(const std::string& name) {
-  if (name.size() != 8) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
-    if (c != kWorkFile[i]) return false;
-  }
-  return true;
-}
-
 void CollectNames(const char* extension, std::vector<std::string>& names) {
   dos::SearchRec rec;
   for (int err = dos::FindFirst(extension, 0, rec); err == dos::kOk;
        err = dos::FindNext(rec)) {
-    if (!IsWorkFile(rec.name)) names.push_back(rec.name);
+    if (!IsWorkFileName(rec.name)) names.push_back(rec.name);
   }
 }
 

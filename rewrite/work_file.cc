@@ -2,6 +2,9 @@
 
 #include "dos/work_files.h"
 #include "runtime/errors.h"
+#include "text/strings.h"
+
+bool IsWorkFileName(std::string_view name) { return Upper(name) == kWorkFile; }
 
 void CreateWorkFile(dos::TextFile& target, dos::TextBuffer& buffer) {
   target.Assign(kWorkFile, buffer);

@@ -5,9 +5,15 @@
 // text at every moment.
 #pragma once
 
+#include <string_view>
+
 #include "dos/text_file.h"
 
 inline constexpr const char* kWorkFile = "TEMP.PAS";
+
+// Whether a name of the current directory's listing is the work file, in
+// whatever case its letters are.
+bool IsWorkFileName(std::string_view name);
 
 // Creates TEMP.PAS as target.  Whatever holds that name already (a file the
 // program did not create, a link, a pipe, a device, a directory) is never
