@@ -25,8 +25,6 @@ namespace {
 struct Console {
   ScreenModel screen;
   bool check_break = true;
-  bool direct_video = true;
-  bool check_snow = false;
   std::unique_ptr<KeySource> keys;
   std::function<void()> on_scripted_end;
   std::unique_ptr<Display> display;
@@ -151,8 +149,6 @@ int ReadKey() {
 }
 
 void SetCheckBreak(bool on) { State().check_break = on; }
-void SetDirectVideo(bool on) { State().direct_video = on; }
-void SetCheckSnow(bool on) { State().check_snow = on; }
 bool CheckBreak() { return State().check_break; }
 
 bool BreakPending() { return signals::PendingBreak() != 0; }

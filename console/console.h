@@ -53,8 +53,6 @@ void Flush();
 int ReadKey();
 
 void SetCheckBreak(bool on);
-void SetDirectVideo(bool on);
-void SetCheckSnow(bool on);
 bool CheckBreak();
 
 // Ctrl-Break (and SIGINT, SIGTERM, SIGHUP) only raise a request; it is

@@ -1,5 +1,5 @@
-// The start-up that both programs share once the console and the Format unit
-// have started: the dictionary from TP.KEY of the start directory or else
+// The start-up that both programs share once the console is set up: the
+// dictionary from TP.KEY of the start directory or else
 // from C:\tp\daten\tp.key, then the change to C:\TP\PROGRAMM.
 #pragma once
 

@@ -95,7 +95,5 @@ using WordString =
     BoundedString<kWordLength>;          // dictionary entries, keyword tables
 using Filename = BoundedString<12>;      // an 8.3 file name
 using Str40 = BoundedString<40>;         // texts of the menu routines
-using OutputString = BoundedString<40>;  // output strings of the Format unit
+using OutputString = BoundedString<40>;  // what DeleteBlanks cuts to
 using Str80 = BoundedString<80>;         // directories
-using LineString =
-    BoundedString<255>;  // a source line as the file format has it

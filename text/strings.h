@@ -1,4 +1,4 @@
-// String helpers of the Format unit.  They keep no state and never fail;
+// String helpers.  They keep no state and never fail;
 // bytes from 0x80 up (code page 437 letters, masked text) are never changed.
 // Positions are 1-based.  The line engine works on lines that may grow past
 // 255 characters, so these helpers take unbounded strings where the callers

@@ -1,4 +1,4 @@
-// Key reading of the Format unit: Inkey for single-key answers, and
+// Key reading: Inkey for single-key answers, and
 // ReadEditorKey, the editor's reader, which folds the PC keyboard's two-code
 // keys onto one control code each.
 #pragma once

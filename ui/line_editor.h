@@ -1,5 +1,5 @@
-// The one-line editor of the Format unit: edits a bounded string in place on
-// the screen, from the cursor position to the end of the row.
+// The one-line editor: edits a bounded string in place on the screen, from
+// the cursor position to the end of the row.
 #pragma once
 
 #include <cstddef>
