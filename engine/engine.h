@@ -57,15 +57,14 @@ struct LineState {
       : settings(e), dictionary(w), key_index(w) {}
 
   std::uint8_t depth = 0;                // nesting depth, wraps modulo 256
-  bool include_unused = false;           // carries no behaviour
-  bool case_unused = false;              // carries no behaviour
   OpenText open_text = OpenText::kNone;  // string or comment open, across lines
   long long line_count = 0;              // lines read in this pass
   std::string line;                      // the line being transformed
   std::string upper_line;                // upper-case copy of line
-  std::string buffer;  // work space of the stages, kept from line to line
-  std::vector<WordRun>
-      runs;  // the runs of upper_line as IndentByNesting leaves it
+  // Work space of the stages, kept from line to line.
+  std::string buffer;
+  // The runs of upper_line as IndentByNesting leaves it.
+  std::vector<WordRun> runs;
   bool runs_recorded = false;    // runs holds every run (not for long lines)
   bool in_record = false;        // inside a record, object or class declaration
   bool in_declarations = false;  // inside a VAR, CONST or LABEL section
@@ -75,7 +74,8 @@ struct LineState {
   KeyIndex key_index;  // the lookup of the dictionary stage
 };
 
-// The stages, called by TranslateLine only.
+// The stages, in the order of the pipeline (TransformLine); the tests and the
+// benchmarks call them one by one.
 void Mask(LineState& z);             // masking of strings and comments
 void CompactBlanks(LineState& z);    // blank compaction
 void ApplyLetterCase(LineState& z);  // case normalisation

@@ -186,9 +186,8 @@ struct Findings {
   bool visible = false;        // a character from 33 to 126
   bool end_semicolon = false;  // "END;" occurs
   std::uint32_t seen = 0;      // bit w: keyword w occurs as a whole word
-  std::array<std::uint32_t, kKeywordCount>
-      first;            // its first position, 1-based,
-                        // valid where seen says so
+  // Its first position, 1-based, valid where seen says so.
+  std::array<std::uint32_t, kKeywordCount> first;
   long long count = 0;  // whole BEGIN ... INITIALIZATION less UNTIL, END
 };
 
