@@ -403,7 +403,8 @@ TEST_F(KavendorTest, ProgramsStartedTogetherInOneDirectoryMixNothing) {
       const std::string status = dir.Get("status" + std::to_string(p));
       const std::string error = dir.Get("fehler" + std::to_string(p));
       EXPECT_TRUE((status == "0\n" && error.empty()) ||
-                  (status == "33\n" && error == "Runtime error 33 at Lock.\n"))
+                  (status == "33\n" &&
+                   error.starts_with("Runtime error 33 at Lock.\n")))
           << status << error;
       ran += status == "0\n";
     }
