@@ -13,6 +13,7 @@
 #include "dos/files.h"
 #include "dos/work_files.h"
 #include "runtime/errors.h"
+#include "runtime/signals.h"
 
 namespace dos {
 
@@ -136,6 +137,9 @@ int TextFile::CreateNew(unsigned mode) {
   // exclusive creation fails on it too.
   std::string path;
   if (const int e = Prepare(Op::kCreate, path); e != kOk) return e;
+  // A signal that ends the program at once must find the new file tracked,
+  // so that it is removed, not left to stop the next run.
+  const signals::HoldSignals until_tracked;
   const int fd = ::open(path.c_str(),
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                         mode & 07777);

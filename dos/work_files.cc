@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <climits>
+
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <vector>
 
 #include "runtime/errors.h"
 #include "runtime/signals.h"
@@ -13,26 +15,38 @@ namespace dos {
 
 namespace {
 
+// The work files created in this run and not yet put in place.  A fixed
+// table of plain memory, so that a signal handler that ends the program at
+// once can remove them too: a slot is filled before it is marked used and
+// marked unused before it is reused.  More unfinished files than slots at
+// once do not happen (a pass's TEMP.PAS and a listing's or a keyword file's
+// NAME.$$$); one that finds no slot, or whose path does not fit, is left
+// where it is as any other file the program did not create.
 struct Unfinished {
-  std::string path;
+  std::atomic<bool> used{false};
+  char path[PATH_MAX];
   dev_t dev;
   ino_t ino;
 };
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-// Never destroyed, so that it still serves a failure reported while static
-// objects are being destroyed.
-std::vector<Unfinished>& UnfinishedFiles() {
-  static auto* const files = new std::vector<Unfinished>;
-  return *files;
-}
+Unfinished unfinished_files[8];
 
 void Forget(const std::string& host_path) {
-  std::vector<Unfinished>& files = UnfinishedFiles();
-  for (auto it = files.begin(); it != files.end(); ++it) {
-    if (it->path == host_path) {
-      files.erase(it);
-      return;
+  for (Unfinished& f : unfinished_files) {
+    if (f.used.load() && host_path == f.path) f.used.store(false);
+  }
+}
+
+// Only async-signal-safe calls: also run from a signal handler.
+void RemoveUnfinished() {
+  for (Unfinished& f : unfinished_files) {
+    if (!f.used.load()) continue;
+    struct stat st;
+    if (::lstat(f.path, &st) == 0 && st.st_dev == f.dev && st.st_ino == f.ino) {
+      ::unlink(f.path);
     }
+    f.used.store(false);
   }
 }
 
@@ -68,21 +82,21 @@ int TakeOwnerAndMode(int fd, const struct stat& created,
 
 void TrackWorkFile(const std::string& host_path, const struct stat& st) {
   SetFatalCleanup(RemoveUnfinishedWorkFiles);
+  signals::SetAbruptEndCleanup(RemoveUnfinished);
   Forget(host_path);
-  UnfinishedFiles().push_back({host_path, st.st_dev, st.st_ino});
+  if (host_path.size() >= PATH_MAX) return;
+  for (Unfinished& f : unfinished_files) {
+    if (f.used.load()) continue;
+    host_path.copy(f.path, host_path.size());
+    f.path[host_path.size()] = '\0';
+    f.dev = st.st_dev;
+    f.ino = st.st_ino;
+    f.used.store(true);
+    return;
+  }
 }
 
-void RemoveUnfinishedWorkFiles() {
-  std::vector<Unfinished>& files = UnfinishedFiles();
-  for (const Unfinished& f : files) {
-    struct stat st;
-    if (::lstat(f.path.c_str(), &st) == 0 && st.st_dev == f.dev &&
-        st.st_ino == f.ino) {
-      ::unlink(f.path.c_str());
-    }
-  }
-  files.clear();
-}
+void RemoveUnfinishedWorkFiles() { RemoveUnfinished(); }
 
 void PutInPlace(const TextFile& work, const TextFile& original,
                 const char* check_step, const char* rename_step) {

@@ -16,6 +16,7 @@ std::atomic<int> pending_break{0};
 std::atomic<bool> resized{false};
 std::atomic<TerminalHandler> give_back_handler{nullptr};
 std::atomic<TerminalHandler> take_again_handler{nullptr};
+std::atomic<TerminalHandler> abrupt_end_cleanup{nullptr};
 // The self-pipe: a handler writes one byte so that a poll on the keyboard
 // wakes up even when the signal arrived just before it started.
 int wake_read = -1;
@@ -47,6 +48,10 @@ void GiveBack() {
   if (TerminalHandler handler = give_back_handler.load()) handler();
 }
 
+void CleanUpForAbruptEnd() {
+  if (TerminalHandler cleanup = abrupt_end_cleanup.load()) cleanup();
+}
+
 void Wake() {
   if (wake_write < 0) return;
   const char byte = 1;
@@ -65,6 +70,7 @@ void OnTerminate(int sig) {
       !with_a_failed_write) {
     // A second request while the first still waits for a safe point: the
     // program does not get there, so leave at once.
+    CleanUpForAbruptEnd();
     GiveBack();
     _exit(expected);
   }
@@ -72,6 +78,7 @@ void OnTerminate(int sig) {
 }
 
 void OnCrash(int sig) {
+  CleanUpForAbruptEnd();
   GiveBack();
   // Die of the same signal, as if it had not been handled: it is blocked
   // while this handler runs and comes through when it returns (a fault comes
@@ -169,6 +176,8 @@ void SetTerminalHandlers(TerminalHandler give_back, TerminalHandler take_again) 
   give_back_handler = give_back;
   take_again_handler = take_again;
 }
+
+void SetAbruptEndCleanup(TerminalHandler cleanup) { abrupt_end_cleanup = cleanup; }
 
 HoldSignals::HoldSignals() {
   sigset_t held;

@@ -40,6 +40,11 @@ Wait WaitForInput(int fd, int timeout_ms);
 using TerminalHandler = void (*)();
 void SetTerminalHandlers(TerminalHandler give_back, TerminalHandler take_again);
 
+// What removes the files the program must not leave behind when it ends at
+// once, in a signal handler (a second request while the first still waits,
+// a crash): only async-signal-safe work may be done there.
+void SetAbruptEndCleanup(TerminalHandler cleanup);
+
 // Holds every signal of the break requests and the crash signals back while
 // it lives, so that steps that must not be parted (erasing a file and giving
 // its new text the name) run together even when a signal would end the

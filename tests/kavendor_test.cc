@@ -520,30 +520,28 @@ TEST_F(KavendorTest, FatalReportInATerminalComesAfterTheRestore) {
 
 // A break or a terminating signal during a run is honoured before the next
 // file: every file holds its old or its new text, whole, and no TEMP.PAS is
-// left.  A second signal ends the program at once, leaving at most an
-// incomplete TEMP.PAS beside the unchanged file.
+// left.  A second signal ends the program at once, and the file being
+// rewritten keeps its old text; its incomplete TEMP.PAS is removed too.
 TEST_F(KavendorTest, BreakAndSignalsDuringARunLeaveEveryFileOldOrNew) {
   struct Case {
     const char* name;
     std::vector<Step> steps;
     int status;
-    bool rest_allowed;  // an incomplete TEMP.PAS may be left
   };
   const Step start{"KAVENDOR", "s"};
   const Case cases[] = {
-      {"Ctrl+\\", {start, {"Bearbeite", "\x1c"}}, 255, false},
-      {"Esc, then Ctrl+\\", {start, {"Bearbeite", "\x1b\x1c"}}, 255, false},
-      {"SIGTERM", {start, {"Bearbeite", "", SIGTERM}}, 128 + SIGTERM, false},
-      {"SIGHUP", {start, {"Bearbeite", "", SIGHUP}}, 128 + SIGHUP, false},
-      {"SIGQUIT", {start, {"Bearbeite", "", SIGQUIT}}, 128 + SIGQUIT, false},
-      {"SIGUSR1", {start, {"Bearbeite", "", SIGUSR1}}, 128 + SIGUSR1, false},
-      {"SIGPIPE", {start, {"Bearbeite", "", SIGPIPE}}, 128 + SIGPIPE, false},
-      {"SIGXFSZ", {start, {"Bearbeite", "", SIGXFSZ}}, 128 + SIGXFSZ, false},
-      {"hang-up", {start, {"Bearbeite", "", 0, true}}, 128 + SIGHUP, false},
+      {"Ctrl+\\", {start, {"Bearbeite", "\x1c"}}, 255},
+      {"Esc, then Ctrl+\\", {start, {"Bearbeite", "\x1b\x1c"}}, 255},
+      {"SIGTERM", {start, {"Bearbeite", "", SIGTERM}}, 128 + SIGTERM},
+      {"SIGHUP", {start, {"Bearbeite", "", SIGHUP}}, 128 + SIGHUP},
+      {"SIGQUIT", {start, {"Bearbeite", "", SIGQUIT}}, 128 + SIGQUIT},
+      {"SIGUSR1", {start, {"Bearbeite", "", SIGUSR1}}, 128 + SIGUSR1},
+      {"SIGPIPE", {start, {"Bearbeite", "", SIGPIPE}}, 128 + SIGPIPE},
+      {"SIGXFSZ", {start, {"Bearbeite", "", SIGXFSZ}}, 128 + SIGXFSZ},
+      {"hang-up", {start, {"Bearbeite", "", 0, true}}, 128 + SIGHUP},
       {"two SIGTERMs",
        {start, {"Bearbeite", "", SIGTERM}, {"", "", SIGTERM}},
-       128 + SIGTERM,
-       true},
+       128 + SIGTERM},
   };
   const std::string old = OldText(3000);
   const std::string spelling = NewText(old);
@@ -563,13 +561,24 @@ TEST_F(KavendorTest, BreakAndSignalsDuringARunLeaveEveryFileOldOrNew) {
       const std::string text = dir.Get("arbeit/F" + std::to_string(i) + ".PAS");
       EXPECT_TRUE(text == old || text == spelling) << i;
     }
-    if (f.rest_allowed && dir.Exists("arbeit/TEMP.PAS")) {
-      const std::string rest = dir.Get("arbeit/TEMP.PAS");
-      EXPECT_EQ(rest, spelling.substr(0, rest.size()));
-    } else {
-      EXPECT_FALSE(dir.Exists("arbeit/TEMP.PAS"));
-    }
+    EXPECT_FALSE(dir.Exists("arbeit/TEMP.PAS"));
   }
+}
+
+// A second signal in the middle of a long pass ends the program there: the
+// file keeps its old text and the TEMP.PAS the pass was writing is removed,
+// so that the next run is not stopped by it.  Both signals come a few
+// milliseconds after the start, while the long pass runs.
+TEST_F(KavendorTest, ASecondSignalInTheMiddleOfAPassLeavesNoWorkFile) {
+  const std::string old = OldText(4000000);
+  dir.Put("arbeit/TP.KEY", "begin\r\n");
+  dir.Put("arbeit/A.PAS", old);
+  const TerminalRun run = InTerminal(
+      WorkFile(), {{"KAVENDOR", "s"}, {"", "", SIGTERM}, {"", "", SIGTERM}});
+  EXPECT_EQ(console::testing::ExitStatus(run), 128 + SIGTERM);
+  EXPECT_TRUE(console::testing::SameMode(run.before, run.after));
+  EXPECT_TRUE(dir.Get("arbeit/A.PAS") == old);
+  EXPECT_FALSE(dir.Exists("arbeit/TEMP.PAS"));
 }
 
 }  // namespace
