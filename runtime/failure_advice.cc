@@ -39,6 +39,9 @@ constexpr std::array kTable = {
     Advice{Role::kKeys, "Speicher", kAnyCode,
            "memory ran out while the keyword file {F} was being loaded; it is "
            "unchanged."},
+    Advice{Role::kReadOnly, "Speicher", kAnyCode,
+           "{F}: memory ran out while it was read (a line takes a few times "
+           "its length); nothing was changed."},
     Advice{Role::kNone, "Speicher", kAnyCode, "memory ran out."},
     Advice{Role::kNone, "Lock", kAnyCode,
            "another program is working in this directory (it held the "

@@ -262,3 +262,28 @@ TEST_F(ProcessTest, OutOfMemoryEndsWithTheReportAndTheTerminalRestored) {
 }
 
 }  // namespace
+
+namespace {
+
+// The formatter's report of memory running out names the file it was
+// reading, as its other one-line reports do.
+TEST(FormatterProcessTest, OutOfMemoryNamesTheFile) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers need more address space";
+  TestDir dir;
+  WriteOneLine(dir.path() + "/A.PAS", "", "x := 1; ", std::size_t{8} << 20);
+  for (const char* mode : {"--stdout", "--check"}) {
+    SCOPED_TRACE(mode);
+    const std::string command = "cd '" + dir.path() +
+                                "' && ulimit -v 98304 && env -u DOSDRIVE_C '" +
+                                kKavendor + "' " + mode +
+                                " A.PAS >/dev/null 2>errors";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 8);
+    EXPECT_EQ(dir.Get("errors"),
+              "kavendor: A.PAS: memory ran out while it was read (a line "
+              "takes a few times its length); nothing was changed. (Runtime "
+              "error 8 at Speicher)\n");
+  }
+}
+
+}  // namespace
