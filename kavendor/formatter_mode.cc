@@ -21,6 +21,7 @@
 #include "kavendor/batch_run.h"
 #include "rewrite/work_file.h"
 #include "runtime/errors.h"
+#include "runtime/standard_streams.h"
 #include "runtime/signals.h"
 
 namespace {
@@ -97,6 +98,10 @@ void ToStdout(const std::string& name, const Settings& e,
   dos::TextFile in;
   dos::TextFile out;
   OpenSource(in, name);
+  // The new text would go to /dev/null and the program end as if done.
+  if (dos::ClosedAtStart(STDOUT_FILENO)) {
+    dos::Fatal(dos::kDiskWrite, "Zeile_Uebersetzen");
+  }
   out.AssignDescriptor(STDOUT_FILENO, true, "standard output", write_buffer);
   FormatText(in, out, e, dictionary);
 }

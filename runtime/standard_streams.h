@@ -10,4 +10,8 @@ namespace dos {
 // the keyboard.
 void OpenClosedStandardStreams();
 
+// Whether fd (0, 1 or 2) was closed when the program started and so stands
+// on /dev/null: output asked for on it would be lost.
+bool ClosedAtStart(int fd);
+
 }  // namespace dos

@@ -294,6 +294,11 @@ TEST_F(CommandLineTest, FailuresAreOneLineWithTheDosErrorAsStatus) {
       {k + "--stdout --keys=NO.KEY FORMEN.PAS", 2,
        "kavendor: the keyword file NO.KEY does not exist. (Runtime error 2 "
        "at Lese_Schluessel)\n"},
+      // Closed at the start, standard output stands on /dev/null: the new
+      // text would be lost without a word.
+      {"sh -c \"exec " + k + "--stdout FORMEN.PAS >&-\"", 101,
+       "kavendor: FORMEN.PAS: writing its new text to standard output "
+       "failed. (Runtime error 101 at Zeile_Uebersetzen)\n"},
       {k + "--in-place FORMEN.PAS", 5,
        "kavendor: FORMEN.PAS is read-only (or no ordinary file), so its new "
        "text was not put in its place; FORMEN.PAS is unchanged and TEMP.PAS "
