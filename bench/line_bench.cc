@@ -24,7 +24,7 @@ using bench::Lines;
 Settings AllStages() {
   Settings e;
   e.indent = true;
-  e.case_mode = 'N';
+  e.case_mode = CaseMode::kCapitalized;
   e.compact = true;
   return e;
 }

@@ -16,7 +16,7 @@
 namespace engine_testing {
 
 // Settings with the nesting off, so that a test sees only the stages it means.
-inline Settings WithoutNesting(char case_mode = 'U') {
+inline Settings WithoutNesting(CaseMode case_mode = CaseMode::kUnchanged) {
   Settings e;
   e.indent = false;
   e.case_mode = case_mode;

@@ -1,6 +1,6 @@
 // Case normalisation by the case mode, with the fixed look of hexadecimal
-// literals and exponents.  Modes N, G and U make the upper-case copy and the
-// new line in one pass; mode K too, its exponent rule looking at both
+// literals and exponents.  Every mode makes the upper-case copy and the
+// new line in one pass; the lower-case mode's exponent rule looks at both
 // neighbours of each 'e'.
 #include <array>
 #include <bit>
@@ -38,7 +38,7 @@ inline unsigned char UpperOf(unsigned char c) {
   return static_cast<unsigned char>(kCharClass.kind[c]);
 }
 
-// Mode N on eight characters at once, when no hexadecimal literal is open
+// Capitalized mode on eight characters at once, when no hexadecimal literal is open
 // and none begins among them: each letter becomes lower case behind a letter
 // and upper case elsewhere; upper_line gets the upper-case form.  Returns
 // whether the last of them is a letter.
@@ -62,7 +62,7 @@ bool CapitalizeEight(unsigned char* line, unsigned char* upper_line,
   return (letter >> 63) != 0;
 }
 
-// Mode N: the first letter of each run of letters upper case, the rest lower
+// Capitalized mode: the first letter of each run of letters upper case, the rest lower
 // case; then the digits that follow a '$' without a break upper case.
 void Capitalize(unsigned char* line, unsigned char* upper_line, std::size_t n) {
   unsigned letter_before = 0;
@@ -95,7 +95,7 @@ void Capitalize(unsigned char* line, unsigned char* upper_line, std::size_t n) {
   }
 }
 
-// Mode K: lower case throughout, but the digits that follow a '$' without a
+// Lower-case mode: lower case throughout, but the digits that follow a '$' without a
 // break and the 'e' of an exponent (between a point or digit and a sign or
 // digit) upper case.  Lowering and the hexadecimal rule never change a point,
 // digit or sign, so the neighbours can be read as they come.
@@ -131,18 +131,18 @@ void ApplyLetterCase(LineState& z) {
   auto* line = reinterpret_cast<unsigned char*>(z.line.data());
   auto* upper_line = reinterpret_cast<unsigned char*>(z.upper_line.data());
   switch (z.settings.case_mode) {
-    case 'N':
+    case CaseMode::kCapitalized:
       Capitalize(line, upper_line, n);
       break;
-    case 'K':
+    case CaseMode::kLower:
       LowerCase(line, upper_line, n);
       break;
-    case 'G':
+    case CaseMode::kUpper:
       // Upper case throughout; the hexadecimal rule then changes nothing.
       for (std::size_t i = 0; i < n; ++i)
         line[i] = upper_line[i] = UpperOf(line[i]);
       break;
-    default:  // 'U': the line stays as it was typed, numbers included
+    case CaseMode::kUnchanged:  // as typed, numbers included
       for (std::size_t i = 0; i < n; ++i) upper_line[i] = UpperOf(line[i]);
       break;
   }

@@ -36,7 +36,7 @@ std::string AsHash(std::string s) {
 }
 
 TEST(Markers, Utf8AndNulInProgramTextComeOutUnchanged) {
-  Settings settings = WithoutNesting('G');
+  Settings settings = WithoutNesting(CaseMode::kUpper);
   settings.compact = true;
   const Dictionary dictionary = DictionaryOf({"Begin"});
   const std::string line =
@@ -59,7 +59,7 @@ TEST(Markers, MarkedBytesActLikeANeutralCharacterInEveryStage) {
   std::mt19937 rng(1234);
   for (const char mode : {'U', 'K', 'G', 'N'}) {
     for (const bool optimize : {false, true}) {
-      Settings settings = WithoutNesting(mode);
+      Settings settings = WithoutNesting(*CaseModeOfKey(mode));
       settings.compact = optimize;
       for (int n = 0; n < 400; ++n) {
         std::string s(1 + rng() % 30, ' ');

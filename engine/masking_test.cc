@@ -54,7 +54,7 @@ TEST(Mask, OpenCommentsAndStringsCarryOnIntoTheNextLines) {
 TEST(Mask, ProtectedTextComesOutOfThePipelineUnchanged) {
   // Mode G upper-cases every letter that masking leaves visible; the
   // dictionary entry would respell begin anywhere else.
-  Settings settings = WithoutNesting('G');
+  Settings settings = WithoutNesting(CaseMode::kUpper);
   const Dictionary dictionary = DictionaryOf({"Begin"});
   const std::vector<std::string> in = {
       "writeln('begin a', b); { begin c",
@@ -140,7 +140,7 @@ TEST(Mask, StringsAndCommentsOfAUnitComeOutByteForByte) {
   for (const char mode : {'N', 'G', 'K', 'U'}) {
     for (const bool optimize : {false, true}) {
       Settings settings;
-      settings.case_mode = mode;
+      settings.case_mode = *CaseModeOfKey(mode);
       settings.compact = optimize;
       const std::vector<std::string> out =
           Transform(settings, dictionary, unit);
@@ -180,7 +180,7 @@ TEST(Mask, UmlautsConvertOnlyInsideStrings) {
 }
 
 TEST(Mask, ConvertedBraceInAStringOpensNoComment) {
-  Settings settings = WithoutNesting('G');
+  Settings settings = WithoutNesting(CaseMode::kUpper);
   settings.convert_umlauts = true;
   const Dictionary dictionary(800);
   EXPECT_EQ(Transform(settings, dictionary,

@@ -25,7 +25,7 @@ struct State {
 class NestingTest : public ::testing::Test {
  protected:
   NestingTest() {
-    settings.case_mode = 'U';
+    settings.case_mode = CaseMode::kUnchanged;
     settings.indent = true;
     settings.compact = false;
   }
@@ -65,7 +65,7 @@ struct ExampleLine {
 void RunExample(const std::vector<ExampleLine>& example,
                 std::size_t input_indent) {
   Settings settings;
-  settings.case_mode = 'U';
+  settings.case_mode = CaseMode::kUnchanged;
   settings.compact = false;
   Dictionary dictionary(800);
   LineState z(settings, dictionary);

@@ -1,13 +1,36 @@
 // The settings of a run, edited only by the menu and read by the line engine.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "text/bounded_string.h"
+
+// How the case stage spells the letters of the program text.
+enum class CaseMode : std::uint8_t {
+  kUnchanged,    // as typed, numbers included
+  kLower,        // lower case, but hexadecimal digits and exponents upper
+  kUpper,        // upper case throughout
+  kCapitalized,  // the first letter of each word upper case, the rest lower
+};
+
+// The key that chooses a mode in the menu and on the command line: U, K, G
+// or N, upper case only.
+constexpr std::optional<CaseMode> CaseModeOfKey(char key) {
+  switch (key) {
+    case 'U': return CaseMode::kUnchanged;
+    case 'K': return CaseMode::kLower;
+    case 'G': return CaseMode::kUpper;
+    case 'N': return CaseMode::kCapitalized;
+    default: return std::nullopt;
+  }
+}
 
 struct Settings {
   bool convert_umlauts = false;  // convert CPC umlaut substitutes in strings
   bool indent = true;            // re-indent by block nesting
   bool compact = false;          // squeeze out unneeded blanks
-  char case_mode = 'N';          // case mode: 'U', 'K', 'G' or 'N'
-  bool loaded = false;           // a keyword dictionary is loaded
-  Str80 dir;                     // the current directory shown in the menu
+  CaseMode case_mode = CaseMode::kCapitalized;
+  bool loaded = false;  // a keyword dictionary is loaded
+  Str80 dir;            // the current directory shown in the menu
 };

@@ -15,7 +15,7 @@ using engine_testing::WithoutNesting;
 TEST(SpellKeywords, DictionarySpellingWinsOverEveryCaseMode) {
   const Dictionary dictionary = DictionaryOf({"Begin", "WriteLn", "eNd"});
   for (const char mode : {'U', 'K', 'G', 'N'}) {
-    EXPECT_EQ(Transform(WithoutNesting(mode), dictionary,
+    EXPECT_EQ(Transform(WithoutNesting(*CaseModeOfKey(mode)), dictionary,
                         "begin BEGIN bEgIn writeln(x); END"),
               std::string("Begin Begin Begin WriteLn(") +
                   (mode == 'G' || mode == 'N' ? "X" : "x") + "); eNd")
@@ -26,7 +26,7 @@ TEST(SpellKeywords, DictionarySpellingWinsOverEveryCaseMode) {
 TEST(SpellKeywords, NeverTouchesStringsOrComments) {
   const Dictionary dictionary = DictionaryOf({"Begin"});
   EXPECT_EQ(
-      Transform(WithoutNesting('U'), dictionary,
+      Transform(WithoutNesting(CaseMode::kUnchanged), dictionary,
                 std::vector<std::string>{"x := 'begin'; { begin } begin",
                                          "{ begin", "begin } begin 'begin"}),
       (std::vector<std::string>{"x := 'begin'; { begin } Begin", "{ begin",
@@ -54,7 +54,7 @@ TEST(SpellKeywords, FindsWordsAsRunsFromALetterThroughWordChars) {
       {"(abc)", "(Abc)"},
   };
   for (const Case& f : cases) {
-    EXPECT_EQ(Transform(WithoutNesting('U'), dictionary, std::string(f.line)),
+    EXPECT_EQ(Transform(WithoutNesting(CaseMode::kUnchanged), dictionary, std::string(f.line)),
               f.result)
         << f.line;
   }
@@ -62,13 +62,13 @@ TEST(SpellKeywords, FindsWordsAsRunsFromALetterThroughWordChars) {
 
 TEST(SpellKeywords, EmptyDictionaryLeavesTheLine) {
   const Dictionary dictionary(800);
-  EXPECT_EQ(Transform(WithoutNesting('U'), dictionary, std::string("bEgIn x")),
+  EXPECT_EQ(Transform(WithoutNesting(CaseMode::kUnchanged), dictionary, std::string("bEgIn x")),
             "bEgIn x");
 }
 
 TEST(SpellKeywords, BothEndsOfTheDictionary) {
   const Dictionary dictionary = DictionaryOf({"Bb", "Dd", "Ff", "Hh", "Jj"});
-  EXPECT_EQ(Transform(WithoutNesting('U'), dictionary,
+  EXPECT_EQ(Transform(WithoutNesting(CaseMode::kUnchanged), dictionary,
                       std::string("aa bb cc dd hh jj kk _ z")),
             "aa Bb cc Dd Hh Jj kk _ z");
 }

@@ -111,7 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   settings.convert_umlauts = (pick & 0x01) != 0;
   settings.indent = (pick & 0x02) != 0;
   settings.compact = (pick & 0x04) != 0;
-  settings.case_mode = "UKGN"[(pick >> 3) & 3];
+  constexpr CaseMode kModes[] = {CaseMode::kUnchanged, CaseMode::kLower,
+                                 CaseMode::kUpper, CaseMode::kCapitalized};
+  settings.case_mode = kModes[(pick >> 3) & 3];
 
   Dictionary dictionary(1000);
   if (pick & 0x40) {

@@ -174,7 +174,7 @@ std::string NewText(std::string text) {
 class BatchRunFaultDeathTest : public ::testing::TestWithParam<Case> {
  protected:
   BatchRunFaultDeathTest() {
-    settings.case_mode = 'G';
+    settings.case_mode = CaseMode::kUpper;
     settings.indent = false;
   }
   ~BatchRunFaultDeathTest() override { dos::SetFaultHook(nullptr); }
@@ -245,7 +245,7 @@ TEST(BatchRunSignalDeathTest, TwoSignalsAtTheRenameLeaveTheFileUnderItsName) {
   dir.Put("A.PAS", "a\n");
   dir.Put("B.PAS", "b\n");
   Settings settings;
-  settings.case_mode = 'G';
+  settings.case_mode = CaseMode::kUpper;
   Dictionary dictionary{800};
   EXPECT_EXIT(
       {

@@ -20,7 +20,7 @@ namespace {
 // no nesting, no compaction, no umlaut conversion, an empty dictionary.
 Settings Unchanged() {
   Settings e;
-  e.case_mode = 'U';
+  e.case_mode = CaseMode::kUnchanged;
   e.indent = false;
   return e;
 }
@@ -84,14 +84,14 @@ TEST_F(BatchRunTest, ShowsNameAndLineCount) {
 }
 
 TEST_F(BatchRunTest, StopsAfterEndDotAndKeepsTheRest) {
-  settings.case_mode = 'G';
+  settings.case_mode = CaseMode::kUpper;
   dir.Put("A.PAS", "x\r\nend.\r\nnot read\r\n\x1A");
   RewriteFile("A.PAS", settings, dictionary);
   EXPECT_EQ(dir.Get("A.PAS"), "X\r\nEND.\r\nnot read\r\n\x1A");
 }
 
 TEST_F(BatchRunTest, CommentsRunToTheEndOfAFileWithoutALineEnd) {
-  settings.case_mode = 'G';
+  settings.case_mode = CaseMode::kUpper;
   struct Case {
     const char* name;
     std::string in;

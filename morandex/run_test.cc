@@ -55,7 +55,7 @@ class MorandexRunTest : public ::testing::Test {
     // Settings under which the rewrite changes no character of these
     // sources, so that what a test sees comes from the driver and the
     // listing.
-    m->settings.case_mode = 'U';
+    m->settings.case_mode = CaseMode::kUnchanged;
     m->settings.indent = false;
     m->today = [] { return dos::Date{9, 4, 2024}; };
     Put("TP.KEY", "begin\r\nEND\r\nWriteLn\r\n");

@@ -1,6 +1,7 @@
 #include "startup/command_line.h"
 
 #include <cstdio>
+#include <optional>
 
 #ifndef KAV_BUILD
 #define KAV_BUILD "unknown"
@@ -53,11 +54,11 @@ struct Parser {
       const char mode = value.size() == 1 && value[0] >= 'a' && value[0] <= 'z'
                             ? static_cast<char>(value[0] - 0x20)
                             : value.empty() ? '\0' : value[0];
-      if (value.size() != 1 ||
-          std::string_view("NGKU").find(mode) == std::string_view::npos) {
+      const std::optional<CaseMode> case_mode = CaseModeOfKey(mode);
+      if (value.size() != 1 || !case_mode) {
         Refuse("--case takes N, G, K or U: " + std::string(arg));
       } else {
-        line.options.case_mode = mode;
+        line.options.case_mode = *case_mode;
       }
     } else if (arg == "--no-indent") {
       formatter_option = true;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/settings.h"
+
 enum class Program { kKavendor, kMorandex };
 
 enum class Action {
@@ -23,7 +25,7 @@ inline constexpr int kUsageStatus = 2;
 
 // The settings of the formatter mode, as the menu would set them.
 struct FormatterOptions {
-  char case_mode = 'N';  // 'N', 'G', 'K' or 'U'
+  CaseMode case_mode = CaseMode::kCapitalized;
   bool indent = true;
   bool compact = false;
   bool umlauts = false;

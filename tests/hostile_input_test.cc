@@ -75,7 +75,7 @@ std::size_t CountLines(const std::string& text) {
 }
 
 // Case mode U, no indentation: the pass changes no character.
-Settings Unchanged() { return engine_testing::WithoutNesting('U'); }
+Settings Unchanged() { return engine_testing::WithoutNesting(CaseMode::kUnchanged); }
 
 class HostileInputTest : public ::testing::Test {
  protected:
@@ -119,7 +119,7 @@ TEST_F(HostileInputTest, BinaryFilesGoThroughEveryStage) {
     for (const char mode : {'N', 'K', 'G'}) {
       dir.Put("BINARY.PAS", binary_text);
       Settings settings;
-      settings.case_mode = mode;
+      settings.case_mode = *CaseModeOfKey(mode);
       settings.compact = compaction;
       settings.convert_umlauts = true;
       RunBatch(settings, dictionary);
@@ -275,7 +275,7 @@ TEST_F(HostileInputTest, CurrentDirectoryRemovedBeforeTheRun) {
 TEST(HostileInputMorandexTest, FileListOfTenThousandNames) {
   DriveC c;
   Morandex m;
-  m.settings.case_mode = 'U';
+  m.settings.case_mode = CaseMode::kUnchanged;
   m.settings.indent = false;
   c.root.Put(std::string(DriveC::kProgramDir) + "TP.KEY", "begin\r\n");
   ASSERT_EQ(LoadKeywordFile(m.dictionary, "TP.KEY", m.settings.loaded,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -39,22 +40,21 @@ void WriteYesNo(bool on) {
   console::TextColor(console::kLightCyan);
 }
 
-std::string_view CaseModeName(char mode) {
+std::string_view CaseModeName(CaseMode mode) {
   switch (mode) {
-    case 'U':
+    case CaseMode::kUnchanged:
       return "Unver\x84ndert lassen";
-    case 'K':
+    case CaseMode::kLower:
       return "In Kleinbuchstaben umwandeln";
-    case 'G':
+    case CaseMode::kUpper:
       return "In Gro\xE1" "buchstaben umwandeln";
-    case 'N':
+    case CaseMode::kCapitalized:
       return "Normieren (1 Buchstabe gro\xE1, Rest klein)";
-    default:
-      return "";
   }
+  return "";
 }
 
-void WriteCaseMode(char mode) {
+void WriteCaseMode(CaseMode mode) {
   console::Write(" ");
   console::TextColor(console::kLightGreen);
   console::Write(CaseModeName(mode));
@@ -82,12 +82,12 @@ void ListNames(std::string_view pattern) {
   }
 }
 
-char ReadCaseMode() {
+CaseMode ReadCaseMode() {
   console::GotoXY(1, kPromptRow);
   console::Write("Normierungsmodus (G,K,N,U) ? ");
   for (;;) {
-    const char c = Inkey();
-    if (c == 'G' || c == 'K' || c == 'N' || c == 'U') return c;
+    const std::optional<CaseMode> mode = CaseModeOfKey(Inkey());
+    if (mode) return *mode;
   }
 }
 

@@ -259,27 +259,27 @@ TEST_F(MenuTest, SNeedsALoadedDictionary) {
 TEST_F(MenuTest, CaseModePrompt) {
   struct Case {
     std::string keys;
-    char mode;
+    CaseMode mode;
     std::string name;
   };
   const Case cases[] = {
-      {"nk", 'K', "In Kleinbuchstaben umwandeln"},
-      {"NU", 'U', "Unver\x84ndert lassen"},
+      {"nk", CaseMode::kLower, "In Kleinbuchstaben umwandeln"},
+      {"NU", CaseMode::kUnchanged, "Unver\x84ndert lassen"},
       {"nxa\x1b"
        "g",
-       'G',
+       CaseMode::kUpper,
        "In Gro\xE1"
        "buchstaben umwandeln"},
-      {"n" + TwoCode(second_code::Home), 'G',
+      {"n" + TwoCode(second_code::Home), CaseMode::kUpper,
        "In Gro\xE1"
        "buchstaben umwandeln"},
-      {"n" + TwoCode(second_code::Left), 'K', "In Kleinbuchstaben umwandeln"},
+      {"n" + TwoCode(second_code::Left), CaseMode::kLower, "In Kleinbuchstaben umwandeln"},
       {"nkn"
        "n",
-       'N', "Normieren (1 Buchstabe gro\xE1, Rest klein)"},
+       CaseMode::kCapitalized, "Normieren (1 Buchstabe gro\xE1, Rest klein)"},
   };
   for (const Case& f : cases) {
-    settings.case_mode = 'N';
+    settings.case_mode = CaseMode::kCapitalized;
     EXPECT_FALSE(RunOnce(f.keys));
     EXPECT_EQ(settings.case_mode, f.mode) << f.keys;
     EXPECT_EQ(line(9, 18, 17 + static_cast<int>(f.name.size()) + 1),

@@ -58,20 +58,20 @@ void ApplyLetterCase(LineState& z) {
   z.upper_line = z.line;
   UpperInPlace(z.upper_line);
   switch (z.settings.case_mode) {
-    case 'K':
+    case CaseMode::kLower:
       LowerInPlace(z.line);
       break;
-    case 'G':
+    case CaseMode::kUpper:
       z.line = z.upper_line;
       break;
-    case 'N':
+    case CaseMode::kCapitalized:
       Capitalize(z.line, z.upper_line);
       break;
-    default:  // 'U': the line stays as it was typed, numbers included
+    case CaseMode::kUnchanged:  // as typed, numbers included
       return;
   }
   UpperHexDigits(z.line, z.upper_line);
-  if (z.settings.case_mode == 'K') UpperExponents(z.line, z.upper_line);
+  if (z.settings.case_mode == CaseMode::kLower) UpperExponents(z.line, z.upper_line);
 }
 
 }  // namespace literal

@@ -225,7 +225,7 @@ std::vector<SettingCase> AllSettings() {
 
 Settings AsSettings(const SettingCase& e) {
   Settings settings;
-  settings.case_mode = e.case_mode;
+  settings.case_mode = *CaseModeOfKey(e.case_mode);
   settings.compact = e.optimize;
   settings.indent = e.nesting;
   settings.convert_umlauts = e.umlauts;
