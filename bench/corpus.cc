@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/engine.h"
+#include "text/char_class.h"
 #include "text/strings.h"
 
 namespace bench {
@@ -224,7 +225,7 @@ Dictionary MostFrequentWords(const Lines& text, std::size_t count,
         continue;
       }
       std::size_t e = i;
-      while (e < line.size() && IsWordChar(UpCase(line[e]))) ++e;
+      while (e < line.size() && char_class::IsWordChar(UpCase(line[e]))) ++e;
       if (e - i <= kWordLength) {
         word.assign(line, i, e - i);
         WordCount& w = words[Upper(word)];

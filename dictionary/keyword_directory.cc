@@ -4,17 +4,14 @@
 
 #include "dos/files.h"
 #include "runtime/errors.h"
+#include "text/char_class.h"
 
 namespace {
 
 bool IsSeparatorChar(char c) { return c == '\\' || c == '/'; }
 
-bool IsDriveLetter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 bool StartsWithDrive(std::string_view path) {
-  return path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == ':';
+  return path.size() >= 2 && char_class::IsLetter(path[0]) && path[1] == ':';
 }
 
 char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? char(c - 0x20) : c; }

@@ -6,29 +6,19 @@
 // second filter only looks at what the first one kept, so both run in one
 // pass over the line.  A blank stays whatever its neighbours when dropping it
 // would join them into a comment opener.
-#include <array>
 #include <cstddef>
 #include <string>
 
 #include "engine/comment_scan.h"
 #include "engine/eight_bytes.h"
 #include "engine/engine.h"
+#include "text/char_class.h"
 
 namespace {
 
-// '0'..'9', 'A'..'Z', '_', 'a'..'z': what a blank may stand between.
-constexpr bool IsAlphaChar(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-         (c >= 'a' && c <= 'z') || c == '_';
+bool IsAlpha(unsigned char c) {
+  return (char_class::kTable[c] & char_class::kAlpha) != 0;
 }
-
-struct AlphaTable {
-  std::array<bool, 256> alpha{};
-  constexpr AlphaTable() {
-    for (int c = 0; c < 256; ++c) alpha[c] = IsAlphaChar(static_cast<char>(c));
-  }
-};
-constexpr AlphaTable kAlpha;
 
 }  // namespace
 
@@ -48,8 +38,8 @@ std::size_t CompactInto(const char* from, std::size_t n, char* to) {
     if (i == n) break;
     const unsigned char c = s[i];
     if (c == ' ') {
-      const bool right_not_alpha = i + 1 < n && !kAlpha.alpha[s[i + 1]];
-      const bool left_not_alpha = out > 0 && !kAlpha.alpha[o[out - 1]];
+      const bool right_not_alpha = i + 1 < n && !IsAlpha(s[i + 1]);
+      const bool left_not_alpha = out > 0 && !IsAlpha(o[out - 1]);
       if ((right_not_alpha || left_not_alpha) &&
           !(out > 0 && i + 1 < n &&
             JoinOpensComment(static_cast<char>(o[out - 1]),

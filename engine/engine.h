@@ -37,12 +37,6 @@ constexpr std::size_t kLineMargin = 1 + 80;
 // that memory stays within a few times the length of the longest line.
 constexpr std::size_t kLongLine = std::size_t{1} << 16;
 
-// '0'..'9', 'A'..'Z', '_': the identifier characters, tested against
-// upper_line.
-constexpr bool IsWordChar(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-
 // A run of identifier characters in upper_line: its first position (from 0) and
 // its length.
 struct WordRun {

@@ -11,31 +11,23 @@
 
 #include "engine/eight_bytes.h"
 #include "engine/engine.h"
+#include "text/char_class.h"
 
 namespace {
 
-// Per character, in one table entry: its upper-case form (low byte), whether
-// that is a letter of this stage (only 'A'..'Z': masked text, markers and code
-// page 437 letters are not) and whether it is a hexadecimal digit.
-constexpr unsigned kLetterBit = 0x100;
-constexpr unsigned kHexDigitBit = 0x200;
+// One table entry gives a character's upper-case form and whether it is a
+// letter (only ASCII ones: masked text, markers and code page 437 letters are
+// not) or a hexadecimal digit.
+using char_class::kHexDigit;
+using char_class::kLetter;
+using char_class::kTable;
 
-struct CharClassTable {
-  std::array<std::uint16_t, 256> kind{};
-  constexpr CharClassTable() {
-    for (unsigned c = 0; c < 256; ++c) {
-      const unsigned g = c >= 'a' && c <= 'z' ? c - 0x20 : c;
-      unsigned a = g;
-      if (g >= 'A' && g <= 'Z') a |= kLetterBit;
-      if ((g >= '0' && g <= '9') || (g >= 'A' && g <= 'F')) a |= kHexDigitBit;
-      kind[c] = static_cast<std::uint16_t>(a);
-    }
-  }
-};
-constexpr CharClassTable kCharClass;
+// kLetter shifted onto bit 5, the bit that makes a letter lower case.
+constexpr unsigned kLetterToLowerShift = 4;
+static_assert(kLetter >> kLetterToLowerShift == 0x20);
 
 inline unsigned char UpperOf(unsigned char c) {
-  return static_cast<unsigned char>(kCharClass.kind[c]);
+  return static_cast<unsigned char>(kTable[c]);
 }
 
 // Capitalized mode on eight characters at once, when no hexadecimal literal is open
@@ -73,23 +65,23 @@ void Capitalize(unsigned char* line, unsigned char* upper_line, std::size_t n) {
         !eight_bytes::Has(eight_bytes::Load(line + i), '$')) {
       letter_before =
           CapitalizeEight(line + i, upper_line + i, letter_before != 0)
-              ? kLetterBit
+              ? kLetter
               : 0;
       i += 8;
       continue;
     }
     const unsigned char c = line[i];
-    const unsigned a = kCharClass.kind[c];
+    const unsigned a = kTable[c];
     const auto upper_form = static_cast<unsigned char>(a);
     upper_line[i] = upper_form;
-    const unsigned letter = a & kLetterBit;
+    const unsigned letter = a & kLetter;
     // A letter behind a letter is lower case: bit 5 set.
     const auto spelling =
-        letter != 0
-            ? static_cast<unsigned char>(upper_form | (letter_before >> 3))
-            : c;
+        letter != 0 ? static_cast<unsigned char>(
+                          upper_form | (letter_before >> kLetterToLowerShift))
+                    : c;
     letter_before = letter;
-    in_hex = (in_hex && (a & kHexDigitBit) != 0) || c == '$';
+    in_hex = (in_hex && (a & kHexDigit) != 0) || c == '$';
     line[i] = in_hex ? upper_form : spelling;
     ++i;
   }
@@ -103,13 +95,13 @@ void LowerCase(unsigned char* line, unsigned char* upper_line, std::size_t n) {
   bool in_hex = false;
   for (std::size_t i = 0; i < n; ++i) {
     const unsigned char c = line[i];
-    const unsigned a = kCharClass.kind[c];
+    const unsigned a = kTable[c];
     const auto upper_form = static_cast<unsigned char>(a);
     upper_line[i] = upper_form;
-    in_hex = (in_hex && (a & kHexDigitBit) != 0) || c == '$';
+    in_hex = (in_hex && (a & kHexDigit) != 0) || c == '$';
     if (in_hex) {
       line[i] = upper_form;
-    } else if ((a & kLetterBit) != 0) {
+    } else if ((a & kLetter) != 0) {
       line[i] = upper_form | 0x20;
     }
     if (upper_form == 'E' && i > 0 && i + 1 < n) {

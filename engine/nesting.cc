@@ -20,6 +20,7 @@
 
 #include "engine/eight_bytes.h"
 #include "engine/engine.h"
+#include "text/char_class.h"
 
 namespace {
 
@@ -173,13 +174,9 @@ Keyword KeywordAt(const char* p, std::size_t n) {
   return kNoKeyword;
 }
 
-struct CharTable {
-  std::array<bool, 256> ch{};
-  constexpr CharTable() {
-    for (int c = 0; c < 256; ++c) ch[c] = IsWordChar(static_cast<char>(c));
-  }
-};
-constexpr CharTable kChars;
+bool IsWordChar(unsigned char c) {
+  return (char_class::kTable[c] & char_class::kWord) != 0;
+}
 
 // What one scan of upper_line finds.
 struct Findings {
@@ -201,14 +198,15 @@ void ScanWords(const std::string& upper_line, Findings& b,
   while (i < n) {
     while (i + 8 <= n && eight_bytes::NoText(eight_bytes::Load(s + i))) i += 8;
     if (i == n) break;
-    if (!kChars.ch[s[i]]) {
-      b.visible |= s[i] - 33u < 94u;
+    const std::uint16_t a = char_class::kTable[s[i]];
+    if ((a & char_class::kWord) == 0) {
+      b.visible |= (a & char_class::kVisible) != 0;
       ++i;
       continue;
     }
     b.visible = true;
     const std::size_t start = i;
-    while (i < n && kChars.ch[s[i]]) ++i;
+    while (i < n && IsWordChar(s[i])) ++i;
     const std::size_t length = i - start;
     if (record_runs) runs.push_back({start, length});
     if (length >= 3 && i < n && s[i] == ';' && s[i - 1] == 'D' &&

@@ -1,27 +1,25 @@
 // Dictionary spelling: every word of the program text that the dictionary
 // holds is written in the dictionary's spelling.  The words are looked up in
 // the pass's hash index, which finds what the binary search finds.
-#include <array>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
 
 #include "engine/eight_bytes.h"
 #include "engine/engine.h"
+#include "text/char_class.h"
 
 namespace {
 
-struct Tables {
-  std::array<bool, 256> letter{};
-  std::array<bool, 256> ch{};
-  constexpr Tables() {
-    for (int c = 0; c < 256; ++c) {
-      letter[c] = c >= 'A' && c <= 'Z';
-      ch[c] = IsWordChar(static_cast<char>(c));
-    }
-  }
-};
-constexpr Tables kTables;
+// A word of upper_line begins at a letter and takes the identifier
+// characters behind it.
+bool IsLetter(unsigned char c) {
+  return (char_class::kTable[c] & char_class::kUpperLetter) != 0;
+}
+
+bool IsWordChar(unsigned char c) {
+  return (char_class::kTable[c] & char_class::kWord) != 0;
+}
 
 }  // namespace
 
@@ -35,11 +33,11 @@ void SpellKeywords(LineState& z) {
     // A word begins at a letter, whatever stands in front of it.
     while (p + 8 <= last && eight_bytes::NoText(eight_bytes::Load(s + p)))
       p += 8;
-    while (p < last && !kTables.letter[s[p]]) ++p;
-    if (!kTables.letter[s[p]]) return;
+    while (p < last && !IsLetter(s[p])) ++p;
+    if (!IsLetter(s[p])) return;
     const std::size_t m = p;
     ++p;
-    while (p < n && kTables.ch[s[p]]) ++p;
+    while (p < n && IsWordChar(s[p])) ++p;
     if (p - m <= kWordLength) {
       const std::string_view id(z.upper_line.data() + m, p - m);
       if (const std::size_t k = z.key_index.Find(id); k != 0) {
@@ -58,7 +56,7 @@ void SpellKeywordsInRuns(LineState& z) {
   for (const WordRun& l : z.runs) {
     const std::size_t end = l.start + l.length;
     std::size_t m = l.start;
-    while (m < end && !kTables.letter[s[m]]) ++m;
+    while (m < end && !IsLetter(s[m])) ++m;
     if (m == end || end - m > kWordLength) continue;
     const std::string_view id(z.upper_line.data() + m, end - m);
     if (const std::size_t k = z.key_index.Find(id); k != 0) {

@@ -4,11 +4,10 @@
 #include <cstdio>
 
 #include "engine/engine.h"
+#include "text/char_class.h"
 #include "text/strings.h"
 
 namespace {
-
-bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
 bool HasBit7(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
@@ -76,11 +75,11 @@ void SpellKeywords(ListingState& z) {
   bool marked = false;
   std::size_t P = 0;
   while (P + 1 < n) {
-    while (P + 1 < n && !IsLetter(upper_line[P])) ++P;
-    if (!IsLetter(upper_line[P])) break;
+    while (P + 1 < n && !char_class::IsUpperLetter(upper_line[P])) ++P;
+    if (!char_class::IsUpperLetter(upper_line[P])) break;
     const std::size_t M = P;
     ++P;
-    while (P < n && IsWordChar(upper_line[P])) ++P;
+    while (P < n && char_class::IsWordChar(upper_line[P])) ++P;
     const std::string_view word(upper_line.data() + M, P - M);
     if (word.size() <= kWordLength && FindKey(z.dictionary, word) != 0) {
       // Room for a pair of double strikes around each word still to come (a

@@ -10,6 +10,13 @@
 
 namespace literal {
 
+// '0'..'9', 'A'..'Z', '_': the identifier characters of upper_line.  Written
+// out here rather than read from text/char_class.h, so that a wrong class in
+// that table makes the stages and their literal forms disagree.
+constexpr bool IsWordChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
 void Mask(LineState& z);
 void CompactBlanks(LineState& z);
 void ApplyLetterCase(LineState& z);
