@@ -22,6 +22,7 @@
 #include "dictionary/key_index.h"
 #include "engine/comment_scan.h"
 #include "engine/settings.h"
+#include "engine/word_scan.h"
 
 namespace dos {
 class TextFile;
@@ -36,13 +37,6 @@ constexpr std::size_t kLineMargin = 1 + 80;
 // (which then scans the line again) and no work space after it is done, so
 // that memory stays within a few times the length of the longest line.
 constexpr std::size_t kLongLine = std::size_t{1} << 16;
-
-// A run of identifier characters in upper_line: its first position (from 0) and
-// its length.
-struct WordRun {
-  std::size_t start;
-  std::size_t length;
-};
 
 struct LineState {
   // The dictionary must not change while the state lives (a load never runs

@@ -18,9 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/eight_bytes.h"
 #include "engine/engine.h"
-#include "text/char_class.h"
+#include "engine/word_scan.h"
 
 namespace {
 
@@ -174,10 +173,6 @@ Keyword KeywordAt(const char* p, std::size_t n) {
   return kNoKeyword;
 }
 
-bool IsWordChar(unsigned char c) {
-  return (char_class::kTable[c] & char_class::kWord) != 0;
-}
-
 // What one scan of upper_line finds.
 struct Findings {
   bool visible = false;        // a character from 33 to 126
@@ -192,31 +187,20 @@ struct Findings {
 void ScanWords(const std::string& upper_line, Findings& b,
                std::vector<WordRun>& runs, bool record_runs) {
   runs.clear();
-  const auto* s = reinterpret_cast<const unsigned char*>(upper_line.data());
+  const char* const s = upper_line.data();
   const std::size_t n = upper_line.size();
-  std::size_t i = 0;
-  while (i < n) {
-    while (i + 8 <= n && eight_bytes::NoText(eight_bytes::Load(s + i))) i += 8;
-    if (i == n) break;
-    const std::uint16_t a = char_class::kTable[s[i]];
-    if ((a & char_class::kWord) == 0) {
-      b.visible |= (a & char_class::kVisible) != 0;
-      ++i;
-      continue;
-    }
-    b.visible = true;
-    const std::size_t start = i;
-    while (i < n && IsWordChar(s[i])) ++i;
-    const std::size_t length = i - start;
-    if (record_runs) runs.push_back({start, length});
+  b.visible = ScanWordRuns(upper_line, [&](WordRun run) {
+    if (record_runs) runs.push_back(run);
+    const std::size_t start = run.start;
+    const std::size_t length = run.length;
+    const std::size_t i = start + length;
     if (length >= 3 && i < n && s[i] == ';' && s[i - 1] == 'D' &&
         s[i - 2] == 'N' && s[i - 3] == 'E') {
       b.end_semicolon = true;
     }
-    if (length < 3 || length > 14) continue;
-    const Keyword w =
-        KeywordAt(reinterpret_cast<const char*>(s) + start, length);
-    if (w == kNoKeyword) continue;
+    if (length < 3 || length > 14) return;
+    const Keyword w = KeywordAt(s + start, length);
+    if (w == kNoKeyword) return;
     if ((b.seen >> w & 1u) == 0) {
       b.seen |= 1u << w;
       b.first[w] = static_cast<std::uint32_t>(start + 1);
@@ -225,7 +209,7 @@ void ScanWords(const std::string& upper_line, Findings& b,
       ++b.count;
     else if (w <= kEnd)
       --b.count;
-  }
+  });
 }
 
 // Deeper than this the count has gone wrong (below zero it wraps to a large

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/engine.h"
-#include "text/char_class.h"
+#include "engine/word_scan.h"
 #include "text/strings.h"
 
 namespace {
@@ -66,34 +66,28 @@ void Mask(ListingState& z) {
 void SpellKeywords(ListingState& z) {
   // The words are found in upper_line as it stands, and the marked line is
   // built anew beside it: inserting into the line word by word would cost time
-  // in proportion to the square of its length.  0-based; the framing blank at
-  // the end stops every word, so the last position never starts one.
+  // in proportion to the square of its length.
   const std::string& upper_line = z.upper_line;
   const std::size_t n = upper_line.size();
   std::string out;
   std::size_t taken = 0;  // z.line[0, taken) stands in out
   bool marked = false;
-  std::size_t P = 0;
-  while (P + 1 < n) {
-    while (P + 1 < n && !char_class::IsUpperLetter(upper_line[P])) ++P;
-    if (!char_class::IsUpperLetter(upper_line[P])) break;
-    const std::size_t M = P;
-    ++P;
-    while (P < n && char_class::IsWordChar(upper_line[P])) ++P;
-    const std::string_view word(upper_line.data() + M, P - M);
-    if (word.size() <= kWordLength && FindKey(z.dictionary, word) != 0) {
-      // Room for a pair of double strikes around each word still to come (a
-      // word and the character that ends it take two places at least) on top
-      // of the room the line had, so that the new line never moves.
-      if (!marked) out.reserve(z.line.capacity() + (n - M) + 2);
-      marked = true;
-      out.append(z.line, taken, M - taken);
-      out.push_back(kDoubleStrike);
-      out.append(z.line, M, P - M);
-      out.push_back(kDoubleStrike);
-      taken = P;
-    }
-  }
+  ScanWordRuns(upper_line, [&](WordRun run) {
+    const WordRun word = WordOfRun(upper_line, run);
+    if (word.length == 0 || word.length > kWordLength) return;
+    const std::string_view id(upper_line.data() + word.start, word.length);
+    if (FindKey(z.dictionary, id) == 0) return;
+    // Room for a pair of double strikes around each word still to come (a
+    // word and the character that ends it take two places at least) on top
+    // of the room the line had, so that the new line never moves.
+    if (!marked) out.reserve(z.line.capacity() + (n - word.start) + 2);
+    marked = true;
+    out.append(z.line, taken, word.start - taken);
+    out.push_back(kDoubleStrike);
+    out.append(z.line, word.start, word.length);
+    out.push_back(kDoubleStrike);
+    taken = word.start + word.length;
+  });
   if (!marked) return;
   out.append(z.line, taken, std::string::npos);
   z.line.swap(out);
