@@ -28,6 +28,7 @@ set(CORE_SOURCES
   engine/masking.cc
   engine/nesting.cc
   engine/pass.cc
+  engine/pipeline.cc
   engine/spelling.cc
   rewrite/work_file.cc
   runtime/errors.cc

@@ -12,6 +12,7 @@
 #include "engine/comment_scan.h"
 #include "engine/eight_bytes.h"
 #include "engine/engine.h"
+#include "engine/pipeline.h"
 #include "text/char_class.h"
 
 namespace {
@@ -20,8 +21,8 @@ bool IsAlpha(unsigned char c) {
   return (char_class::kTable[c] & char_class::kAlpha) != 0;
 }
 
-}  // namespace
-
+// Compacts the n characters at from into to (which may be from) and returns
+// how many it kept.
 std::size_t CompactInto(const char* from, std::size_t n, char* to) {
   const auto* s = reinterpret_cast<const unsigned char*>(from);
   const auto* o = reinterpret_cast<const unsigned char*>(to);
@@ -50,6 +51,22 @@ std::size_t CompactInto(const char* from, std::size_t n, char* to) {
     to[out++] = static_cast<char>(c);
   }
   return out;
+}
+
+}  // namespace
+
+FramedLine CompactAndFrame(LineState& z, MaskedLine masked) {
+  // Compacted in the work buffer, framed there, and then exchanged with the
+  // line: the line is never copied.
+  char* const text = z.buffer.data() + 1;
+  const std::size_t length =
+      z.settings.compact ? CompactInto(text, masked.length, text)
+                         : masked.length;
+  z.buffer.resize(length + 2);
+  z.buffer.front() = ' ';
+  z.buffer.back() = ' ';
+  z.line.swap(z.buffer);
+  return {z.line};
 }
 
 void CompactBlanks(LineState& z) {

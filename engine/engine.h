@@ -49,11 +49,10 @@ struct LineState {
   long long line_count = 0;              // lines read in this pass
   std::string line;                      // the line being transformed
   std::string upper_line;                // upper-case copy of line
-  // Work space of the stages, kept from line to line.
+  // Work space of the stages, kept from line to line; what of it holds the
+  // line at each step says the pipeline's hand-offs (engine/pipeline.h).
   std::string buffer;
-  // The runs of upper_line as IndentByNesting leaves it.
   std::vector<WordRun> runs;
-  bool runs_recorded = false;    // runs holds every run (not for long lines)
   bool in_record = false;        // inside a record, object or class declaration
   bool in_declarations = false;  // inside a VAR, CONST or LABEL section
 
@@ -62,38 +61,20 @@ struct LineState {
   KeyIndex key_index;  // the lookup of the dictionary stage
 };
 
-// The stages, in the order of the pipeline (TransformLine); the tests and the
-// benchmarks call them one by one.
+// The stages one by one on the whole line state, for the tests and the
+// benchmarks; the pipeline (engine/pipeline.h) calls their typed forms.
 void Mask(LineState& z);             // masking of strings and comments
 void CompactBlanks(LineState& z);    // blank compaction
 void ApplyLetterCase(LineState& z);  // case normalisation
 void IndentByNesting(LineState& z);  // nesting and indentation
 void SpellKeywords(LineState& z);    // dictionary spelling
 
-// The pipeline's own forms of the first stages, which spare it copies:
-// MaskIntoBuffer masks z.line into z.buffer from its second character on,
-// leaving room for the framing blanks and the indentation (z.line stays as
-// it is), and returns the length of the masked line; CompactInto compacts the n
-// characters at from into to (which may be from) and returns how many it kept.
-std::size_t MaskIntoBuffer(LineState& z);
-std::size_t CompactInto(const char* from, std::size_t n, char* to);
-
-// SpellKeywords on the runs of z.runs, which the nesting stage found in
-// upper_line as it leaves it: the pipeline's way when the nesting stage has
-// run.
-void SpellKeywordsInRuns(LineState& z);
-
 // The 7-bit German substitute of the Amstrad CPC character set as its code
 // page 437 umlaut; any other character as it is.
 char ConvertUmlaut(char c);
 
-// Removes the masks and markers from z.line.
+// Removes the masks and markers from line.
 void Unmask(std::string& line);
-
-// Transforms z.line in place through every stage; does not write it.
-void TransformLine(LineState& z);
-// Transforms z.line and writes it to target as one line.
-void TranslateLine(LineState& z, dos::TextFile& target);
 
 // The pass: reads source line by line, writes every transformed line to target,
 // stops at the end of the input or after a line that reads "END.".  target

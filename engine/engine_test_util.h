@@ -10,6 +10,7 @@
 
 #include "dictionary/dictionary.h"
 #include "engine/engine.h"
+#include "engine/pipeline.h"
 #include "engine/settings.h"
 #include "text/strings.h"
 

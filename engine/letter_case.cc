@@ -11,6 +11,7 @@
 
 #include "engine/eight_bytes.h"
 #include "engine/engine.h"
+#include "engine/pipeline.h"
 #include "text/char_class.h"
 
 namespace {
@@ -117,10 +118,10 @@ void LowerCase(unsigned char* line, unsigned char* upper_line, std::size_t n) {
 
 }  // namespace
 
-void ApplyLetterCase(LineState& z) {
-  const std::size_t n = z.line.size();
+CasedLine CaseLine(LineState& z, FramedLine framed) {
+  const std::size_t n = framed.line.size();
   z.upper_line.resize(n);
-  auto* line = reinterpret_cast<unsigned char*>(z.line.data());
+  auto* line = reinterpret_cast<unsigned char*>(framed.line.data());
   auto* upper_line = reinterpret_cast<unsigned char*>(z.upper_line.data());
   switch (z.settings.case_mode) {
     case CaseMode::kCapitalized:
@@ -138,4 +139,7 @@ void ApplyLetterCase(LineState& z) {
       for (std::size_t i = 0; i < n; ++i) upper_line[i] = UpperOf(line[i]);
       break;
   }
+  return {framed.line, z.upper_line};
 }
+
+void ApplyLetterCase(LineState& z) { CaseLine(z, FramedLine{z.line}); }

@@ -4,8 +4,9 @@
 
 #include "engine/comment_scan.h"
 #include "engine/engine.h"
+#include "engine/pipeline.h"
 
-std::size_t MaskIntoBuffer(LineState& z) {
+MaskedLine MaskLine(LineState& z) {
   const std::size_t n = z.line.size();
   // Every character may need a marker; a long line gets only the room its
   // characters can need, so that it does not touch twice its length.  Behind
@@ -17,11 +18,11 @@ std::size_t MaskIntoBuffer(LineState& z) {
           : 2 * n;
   if (z.buffer.size() < 1 + room + kLineMargin)
     z.buffer.resize(1 + room + kLineMargin);
-  return MaskText(z.line.data(), n, z.open_text, z.settings.convert_umlauts,
-                  z.buffer.data() + 1);
+  return {MaskText(z.line.data(), n, z.open_text, z.settings.convert_umlauts,
+                   z.buffer.data() + 1)};
 }
 
 void Mask(LineState& z) {
-  const std::size_t length = MaskIntoBuffer(z);
-  z.line.assign(z.buffer.data() + 1, length);
+  const MaskedLine masked = MaskLine(z);
+  z.line.assign(z.buffer.data() + 1, masked.length);
 }

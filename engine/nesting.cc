@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/pipeline.h"
 #include "engine/word_scan.h"
 
 namespace {
@@ -220,13 +221,21 @@ constexpr std::uint8_t kMaxDepth = 60;
 constexpr unsigned kMaxIndentation = 80;
 
 struct NestingStage {
-  explicit NestingStage(LineState& state) : z(state), old_depth(state.depth) {
-    // A run every two characters would take eight times the line's length.
-    z.runs_recorded = z.upper_line.size() <= kLongLine;
-    ScanWords(z.upper_line, b, z.runs, z.runs_recorded);
+  NestingStage(LineState& state, CasedLine cased)
+      : z(state),
+        line(cased.line),
+        upper_line(cased.upper_line),
+        // A run every two characters would take eight times the line's
+        // length.
+        record_runs(upper_line.size() <= kLongLine),
+        old_depth(state.depth) {
+    ScanWords(upper_line, b, z.runs, record_runs);
   }
 
   LineState& z;
+  std::string& line;
+  std::string& upper_line;
+  const bool record_runs;
   std::uint8_t old_depth;
   Findings b;
   int indentation = -1;  // the blanks of the last re-indentation, if any
@@ -234,7 +243,7 @@ struct NestingStage {
   // The keyword's first occurrence in the line is a whole word.
   bool Seen(Keyword w) const {
     return (b.seen >> w & 1u) != 0 &&
-           z.upper_line.find(kKeywordText[w]) + 1 == b.first[w];
+           upper_line.find(kKeywordText[w]) + 1 == b.first[w];
   }
 
   template <std::size_t N>
@@ -277,9 +286,9 @@ struct NestingStage {
   // the upper-case form of the line, and the runs found move with the text.
   void ApplyIndentation() {
     if (indentation < 0) return;
-    Reindent(z.line, static_cast<std::size_t>(indentation));
+    Reindent(line, static_cast<std::size_t>(indentation));
     const std::ptrdiff_t gone =
-        Reindent(z.upper_line, static_cast<std::size_t>(indentation));
+        Reindent(upper_line, static_cast<std::size_t>(indentation));
     if (gone == 0) return;
     for (WordRun& l : z.runs) {
       l.start =
@@ -376,8 +385,17 @@ void NestingTests(NestingStage& s) {
 
 }  // namespace
 
-void IndentByNesting(LineState& z) {
-  NestingStage s(z);
+NestedLine IndentLine(LineState& z, CasedLine cased) {
+  NestingStage s(z, cased);
   NestingTests(s);
   s.ApplyIndentation();
+  return {cased.line, cased.upper_line, s.record_runs ? &z.runs : nullptr};
+}
+
+NestedLine SkipNesting(CasedLine cased) {
+  return {cased.line, cased.upper_line, nullptr};
+}
+
+void IndentByNesting(LineState& z) {
+  IndentLine(z, CasedLine{z.line, z.upper_line});
 }

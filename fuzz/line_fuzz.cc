@@ -27,6 +27,7 @@
 #include "dos/files.h"
 #include "dos/text_file.h"
 #include "engine/engine.h"
+#include "engine/pipeline.h"
 #include "fuzz/fuzz_files.h"
 #include "fuzz/model.h"
 #include "runtime/errors.h"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/pipeline.h"
 #include "engine/engine_test_util.h"
 #include "engine/literal/literal.h"
 #include "text/strings.h"

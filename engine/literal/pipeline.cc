@@ -23,14 +23,16 @@ void Unmask(std::string& line) {
 
 void TransformLine(LineState& z) {
   if (z.line.empty()) return;
-  literal::Mask(z);
+  // The steps of the engine's pipeline (engine/pipeline.h), each named by the
+  // hand-off that it leaves in z.line and z.upper_line.
+  literal::Mask(z);  // MaskedLine
   if (z.settings.compact) literal::CompactBlanks(z);
-  z.line = " " + z.line + " ";
+  z.line = " " + z.line + " ";  // FramedLine
   literal::ApplyLetterCase(z);
-  z.upper_line = Upper(z.line);
+  z.upper_line = Upper(z.line);  // CasedLine
   if (z.settings.indent) literal::IndentByNesting(z);
-  z.upper_line = Upper(z.line);
-  literal::SpellKeywords(z);
+  z.upper_line = Upper(z.line);  // NestedLine, without runs
+  literal::SpellKeywords(z);     // SpelledLine
   z.line.erase(0, 1);
   z.line.pop_back();
   literal::Unmask(z.line);
