@@ -16,7 +16,8 @@
 // blanks of the program text, nor at the start of a line when it is
 // re-indented; letters of the program text upper-cased; umlaut substitutes of
 // strings converted when that is on) every output line equals its input
-// line, and an empty line stays empty.
+// line, and an empty line stays empty; and every output line is what the
+// literal forms of the stages (engine/literal/) make of its input line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,7 +28,7 @@
 #include "dos/files.h"
 #include "dos/text_file.h"
 #include "engine/engine.h"
-#include "engine/pipeline.h"
+#include "engine/literal/literal.h"
 #include "fuzz/fuzz_files.h"
 #include "fuzz/model.h"
 #include "runtime/errors.h"
@@ -143,6 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                        lines[0].more == lines[0].text.size() + 1 &&
                        text[lines[0].text.size()] == '\n';
   const std::string_view line_end = lf_file ? "\n" : "\r\n";
+  LineState literal_state(settings, dictionary);
   std::size_t pos = 0;
   for (std::size_t n = 0; n < static_cast<std::size_t>(read_count); ++n) {
     const std::size_t end = out.find(line_end, pos);
@@ -157,6 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     }
     if (norm_on(in) != norm_off(line))
       LookupResult("text changed", n + 1, in, line);
+    literal_state.line = in;
+    literal::TransformLine(literal_state);
+    if (line != literal_state.line)
+      LookupResult("not what the literal pipeline makes", n + 1, in, line);
     const bool last = n + 1 == static_cast<std::size_t>(read_count);
     if (line == "END." && !last) {
       LookupResult("pass went on behind END.", n + 1, in, line);
