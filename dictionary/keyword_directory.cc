@@ -4,6 +4,7 @@
 
 #include "dos/files.h"
 #include "runtime/errors.h"
+#include "text/strings.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ bool IsDriveLetter(char c) {
 bool StartsWithDrive(std::string_view path) {
   return path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == ':';
 }
-
-char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? char(c - 0x20) : c; }
 
 // A directory path without its trailing separator; a root ("C:\") keeps only
 // the drive ("C:"), so that "\TP.KEY" appended to it names the root again.
@@ -45,7 +44,7 @@ std::string CurrentDirectoryOf(char drive) {
   const std::string before = dos::GetDir();
   const std::string drive_only = {drive, ':'};
   if (!StartsWithDrive(before)) return drive_only;
-  if (UpperChar(before[0]) == UpperChar(drive)) return before;
+  if (UpCase(before[0]) == UpCase(drive)) return before;
   if (dos::ChDir(drive_only) != dos::kOk) return drive_only;
   const std::string there = dos::GetDir();
   dos::Check(dos::ChDir(before), "Schluesselverzeichnis");

@@ -11,6 +11,7 @@
 #include "dos/host_path.h"
 #include "dos/name_list.h"
 #include "runtime/errors.h"
+#include "text/strings.h"
 
 namespace dos {
 
@@ -35,10 +36,6 @@ std::string_view WithoutPadding(std::string_view s) {
   return s;
 }
 
-char UpperChar(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c;
-}
-
 // One part of a pattern against one part of a name: '*' takes the rest of
 // the part, '?' one character (or none once the name part has ended).
 bool PartMatches(std::string_view name_pattern, std::string_view part) {
@@ -49,7 +46,7 @@ bool PartMatches(std::string_view name_pattern, std::string_view part) {
       if (n < part.size()) ++n;
       continue;
     }
-    if (n >= part.size() || UpperChar(m) != UpperChar(part[n])) return false;
+    if (n >= part.size() || UpCase(m) != UpCase(part[n])) return false;
     ++n;
   }
   return n == part.size();

@@ -7,6 +7,7 @@
 
 #include "dos/host_path.h"
 #include "text/cp437.h"
+#include "text/strings.h"
 
 namespace dos {
 
@@ -15,14 +16,6 @@ namespace {
 std::unique_ptr<host::NameList>& Held() {
   static std::unique_ptr<host::NameList> list;
   return list;
-}
-
-std::string UpperChar(std::string_view s) {
-  std::string g(s);
-  for (char& c : g) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
-  }
-  return g;
 }
 
 std::string WorkingDirectory() {
@@ -42,9 +35,9 @@ HeldDirectoryListing::HeldDirectoryListing() {
   while (const dirent* e = ::readdir(d)) {
     // Under the screen's form too, where a typed name may ask for it.
     const std::string name = e->d_name;
-    const std::string upper = UpperChar(name);
+    const std::string upper = Upper(name);
     list->names[upper].push_back(name);
-    const std::string on_screen = UpperChar(cp437::FromHostName(name));
+    const std::string on_screen = Upper(cp437::FromHostName(name));
     if (on_screen != upper) list->names[on_screen].push_back(name);
   }
   ::closedir(d);
@@ -57,7 +50,7 @@ namespace host {
 
 const std::vector<std::string>* NameList::Variants(
     std::string_view name) const {
-  const auto it = names.find(UpperChar(name));
+  const auto it = names.find(Upper(name));
   return it == names.end() ? nullptr : &it->second;
 }
 

@@ -17,6 +17,7 @@
 #include "dos/name_list.h"
 #include "runtime/errors.h"
 #include "text/cp437.h"
+#include "text/strings.h"
 
 namespace dos {
 
@@ -100,8 +101,7 @@ std::string DriveDir(const DriveTable& drives, int d) {
 // A leading "X:" of a DOS path: the drive number, or kNoDrive.
 int DriveOf(std::string_view path) {
   if (path.size() < 2 || path[1] != ':') return kNoDrive;
-  const char c = path[0];
-  if (c >= 'a' && c <= 'z') return c - 'a';
+  const char c = UpCase(path[0]);
   if (c >= 'A' && c <= 'Z') return c - 'A';
   return kNoDrive;
 }
@@ -205,10 +205,7 @@ bool SameName(std::string_view entry, std::string_view name) {
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 0x20);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 0x20);
-    if (x != y) return false;
+    if (UpCase(a[i]) != UpCase(b[i])) return false;
   }
   return true;
 }
