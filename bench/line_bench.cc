@@ -235,7 +235,7 @@ void BM_ProcessFile(benchmark::State& state) {
     }
     // A line that comes out as "END." ends the pass: only the lines read
     // are counted.
-    read_count = ProcessFile(source, target, settings, Dictionary300());
+    read_count = RunPass(source, target, settings, Dictionary300());
     source.Close();
     target.Close();
   }

@@ -114,6 +114,3 @@ void TranslateLine(LineState& z, dos::TextFile& target);
 // is checked (fatal on failure).
 long long RunPass(dos::TextFile& source, dos::TextFile& target,
                   const Settings& settings, const Dictionary& dictionary);
-// RunPass, then the count message on the console.
-long long ProcessFile(dos::TextFile& source, dos::TextFile& target,
-                      const Settings& settings, const Dictionary& dictionary);

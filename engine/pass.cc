@@ -1,10 +1,8 @@
 // The pass over one source file and the pipeline of stages for one line.
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "dos/text_file.h"
 #include "engine/eight_bytes.h"
 #include "engine/engine.h"
@@ -87,16 +85,6 @@ void TranslateLine(LineState& z, dos::TextFile& target) {
   dos::Check(target.WriteLine(z.line), "Zeile_Uebersetzen");
 }
 
-namespace {
-
-std::string LineCountMessage(long long line_count) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%6lld", line_count);
-  return std::string(buf) + " Zeilen";
-}
-
-}  // namespace
-
 long long RunPass(dos::TextFile& source, dos::TextFile& target,
                   const Settings& settings, const Dictionary& dictionary) {
   LineState z(settings, dictionary);
@@ -115,12 +103,4 @@ long long RunPass(dos::TextFile& source, dos::TextFile& target,
     if (z.line == "END.") break;
   }
   return z.line_count;
-}
-
-long long ProcessFile(dos::TextFile& source, dos::TextFile& target,
-                      const Settings& settings, const Dictionary& dictionary) {
-  const long long line_count = RunPass(source, target, settings, dictionary);
-  console::Write(LineCountMessage(line_count));
-  console::WriteLn();
-  return line_count;
 }

@@ -10,6 +10,7 @@
 #include "runtime/errors.h"
 #include "runtime/signals.h"
 #include "text/cp437.h"
+#include "ui/line_count.h"
 
 namespace {
 
@@ -60,8 +61,8 @@ long long RewriteFile(const std::string& file_name, const Settings& settings,
   dos::TextFile source;
   dos::TextFile target;
   Open(file_name, source, target);
-  const long long line_count =
-      ProcessFile(source, target, settings, dictionary);
+  const long long line_count = RunPass(source, target, settings, dictionary);
+  WriteLineCount(line_count);
   PutWorkFileInPlace(source, target);
   return line_count;
 }

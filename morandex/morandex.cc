@@ -13,6 +13,7 @@
 #include "runtime/errors.h"
 #include "startup/startup.h"
 #include "text/cp437.h"
+#include "ui/line_count.h"
 #include "ui/settings_menu.h"
 
 namespace {
@@ -34,7 +35,7 @@ void FlushToDisk(Morandex& m) {
 
 void RewriteSource(Morandex& m) {
   const dos::FatalSubject affected(ShownName(m), dos::Role::kRewrite);
-  ProcessFile(m.source, m.target, m.settings, m.dictionary);
+  WriteLineCount(RunPass(m.source, m.target, m.settings, m.dictionary));
   PutWorkFileInPlace(m.source, m.target);
   FlushToDisk(m);
 }
