@@ -33,9 +33,6 @@ std::size_t FindKey(const Dictionary& dictionary, std::string_view word) {
 
 namespace {
 
-dos::TextBuffer read_buffer;
-dos::TextBuffer write_buffer;
-
 // The distinct keys of a keyword file, at most as many as the dictionary
 // holds, each with the number it got when it was first seen.
 using KeyNumbers = std::map<WordString, std::uint32_t>;
@@ -80,7 +77,7 @@ void SaveKeys(const Dictionary& dictionary, const dos::TextFile& source,
     dos::Fatal(dos::kAccessDenied, "Save_Keys");  // read-only, as DOS shows it
   }
   dos::TextFile target;
-  target.Assign(WorkName(file_name), write_buffer);
+  target.Assign(WorkName(file_name));
   dos::Check(target.CreateNew(), "Save_Keys");
   for (std::size_t i = 1; i <= dictionary.count; ++i) {
     if (i == 1 || dictionary.keys[i] != dictionary.keys[i - 1]) {
@@ -95,7 +92,7 @@ void SaveKeys(const Dictionary& dictionary, const dos::TextFile& source,
 // tells what the file was when it was opened.
 LoadResult LoadFrom(Dictionary& dictionary, std::string_view file_name,
                     dos::TextFile& source, int* open_error) {
-  source.Assign(file_name, read_buffer);
+  source.Assign(file_name);
   if (const int e = source.Reset(); e != dos::kOk) {
     if (open_error != nullptr) *open_error = e;
     return LoadResult::kNotOpened;

@@ -1,4 +1,5 @@
-// Line-oriented DOS text files with caller-supplied buffers.
+// Line-oriented DOS text files, each read or written through a buffer of its
+// own.
 //
 // Reading: a line ends at CR, at CR LF, or at a lone LF; a Ctrl-Z ends the
 // text (the input counts as exhausted when the next byte is Ctrl-Z or there is
@@ -12,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,17 +34,16 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
   ~TextFile();  // closes without reporting; callers close explicitly
 
-  // Names the file and the buffer it is read or written through.
-  void Assign(std::string_view dos_path, TextBuffer& buffer);
+  // Names the file.  The buffer it is read or written through is made at the
+  // first Assign and kept for every later file of this object.
+  void Assign(std::string_view dos_path);
   // An open descriptor of the process (standard input or output) in the
   // place of a named file: open at once, for reading or writing; Close
   // flushes but leaves the descriptor open.
-  void AssignDescriptor(int fd, bool writing, std::string_view name,
-                        TextBuffer& buffer);
+  void AssignDescriptor(int fd, bool writing, std::string_view name);
   // Writing into memory: open at once; every byte written is appended to
   // sink by the time of Close.
-  void AssignMemory(std::string& sink, std::string_view name,
-                    TextBuffer& buffer);
+  void AssignMemory(std::string& sink, std::string_view name);
   const std::string& Name() const { return name_; }
   // The host path the file was opened or created under.
   const std::string& HostPath() const { return host_path_; }
@@ -101,7 +102,7 @@ class TextFile {
 
   std::string name_;
   std::string host_path_;
-  TextBuffer* buffer_ = nullptr;
+  std::unique_ptr<TextBuffer> buffer_;
   int fd_ = -1;
   struct stat opened_ {};
   bool writing_ = false;

@@ -14,10 +14,6 @@
 
 namespace {
 
-// The buffers live for the whole program, as the two text files do.
-dos::TextBuffer read_buffer;
-dos::TextBuffer write_buffer;
-
 void CollectNames(const char* extension, std::vector<std::string>& names) {
   dos::SearchRec rec;
   for (int err = dos::FindFirst(extension, 0, rec); err == dos::kOk;
@@ -28,11 +24,11 @@ void CollectNames(const char* extension, std::vector<std::string>& names) {
 
 void Open(const std::string& file_name, dos::TextFile& source,
           dos::TextFile& target) {
-  source.Assign(file_name, read_buffer);
+  source.Assign(file_name);
   dos::Check(source.Reset(), "Open");
   console::Write("Bearbeite : ");
   console::Write(cp437::FromHostName(file_name));
-  CreateWorkFile(target, write_buffer);
+  CreateWorkFile(target);
 }
 
 // The files rewritten are on the disk before the menu comes back or the

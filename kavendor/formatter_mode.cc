@@ -29,9 +29,6 @@ constexpr std::string_view kStandardInput = "-";
 constexpr const char* kStartKeys = "TP.KEY";
 constexpr const char* kFallbackKeys = "C:\\tp\\daten\\tp.key";
 
-dos::TextBuffer read_buffer;
-dos::TextBuffer write_buffer;
-
 Settings SettingsOf(const FormatterOptions& o) {
   Settings e;
   e.case_mode = o.case_mode;
@@ -74,10 +71,10 @@ void LoadKeys(const FormatterOptions& o, Dictionary& dictionary) {
 
 void OpenSource(dos::TextFile& in, const std::string& name) {
   if (name == kStandardInput) {
-    in.AssignDescriptor(STDIN_FILENO, false, "standard input", read_buffer);
+    in.AssignDescriptor(STDIN_FILENO, false, "standard input");
     return;
   }
-  in.Assign(name, read_buffer);
+  in.Assign(name);
   dos::Check(in.Reset(), "Open");
 }
 
@@ -97,7 +94,7 @@ void ToStdout(const std::string& name, const Settings& e,
   dos::TextFile in;
   dos::TextFile out;
   OpenSource(in, name);
-  out.AssignDescriptor(STDOUT_FILENO, true, "standard output", write_buffer);
+  out.AssignDescriptor(STDOUT_FILENO, true, "standard output");
   FormatText(in, out, e, dictionary);
 }
 
@@ -117,7 +114,7 @@ bool WouldChange(const std::string& name, const Settings& e,
   OpenSource(in, name);
   const std::string host_path = in.HostPath();
   std::string new_text;
-  out.AssignMemory(new_text, "memory", write_buffer);
+  out.AssignMemory(new_text, "memory");
   FormatText(in, out, e, dictionary);
   return new_text != Contents(host_path);
 }

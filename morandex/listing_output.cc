@@ -38,14 +38,14 @@ bool ExistingListing(const std::string& listing_name,
 
 void CreateListingFile(const std::string& listing_name,
                        const dos::TextFile& source, dos::TextFile& target,
-                       dos::TextBuffer& buffer, const char* step) {
+                       const char* step) {
   std::string host;
   struct stat present;
   // A new listing gets the permission bits any new file gets; one that
   // replaces another takes over that one's at the end.
   const unsigned mode =
       ExistingListing(listing_name, source, host, present, step) ? 0600 : 0666;
-  target.Assign(WorkName(listing_name), buffer);
+  target.Assign(WorkName(listing_name));
   dos::Check(target.CreateNew(mode), step);
 }
 

@@ -14,7 +14,7 @@
 // directory, the source itself.  An existing work file is error 80.
 void CreateListingFile(const std::string& listing_name,
                        const dos::TextFile& source, dos::TextFile& target,
-                       dos::TextBuffer& buffer, const char* step);
+                       const char* step);
 
 // Closes the complete work file and puts it in the place of listing_name, with
 // the owner, group and permission bits of the listing it replaces. listing_name

@@ -71,12 +71,12 @@ bool OpenAgain(Morandex& m) {
   // The listing is made beside the source, in a directory locked from here
   // until it is complete.
   m.locks.AddDirectoryOf(path);
-  m.source.Assign(path, m.read_buffer);
+  m.source.Assign(path);
   if (m.source.Reset() != dos::kOk) {
     m.locks.ReleaseAll();
     return false;
   }
   CreateListingFile(ListingName(m.file_name.view()), m.source, m.target,
-                    m.write_buffer, "Open_Again");
+                    "Open_Again");
   return true;
 }

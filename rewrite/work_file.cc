@@ -6,8 +6,8 @@
 
 bool IsWorkFileName(std::string_view name) { return Upper(name) == kWorkFile; }
 
-void CreateWorkFile(dos::TextFile& target, dos::TextBuffer& buffer) {
-  target.Assign(kWorkFile, buffer);
+void CreateWorkFile(dos::TextFile& target) {
+  target.Assign(kWorkFile);
   dos::Check(target.CreateNew(), "Open");
 }
 

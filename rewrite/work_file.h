@@ -19,7 +19,7 @@ bool IsWorkFileName(std::string_view name);
 // program did not create, a link, a pipe, a device, a directory) is never
 // opened nor changed: the program ends with error 80 (file exists) before
 // anything has changed.
-void CreateWorkFile(dos::TextFile& target, dos::TextBuffer& buffer);
+void CreateWorkFile(dos::TextFile& target);
 
 // After the pass over source: copies what the pass did not read (text behind
 // "END." or behind a Ctrl-Z) behind the rewritten lines, closes both files
