@@ -218,7 +218,7 @@ std::string Join(const std::string& dir, std::string_view name) {
 }
 
 std::string FindEntry(const std::string& dir, std::string_view name,
-                      HostPlace* findings) {
+                      HostPlace* findings, const DirectoryListing* listing) {
   HostPlace unused;
   HostPlace& b = findings != nullptr ? *findings : unused;
   b.last = LookupResult::kUnknown;
@@ -228,10 +228,10 @@ std::string FindEntry(const std::string& dir, std::string_view name,
   }
   b.error = errno;
   std::string best;
-  if (const NameList* held = HeldNames(dir)) {
-    // The held listing names the candidates; the disk confirms them.  The
-    // exact spelling has just been asked for.
-    if (const std::vector<std::string>* v = held->Variants(name)) {
+  if (listing != nullptr && listing->Lists(dir)) {
+    // The listing names the candidates; the disk confirms them.  The exact
+    // spelling has just been asked for.
+    if (const std::vector<std::string>* v = listing->Variants(name)) {
       struct stat st;
       for (const std::string& n : *v) {
         if (n != name && (best.empty() || n < best) &&
@@ -279,7 +279,8 @@ bool Stat(const HostPlace& place, struct stat& st) {
   return Lstat(place, st);
 }
 
-int Resolve(std::string_view dos_path, HostPlace& place) {
+int Resolve(std::string_view dos_path, HostPlace& place,
+            const DirectoryListing* listing) {
   std::string_view rest = dos_path;
   Anchor anchor;
   // What the lookup learns holds for the last name looked up, and so for the
@@ -297,7 +298,7 @@ int Resolve(std::string_view dos_path, HostPlace& place) {
       continue;
     }
     const std::string dir = anchor.path();
-    std::string entry = FindEntry(dir, part, &place);
+    std::string entry = FindEntry(dir, part, &place, listing);
     if (entry.empty()) {
       if (!last) return kPathNotFound;
       entry = part;  // a new name keeps the caller's spelling
@@ -313,9 +314,10 @@ int Resolve(std::string_view dos_path, HostPlace& place) {
 
 }  // namespace host
 
-int ResolvePath(std::string_view dos_path, std::string& host_path) {
+int ResolvePath(std::string_view dos_path, std::string& host_path,
+                const DirectoryListing* listing) {
   host::HostPlace place;
-  const int e = host::Resolve(dos_path, place);
+  const int e = host::Resolve(dos_path, place, listing);
   if (e == kOk) host_path = std::move(place.path);
   return e;
 }

@@ -43,9 +43,11 @@ inline std::size_t NoStopUntil(const char* buf, std::size_t i,
 
 TextFile::~TextFile() { CloseQuietly(); }
 
-void TextFile::Assign(std::string_view dos_path) {
+void TextFile::Assign(std::string_view dos_path,
+                      const DirectoryListing* listing) {
   CloseQuietly();
   name_ = std::string(dos_path);
+  listing_ = listing;
   host_path_.clear();
   if (!buffer_) buffer_ = std::make_unique<TextBuffer>();
   line_end_ = "\r\n";
@@ -83,7 +85,7 @@ int TextFile::Prepare(Op op, std::string& path) {
   if (const int f = AskFaultHook(op, name_); f != kOk) return f;
   CloseQuietly();
   if (name_.empty()) return kFileNotFound;
-  return ResolvePath(name_, path);
+  return ResolvePath(name_, path, listing_);
 }
 
 int TextFile::Reset() {

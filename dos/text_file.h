@@ -21,6 +21,8 @@
 
 namespace dos {
 
+class DirectoryListing;
+
 constexpr std::size_t kBufferSize = 8192;
 using TextBuffer = std::array<char, kBufferSize>;
 
@@ -35,8 +37,11 @@ class TextFile {
   ~TextFile();  // closes without reporting; callers close explicitly
 
   // Names the file.  The buffer it is read or written through is made at the
-  // first Assign and kept for every later file of this object.
-  void Assign(std::string_view dos_path);
+  // first Assign and kept for every later file of this object.  A listing,
+  // which must outlive the file's opens, names the candidates of the lookup
+  // of dos_path in its directory (see ResolvePath).
+  void Assign(std::string_view dos_path,
+              const DirectoryListing* listing = nullptr);
   // An open descriptor of the process (standard input or output) in the
   // place of a named file: open at once, for reading or writing; Close
   // flushes but leaves the descriptor open.
@@ -102,6 +107,7 @@ class TextFile {
 
   std::string name_;
   std::string host_path_;
+  const DirectoryListing* listing_ = nullptr;
   std::unique_ptr<TextBuffer> buffer_;
   int fd_ = -1;
   struct stat opened_ {};

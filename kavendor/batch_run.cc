@@ -23,12 +23,12 @@ void CollectNames(const char* extension, std::vector<std::string>& names) {
 }
 
 void Open(const std::string& file_name, dos::TextFile& source,
-          dos::TextFile& target) {
-  source.Assign(file_name);
+          dos::TextFile& target, const dos::DirectoryListing* listing) {
+  source.Assign(file_name, listing);
   dos::Check(source.Reset(), "Open");
   console::Write("Bearbeite : ");
   console::Write(cp437::FromHostName(file_name));
-  CreateWorkFile(target);
+  CreateWorkFile(target, listing);
 }
 
 // The files rewritten are on the disk before the menu comes back or the
@@ -53,10 +53,11 @@ std::vector<std::string> FindSourceFiles() {
 }
 
 long long RewriteFile(const std::string& file_name, const Settings& settings,
-                      const Dictionary& dictionary) {
+                      const Dictionary& dictionary,
+                      const dos::DirectoryListing* listing) {
   dos::TextFile source;
   dos::TextFile target;
-  Open(file_name, source, target);
+  Open(file_name, source, target, listing);
   const long long line_count = RunPass(source, target, settings, dictionary);
   WriteLineCount(line_count);
   PutWorkFileInPlace(source, target);
@@ -70,13 +71,13 @@ void RunBatch(const Settings& settings, const Dictionary& dictionary) {
   const std::vector<std::string> file_name = FindSourceFiles();
   // The run looks up TEMP.PAS and each name a few times: from one listing
   // of the directory, not from a scan for every lookup.
-  const dos::HeldDirectoryListing held;
+  const dos::DirectoryListing listing;
   bool written = false;
   for (const std::string& name : file_name) {
     if (written && signals::PendingBreak() != 0) FlushToDisk();
     console::HonourBreak();
     const dos::FatalSubject affected(name, dos::Role::kRewrite);
-    RewriteFile(name, settings, dictionary);
+    RewriteFile(name, settings, dictionary, &listing);
     written = true;
   }
   if (written) FlushToDisk();

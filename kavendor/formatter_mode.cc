@@ -135,7 +135,8 @@ int CheckFiles(const std::vector<std::string>& names, const Settings& e,
 // lock, so that the work file lies beside it as in a run of the menu; the
 // name keeps its spelling on disk.  Returns the directory's host path.
 std::string RewriteInPlace(const std::string& name, const Settings& e,
-                           const Dictionary& dictionary) {
+                           const Dictionary& dictionary,
+                           const dos::DirectoryListing& listing) {
   std::string dir, stem, ext;
   dos::FSplit(name, dir, stem, ext);
   const dos::FatalSubject subject(name, dos::Role::kRewrite, dir + kWorkFile);
@@ -147,9 +148,9 @@ std::string RewriteInPlace(const std::string& name, const Settings& e,
   {
     const dos::DirectoryLocks lock(".");
     std::string host_path;
-    dos::Check(dos::ResolvePath(stem + ext, host_path), "Open");
-    lines =
-        RewriteFile(host_path.substr(host_path.rfind('/') + 1), e, dictionary);
+    dos::Check(dos::ResolvePath(stem + ext, host_path, &listing), "Open");
+    lines = RewriteFile(host_path.substr(host_path.rfind('/') + 1), e,
+                        dictionary, &listing);
   }
   if (!dir.empty()) dos::Check(dos::ChDir(back), "Open");
   std::printf("Bearbeite : %s%6lld Zeilen\n", name.c_str(), lines);
@@ -176,12 +177,12 @@ int InPlace(std::vector<std::string> names, const Settings& e,
     lock.Add(".");
     names = SourceFilesOfDirectory();
   }
-  const dos::HeldDirectoryListing held;
+  const dos::DirectoryListing listing;
   std::set<std::string> written;
   for (const std::string& name : names) {
     if (signals::PendingBreak() != 0) Flush(written);
     console::HonourBreak();
-    written.insert(RewriteInPlace(name, e, dictionary));
+    written.insert(RewriteInPlace(name, e, dictionary, listing));
     std::fflush(stdout);
   }
   Flush(written);

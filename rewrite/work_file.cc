@@ -6,8 +6,9 @@
 
 bool IsWorkFileName(std::string_view name) { return Upper(name) == kWorkFile; }
 
-void CreateWorkFile(dos::TextFile& target) {
-  target.Assign(kWorkFile);
+void CreateWorkFile(dos::TextFile& target,
+                    const dos::DirectoryListing* listing) {
+  target.Assign(kWorkFile, listing);
   dos::Check(target.CreateNew(), "Open");
 }
 
