@@ -4,6 +4,7 @@
 
 #include "dos/files.h"
 #include "runtime/errors.h"
+#include "runtime/steps.h"
 #include "text/strings.h"
 
 namespace {
@@ -47,7 +48,7 @@ std::string CurrentDirectoryOf(char drive) {
   if (UpCase(before[0]) == UpCase(drive)) return before;
   if (dos::ChDir(drive_only) != dos::kOk) return drive_only;
   const std::string there = dos::GetDir();
-  dos::Check(dos::ChDir(before), "Schluesselverzeichnis");
+  dos::Check(dos::ChDir(before), steps::kKeywordDirectory);
   return there;
 }
 
@@ -57,7 +58,7 @@ bool AsShown(std::string_view directory, std::string& shown) {
   const std::string before = dos::GetDir();
   if (dos::ChDir(directory) != dos::kOk) return false;
   shown = dos::GetDir();
-  dos::Check(dos::ChDir(before), "Schluesselverzeichnis");
+  dos::Check(dos::ChDir(before), steps::kKeywordDirectory);
   return true;
 }
 

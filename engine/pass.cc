@@ -7,6 +7,7 @@
 #include "engine/eight_bytes.h"
 #include "engine/engine.h"
 #include "runtime/errors.h"
+#include "runtime/steps.h"
 #include "text/strings.h"
 
 namespace {
@@ -82,7 +83,7 @@ void TransformLine(LineState& z) {
 
 void TranslateLine(LineState& z, dos::TextFile& target) {
   TransformLine(z);
-  dos::Check(target.WriteLine(z.line), "Zeile_Uebersetzen");
+  dos::Check(target.WriteLine(z.line), steps::kTranslateLine);
 }
 
 long long RunPass(dos::TextFile& source, dos::TextFile& target,
@@ -91,9 +92,9 @@ long long RunPass(dos::TextFile& source, dos::TextFile& target,
   for (;;) {
     int err = dos::kOk;
     const bool at_end = source.Eof(err);
-    dos::Check(err, "Processfile");
+    dos::Check(err, steps::kProcessFile);
     if (at_end) break;
-    dos::Check(source.ReadLine(z.line), "Processfile");
+    dos::Check(source.ReadLine(z.line), steps::kProcessFile);
     // A file from a Linux tool keeps its line ends, so that a diff shows
     // only the lines that changed.
     if (++z.line_count == 1 && source.LastLineEnd() == dos::LineEnd::kLf) {

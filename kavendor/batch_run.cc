@@ -9,6 +9,7 @@
 #include "rewrite/work_file.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"
+#include "runtime/steps.h"
 #include "text/cp437.h"
 #include "ui/line_count.h"
 
@@ -25,7 +26,7 @@ void CollectNames(const char* extension, std::vector<std::string>& names) {
 void Open(const std::string& file_name, dos::TextFile& source,
           dos::TextFile& target, const dos::DirectoryListing* listing) {
   source.Assign(file_name, listing);
-  dos::Check(source.Reset(), "Open");
+  dos::Check(source.Reset(), steps::kOpen);
   console::Write("Bearbeite : ");
   console::Write(cp437::FromHostName(file_name));
   CreateWorkFile(target, listing);
@@ -35,7 +36,7 @@ void Open(const std::string& file_name, dos::TextFile& source,
 // program ends at a break.
 void FlushToDisk() {
   const dos::FatalSubject affected("", dos::Role::kFlush);
-  dos::Check(dos::FlushFileSystem("."), "Close");
+  dos::Check(dos::FlushFileSystem("."), steps::kClose);
 }
 
 }  // namespace

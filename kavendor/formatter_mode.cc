@@ -22,6 +22,7 @@
 #include "rewrite/work_file.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"
+#include "runtime/steps.h"
 
 namespace {
 
@@ -49,12 +50,12 @@ bool LoadOrFail(Dictionary& dictionary, const std::string& file,
     case LoadResult::kRead:
       return true;
     case LoadResult::kNotOpened:
-      if (must_open) dos::Fatal(open_error, "Lese_Schluessel");
+      if (must_open) dos::Fatal(open_error, steps::kReadKeys);
       return false;
     case LoadResult::kTooMany:
       // A dictionary without the user's words would give another text
       // than the menu, which refuses such a file.
-      dos::Fatal(dos::kNotEnoughMemory, "Lese_Schluessel");
+      dos::Fatal(dos::kNotEnoughMemory, steps::kReadKeys);
   }
   return false;
 }
@@ -75,16 +76,16 @@ void OpenSource(dos::TextFile& in, const std::string& name) {
     return;
   }
   in.Assign(name);
-  dos::Check(in.Reset(), "Open");
+  dos::Check(in.Reset(), steps::kOpen);
 }
 
 // The pass and the text behind it, as the menu's run writes them.
 void FormatText(dos::TextFile& in, dos::TextFile& out, const Settings& e,
                 const Dictionary& dictionary) {
   RunPass(in, out, e, dictionary);
-  dos::Check(in.CopyRestTo(out), "Processfile");
-  dos::Check(in.Close(), "Close");
-  dos::Check(out.Close(), "Zeile_Uebersetzen");
+  dos::Check(in.CopyRestTo(out), steps::kProcessFile);
+  dos::Check(in.Close(), steps::kClose);
+  dos::Check(out.Close(), steps::kTranslateLine);
 }
 
 void ToStdout(const std::string& name, const Settings& e,
@@ -102,7 +103,7 @@ void ToStdout(const std::string& name, const Settings& e,
 std::string Contents(const std::string& host_path) {
   std::ifstream in(host_path, std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  if (!in.good() && !in.eof()) dos::Fatal(dos::kDiskRead, "Processfile");
+  if (!in.good() && !in.eof()) dos::Fatal(dos::kDiskRead, steps::kProcessFile);
   return bytes;
 }
 
@@ -141,18 +142,18 @@ std::string RewriteInPlace(const std::string& name, const Settings& e,
   dos::FSplit(name, dir, stem, ext);
   const dos::FatalSubject subject(name, dos::Role::kRewrite, dir + kWorkFile);
   const std::string back = dos::GetDir();
-  if (!dir.empty()) dos::Check(dos::ChDir(dir), "Open");
+  if (!dir.empty()) dos::Check(dos::ChDir(dir), steps::kOpen);
   std::string host_dir;
-  dos::Check(dos::ResolvePath(".", host_dir), "Open");
+  dos::Check(dos::ResolvePath(".", host_dir), steps::kOpen);
   long long lines = 0;
   {
     const dos::DirectoryLocks lock(".");
     std::string host_path;
-    dos::Check(dos::ResolvePath(stem + ext, host_path, &listing), "Open");
+    dos::Check(dos::ResolvePath(stem + ext, host_path, &listing), steps::kOpen);
     lines = RewriteFile(host_path.substr(host_path.rfind('/') + 1), e,
                         dictionary, &listing);
   }
-  if (!dir.empty()) dos::Check(dos::ChDir(back), "Open");
+  if (!dir.empty()) dos::Check(dos::ChDir(back), steps::kOpen);
   std::printf("Bearbeite : %s%6lld Zeilen\n", name.c_str(), lines);
   return host_dir;
 }
@@ -162,7 +163,7 @@ std::string RewriteInPlace(const std::string& name, const Settings& e,
 void Flush(const std::set<std::string>& host_dirs) {
   const dos::FatalSubject subject("", dos::Role::kFlush);
   for (const std::string& d : host_dirs) {
-    dos::Check(dos::FlushFileSystem(d), "Close");
+    dos::Check(dos::FlushFileSystem(d), steps::kClose);
   }
 }
 
