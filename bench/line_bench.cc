@@ -221,22 +221,20 @@ void BM_ProcessFile(benchmark::State& state) {
     std::ofstream out("QUELLE.PAS", std::ios::binary);
     for (const std::string& z : text.lines) out << z << "\r\n";
   }
-  static dos::TextBuffer read_buffer;
-  static dos::TextBuffer write_buffer;
   const Settings settings = AllStages();
   long long read_count = 0;
   for (auto _ : state) {
     dos::TextFile source;
     dos::TextFile target;
-    source.Assign("QUELLE.PAS", read_buffer);
-    target.Assign("ZIEL.PAS", write_buffer);
+    source.Assign("QUELLE.PAS");
+    target.Assign("ZIEL.PAS");
     if (source.Reset() != 0 || target.Rewrite() != 0) {
       state.SkipWithError("cannot open the files");
       break;
     }
     // A line that comes out as "END." ends the pass: only the lines read
     // are counted.
-    read_count = ProcessFile(source, target, settings, Dictionary300());
+    read_count = RunPass(source, target, settings, Dictionary300());
     source.Close();
     target.Close();
   }

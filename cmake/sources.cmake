@@ -42,6 +42,7 @@ set(CORE_SOURCES
   text/strings.cc
   ui/highlight.cc
   ui/key_input.cc
+  ui/line_count.cc
   ui/line_editor.cc
   ui/settings_menu.cc
 )

@@ -12,6 +12,7 @@
 #include "dos/text_file.h"
 #include "dos/work_files.h"
 #include "runtime/errors.h"
+#include "runtime/steps.h"
 #include "text/strings.h"
 
 std::size_t FindKey(const Dictionary& dictionary, std::string_view word) {
@@ -33,9 +34,6 @@ std::size_t FindKey(const Dictionary& dictionary, std::string_view word) {
 
 namespace {
 
-dos::TextBuffer read_buffer;
-dos::TextBuffer write_buffer;
-
 // The distinct keys of a keyword file, at most as many as the dictionary
 // holds, each with the number it got when it was first seen.
 using KeyNumbers = std::map<WordString, std::uint32_t>;
@@ -50,9 +48,9 @@ bool ReadEntries(dos::TextFile& source, std::size_t maximum,
   for (;;) {
     int error = dos::kOk;
     const bool exhausted = source.Eof(error);
-    dos::Check(error, "Lese_Schluessel");
+    dos::Check(error, steps::kReadKeys);
     if (exhausted) return true;
-    dos::Check(source.ReadLine(line, kWordLength), "Lese_Schluessel");
+    dos::Check(source.ReadLine(line, kWordLength), steps::kReadKeys);
     const WordString spelling(DeleteBlanks(OutputString(line)).view());
     const auto [it, is_new] =
         numbers.try_emplace(WordString(Upper(spelling.view())),
@@ -77,25 +75,27 @@ std::string WorkName(std::string_view file_name) {
 void SaveKeys(const Dictionary& dictionary, const dos::TextFile& source,
               std::string_view file_name) {
   if ((source.Opened().st_mode & S_IWUSR) == 0) {
-    dos::Fatal(dos::kAccessDenied, "Save_Keys");  // read-only, as DOS shows it
+    dos::Fatal(dos::kAccessDenied,
+               steps::kSaveKeys);  // read-only, as DOS shows it
   }
   dos::TextFile target;
-  target.Assign(WorkName(file_name), write_buffer);
-  dos::Check(target.CreateNew(), "Save_Keys");
+  target.Assign(WorkName(file_name));
+  dos::Check(target.CreateNew(), steps::kSaveKeys);
   for (std::size_t i = 1; i <= dictionary.count; ++i) {
     if (i == 1 || dictionary.keys[i] != dictionary.keys[i - 1]) {
-      dos::Check(target.WriteLine(dictionary.spellings[i].view()), "Save_Keys");
+      dos::Check(target.WriteLine(dictionary.spellings[i].view()),
+                 steps::kSaveKeys);
     }
   }
-  dos::Check(target.Close(source.Opened()), "Save_Keys");
-  dos::PutInPlace(target, source, "Save_Keys", "Save_Keys");
+  dos::Check(target.Close(source.Opened()), steps::kSaveKeys);
+  dos::PutInPlace(target, source, steps::kSaveKeys, steps::kSaveKeys);
 }
 
 // Reads the file into dictionary, tidied; source is closed afterwards and still
 // tells what the file was when it was opened.
 LoadResult LoadFrom(Dictionary& dictionary, std::string_view file_name,
                     dos::TextFile& source, int* open_error) {
-  source.Assign(file_name, read_buffer);
+  source.Assign(file_name);
   if (const int e = source.Reset(); e != dos::kOk) {
     if (open_error != nullptr) *open_error = e;
     return LoadResult::kNotOpened;
@@ -103,7 +103,7 @@ LoadResult LoadFrom(Dictionary& dictionary, std::string_view file_name,
   KeyNumbers numbers;
   KeyList list;
   const bool fits = ReadEntries(source, dictionary.capacity, numbers, list);
-  dos::Check(source.Close(), "Lese_Schluessel");
+  dos::Check(source.Close(), steps::kReadKeys);
   // A file with more distinct keys than the dictionary holds is refused
   // whole: a cut list written back would lose the user's entries.
   if (!fits) return LoadResult::kTooMany;

@@ -4,7 +4,9 @@
 
 #include "dos/files.h"
 #include "runtime/errors.h"
+#include "runtime/steps.h"
 #include "text/char_class.h"
+#include "text/strings.h"
 
 namespace {
 
@@ -13,8 +15,6 @@ bool IsSeparatorChar(char c) { return c == '\\' || c == '/'; }
 bool StartsWithDrive(std::string_view path) {
   return path.size() >= 2 && char_class::IsLetter(path[0]) && path[1] == ':';
 }
-
-char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? char(c - 0x20) : c; }
 
 // A directory path without its trailing separator; a root ("C:\") keeps only
 // the drive ("C:"), so that "\TP.KEY" appended to it names the root again.
@@ -42,10 +42,10 @@ std::string CurrentDirectoryOf(char drive) {
   const std::string before = dos::GetDir();
   const std::string drive_only = {drive, ':'};
   if (!StartsWithDrive(before)) return drive_only;
-  if (UpperChar(before[0]) == UpperChar(drive)) return before;
+  if (UpCase(before[0]) == UpCase(drive)) return before;
   if (dos::ChDir(drive_only) != dos::kOk) return drive_only;
   const std::string there = dos::GetDir();
-  dos::Check(dos::ChDir(before), "Schluesselverzeichnis");
+  dos::Check(dos::ChDir(before), steps::kKeywordDirectory);
   return there;
 }
 
@@ -55,7 +55,7 @@ bool AsShown(std::string_view directory, std::string& shown) {
   const std::string before = dos::GetDir();
   if (dos::ChDir(directory) != dos::kOk) return false;
   shown = dos::GetDir();
-  dos::Check(dos::ChDir(before), "Schluesselverzeichnis");
+  dos::Check(dos::ChDir(before), steps::kKeywordDirectory);
   return true;
 }
 

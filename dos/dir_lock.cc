@@ -11,6 +11,7 @@
 
 #include "dos/files.h"
 #include "runtime/errors.h"
+#include "runtime/steps.h"
 
 namespace dos {
 
@@ -66,7 +67,7 @@ void DirectoryLocks::Add(const std::string& host_dir) {
     ::close(fd);
     ++h->count;
   } else {
-    if (!Lock(fd)) Fatal(kLockViolation, "Lock");
+    if (!Lock(fd)) Fatal(kLockViolation, steps::kLock);
     HeldLocks().push_back({st.st_dev, st.st_ino, fd, 1});
   }
   held_.emplace_back(st.st_dev, st.st_ino);

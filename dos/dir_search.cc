@@ -11,6 +11,7 @@
 #include "dos/host_path.h"
 #include "dos/name_list.h"
 #include "runtime/errors.h"
+#include "text/strings.h"
 
 namespace dos {
 
@@ -35,10 +36,6 @@ std::string_view WithoutPadding(std::string_view s) {
   return s;
 }
 
-char UpperChar(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c;
-}
-
 // One part of a pattern against one part of a name: '*' takes the rest of
 // the part, '?' one character (or none once the name part has ended).
 bool PartMatches(std::string_view name_pattern, std::string_view part) {
@@ -49,7 +46,7 @@ bool PartMatches(std::string_view name_pattern, std::string_view part) {
       if (n < part.size()) ++n;
       continue;
     }
-    if (n >= part.size() || UpperChar(m) != UpperChar(part[n])) return false;
+    if (n >= part.size() || UpCase(m) != UpCase(part[n])) return false;
     ++n;
   }
   return n == part.size();
@@ -67,8 +64,9 @@ bool IsNameable(std::string_view name) {
 }
 
 // The host directory of the pattern's directory part.
-int SearchDirectory(std::string_view dir_part, host::HostPlace& place) {
-  if (const int e = host::Resolve(dir_part, place); e != kOk) return e;
+int SearchDirectory(std::string_view dir_part, host::HostPlace& place,
+                    const DirectoryListing* listing) {
+  if (const int e = host::Resolve(dir_part, place, listing); e != kOk) return e;
   struct stat st;
   if (::stat(place.path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     return kPathNotFound;
@@ -98,21 +96,21 @@ bool Entry(const std::string& dir, std::string_view name, std::uint8_t attr,
 
 // A pattern without wildcards or blanks matches only names that equal it but
 // for letter case, or equal it with a dot behind when it has no extension.
-// With a listing held for the directory, those are the candidates; the stat
+// With a listing of the directory, those are the candidates; the stat
 // of each found entry (Entry) confirms it is still there.
-bool NamesFromHeldListing(const std::string& dir, std::string_view name_pattern,
-                          std::vector<std::string>& names) {
+bool NamesFromListing(const DirectoryListing* listing, const std::string& dir,
+                      std::string_view name_pattern,
+                      std::vector<std::string>& names) {
   if (name_pattern.empty() ||
       name_pattern.find_first_of("*? ") != std::string_view::npos ||
       IsHidden(name_pattern)) {
     return false;
   }
-  const host::NameList* held = host::HeldNames(dir);
-  if (held == nullptr) return false;
+  if (listing == nullptr || !listing->Lists(dir)) return false;
   const std::string with_dot = std::string(name_pattern) + ".";
   for (const std::string_view candidate :
        {name_pattern, std::string_view(with_dot)}) {
-    if (const std::vector<std::string>* v = held->Variants(candidate)) {
+    if (const std::vector<std::string>* v = listing->Variants(candidate)) {
       for (const std::string& n : *v) {
         if (!IsHidden(n) && IsNameable(n) && MatchesPattern(name_pattern, n)) {
           names.push_back(n);
@@ -138,7 +136,8 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
          PartMatches(WithoutPadding(m.ext), n.ext);
 }
 
-int FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec) {
+int FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec,
+              const DirectoryListing* listing) {
   rec.pending.clear();
   rec.next = 0;
   std::size_t separator = 0;
@@ -147,13 +146,14 @@ int FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec) {
   }
   const std::string_view name_pattern = pattern.substr(separator);
   host::HostPlace place;
-  if (const int e = SearchDirectory(pattern.substr(0, separator), place);
+  if (const int e =
+          SearchDirectory(pattern.substr(0, separator), place, listing);
       e != kOk) {
     return e;
   }
   const bool dots = (attr & kAttrDirectory) != 0 && !place.is_root;
   std::vector<std::string> names;
-  if (!NamesFromHeldListing(place.path, name_pattern, names)) {
+  if (!NamesFromListing(listing, place.path, name_pattern, names)) {
     DIR* d = ::opendir(place.path.c_str());
     if (d == nullptr) return FromErrno(errno, kPathNotFound);
     while (const dirent* e = ::readdir(d)) {

@@ -25,49 +25,45 @@ class FaultHookTest : public testing::ScratchDir {
   }
 
   std::vector<std::string> asked_;
-  TextBuffer buffer_;
 };
 
 struct Case {
   const char* what;
   Op op;
-  std::function<int(TextBuffer&)> run;
+  std::function<int()> run;
   const char* asked_path;
 };
 
 TEST_F(FaultHookTest, EachOperationFailsBeforeItTouchesTheDisk) {
-  auto open = [](const char* name, TextBuffer& p, bool write) {
+  auto open = [](const char* name, bool write) {
     auto f = std::make_unique<TextFile>();
-    f->Assign(name, p);
+    f->Assign(name);
     const int e = write ? f->Rewrite() : f->Reset();
     return std::make_pair(std::move(f), e);
   };
   const std::vector<Case> cases = {
-      {"open", Op::kOpen,
-       [&](TextBuffer& p) { return open("DEMO.PAS", p, false).second; },
+      {"open", Op::kOpen, [&]() { return open("DEMO.PAS", false).second; },
        "DEMO.PAS"},
-      {"create", Op::kCreate,
-       [&](TextBuffer& p) { return open("DEMO.PAS", p, true).second; },
+      {"create", Op::kCreate, [&]() { return open("DEMO.PAS", true).second; },
        "DEMO.PAS"},
       {"read refill", Op::kRead,
-       [&](TextBuffer& p) {
-         auto [f, e] = open("DEMO.PAS", p, false);
+       [&]() {
+         auto [f, e] = open("DEMO.PAS", false);
          int err = kOk;
          f->Eof(err);
          return err;
        },
        "DEMO.PAS"},
       {"close", Op::kClose,
-       [&](TextBuffer& p) { return open("DEMO.PAS", p, false).first->Close(); },
-       "DEMO.PAS"},
-      {"chdir", Op::kChDir, [](TextBuffer&) { return ChDir("SUB"); }, "SUB"},
+       [&]() { return open("DEMO.PAS", false).first->Close(); }, "DEMO.PAS"},
+      {"chdir", Op::kChDir, []() { return ChDir("SUB"); }, "SUB"},
   };
   MakeDir("SUB");
   for (const Case& c : cases) {
     WriteBytes("DEMO.PAS", "alt\r\n");
     asked_.clear();
     FailAll(c.op, 77);
-    EXPECT_EQ(c.run(buffer_), 77) << c.what;
+    EXPECT_EQ(c.run(), 77) << c.what;
     SetFaultHook(nullptr);
     EXPECT_EQ(ReadBytes("DEMO.PAS"), "alt\r\n") << c.what;
     EXPECT_FALSE(Exists("NEU.PAS")) << c.what;
@@ -85,7 +81,7 @@ TEST_F(FaultHookTest, ADiskThatFillsUpAfterTwoFlushes) {
   });
   const std::string block(kBufferSize, 'b');
   TextFile f;
-  f.Assign("TEMP.PAS", buffer_);
+  f.Assign("TEMP.PAS");
   ASSERT_EQ(f.Rewrite(), kOk);
   EXPECT_EQ(f.Write(block), kOk);  // fills the buffer, no flush yet
   EXPECT_EQ(f.Write(block), kOk);  // flush 1
@@ -102,7 +98,7 @@ TEST_F(FaultHookTest, CloseAsksForItsFinalFlush) {
     return kOk;
   });
   TextFile f;
-  f.Assign("TEMP.PAS", buffer_);
+  f.Assign("TEMP.PAS");
   ASSERT_EQ(f.Rewrite(), kOk);
   ASSERT_EQ(f.WriteLine("x"), kOk);
   ASSERT_EQ(f.Close(), kOk);

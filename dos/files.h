@@ -17,6 +17,8 @@
 
 namespace dos {
 
+class DirectoryListing;
+
 // Attributes of the directory search.
 constexpr std::uint8_t kAttrReadOnly = 0x01;
 constexpr std::uint8_t kAttrHidden = 0x02;
@@ -28,8 +30,10 @@ constexpr std::uint8_t kAttrArchive = 0x20;
 // that differs only in letter case); the last component keeps the caller's
 // spelling when no entry of that name exists yet.  ".." never climbs above
 // the root of a drive.  Returns kOk, kInvalidDrive or kPathNotFound (a
-// directory part that does not exist).
-int ResolvePath(std::string_view dos_path, std::string& host_path);
+// directory part that does not exist).  A listing of a directory on the way
+// names its candidates in place of a scan (dos/name_list.h).
+int ResolvePath(std::string_view dos_path, std::string& host_path,
+                const DirectoryListing* listing = nullptr);
 
 // The current directory of the current drive ("C:\TP\PROGRAMM"), or the host
 // path where the current directory lies under no mapped drive.
@@ -58,7 +62,10 @@ struct SearchRec {
   std::vector<SearchRec> pending;
   std::size_t next = 0;
 };
-int FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec);
+// A listing of the searched directory names the candidates of a pattern
+// without wildcards in place of a scan.
+int FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec,
+              const DirectoryListing* listing = nullptr);
 int FindNext(SearchRec& rec);
 
 // Whether a file name matches a DOS wildcard pattern; exposed for tests.

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace dos {
+class DirectoryListing;
+}
+
 namespace dos::host {
 
 // What the lookup of a path's last name learnt on disk, so that the caller
@@ -26,7 +30,8 @@ struct HostPlace {
 };
 
 // Resolves a DOS path (see ResolvePath) and tells whether it names a root.
-int Resolve(std::string_view dos_path, HostPlace& place);
+int Resolve(std::string_view dos_path, HostPlace& place,
+            const DirectoryListing* listing = nullptr);
 
 inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -42,8 +47,10 @@ bool SameName(std::string_view entry, std::string_view name);
 // The entry of the directory whose name is spelled exactly so, else the first
 // one in byte order that is the SameName; empty when there is none.
 // Where findings is given, it tells what the lookup's lstat calls showed.
+// A listing of dir names the candidates in place of a scan.
 std::string FindEntry(const std::string& dir, std::string_view name,
-                      HostPlace* findings = nullptr);
+                      HostPlace* findings = nullptr,
+                      const DirectoryListing* listing = nullptr);
 
 // lstat and stat of the place, answered from its lookup where that suffices
 // (an entry that is no symbolic link has the same lstat and stat); errno as

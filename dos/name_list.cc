@@ -3,27 +3,12 @@
 #include <dirent.h>
 #include <unistd.h>
 
-#include <memory>
-
-#include "dos/host_path.h"
 #include "text/cp437.h"
+#include "text/strings.h"
 
 namespace dos {
 
 namespace {
-
-std::unique_ptr<host::NameList>& Held() {
-  static std::unique_ptr<host::NameList> list;
-  return list;
-}
-
-std::string UpperChar(std::string_view s) {
-  std::string g(s);
-  for (char& c : g) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
-  }
-  return g;
-}
 
 std::string WorkingDirectory() {
   std::string cwd(4096, '\0');
@@ -34,41 +19,33 @@ std::string WorkingDirectory() {
 
 }  // namespace
 
-HeldDirectoryListing::HeldDirectoryListing() {
-  auto list = std::make_unique<host::NameList>();
-  list->dir = WorkingDirectory();
-  DIR* d = list->dir.empty() ? nullptr : ::opendir(list->dir.c_str());
-  if (d == nullptr) return;  // nothing held: every lookup scans as before
+DirectoryListing::DirectoryListing() {
+  std::string dir = WorkingDirectory();
+  DIR* d = dir.empty() ? nullptr : ::opendir(dir.c_str());
+  if (d == nullptr) return;  // lists nothing: every lookup scans
   while (const dirent* e = ::readdir(d)) {
     // Under the screen's form too, where a typed name may ask for it.
     const std::string name = e->d_name;
-    const std::string upper = UpperChar(name);
-    list->names[upper].push_back(name);
-    const std::string on_screen = UpperChar(cp437::FromHostName(name));
-    if (on_screen != upper) list->names[on_screen].push_back(name);
+    const std::string upper = Upper(name);
+    names_[upper].push_back(name);
+    const std::string on_screen = Upper(cp437::FromHostName(name));
+    if (on_screen != upper) names_[on_screen].push_back(name);
   }
   ::closedir(d);
-  Held() = std::move(list);
+  dir_ = std::move(dir);
 }
 
-HeldDirectoryListing::~HeldDirectoryListing() { Held().reset(); }
-
-namespace host {
-
-const std::vector<std::string>* NameList::Variants(
-    std::string_view name) const {
-  const auto it = names.find(UpperChar(name));
-  return it == names.end() ? nullptr : &it->second;
-}
-
-const NameList* HeldNames(const std::string& dir) {
-  const auto& list = Held();
-  if (!list) return nullptr;
+bool DirectoryListing::Lists(std::string_view dir) const {
+  if (dir_.empty()) return false;
   // The same directory, whether or not the path ends with a separator.
-  std::string_view d = dir;
-  if (d.size() > 1 && d.back() == '/') d.remove_suffix(1);
-  return d == list->dir ? list.get() : nullptr;
+  if (dir.size() > 1 && dir.back() == '/') dir.remove_suffix(1);
+  return dir == dir_;
 }
 
-}  // namespace host
+const std::vector<std::string>* DirectoryListing::Variants(
+    std::string_view name) const {
+  const auto it = names_.find(Upper(name));
+  return it == names_.end() ? nullptr : &it->second;
+}
+
 }  // namespace dos

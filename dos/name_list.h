@@ -1,15 +1,16 @@
-// A listing of the current directory held for the length of a batch run.
+// A listing of the current directory, read once and handed to the lookups
+// of a batch run.
 //
 // A name is looked up case-insensitively when its exact spelling does not
 // exist, and a directory search for one name is a scan of the directory too.
 // A run over a directory of n files makes a few such lookups per file, so the
-// scans cost time in n squared.  While a HeldDirectoryListing lives, these
-// lookups take their candidates (the names that differ only in letter case)
-// from one listing read when it was made, and confirm each candidate on disk
-// afresh: a name erased or renamed since is not reported, and the exact
-// spelling is always looked up on disk.  What the held listing cannot show is
-// a name created by another process meanwhile in a spelling other than the
-// one asked for.
+// scans cost time in n squared.  The lookups that are given a listing
+// (ResolvePath, FindFirst, TextFile::Assign) take their candidates (the names
+// that differ only in letter case) from it when they look in its directory,
+// and confirm each candidate on disk afresh: a name erased or renamed since
+// is not reported, and the exact spelling is always looked up on disk.  What
+// the listing cannot show is a name created by another process meanwhile in
+// a spelling other than the one asked for.
 #pragma once
 
 #include <string>
@@ -19,28 +20,25 @@
 
 namespace dos {
 
-class HeldDirectoryListing {
+class DirectoryListing {
  public:
-  HeldDirectoryListing();
-  ~HeldDirectoryListing();
-  HeldDirectoryListing(const HeldDirectoryListing&) = delete;
-  HeldDirectoryListing& operator=(const HeldDirectoryListing&) = delete;
-};
+  // Reads the current directory.  A directory that cannot be read gives a
+  // listing that lists nothing: every lookup then scans.
+  DirectoryListing();
+  DirectoryListing(const DirectoryListing&) = delete;
+  DirectoryListing& operator=(const DirectoryListing&) = delete;
 
-namespace host {
-
-// The names of the held listing, by their upper-case (a-z only) form.
-struct NameList {
-  std::string dir;  // host path of the directory
-  std::unordered_map<std::string, std::vector<std::string>> names;
-
+  // Whether this is the listing of the host directory dir (with or without
+  // a separator at its end).
+  bool Lists(std::string_view dir) const;
   // The names that equal name but for the case of a-z, as they stand or as
   // the screen shows them, or nullptr.
   const std::vector<std::string>* Variants(std::string_view name) const;
+
+ private:
+  std::string dir_;  // host path of the directory; empty when not read
+  // The names by their upper-case (a-z only) form.
+  std::unordered_map<std::string, std::vector<std::string>> names_;
 };
 
-// The held listing when one is held for the host directory dir, else nullptr.
-const NameList* HeldNames(const std::string& dir);
-
-}  // namespace host
 }  // namespace dos

@@ -1,4 +1,4 @@
-// Lookups while a listing of the directory is held give what the scans give:
+// Lookups given a listing of the directory give what the scans give:
 // case variants found, the smallest of several, a name with a dot behind, a
 // name erased after the listing was read not reported, a name created since
 // in the spelling asked for found.
@@ -18,18 +18,21 @@ namespace {
 
 class NameListTest : public testing::ScratchDir {};
 
-std::string Find(std::string_view pattern, std::uint8_t attr) {
+std::string Find(std::string_view pattern, std::uint8_t attr,
+                 const DirectoryListing* listing = nullptr) {
   std::string result;
   SearchRec rec;
-  for (int e = FindFirst(pattern, attr, rec); e == kOk; e = FindNext(rec)) {
+  for (int e = FindFirst(pattern, attr, rec, listing); e == kOk;
+       e = FindNext(rec)) {
     result += rec.name + "/" + std::to_string(rec.attr) + " ";
   }
   return result;
 }
 
-std::string Resolved(std::string_view name) {
+std::string Resolved(std::string_view name,
+                     const DirectoryListing* listing = nullptr) {
   std::string path;
-  const int e = ResolvePath(name, path);
+  const int e = ResolvePath(name, path, listing);
   return std::to_string(e) + " " + path;
 }
 
@@ -47,19 +50,23 @@ TEST_F(NameListTest, HeldListingAnswersAsTheScan) {
       "M\x81LL.PAS"};
   std::vector<std::string> held;
   {
-    const HeldDirectoryListing list;
+    const DirectoryListing list;
     // Changes after the listing was read.
     ASSERT_EQ(::unlink("beta.pas"), 0);
     WriteBytes("EPSILON.PAS", "y");
     for (const char* f : queries) {
-      held.push_back(Find(f, 0) + "| " + Find(f, kAttrDirectory) + "| " +
-                     Resolved(f));
+      held.push_back(Find(f, 0, &list) + "| " + Find(f, kAttrDirectory, &list) +
+                     "| " + Resolved(f, &list));
     }
-    // What the held listing cannot show: a name created since in another
+    // What the listing cannot show: a name created since in another
     // spelling than the one asked for.  (This also shows that the answers
-    // above came from the held listing.)
+    // above came from the listing.)
     WriteBytes("zeta.pas", "z");
-    EXPECT_EQ(Find("ZETA.PAS", 0), "");
+    EXPECT_EQ(Find("ZETA.PAS", 0, &list), "");
+    EXPECT_EQ(Resolved("ZETA.PAS", &list), "0 " + Path("ZETA.PAS"));
+    // A lookup not given the listing scans while the listing lives.
+    EXPECT_EQ(Find("ZETA.PAS", 0), "zeta.pas/0 ");
+    EXPECT_EQ(Resolved("ZETA.PAS"), "0 " + Path("zeta.pas"));
   }
   EXPECT_EQ(Find("ZETA.PAS", 0), "zeta.pas/0 ");
   for (std::size_t i = 0; i < std::size(queries); ++i) {

@@ -17,6 +17,7 @@
 #include "dos/name_list.h"
 #include "runtime/errors.h"
 #include "text/cp437.h"
+#include "text/strings.h"
 
 namespace dos {
 
@@ -100,8 +101,7 @@ std::string DriveDir(const DriveTable& drives, int d) {
 // A leading "X:" of a DOS path: the drive number, or kNoDrive.
 int DriveOf(std::string_view path) {
   if (path.size() < 2 || path[1] != ':') return kNoDrive;
-  const char c = path[0];
-  if (c >= 'a' && c <= 'z') return c - 'a';
+  const char c = UpCase(path[0]);
   if (c >= 'A' && c <= 'Z') return c - 'A';
   return kNoDrive;
 }
@@ -205,10 +205,7 @@ bool SameName(std::string_view entry, std::string_view name) {
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 0x20);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 0x20);
-    if (x != y) return false;
+    if (UpCase(a[i]) != UpCase(b[i])) return false;
   }
   return true;
 }
@@ -221,7 +218,7 @@ std::string Join(const std::string& dir, std::string_view name) {
 }
 
 std::string FindEntry(const std::string& dir, std::string_view name,
-                      HostPlace* findings) {
+                      HostPlace* findings, const DirectoryListing* listing) {
   HostPlace unused;
   HostPlace& b = findings != nullptr ? *findings : unused;
   b.last = LookupResult::kUnknown;
@@ -231,10 +228,10 @@ std::string FindEntry(const std::string& dir, std::string_view name,
   }
   b.error = errno;
   std::string best;
-  if (const NameList* held = HeldNames(dir)) {
-    // The held listing names the candidates; the disk confirms them.  The
-    // exact spelling has just been asked for.
-    if (const std::vector<std::string>* v = held->Variants(name)) {
+  if (listing != nullptr && listing->Lists(dir)) {
+    // The listing names the candidates; the disk confirms them.  The exact
+    // spelling has just been asked for.
+    if (const std::vector<std::string>* v = listing->Variants(name)) {
       struct stat st;
       for (const std::string& n : *v) {
         if (n != name && (best.empty() || n < best) &&
@@ -282,7 +279,8 @@ bool Stat(const HostPlace& place, struct stat& st) {
   return Lstat(place, st);
 }
 
-int Resolve(std::string_view dos_path, HostPlace& place) {
+int Resolve(std::string_view dos_path, HostPlace& place,
+            const DirectoryListing* listing) {
   std::string_view rest = dos_path;
   Anchor anchor;
   // What the lookup learns holds for the last name looked up, and so for the
@@ -300,7 +298,7 @@ int Resolve(std::string_view dos_path, HostPlace& place) {
       continue;
     }
     const std::string dir = anchor.path();
-    std::string entry = FindEntry(dir, part, &place);
+    std::string entry = FindEntry(dir, part, &place, listing);
     if (entry.empty()) {
       if (!last) return kPathNotFound;
       entry = part;  // a new name keeps the caller's spelling
@@ -316,9 +314,10 @@ int Resolve(std::string_view dos_path, HostPlace& place) {
 
 }  // namespace host
 
-int ResolvePath(std::string_view dos_path, std::string& host_path) {
+int ResolvePath(std::string_view dos_path, std::string& host_path,
+                const DirectoryListing* listing) {
   host::HostPlace place;
-  const int e = host::Resolve(dos_path, place);
+  const int e = host::Resolve(dos_path, place, listing);
   if (e == kOk) host_path = std::move(place.path);
   return e;
 }

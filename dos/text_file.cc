@@ -44,17 +44,18 @@ inline std::size_t NoStopUntil(const char* buf, std::size_t i,
 
 TextFile::~TextFile() { CloseQuietly(); }
 
-void TextFile::Assign(std::string_view dos_path, TextBuffer& buffer) {
+void TextFile::Assign(std::string_view dos_path,
+                      const DirectoryListing* listing) {
   CloseQuietly();
   name_ = std::string(dos_path);
+  listing_ = listing;
   host_path_.clear();
-  buffer_ = &buffer;
+  if (!buffer_) buffer_ = std::make_unique<TextBuffer>();
   line_end_ = "\r\n";
 }
 
-void TextFile::AssignDescriptor(int fd, bool writing, std::string_view name,
-                                TextBuffer& buffer) {
-  Assign(name, buffer);
+void TextFile::AssignDescriptor(int fd, bool writing, std::string_view name) {
+  Assign(name);
   fd_ = fd;
   borrowed_ = true;
   writing_ = writing;
@@ -62,9 +63,8 @@ void TextFile::AssignDescriptor(int fd, bool writing, std::string_view name,
   eof_ = false;
 }
 
-void TextFile::AssignMemory(std::string& sink, std::string_view name,
-                            TextBuffer& buffer) {
-  Assign(name, buffer);
+void TextFile::AssignMemory(std::string& sink, std::string_view name) {
+  Assign(name);
   memory_ = &sink;
   writing_ = true;
   pos_ = end_ = 0;
@@ -86,7 +86,7 @@ int TextFile::Prepare(Op op, std::string& path) {
   if (const int f = AskFaultHook(op, name_); f != kOk) return f;
   CloseQuietly();
   if (name_.empty()) return kFileNotFound;
-  return ResolvePath(name_, path);
+  return ResolvePath(name_, path, listing_);
 }
 
 int TextFile::Reset() {

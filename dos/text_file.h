@@ -1,4 +1,5 @@
-// Line-oriented DOS text files with caller-supplied buffers.
+// Line-oriented DOS text files, each read or written through a buffer of its
+// own.
 //
 // Reading: a line ends at CR, at CR LF, or at a lone LF; a Ctrl-Z ends the
 // text (the input counts as exhausted when the next byte is Ctrl-Z or there is
@@ -12,12 +13,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "runtime/errors.h"
 
 namespace dos {
+
+class DirectoryListing;
 
 constexpr std::size_t kBufferSize = 8192;
 using TextBuffer = std::array<char, kBufferSize>;
@@ -32,17 +36,19 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
   ~TextFile();  // closes without reporting; callers close explicitly
 
-  // Names the file and the buffer it is read or written through.
-  void Assign(std::string_view dos_path, TextBuffer& buffer);
+  // Names the file.  The buffer it is read or written through is made at the
+  // first Assign and kept for every later file of this object.  A listing,
+  // which must outlive the file's opens, names the candidates of the lookup
+  // of dos_path in its directory (see ResolvePath).
+  void Assign(std::string_view dos_path,
+              const DirectoryListing* listing = nullptr);
   // An open descriptor of the process (standard input or output) in the
   // place of a named file: open at once, for reading or writing; Close
   // flushes but leaves the descriptor open.
-  void AssignDescriptor(int fd, bool writing, std::string_view name,
-                        TextBuffer& buffer);
+  void AssignDescriptor(int fd, bool writing, std::string_view name);
   // Writing into memory: open at once; every byte written is appended to
   // sink by the time of Close.
-  void AssignMemory(std::string& sink, std::string_view name,
-                    TextBuffer& buffer);
+  void AssignMemory(std::string& sink, std::string_view name);
   const std::string& Name() const { return name_; }
   // The host path the file was opened or created under.
   const std::string& HostPath() const { return host_path_; }
@@ -101,7 +107,8 @@ class TextFile {
 
   std::string name_;
   std::string host_path_;
-  TextBuffer* buffer_ = nullptr;
+  const DirectoryListing* listing_ = nullptr;
+  std::unique_ptr<TextBuffer> buffer_;
   int fd_ = -1;
   struct stat opened_ {};
   bool writing_ = false;

@@ -25,7 +25,7 @@ class TextFileTest : public testing::ScratchDir {
   // Every line of the file, read as the line pass reads it.
   Lines ReadAll(const std::string& name, std::size_t max_chars = std::string::npos) {
     TextFile f;
-    f.Assign(name, read_buffer_);
+    f.Assign(name);
     EXPECT_EQ(f.Reset(), kOk);
     Lines lines;
     int err = kOk;
@@ -40,9 +40,6 @@ class TextFileTest : public testing::ScratchDir {
     EXPECT_EQ(f.Close(), kOk);
     return lines;
   }
-
-  TextBuffer read_buffer_;
-  TextBuffer write_buffer_;
 };
 
 struct LineCase {
@@ -111,7 +108,7 @@ TEST_F(TextFileTest, WritesTextAndCrLfLineEnds) {
   WriteBytes("OUT.PAS", "old content that must go");
   const std::string long_text(3 * kBufferSize + 17, 'w');
   TextFile f;
-  f.Assign("OUT.PAS", write_buffer_);
+  f.Assign("OUT.PAS");
   ASSERT_EQ(f.Rewrite(), kOk);
   EXPECT_EQ(f.Write("BEGIN"), kOk);
   EXPECT_EQ(f.WriteLn(), kOk);
@@ -149,8 +146,8 @@ TEST_F(TextFileTest, CopyRestToKeepsEverythingButARestOfOnlyCtrlZ) {
   for (const RestCase& c : cases) {
     WriteBytes("IN.PAS", c.bytes);
     TextFile in, out;
-    in.Assign("IN.PAS", read_buffer_);
-    out.Assign("OUT.PAS", write_buffer_);
+    in.Assign("IN.PAS");
+    out.Assign("OUT.PAS");
     ASSERT_EQ(in.Reset(), kOk);
     ASSERT_EQ(out.Rewrite(), kOk);
     for (int i = 0; i < c.lines_to_read; ++i) {
@@ -177,7 +174,7 @@ TEST_F(TextFileTest, ReportsMisuseAndMissingFiles) {
   TextFile f;
   std::string line;
   EXPECT_EQ(f.Reset(), kFileNotAssigned);
-  f.Assign("DA.PAS", read_buffer_);
+  f.Assign("DA.PAS");
   EXPECT_EQ(f.ReadLine(line), kFileNotOpen);
   EXPECT_EQ(f.Write("x"), kFileNotOpen);
   EXPECT_EQ(f.Close(), kFileNotOpen);
@@ -194,13 +191,13 @@ TEST_F(TextFileTest, ReportsMisuseAndMissingFiles) {
   };
   for (const auto& [name, code] : opens) {
     TextFile g;
-    g.Assign(name, read_buffer_);
+    g.Assign(name);
     EXPECT_EQ(g.Reset(), code) << name;
     EXPECT_FALSE(g.IsOpen()) << name;
   }
 
   TextFile w;
-  w.Assign("NEU.PAS", write_buffer_);
+  w.Assign("NEU.PAS");
   ASSERT_EQ(w.Rewrite(), kOk);
   EXPECT_EQ(w.ReadLine(line), kFileNotOpenForInput);
   EXPECT_EQ(w.Close(), kOk);
@@ -210,7 +207,7 @@ TEST_F(TextFileTest, RewriteOfAReadOnlyFileIsDeniedAndChangesNothing) {
   WriteBytes("TEMP.PAS", "keep me");
   MakeReadOnly("TEMP.PAS");
   TextFile f;
-  f.Assign("TEMP.PAS", write_buffer_);
+  f.Assign("TEMP.PAS");
   EXPECT_EQ(f.Rewrite(), kAccessDenied);
   EXPECT_FALSE(f.IsOpen());
   EXPECT_EQ(ReadBytes("TEMP.PAS"), "keep me");
@@ -219,7 +216,7 @@ TEST_F(TextFileTest, RewriteOfAReadOnlyFileIsDeniedAndChangesNothing) {
 TEST_F(TextFileTest, CreateKeepsTheSpellingOnDisk) {
   WriteBytes("temp.pas", "old");
   TextFile f;
-  f.Assign("TEMP.PAS", write_buffer_);
+  f.Assign("TEMP.PAS");
   ASSERT_EQ(f.Rewrite(), kOk);
   EXPECT_EQ(f.HostPath(), Path("temp.pas"));
   ASSERT_EQ(f.WriteLine("new"), kOk);
@@ -272,7 +269,7 @@ TEST_F(TextFileTest, CreateNewFailsOnEveryExistingEntryAndTouchesNone) {
       ASSERT_EQ(::lstat(Path(name).c_str(), &before), 0);
       ASSERT_EQ(::lstat(Path("ZIEL").c_str(), &target_before), 0);
       TextFile f;
-      f.Assign("TEMP.PAS", write_buffer_);
+      f.Assign("TEMP.PAS");
       EXPECT_EQ(f.CreateNew(), kFileExists);
       EXPECT_FALSE(f.IsOpen());
       ASSERT_EQ(::lstat(Path(name).c_str(), &after), 0);
@@ -288,7 +285,7 @@ TEST_F(TextFileTest, CreateNewFailsOnEveryExistingEntryAndTouchesNone) {
 
 TEST_F(TextFileTest, CreateNewMakesAFileOfItsOwn) {
   TextFile f;
-  f.Assign("NEU.PAS", write_buffer_);
+  f.Assign("NEU.PAS");
   ASSERT_EQ(f.CreateNew(), kOk);
   ASSERT_EQ(f.WriteLine("x"), kOk);
   ASSERT_EQ(f.Close(), kOk);
@@ -309,7 +306,7 @@ TEST_F(TextFileTest, RewriteRefusesLinksPipesAndDevices) {
     WriteBytes("ZIEL", "outside");
     ASSERT_EQ(e.make(Path("OUT.PAS")), 0);
     TextFile f;
-    f.Assign("OUT.PAS", write_buffer_);
+    f.Assign("OUT.PAS");
     EXPECT_EQ(f.Rewrite(), kAccessDenied);
     EXPECT_FALSE(f.IsOpen());
     EXPECT_EQ(ReadBytes("ZIEL"), "outside");
@@ -327,7 +324,7 @@ TEST_F(TextFileTest, AFullDiskGivesWriteError) {
   const auto alt = ::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
   TextFile f;
-  f.Assign("VOLL.PAS", write_buffer_);
+  f.Assign("VOLL.PAS");
   const int create_result = f.CreateNew();
   const int written = f.WriteLine(std::string(200, 't'));  // still buffered
   const int closed = f.Close();

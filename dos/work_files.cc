@@ -99,7 +99,7 @@ void TrackWorkFile(const std::string& host_path, const struct stat& st) {
 void RemoveUnfinishedWorkFiles() { RemoveUnfinished(); }
 
 void PutInPlace(const TextFile& work, const TextFile& original,
-                const char* check_step, const char* rename_step) {
+                std::string_view check_step, std::string_view rename_step) {
   // A second signal must not end the program between the checks and the
   // rename they allow.
   const signals::HoldSignals together;
@@ -119,7 +119,7 @@ void PutInPlace(const TextFile& work, const TextFile& original,
 }
 
 void RenameOver(const TextFile& work, const std::string& host_path,
-                const char* step) {
+                std::string_view step) {
   if (::rename(work.HostPath().c_str(), host_path.c_str()) != 0) {
     Fatal(FromErrno(errno, kAccessDenied), step);
   }

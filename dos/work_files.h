@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <string_view>
 
 #include "dos/text_file.h"
 
@@ -30,7 +31,7 @@ void RemoveUnfinishedWorkFiles();
 // Gives the closed work file the name host_path, replacing what holds it,
 // and forgets it as unfinished.  A failure is fatal, reported at step.
 void RenameOver(const TextFile& work, const std::string& host_path,
-                const char* step);
+                std::string_view step);
 
 // Puts the closed work file in the place of original, the file it was made
 // from (read through that TextFile and closed): under exactly the name the
@@ -41,6 +42,6 @@ void RenameOver(const TextFile& work, const std::string& host_path,
 // it meanwhile (kSharingViolation at rename_step; the newer file stays).  A
 // failure is fatal and leaves original as it is.
 void PutInPlace(const TextFile& work, const TextFile& original,
-                const char* check_step, const char* rename_step);
+                std::string_view check_step, std::string_view rename_step);
 
 }  // namespace dos

@@ -83,6 +83,3 @@ void Unmask(std::string& line);
 // is checked (fatal on failure).
 long long RunPass(dos::TextFile& source, dos::TextFile& target,
                   const Settings& settings, const Dictionary& dictionary);
-// RunPass, then the count message on the console.
-long long ProcessFile(dos::TextFile& source, dos::TextFile& target,
-                      const Settings& settings, const Dictionary& dictionary);

@@ -9,6 +9,7 @@
 #include "engine/eight_bytes.h"
 #include "engine/engine.h"
 #include "runtime/errors.h"
+#include "runtime/steps.h"
 
 namespace {
 
@@ -68,5 +69,5 @@ void TransformLine(LineState& z) {
 
 void TranslateLine(LineState& z, dos::TextFile& target) {
   TransformLine(z);
-  dos::Check(target.WriteLine(z.line), "Zeile_Uebersetzen");
+  dos::Check(target.WriteLine(z.line), steps::kTranslateLine);
 }

@@ -66,10 +66,8 @@ inline void ExpectCase(bool ok, const char* was) {
 class FilePair {
  public:
   FilePair(const char* source, const char* target) {
-    static dos::TextBuffer read_buffer;
-    static dos::TextBuffer write_buffer;
-    source_.Assign(source, read_buffer);
-    target_.Assign(target, write_buffer);
+    source_.Assign(source);
+    target_.Assign(target);
     ExpectCase(source_.Reset() == dos::kOk && target_.Rewrite() == dos::kOk,
                "files of the run not opened");
   }

@@ -80,10 +80,10 @@ const std::vector<std::string> kFixedWords = {"Begin",
 
 // Runs the pass over the file named QUELLE.PAS as the batch program does and
 // gives the number of lines read; the output is in TEMP.PAS.
-long long RunPass(const Settings& settings, const Dictionary& dictionary) {
+long long PassOverFile(const Settings& settings, const Dictionary& dictionary) {
   fuzz_files::FilePair files("QUELLE.PAS", "TEMP.PAS");
   const long long read_count =
-      ProcessFile(files.source(), files.target(), settings, dictionary);
+      RunPass(files.source(), files.target(), settings, dictionary);
   fuzz_files::ExpectCase(files.source().CopyRestTo(files.target()) == dos::kOk,
                          "rest not copied");
   files.Close();
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   text += rest;
 
   fuzz_files::WriteFile("QUELLE.PAS", text);
-  const long long read_count = RunPass(settings, dictionary);
+  const long long read_count = PassOverFile(settings, dictionary);
   const std::string out = fuzz_files::ReadFile("TEMP.PAS");
 
   const std::vector<fuzz_model::TextLine> lines = fuzz_model::SplitLines(text);

@@ -9,13 +9,11 @@
 #include "rewrite/work_file.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"
+#include "runtime/steps.h"
 #include "text/cp437.h"
+#include "ui/line_count.h"
 
 namespace {
-
-// The buffers live for the whole program, as the two text files do.
-dos::TextBuffer read_buffer;
-dos::TextBuffer write_buffer;
 
 void CollectNames(const char* extension, std::vector<std::string>& names) {
   dos::SearchRec rec;
@@ -26,19 +24,19 @@ void CollectNames(const char* extension, std::vector<std::string>& names) {
 }
 
 void Open(const std::string& file_name, dos::TextFile& source,
-          dos::TextFile& target) {
-  source.Assign(file_name, read_buffer);
-  dos::Check(source.Reset(), "Open");
+          dos::TextFile& target, const dos::DirectoryListing* listing) {
+  source.Assign(file_name, listing);
+  dos::Check(source.Reset(), steps::kOpen);
   console::Write("Bearbeite : ");
   console::Write(cp437::FromHostName(file_name));
-  CreateWorkFile(target, write_buffer);
+  CreateWorkFile(target, listing);
 }
 
 // The files rewritten are on the disk before the menu comes back or the
 // program ends at a break.
 void FlushToDisk() {
   const dos::FatalSubject affected("", dos::Role::kFlush);
-  dos::Check(dos::FlushFileSystem("."), "Close");
+  dos::Check(dos::FlushFileSystem("."), steps::kClose);
 }
 
 }  // namespace
@@ -56,12 +54,13 @@ std::vector<std::string> FindSourceFiles() {
 }
 
 long long RewriteFile(const std::string& file_name, const Settings& settings,
-                      const Dictionary& dictionary) {
+                      const Dictionary& dictionary,
+                      const dos::DirectoryListing* listing) {
   dos::TextFile source;
   dos::TextFile target;
-  Open(file_name, source, target);
-  const long long line_count =
-      ProcessFile(source, target, settings, dictionary);
+  Open(file_name, source, target, listing);
+  const long long line_count = RunPass(source, target, settings, dictionary);
+  WriteLineCount(line_count);
   PutWorkFileInPlace(source, target);
   return line_count;
 }
@@ -73,13 +72,13 @@ void RunBatch(const Settings& settings, const Dictionary& dictionary) {
   const std::vector<std::string> file_name = FindSourceFiles();
   // The run looks up TEMP.PAS and each name a few times: from one listing
   // of the directory, not from a scan for every lookup.
-  const dos::HeldDirectoryListing held;
+  const dos::DirectoryListing listing;
   bool written = false;
   for (const std::string& name : file_name) {
     if (written && signals::PendingBreak() != 0) FlushToDisk();
     console::HonourBreak();
     const dos::FatalSubject affected(name, dos::Role::kRewrite);
-    RewriteFile(name, settings, dictionary);
+    RewriteFile(name, settings, dictionary, &listing);
     written = true;
   }
   if (written) FlushToDisk();

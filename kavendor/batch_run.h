@@ -8,6 +8,10 @@
 #include "dictionary/dictionary.h"
 #include "engine/settings.h"
 
+namespace dos {
+class DirectoryListing;
+}
+
 // The names of all *.INC, then all *.PAS files of the current directory,
 // whole and as the directory holds them, without the work file TEMP.PAS.
 std::vector<std::string> SourceFilesOfDirectory();
@@ -21,10 +25,12 @@ std::vector<std::string> FindSourceFiles();
 // both are closed does TEMP.PAS, with the input's owner and permission bits,
 // take the input's place in one rename.  Text behind the line that ends the
 // pass is kept.  Every step is checked and a failure is fatal; the input then
-// stays as it was.  An existing TEMP.PAS is never touched.  Returns the
-// number of lines the pass read.
+// stays as it was.  An existing TEMP.PAS is never touched.  A listing of the
+// current directory names the candidates of the lookups of both files.
+// Returns the number of lines the pass read.
 long long RewriteFile(const std::string& file_name, const Settings& settings,
-                      const Dictionary& dictionary);
+                      const Dictionary& dictionary,
+                      const dos::DirectoryListing* listing = nullptr);
 
 // One run: FindSourceFiles, then RewriteFile for each name found, all under
 // the lock of the current directory; then one flush of the file system.

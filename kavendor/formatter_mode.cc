@@ -23,15 +23,13 @@
 #include "runtime/errors.h"
 #include "runtime/standard_streams.h"
 #include "runtime/signals.h"
+#include "runtime/steps.h"
 
 namespace {
 
 constexpr std::string_view kStandardInput = "-";
 constexpr const char* kStartKeys = "TP.KEY";
 constexpr const char* kFallbackKeys = "C:\\tp\\daten\\tp.key";
-
-dos::TextBuffer read_buffer;
-dos::TextBuffer write_buffer;
 
 Settings SettingsOf(const FormatterOptions& o) {
   Settings e;
@@ -53,12 +51,12 @@ bool LoadOrFail(Dictionary& dictionary, const std::string& file,
     case LoadResult::kRead:
       return true;
     case LoadResult::kNotOpened:
-      if (must_open) dos::Fatal(open_error, "Lese_Schluessel");
+      if (must_open) dos::Fatal(open_error, steps::kReadKeys);
       return false;
     case LoadResult::kTooMany:
       // A dictionary without the user's words would give another text
       // than the menu, which refuses such a file.
-      dos::Fatal(dos::kNotEnoughMemory, "Lese_Schluessel");
+      dos::Fatal(dos::kNotEnoughMemory, steps::kReadKeys);
   }
   return false;
 }
@@ -75,20 +73,20 @@ void LoadKeys(const FormatterOptions& o, Dictionary& dictionary) {
 
 void OpenSource(dos::TextFile& in, const std::string& name) {
   if (name == kStandardInput) {
-    in.AssignDescriptor(STDIN_FILENO, false, "standard input", read_buffer);
+    in.AssignDescriptor(STDIN_FILENO, false, "standard input");
     return;
   }
-  in.Assign(name, read_buffer);
-  dos::Check(in.Reset(), "Open");
+  in.Assign(name);
+  dos::Check(in.Reset(), steps::kOpen);
 }
 
 // The pass and the text behind it, as the menu's run writes them.
 void FormatText(dos::TextFile& in, dos::TextFile& out, const Settings& e,
                 const Dictionary& dictionary) {
   RunPass(in, out, e, dictionary);
-  dos::Check(in.CopyRestTo(out), "Processfile");
-  dos::Check(in.Close(), "Close");
-  dos::Check(out.Close(), "Zeile_Uebersetzen");
+  dos::Check(in.CopyRestTo(out), steps::kProcessFile);
+  dos::Check(in.Close(), steps::kClose);
+  dos::Check(out.Close(), steps::kTranslateLine);
 }
 
 void ToStdout(const std::string& name, const Settings& e,
@@ -100,9 +98,9 @@ void ToStdout(const std::string& name, const Settings& e,
   OpenSource(in, name);
   // The new text would go to /dev/null and the program end as if done.
   if (dos::ClosedAtStart(STDOUT_FILENO)) {
-    dos::Fatal(dos::kDiskWrite, "Zeile_Uebersetzen");
+    dos::Fatal(dos::kDiskWrite, steps::kTranslateLine);
   }
-  out.AssignDescriptor(STDOUT_FILENO, true, "standard output", write_buffer);
+  out.AssignDescriptor(STDOUT_FILENO, true, "standard output");
   FormatText(in, out, e, dictionary);
 }
 
@@ -110,7 +108,7 @@ void ToStdout(const std::string& name, const Settings& e,
 std::string Contents(const std::string& host_path) {
   std::ifstream in(host_path, std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  if (!in.good() && !in.eof()) dos::Fatal(dos::kDiskRead, "Processfile");
+  if (!in.good() && !in.eof()) dos::Fatal(dos::kDiskRead, steps::kProcessFile);
   return bytes;
 }
 
@@ -122,7 +120,7 @@ bool WouldChange(const std::string& name, const Settings& e,
   OpenSource(in, name);
   const std::string host_path = in.HostPath();
   std::string new_text;
-  out.AssignMemory(new_text, "memory", write_buffer);
+  out.AssignMemory(new_text, "memory");
   FormatText(in, out, e, dictionary);
   return new_text != Contents(host_path);
 }
@@ -143,23 +141,24 @@ int CheckFiles(const std::vector<std::string>& names, const Settings& e,
 // lock, so that the work file lies beside it as in a run of the menu; the
 // name keeps its spelling on disk.  Returns the directory's host path.
 std::string RewriteInPlace(const std::string& name, const Settings& e,
-                           const Dictionary& dictionary) {
+                           const Dictionary& dictionary,
+                           const dos::DirectoryListing& listing) {
   std::string dir, stem, ext;
   dos::FSplit(name, dir, stem, ext);
   const dos::FatalSubject subject(name, dos::Role::kRewrite, dir + kWorkFile);
   const std::string back = dos::GetDir();
-  if (!dir.empty()) dos::Check(dos::ChDir(dir), "Open");
+  if (!dir.empty()) dos::Check(dos::ChDir(dir), steps::kOpen);
   std::string host_dir;
-  dos::Check(dos::ResolvePath(".", host_dir), "Open");
+  dos::Check(dos::ResolvePath(".", host_dir), steps::kOpen);
   long long lines = 0;
   {
     const dos::DirectoryLocks lock(".");
     std::string host_path;
-    dos::Check(dos::ResolvePath(stem + ext, host_path), "Open");
-    lines =
-        RewriteFile(host_path.substr(host_path.rfind('/') + 1), e, dictionary);
+    dos::Check(dos::ResolvePath(stem + ext, host_path, &listing), steps::kOpen);
+    lines = RewriteFile(host_path.substr(host_path.rfind('/') + 1), e,
+                        dictionary, &listing);
   }
-  if (!dir.empty()) dos::Check(dos::ChDir(back), "Open");
+  if (!dir.empty()) dos::Check(dos::ChDir(back), steps::kOpen);
   std::printf("Bearbeite : %s%6lld Zeilen\n", name.c_str(), lines);
   return host_dir;
 }
@@ -169,7 +168,7 @@ std::string RewriteInPlace(const std::string& name, const Settings& e,
 void Flush(const std::set<std::string>& host_dirs) {
   const dos::FatalSubject subject("", dos::Role::kFlush);
   for (const std::string& d : host_dirs) {
-    dos::Check(dos::FlushFileSystem(d), "Close");
+    dos::Check(dos::FlushFileSystem(d), steps::kClose);
   }
 }
 
@@ -184,12 +183,12 @@ int InPlace(std::vector<std::string> names, const Settings& e,
     lock.Add(".");
     names = SourceFilesOfDirectory();
   }
-  const dos::HeldDirectoryListing held;
+  const dos::DirectoryListing listing;
   std::set<std::string> written;
   for (const std::string& name : names) {
     if (signals::PendingBreak() != 0) Flush(written);
     console::HonourBreak();
-    written.insert(RewriteInPlace(name, e, dictionary));
+    written.insert(RewriteInPlace(name, e, dictionary, listing));
     std::fflush(stdout);
   }
   Flush(written);

@@ -2,6 +2,7 @@
 
 #include "dos/files.h"
 #include "runtime/errors.h"
+#include "runtime/steps.h"
 #include "text/cp437.h"
 #include "text/strings.h"
 
@@ -80,7 +81,7 @@ std::string FullPath(std::string_view file_name) {
   const std::string there = dos::GetDir();
   // Back where the program was a moment ago; should even that fail, the
   // listing must not go on in a directory nobody chose.
-  dos::Check(dos::ChDir(here), "Voller_Pfad");
+  dos::Check(dos::ChDir(here), steps::kFullPath);
   return JoinDosPath(there, OwnName(file_name));
 }
 

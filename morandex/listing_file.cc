@@ -5,6 +5,7 @@
 #include "dos/text_file.h"
 #include "morandex/listing_line.h"
 #include "runtime/errors.h"
+#include "runtime/steps.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr const char* kPageSetup[] = {
 };
 
 void WriteChecked(dos::TextFile& target, std::string_view line) {
-  dos::Check(target.WriteLine(line), "Druckfile");
+  dos::Check(target.WriteLine(line), steps::kPrintFile);
 }
 
 }  // namespace
@@ -40,12 +41,13 @@ std::uint64_t WriteListingFile(dos::TextFile& source, dos::TextFile& target,
   for (;;) {
     int err = dos::kOk;
     const bool at_end = source.Eof(err);
-    dos::Check(err, "Druckfile");
+    dos::Check(err, steps::kPrintFile);
     if (at_end) break;
     // The whole line: the listing shows every character of it.
-    dos::Check(source.ReadLine(z.line), "Druckfile");
+    dos::Check(source.ReadLine(z.line), steps::kPrintFile);
     NextListingLine(z);
-    dos::Check(target.Write(LineNumber(z.line_count) + ": "), "Druckfile");
+    dos::Check(target.Write(LineNumber(z.line_count) + ": "),
+               steps::kPrintFile);
     WriteChecked(target, z.line);
     if (z.line == "END.") break;
   }

@@ -24,8 +24,8 @@ class ListingFileTest : public ::testing::Test {
   std::string Listing(const std::string& text, const Dictionary& dictionary) {
     dir.Put("DEMO.PAS", text);
     dos::TextFile source, target;
-    source.Assign("DEMO.PAS", read_buffer);
-    target.Assign("DEMO.TXT", write_buffer);
+    source.Assign("DEMO.PAS");
+    target.Assign("DEMO.TXT");
     EXPECT_EQ(source.Reset(), dos::kOk);
     EXPECT_EQ(target.Rewrite(), dos::kOk);
     lines = WriteListingFile(source, target, dictionary, dos::Date{9, 4, 2024},
@@ -36,7 +36,6 @@ class ListingFileTest : public ::testing::Test {
   }
 
   TestDir dir;
-  dos::TextBuffer read_buffer{}, write_buffer{};
   std::uint64_t lines = 0;
 };
 

@@ -20,7 +20,7 @@ std::string WorkName(const std::string& listing_name) {
 // is refused.
 bool ExistingListing(const std::string& listing_name,
                      const dos::TextFile& source, std::string& host,
-                     struct stat& present, const char* step) {
+                     struct stat& present, std::string_view step) {
   dos::Check(dos::ResolvePath(listing_name, host), step);
   if (::lstat(host.c_str(), &present) != 0) {
     if (errno == ENOENT) return false;
@@ -38,20 +38,20 @@ bool ExistingListing(const std::string& listing_name,
 
 void CreateListingFile(const std::string& listing_name,
                        const dos::TextFile& source, dos::TextFile& target,
-                       dos::TextBuffer& buffer, const char* step) {
+                       std::string_view step) {
   std::string host;
   struct stat present;
   // A new listing gets the permission bits any new file gets; one that
   // replaces another takes over that one's at the end.
   const unsigned mode =
       ExistingListing(listing_name, source, host, present, step) ? 0600 : 0666;
-  target.Assign(WorkName(listing_name), buffer);
+  target.Assign(WorkName(listing_name));
   dos::Check(target.CreateNew(mode), step);
 }
 
 void PutListingInPlace(const std::string& listing_name,
                        const dos::TextFile& source, dos::TextFile& target,
-                       const char* step) {
+                       std::string_view step) {
   std::string host;
   struct stat present;
   if (ExistingListing(listing_name, source, host, present, step)) {

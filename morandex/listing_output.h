@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "dos/text_file.h"
 
@@ -14,11 +15,11 @@
 // directory, the source itself.  An existing work file is error 80.
 void CreateListingFile(const std::string& listing_name,
                        const dos::TextFile& source, dos::TextFile& target,
-                       dos::TextBuffer& buffer, const char* step);
+                       std::string_view step);
 
 // Closes the complete work file and puts it in the place of listing_name, with
 // the owner, group and permission bits of the listing it replaces. listing_name
 // is looked at again right before: what holds it then is refused as above.
 void PutListingInPlace(const std::string& listing_name,
                        const dos::TextFile& source, dos::TextFile& target,
-                       const char* step);
+                       std::string_view step);

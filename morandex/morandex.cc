@@ -11,8 +11,10 @@
 #include "morandex/open_files.h"
 #include "rewrite/work_file.h"
 #include "runtime/errors.h"
+#include "runtime/steps.h"
 #include "startup/startup.h"
 #include "text/cp437.h"
+#include "ui/line_count.h"
 #include "ui/settings_menu.h"
 
 namespace {
@@ -28,13 +30,13 @@ std::string ShownName(const Morandex& m) {
 void FlushToDisk(Morandex& m) {
   const dos::FatalSubject affected(ShownName(m), dos::Role::kFlush);
   dos::Check(dos::FlushFileSystem(dos::DirectoryOf(m.source.HostPath())),
-             "Close");
+             steps::kClose);
   m.locks.ReleaseAll();
 }
 
 void RewriteSource(Morandex& m) {
   const dos::FatalSubject affected(ShownName(m), dos::Role::kRewrite);
-  ProcessFile(m.source, m.target, m.settings, m.dictionary);
+  WriteLineCount(RunPass(m.source, m.target, m.settings, m.dictionary));
   PutWorkFileInPlace(m.source, m.target);
   FlushToDisk(m);
 }
@@ -42,9 +44,9 @@ void RewriteSource(Morandex& m) {
 void WriteListing(Morandex& m) {
   WriteListingFile(m.source, m.target, m.dictionary, m.today(),
                    FullPath(FilePath(m.file_name.view())));
-  dos::Check(m.source.Close(), "Close");
+  dos::Check(m.source.Close(), steps::kClose);
   PutListingInPlace(ListingName(m.file_name.view()), m.source, m.target,
-                    "Close");
+                    steps::kClose);
   FlushToDisk(m);
 }
 

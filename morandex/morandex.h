@@ -24,8 +24,6 @@ struct Morandex {
   Filename keyword_name;  // the keyword file typed for the listing
   dos::TextFile source;
   dos::TextFile target;
-  dos::TextBuffer read_buffer{};
-  dos::TextBuffer write_buffer{};
   // Held from the creation of a work file until it has taken its original's
   // place; never while the program waits for a key.
   dos::DirectoryLocks locks;

@@ -10,6 +10,7 @@
 #include "morandex/listing_output.h"
 #include "morandex/open_files.h"
 #include "runtime/errors.h"
+#include "runtime/steps.h"
 #include "ui/line_editor.h"
 
 namespace {
@@ -62,7 +63,7 @@ bool OpenAgain(Morandex& m) {
   // to where the source is.
   const std::string back_to = dos::GetDir();
   m.settings.dir = back_to;
-  dos::Check(dos::ChDir(ChangePath(m.keyword_dir)), "Open_Again");
+  dos::Check(dos::ChDir(ChangePath(m.keyword_dir)), steps::kOpenAgain);
   ShowKeywordFiles();
   ChooseKeywordFile(m);
   if (dos::ChDir(back_to) != dos::kOk) return false;
@@ -71,12 +72,12 @@ bool OpenAgain(Morandex& m) {
   // The listing is made beside the source, in a directory locked from here
   // until it is complete.
   m.locks.AddDirectoryOf(path);
-  m.source.Assign(path, m.read_buffer);
+  m.source.Assign(path);
   if (m.source.Reset() != dos::kOk) {
     m.locks.ReleaseAll();
     return false;
   }
   CreateListingFile(ListingName(m.file_name.view()), m.source, m.target,
-                    m.write_buffer, "Open_Again");
+                    steps::kOpenAgain);
   return true;
 }

@@ -26,7 +26,7 @@ bool IsWorkFile(std::string_view file_name) {
 // source is read, so that no other program replaces it meanwhile.
 bool Open(Morandex& m) {
   const std::string path = FilePath(m.file_name.view());
-  m.source.Assign(path, m.read_buffer);
+  m.source.Assign(path);
   if (IsWorkFile(path)) return false;
   m.locks.Add(".");
   m.locks.AddDirectoryOf(path);
@@ -35,7 +35,7 @@ bool Open(Morandex& m) {
     return false;
   }
   const dos::FatalSubject affected(cp437::ToUtf8(path), dos::Role::kRewrite);
-  CreateWorkFile(m.target, m.write_buffer);
+  CreateWorkFile(m.target);
   return true;
 }
 

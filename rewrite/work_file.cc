@@ -2,18 +2,20 @@
 
 #include "dos/work_files.h"
 #include "runtime/errors.h"
+#include "runtime/steps.h"
 #include "text/strings.h"
 
 bool IsWorkFileName(std::string_view name) { return Upper(name) == kWorkFile; }
 
-void CreateWorkFile(dos::TextFile& target, dos::TextBuffer& buffer) {
-  target.Assign(kWorkFile, buffer);
-  dos::Check(target.CreateNew(), "Open");
+void CreateWorkFile(dos::TextFile& target,
+                    const dos::DirectoryListing* listing) {
+  target.Assign(kWorkFile, listing);
+  dos::Check(target.CreateNew(), steps::kOpen);
 }
 
 void PutWorkFileInPlace(dos::TextFile& source, dos::TextFile& target) {
-  dos::Check(source.CopyRestTo(target), "Processfile");
-  dos::Check(source.Close(), "Close");
-  dos::Check(target.Close(source.Opened()), "Close");
-  dos::PutInPlace(target, source, "Erase", "Rename");
+  dos::Check(source.CopyRestTo(target), steps::kProcessFile);
+  dos::Check(source.Close(), steps::kClose);
+  dos::Check(target.Close(source.Opened()), steps::kClose);
+  dos::PutInPlace(target, source, steps::kErase, steps::kRename);
 }

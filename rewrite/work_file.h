@@ -18,8 +18,10 @@ bool IsWorkFileName(std::string_view name);
 // Creates TEMP.PAS as target.  Whatever holds that name already (a file the
 // program did not create, a link, a pipe, a device, a directory) is never
 // opened nor changed: the program ends with error 80 (file exists) before
-// anything has changed.
-void CreateWorkFile(dos::TextFile& target, dos::TextBuffer& buffer);
+// anything has changed.  A listing of the current directory names the
+// candidates of the lookup of TEMP.PAS in any case (see ResolvePath).
+void CreateWorkFile(dos::TextFile& target,
+                    const dos::DirectoryListing* listing = nullptr);
 
 // After the pass over source: copies what the pass did not read (text behind
 // "END." or behind a Ctrl-Z) behind the rewritten lines, closes both files

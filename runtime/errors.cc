@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "runtime/failure_advice.h"
+#include "runtime/steps.h"
 
 namespace dos {
 
@@ -78,7 +79,7 @@ char* reserve = nullptr;
 void OnOutOfMemory() {
   delete[] reserve;
   reserve = nullptr;
-  Fatal(kNotEnoughMemory, "Speicher");
+  Fatal(kNotEnoughMemory, steps::kMemory);
 }
 
 }  // namespace

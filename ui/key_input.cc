@@ -11,28 +11,28 @@ std::uint8_t MapSecondCode(std::uint8_t second_code) {
     std::uint8_t code;
   };
   static constexpr KeyMapping kKeyTable[] = {
-      {second_code::Left, key::Left},
-      {second_code::Right, key::Right},
-      {second_code::Up, key::Up},
-      {second_code::Down, key::Down},
-      {second_code::Home, key::Start},
-      {second_code::End, key::End},
-      {second_code::Insert, key::Ins},
-      {second_code::PgUp, key::Pos1},
-      {second_code::PgDn, key::Posend},
-      {second_code::Delete, key::Clr},
-      {second_code::CtrlEnd, key::Clrend},
-      {second_code::CtrlHome, key::Clrbeg},
-      {second_code::AltEquals, key::Pageup},
-      {second_code::CtrlPgDn, key::Pagedn},
-      {second_code::CtrlLeft, key::Clrline},
-      {second_code::CtrlRight, key::Clear},
-      {second_code::F1, key::Help},
+      {second_code::kLeft, key::kLeft},
+      {second_code::kRight, key::kRight},
+      {second_code::kUp, key::kUp},
+      {second_code::kDown, key::kDown},
+      {second_code::kHome, key::kStart},
+      {second_code::kEnd, key::kEnd},
+      {second_code::kInsert, key::kIns},
+      {second_code::kPgUp, key::kPos1},
+      {second_code::kPgDn, key::kPosEnd},
+      {second_code::kDelete, key::kClr},
+      {second_code::kCtrlEnd, key::kClrEnd},
+      {second_code::kCtrlHome, key::kClrBeg},
+      {second_code::kAltEquals, key::kPageUp},
+      {second_code::kCtrlPgDn, key::kPageDn},
+      {second_code::kCtrlLeft, key::kClrLine},
+      {second_code::kCtrlRight, key::kClear},
+      {second_code::kF1, key::kHelp},
   };
   for (const KeyMapping& a : kKeyTable) {
     if (a.second_code == second_code) return a.code;
   }
-  return key::Right;
+  return key::kRight;
 }
 
 std::uint8_t ReadEditorKey() {

@@ -26,7 +26,7 @@ TEST(Inkey, UpperCasesOnlyTheAsciiLetters) {
 }
 
 TEST(Inkey, TwoCodeKeysComeAsZeroAndTheirSecondCode) {
-  FeedKeys(TwoCode(second_code::F10) + TwoCode(second_code::CtrlLeft));
+  FeedKeys(TwoCode(second_code::kF10) + TwoCode(second_code::kCtrlLeft));
   EXPECT_EQ(Inkey(), '\0');
   EXPECT_EQ(Inkey(), 'D');
   EXPECT_EQ(Inkey(), '\0');
@@ -39,29 +39,29 @@ TEST(ReadEditorKey, MapsEveryNamedSecondCode) {
     std::uint8_t second_code, code;
   };
   const Case cases[] = {
-      {75, key::Left},
-      {77, key::Right},
-      {72, key::Up},
-      {80, key::Down},
-      {71, key::Start},
-      {79, key::End},
-      {82, key::Ins},
-      {73, key::Pos1},
-      {81, key::Posend},
-      {83, key::Clr},
-      {117, key::Clrend},
-      {119, key::Clrbeg},
-      {131, key::Pageup},
-      {118, key::Pagedn},
-      {115, key::Clrline},
-      {116, key::Clear},
-      {59, key::Help},
+      {75, key::kLeft},
+      {77, key::kRight},
+      {72, key::kUp},
+      {80, key::kDown},
+      {71, key::kStart},
+      {79, key::kEnd},
+      {82, key::kIns},
+      {73, key::kPos1},
+      {81, key::kPosEnd},
+      {83, key::kClr},
+      {117, key::kClrEnd},
+      {119, key::kClrBeg},
+      {131, key::kPageUp},
+      {118, key::kPageDn},
+      {115, key::kClrLine},
+      {116, key::kClear},
+      {59, key::kHelp},
       // Unnamed ones, Ctrl+PgUp among them, move right.
-      {60, key::Right},
-      {68, key::Right},
-      {132, key::Right},
-      {0, key::Right},
-      {255, key::Right},
+      {60, key::kRight},
+      {68, key::kRight},
+      {132, key::kRight},
+      {0, key::kRight},
+      {255, key::kRight},
   };
   std::string keys;
   for (const Case& f : cases) keys += TwoCode(f.second_code);

@@ -6,8 +6,6 @@
 #include "console/console.h"
 #include "ui/key_input.h"
 
-char edit_exit = 0;
-
 namespace {
 
 // The old text is a copy of a Pascal string of at most 255 characters.
@@ -24,7 +22,7 @@ class Editor {
         x_(console::WhereX()),
         y_(console::WhereY()) {}
 
-  void Run();
+  EditEnd Run();
 
  private:
   // Acts on one key; true when the edit ends at once without a redraw.
@@ -44,36 +42,33 @@ class Editor {
 
 bool EndsEdit(std::uint8_t code) {
   switch (code) {
-    case key::Pos1:
-    case key::Posend:
-    case key::Pageup:
-    case key::Pagedn:
-    case key::Up:
-    case key::Down:
-    case key::Clrline:
-    case key::Help:
+    case key::kPos1:
+    case key::kPosEnd:
+    case key::kPageUp:
+    case key::kPageDn:
+    case key::kUp:
+    case key::kDown:
+    case key::kClrLine:
+    case key::kHelp:
       return true;
     default:
       return false;
   }
 }
 
-void Editor::Run() {
+EditEnd Editor::Run() {
   console::Write(input_);
   console::GotoXY(x_, y_);
   for (;;) {
     const std::uint8_t ch = ReadEditorKey();
-    if (Handle(ch)) {
-      edit_exit = static_cast<char>(ch);
-      return;
-    }
+    // EndsEdit lets through only the codes that EditEnd names.
+    if (Handle(ch)) return static_cast<EditEnd>(ch);
     Redraw();
-    if (ch == key::Cr) return;
-    if (ch == key::Esc) {
+    if (ch == key::kCr) return EditEnd::kEnter;
+    if (ch == key::kEsc) {
       // The field stays as last drawn; only the variable gets its old text.
       RestoreText();
-      edit_exit = static_cast<char>(key::Esc);
-      return;
+      return EditEnd::kEsc;
     }
   }
 }
@@ -81,38 +76,38 @@ void Editor::Run() {
 bool Editor::Handle(std::uint8_t ch) {
   if (EndsEdit(ch)) return true;
   switch (ch) {
-    case key::Ins:
+    case key::kIns:
       insert_mode_ = !insert_mode_;
       break;
-    case key::Del:
+    case key::kDel:
       if (cursor_ > 1) {
         input_.erase(cursor_ - 2, 1);
         --cursor_;
       }
       break;
-    case key::Left:
+    case key::kLeft:
       if (cursor_ > 1) --cursor_;
       break;
-    case key::Right:
+    case key::kRight:
       if (cursor_ <= Length()) ++cursor_;
       break;
-    case key::Start:
+    case key::kStart:
       cursor_ = 1;
       break;
-    case key::End:
+    case key::kEnd:
       cursor_ = Length() + 1;
       break;
-    case key::Clr:
+    case key::kClr:
       if (cursor_ <= Length()) input_.erase(cursor_ - 1, 1);
       break;
-    case key::Clear:
+    case key::kClear:
       input_.clear();
       cursor_ = 1;
       break;
-    case key::Clrend:
+    case key::kClrEnd:
       if (cursor_ <= Length()) input_.erase(cursor_ - 1, kClearToEndCount);
       break;
-    case key::Restore:
+    case key::kRestore:
       RestoreText();
       cursor_ = Length() + 1;
       break;
@@ -147,8 +142,7 @@ void Editor::Redraw() {
 
 }  // namespace
 
-void Edit(std::string& input, std::size_t capacity) {
+EditEnd Edit(std::string& input, std::size_t capacity) {
   if (input.size() > capacity) input.resize(capacity);
-  edit_exit = 0;
-  Editor(input, capacity).Run();
+  return Editor(input, capacity).Run();
 }

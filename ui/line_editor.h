@@ -3,23 +3,36 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "text/bounded_string.h"
 
-// The code with which the last Edit ended: 0 after Enter, 27 after Esc,
-// otherwise one of the eight codes that end an edit and keep the text
-// (key::Posend, Up, Help, Pos1, Clrline, Pageup, Down, Pagedn).
-extern char edit_exit;
+// How an edit ended: Enter, Esc, or one of the eight keys that end an edit
+// and keep the text.  The values are the published codes of these ends
+// (the key codes of ui/key_input.h, 0 for Enter).
+enum class EditEnd : std::uint8_t {
+  kEnter = 0,
+  kPosEnd = 3,
+  kUp = 5,
+  kHelp = 14,
+  kPos1 = 18,
+  kClrLine = 21,
+  kPageUp = 23,
+  kDown = 24,
+  kPageDn = 26,
+  kEsc = 27,
+};
 
 // Edits input, which never grows past capacity characters.  Insert mode
 // is on at the start of every call; the cursor starts on the first
 // character.
-void Edit(std::string& input, std::size_t capacity);
+EditEnd Edit(std::string& input, std::size_t capacity);
 
 template <std::size_t N>
-void Edit(BoundedString<N>& input) {
+EditEnd Edit(BoundedString<N>& input) {
   std::string text = input.str();
-  Edit(text, N);
+  const EditEnd end = Edit(text, N);
   input = text;
+  return end;
 }

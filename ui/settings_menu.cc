@@ -146,7 +146,7 @@ void ChooseDirectory(Settings& e) {
 
 bool IsMenuKey(char c) {
   switch (c) {
-    case key::Esc:
+    case key::kEsc:
     case 'A':
     case 'C':
     case 'D':
@@ -196,7 +196,7 @@ void RunMenu(const MenuContext& k) {
       case 'D':
         ChooseDirectory(e);
         break;
-      case static_cast<char>(key::Esc):
+      case static_cast<char>(key::kEsc):
         Quit();
     }
     DrawTitleScreen(k);

@@ -211,9 +211,9 @@ TEST_F(MenuTest, TogglesAndTheirTwoCodeKeys) {
       {"aa", true, false, false},
       {"o", true, true, false},
       {"C", true, false, true},
-      {TwoCode(second_code::F7), false, false, false},
-      {TwoCode(second_code::End), true, true, false},
-      {TwoCode(second_code::F9), true, false, true},
+      {TwoCode(second_code::kF7), false, false, false},
+      {TwoCode(second_code::kEnd), true, true, false},
+      {TwoCode(second_code::kF9), true, false, true},
       {"ocOC", true, false, false},
   };
   for (const Case& f : cases) {
@@ -233,8 +233,8 @@ TEST_F(MenuTest, KeysOutsideTheMenuChangeNothing) {
   EXPECT_FALSE(RunOnce(""));
   const std::string before = ScreenText();
   const Settings alt = settings;
-  EXPECT_FALSE(RunOnce("xyz19\r\t" + TwoCode(second_code::F1) +
-                       TwoCode(second_code::Up)));
+  EXPECT_FALSE(RunOnce("xyz19\r\t" + TwoCode(second_code::kF1) +
+                       TwoCode(second_code::kUp)));
   EXPECT_EQ(ScreenText(), before);
   EXPECT_EQ(settings.indent, alt.indent);
   EXPECT_EQ(settings.compact, alt.compact);
@@ -246,8 +246,8 @@ TEST_F(MenuTest, SNeedsALoadedDictionary) {
   EXPECT_FALSE(RunOnce("Ss"));
   EXPECT_EQ(line(17, 21, 24), "Nein");
   settings.loaded = true;
-  for (const std::string& s : {std::string("s"), TwoCode(second_code::Delete),
-                               TwoCode(second_code::CtrlLeft)}) {
+  for (const std::string& s : {std::string("s"), TwoCode(second_code::kDelete),
+                               TwoCode(second_code::kCtrlLeft)}) {
     EXPECT_TRUE(RunOnce(s));
   }
   // S returns at once, with the menu on the screen.
@@ -270,10 +270,11 @@ TEST_F(MenuTest, CaseModePrompt) {
        CaseMode::kUpper,
        "In Gro\xE1"
        "buchstaben umwandeln"},
-      {"n" + TwoCode(second_code::Home), CaseMode::kUpper,
+      {"n" + TwoCode(second_code::kHome), CaseMode::kUpper,
        "In Gro\xE1"
        "buchstaben umwandeln"},
-      {"n" + TwoCode(second_code::Left), CaseMode::kLower, "In Kleinbuchstaben umwandeln"},
+      {"n" + TwoCode(second_code::kLeft), CaseMode::kLower,
+       "In Kleinbuchstaben umwandeln"},
       {"nkn"
        "n",
        CaseMode::kCapitalized, "Normieren (1 Buchstabe gro\xE1, Rest klein)"},
@@ -297,7 +298,7 @@ TEST_F(MenuTest, DirectoryDialogue) {
   std::filesystem::create_directory(dir.path() + "/UNTER");
   // On disk in UTF-8, on the screen and typed in code page 437.
   std::filesystem::create_directories(dir.path() + "/\xC3\x9C" "ber/M\xC3\xBC" "ll");
-  const std::string erase_it = TwoCode(second_code::CtrlRight);
+  const std::string erase_it = TwoCode(second_code::kCtrlRight);
   struct Case {
     const char* was;
     std::string keys;
@@ -310,7 +311,7 @@ TEST_F(MenuTest, DirectoryDialogue) {
       {"a missing drive leaves it", "d" + erase_it + "Q:\\\r", "C:\\"},
       {"Esc restores the text", "d" + erase_it + "C:\\UNTER\x1b", "C:\\"},
       {"Up keeps the edit and goes there",
-       "d" + TwoCode(second_code::End) + "UNTER" + TwoCode(second_code::Up),
+       "d" + TwoCode(second_code::kEnd) + "UNTER" + TwoCode(second_code::kUp),
        "C:\\UNTER"},
       {"an empty text changes nothing", "d" + erase_it + "\r", "C:\\"},
       {"a name as the screen shows it",
@@ -324,7 +325,7 @@ TEST_F(MenuTest, DirectoryDialogue) {
        "d" + erase_it +
            "C:\\\x9A"
            "BER\\m\x81ll\r" +
-           "d" + TwoCode(second_code::End) + "\\..\r",
+           "d" + TwoCode(second_code::kEnd) + "\\..\r",
        "C:\\\xC3\x9C"
        "ber"},
   };
