@@ -39,9 +39,9 @@ inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 bool SameLetters(std::string_view a, std::string_view b);
 
 // Whether the directory entry is what a user means by name: the same but for
-// the case of a-z, either as the bytes stand or as the screen shows the
-// entry (its UTF-8 characters in code page 437), since a typed name holds
-// the codes of the screen.
+// the case of a-z as the bytes stand, or the same but for the case of its
+// letters (umlauts too) as the screen shows the entry (its UTF-8 characters
+// in code page 437), since a typed name holds the codes of the screen.
 bool SameName(std::string_view entry, std::string_view name);
 
 // The entry of the directory whose name is spelled exactly so, else the first

@@ -28,7 +28,7 @@ DirectoryListing::DirectoryListing() {
     const std::string name = e->d_name;
     const std::string upper = Upper(name);
     names_[upper].push_back(name);
-    const std::string on_screen = Upper(cp437::FromHostName(name));
+    const std::string on_screen = cp437::NameUpper(cp437::FromHostName(name));
     if (on_screen != upper) names_[on_screen].push_back(name);
   }
   ::closedir(d);
@@ -44,7 +44,8 @@ bool DirectoryListing::Lists(std::string_view dir) const {
 
 const std::vector<std::string>* DirectoryListing::Variants(
     std::string_view name) const {
-  const auto it = names_.find(Upper(name));
+  auto it = names_.find(Upper(name));
+  if (it == names_.end()) it = names_.find(cp437::NameUpper(name));
   return it == names_.end() ? nullptr : &it->second;
 }
 

@@ -39,15 +39,15 @@ std::string Resolved(std::string_view name,
 TEST_F(NameListTest, HeldListingAnswersAsTheScan) {
   for (const char* name : {"Alpha.PAS", "beta.pas", "GAMMA.INC", "gamma.inc",
                            "Gamma.inc", "Delta.", "keep.pas",
-                           "M\xC3\xBCll.pas"}) {
+                           "M\xC3\xBCll.pas", "\xC3\x84rger.inc"}) {
     WriteBytes(name, "x");
   }
   MakeDir("Sub");
   const char* const queries[] = {
       "ALPHA.PAS", "alpha.pas", "BETA.PAS", "Gamma.Inc", "gamma.inc", "DELTA",
       "DELTA.", "EPSILON.PAS", "NONE.PAS", "SUB", "KEEP.PAS", "Sub\\Alpha.PAS",
-      // as typed on the screen, in code page 437
-      "M\x81LL.PAS"};
+      // as typed on the screen, in code page 437, in either letter case
+      "M\x81LL.PAS", "M\x9ALL.PAS", "m\x81ll.pas", "\x84RGER.INC"};
   std::vector<std::string> held;
   {
     const DirectoryListing list;
@@ -80,6 +80,11 @@ TEST_F(NameListTest, HeldListingAnswersAsTheScan) {
   EXPECT_EQ(Find("BETA.PAS", 0), "");
   EXPECT_EQ(Resolved("gamma.INC"), "0 " + Path("GAMMA.INC"));
   EXPECT_EQ(Resolved("M\x81LL.PAS"), "0 " + Path("M\xC3\xBCll.pas"));
+  // Umlauts typed in the other case find the name too, as DOS compares them.
+  EXPECT_EQ(Resolved("M\x9ALL.PAS"), "0 " + Path("M\xC3\xBCll.pas"));
+  EXPECT_EQ(Resolved("\x84rger.INC"), "0 " + Path("\xC3\x84rger.inc"));
+  // Two UTF-8 names whose bytes only look alike under that folding stay apart.
+  EXPECT_EQ(Resolved("\xC3\x8Erger.inc"), "0 " + Path("\xC3\x8Erger.inc"));
 }
 
 }  // namespace

@@ -199,7 +199,8 @@ bool SameName(std::string_view entry, std::string_view name) {
   const bool ascii = std::all_of(entry.begin(), entry.end(), [](char c) {
     return static_cast<unsigned char>(c) < 0x80;
   });
-  return !ascii && SameLetters(cp437::FromHostName(entry), name);
+  return !ascii &&
+         cp437::NameUpper(cp437::FromHostName(entry)) == cp437::NameUpper(name);
 }
 
 bool SameLetters(std::string_view a, std::string_view b) {

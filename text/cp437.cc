@@ -126,4 +126,25 @@ std::string FromHostName(std::string_view name) {
   return out;
 }
 
+char NameUpCase(char c) {
+  switch (static_cast<unsigned char>(c)) {
+    case 0x81: return '\x9A';  // u-umlaut
+    case 0x82: return '\x90';  // e-acute
+    case 0x84: return '\x8E';  // a-umlaut
+    case 0x86: return '\x8F';  // a-ring
+    case 0x87: return '\x80';  // c-cedilla
+    case 0x91: return '\x92';  // ae
+    case 0x94: return '\x99';  // o-umlaut
+    case 0xA4: return '\xA5';  // n-tilde
+    default:
+      return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c;
+  }
+}
+
+std::string NameUpper(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = NameUpCase(c);
+  return upper;
+}
+
 }  // namespace cp437

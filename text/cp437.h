@@ -31,4 +31,10 @@ Utf8 ReadUtf8(std::string_view in, char32_t& cp, std::size_t& length);
 // other byte is taken to be a code page 437 code already.
 std::string FromHostName(std::string_view name);
 
+// The upper-case form a file name's letter takes in code page 437, as DOS
+// compares names: a-z and the lower-case letters that have an upper-case
+// code of their own (\x84 a-umlaut becomes \x8E, \x81 u-umlaut \x9A, ...).
+char NameUpCase(char c);
+std::string NameUpper(std::string_view name);
+
 }  // namespace cp437
