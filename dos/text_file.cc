@@ -63,9 +63,9 @@ void TextFile::AssignDescriptor(int fd, bool writing, std::string_view name) {
   eof_ = false;
 }
 
-void TextFile::AssignMemory(std::string& sink, std::string_view name) {
+void TextFile::AssignSink(Sink sink, std::string_view name) {
   Assign(name);
-  memory_ = &sink;
+  sink_ = std::move(sink);
   writing_ = true;
   pos_ = end_ = 0;
 }
@@ -176,16 +176,16 @@ int TextFile::CloseTaking(const struct stat* replaced) {
   }
   fd_ = -1;
   borrowed_ = false;
-  memory_ = nullptr;
+  sink_ = nullptr;
   pos_ = end_ = 0;
   eof_ = false;
   return err;
 }
 
 void TextFile::CloseQuietly() {
-  if (memory_ != nullptr) {
-    memory_->append(buffer_->data(), end_);
-    memory_ = nullptr;
+  if (sink_ != nullptr) {
+    sink_(std::string_view(buffer_->data(), end_));
+    sink_ = nullptr;
     end_ = 0;
   }
   if (fd_ < 0) return;
@@ -345,8 +345,8 @@ int TextFile::Flush() {
   if (end_ == 0) return kOk;
   if (const int f = AskFaultHook(Op::kWrite, name_); f != kOk) return f;
   char* const buf = buffer_->data();
-  if (memory_ != nullptr) {
-    memory_->append(buf, end_);
+  if (sink_ != nullptr) {
+    sink_(std::string_view(buf, end_));
     end_ = 0;
     return kOk;
   }

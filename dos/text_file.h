@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,9 +47,10 @@ class TextFile {
   // place of a named file: open at once, for reading or writing; Close
   // flushes but leaves the descriptor open.
   void AssignDescriptor(int fd, bool writing, std::string_view name);
-  // Writing into memory: open at once; every byte written is appended to
-  // sink by the time of Close.
-  void AssignMemory(std::string& sink, std::string_view name);
+  // Writing to a function of the program instead of a file: open at once;
+  // every byte written reaches sink, in order, by the time of Close.
+  using Sink = std::function<void(std::string_view bytes)>;
+  void AssignSink(Sink sink, std::string_view name);
   const std::string& Name() const { return name_; }
   // The host path the file was opened or created under.
   const std::string& HostPath() const { return host_path_; }
@@ -66,7 +68,7 @@ class TextFile {
   // Closes a work file with the owner, group and permission bits of the file
   // it replaces (see TakeOwnerAndMode).
   int Close(const struct stat& replaced);
-  bool IsOpen() const { return fd_ >= 0 || memory_ != nullptr; }
+  bool IsOpen() const { return fd_ >= 0 || sink_ != nullptr; }
   // What the file was when it was opened or created.
   const struct stat& Opened() const { return opened_; }
 
@@ -116,7 +118,7 @@ class TextFile {
   std::size_t end_ = 0;  // bytes in the buffer
   bool eof_ = false;     // the host file has no more bytes
   bool borrowed_ = false;           // the descriptor is not ours to close
-  std::string* memory_ = nullptr;   // written into memory, not to fd_
+  Sink sink_;  // written to, in place of fd_, where set
   LineEnd last_line_end_ = LineEnd::kNone;
   std::string_view line_end_ = "\r\n";
 };

@@ -1,10 +1,14 @@
 #include "kavendor/formatter_mode.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
@@ -104,13 +108,62 @@ void ToStdout(const std::string& name, const Settings& e,
   FormatText(in, out, e, dictionary);
 }
 
-// The bytes of the file as they stand.
-std::string Contents(const std::string& host_path) {
-  std::ifstream in(host_path, std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  if (!in.good() && !in.eof()) dos::Fatal(dos::kDiskRead, steps::kProcessFile);
-  return bytes;
-}
+// Holds the bytes written to it against a file's bytes as they come, so that
+// a check keeps no more than a buffer of either in memory.
+class Comparison {
+ public:
+  // The file as it was opened for the pass (same device and inode), opened
+  // again without waiting on anything but an ordinary file.
+  explicit Comparison(const dos::TextFile& original)
+      : fd_(::open(original.HostPath().c_str(),
+                   O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 ||
+        st.st_dev != original.Opened().st_dev ||
+        st.st_ino != original.Opened().st_ino) {
+      Fail();
+    }
+  }
+  ~Comparison() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Comparison(const Comparison&) = delete;
+  Comparison& operator=(const Comparison&) = delete;
+
+  void Take(std::string_view bytes) {
+    while (!differs_ && !bytes.empty()) {
+      const std::size_t n = Read(std::min(bytes.size(), buffer_.size()));
+      if (n == 0 || std::memcmp(buffer_.data(), bytes.data(), n) != 0) {
+        differs_ = true;
+      }
+      bytes.remove_prefix(n);
+    }
+  }
+
+  // Whether what was written differs from the whole file.
+  bool Differs() {
+    if (!differs_ && Read(1) != 0) differs_ = true;  // the file is longer
+    return differs_;
+  }
+
+ private:
+  [[noreturn]] static void Fail() {
+    dos::Fatal(dos::kDiskRead, steps::kProcessFile);
+  }
+
+  // Reads up to n bytes of the file into the buffer; 0 at its end.
+  std::size_t Read(std::size_t n) {
+    for (;;) {
+      const ssize_t got = ::read(fd_, buffer_.data(), n);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) Fail();
+    }
+  }
+
+  int fd_;
+  bool differs_ = false;
+  std::array<char, 8192> buffer_;
+};
 
 bool WouldChange(const std::string& name, const Settings& e,
                  const Dictionary& dictionary) {
@@ -118,11 +171,11 @@ bool WouldChange(const std::string& name, const Settings& e,
   dos::TextFile in;
   dos::TextFile out;
   OpenSource(in, name);
-  const std::string host_path = in.HostPath();
-  std::string new_text;
-  out.AssignMemory(new_text, "memory");
+  Comparison comparison(in);
+  out.AssignSink([&comparison](std::string_view b) { comparison.Take(b); },
+                 "memory");
   FormatText(in, out, e, dictionary);
-  return new_text != Contents(host_path);
+  return comparison.Differs();
 }
 
 int CheckFiles(const std::vector<std::string>& names, const Settings& e,

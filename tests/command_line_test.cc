@@ -191,6 +191,39 @@ TEST_F(CommandLineTest, StdoutAndCheckAgreeWithTheMenusRunForEverySetting) {
   }
 }
 
+// --check compares the new text with the file as they come: a difference
+// anywhere counts, past the first buffer and in the length alone too.
+TEST_F(CommandLineTest, CheckSeesADifferenceAnywhere) {
+  std::string formatted;
+  for (int i = 0; i < 3000; ++i) {
+    formatted += "X := ";
+    formatted += std::to_string(i);
+    formatted += ";\r\n";
+  }
+  struct Case {
+    const char* name;
+    std::string text;
+    int status;
+  };
+  const Case cases[] = {
+      {"as formatted", formatted, 0},
+      {"one letter late in the file", formatted + "x := 1;\r\n", 1},
+      {"a line end at the end missing", formatted + "X := 1;", 1},
+      {"a Ctrl-Z behind the text, which the new text drops",
+       formatted + "\x1a", 1},
+      {"empty", "", 0},
+  };
+  std::filesystem::create_directories(dir.path() + "/work");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Put("work/A.PAS", c.text);
+    const Outcome o = Run("work", "'" + kKavendor + "' --check A.PAS");
+    EXPECT_EQ(o.status, c.status) << o.err;
+    EXPECT_EQ(o.out, c.status == 1 ? "A.PAS\n" : "");
+    EXPECT_EQ(dir.Get("work/A.PAS"), c.text);
+  }
+}
+
 TEST_F(CommandLineTest, LineEndsFollowTheFirstLine) {
   Sources("work");
   const std::string lf = dir.Get("work/HILFEN.INC");
