@@ -58,7 +58,9 @@ set(LITERAL_SOURCES
 
 set(KAVENDOR_SOURCES
   kavendor/batch_run.cc
+  kavendor/deferred_close.cc
   kavendor/formatter_mode.cc
+  kavendor/prefetch.cc
 )
 
 set(MORANDEX_SOURCES
@@ -96,6 +98,7 @@ set(TEST_SOURCES
   engine/masking_test.cc
   engine/nesting_test.cc
   engine/spelling_test.cc
+  kavendor/batch_read_ahead_test.cc
   kavendor/batch_run_fault_test.cc
   kavendor/batch_run_test.cc
   morandex/file_names_test.cc

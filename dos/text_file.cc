@@ -156,6 +156,10 @@ int TextFile::CreateNew(unsigned mode) {
   return kOk;
 }
 
+int TextFile::DuplicateDescriptor() const {
+  return fd_ >= 0 ? ::fcntl(fd_, F_DUPFD_CLOEXEC, 0) : -1;
+}
+
 int TextFile::Close() { return CloseTaking(nullptr); }
 
 int TextFile::Close(const struct stat& replaced) { return CloseTaking(&replaced); }

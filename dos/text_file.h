@@ -69,6 +69,9 @@ class TextFile {
   // it replaces (see TakeOwnerAndMode).
   int Close(const struct stat& replaced);
   bool IsOpen() const { return fd_ >= 0 || sink_ != nullptr; }
+  // A new descriptor of the open file, the caller's to close (-1 on failure
+  // or for a file in memory).
+  int DuplicateDescriptor() const;
   // What the file was when it was opened or created.
   const struct stat& Opened() const { return opened_; }
 

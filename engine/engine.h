@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dictionary/dictionary.h"
@@ -83,3 +84,15 @@ void Unmask(std::string& line);
 // is checked (fatal on failure).
 long long RunPass(dos::TextFile& source, dos::TextFile& target,
                   const Settings& settings, const Dictionary& dictionary);
+
+// How a pass ended: the lines read, and the first read or write error with
+// the step a report names for it (kOk: none).
+struct PassResult {
+  long long line_count = 0;
+  int error = 0;
+  std::string_view step;
+};
+// RunPass for a caller that reports failures itself (a worker of the batch
+// run, which must not end the program): the pass stops at the first error.
+PassResult TryPass(dos::TextFile& source, dos::TextFile& target,
+                   const Settings& settings, const Dictionary& dictionary);

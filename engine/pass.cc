@@ -7,22 +7,41 @@
 #include "runtime/errors.h"
 #include "runtime/steps.h"
 
-long long RunPass(dos::TextFile& source, dos::TextFile& target,
-                  const Settings& settings, const Dictionary& dictionary) {
+PassResult TryPass(dos::TextFile& source, dos::TextFile& target,
+                   const Settings& settings, const Dictionary& dictionary) {
   LineState z(settings, dictionary);
+  PassResult result;
   for (;;) {
+    result.line_count = z.line_count;
     int err = dos::kOk;
     const bool at_end = source.Eof(err);
-    dos::Check(err, steps::kProcessFile);
+    if (err == dos::kOk && !at_end) err = source.ReadLine(z.line);
+    if (err != dos::kOk) {
+      result.error = err;
+      result.step = steps::kProcessFile;
+      return result;
+    }
     if (at_end) break;
-    dos::Check(source.ReadLine(z.line), steps::kProcessFile);
     // A file from a Linux tool keeps its line ends, so that a diff shows
     // only the lines that changed.
     if (++z.line_count == 1 && source.LastLineEnd() == dos::LineEnd::kLf) {
       target.UseLfLineEnds();
     }
-    TranslateLine(z, target);
+    TransformLine(z);
+    if (const int e = target.WriteLine(z.line); e != dos::kOk) {
+      result.error = e;
+      result.step = steps::kTranslateLine;
+      return result;
+    }
     if (z.line == "END.") break;
   }
-  return z.line_count;
+  result.line_count = z.line_count;
+  return result;
+}
+
+long long RunPass(dos::TextFile& source, dos::TextFile& target,
+                  const Settings& settings, const Dictionary& dictionary) {
+  const PassResult result = TryPass(source, target, settings, dictionary);
+  dos::Check(result.error, result.step);
+  return result.line_count;
 }

@@ -1,11 +1,19 @@
 #include "kavendor/batch_run.h"
 
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+
 #include "console/console.h"
 #include "dos/dir_lock.h"
 #include "dos/files.h"
 #include "dos/name_list.h"
 #include "dos/text_file.h"
+#include "dos/work_files.h"
 #include "engine/engine.h"
+#include "kavendor/deferred_close.h"
+#include "kavendor/prefetch.h"
 #include "rewrite/work_file.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"
@@ -15,22 +23,81 @@
 
 namespace {
 
-void CollectNames(const char* extension, std::vector<std::string>& names) {
+void CollectNames(const char* extension, std::vector<std::string>& names,
+                  std::vector<std::uint64_t>* sizes) {
   dos::SearchRec rec;
   for (int err = dos::FindFirst(extension, 0, rec); err == dos::kOk;
        err = dos::FindNext(rec)) {
-    if (!IsWorkFileName(rec.name)) names.push_back(rec.name);
+    if (IsWorkFileName(rec.name)) continue;
+    names.push_back(rec.name);
+    if (sizes != nullptr) sizes->push_back(rec.size);
   }
+}
+
+// With the sizes the search found, where asked for.
+std::vector<std::string> SourceFiles(std::vector<std::uint64_t>* sizes) {
+  std::vector<std::string> names;
+  CollectNames("*.INC", names, sizes);
+  CollectNames("*.PAS", names, sizes);
+  return names;
+}
+
+void ShowName(const std::string& file_name) {
+  console::Write("Bearbeite : ");
+  console::Write(cp437::FromHostName(file_name));
 }
 
 void Open(const std::string& file_name, dos::TextFile& source,
           dos::TextFile& target, const dos::DirectoryListing* listing) {
   source.Assign(file_name, listing);
   dos::Check(source.Reset(), steps::kOpen);
-  console::Write("Bearbeite : ");
-  console::Write(cp437::FromHostName(file_name));
+  ShowName(file_name);
   CreateWorkFile(target, listing);
 }
+
+// A file a worker read and transformed, committed as RewriteFile would have
+// rewritten it: each failure the worker met is reported where the rewrite
+// would have met it, and the screen shows the same.
+void CommitPrefetched(const std::string& file_name, PrefetchedFile& file,
+                      const dos::DirectoryListing* listing) {
+  if (file.open_error != dos::kOk) dos::Fatal(file.open_error, steps::kOpen);
+  ShowName(file_name);
+  dos::TextFile target;
+  CreateWorkFile(target, listing);
+  if (file.pass_error != dos::kOk) {
+    dos::Fatal(file.pass_error, steps::kProcessFile);
+  }
+  dos::Check(target.Write(file.lines), steps::kTranslateLine);
+  WriteLineCount(file.line_count);
+  if (file.rest_error != dos::kOk) {
+    dos::Fatal(file.rest_error, steps::kProcessFile);
+  }
+  dos::Check(target.Write(file.rest), steps::kProcessFile);
+  if (file.close_error != dos::kOk) dos::Fatal(file.close_error, steps::kClose);
+  dos::Check(target.Close(file.source->Opened()), steps::kClose);
+  dos::PutInPlace(target, *file.source, steps::kErase, steps::kRename);
+}
+
+// The read-ahead of the run under way, stopped before the program ends
+// (after a fatal report or at a break), so that no worker runs on while
+// the program's objects are destroyed.
+Prefetcher* running_prefetcher = nullptr;
+
+void StopRunningPrefetcher() {
+  if (running_prefetcher != nullptr) running_prefetcher->Stop();
+}
+
+class RunningPrefetcher {
+ public:
+  explicit RunningPrefetcher(Prefetcher& p) {
+    static const bool registered = std::atexit(StopRunningPrefetcher) == 0;
+    (void)registered;
+    running_prefetcher = &p;
+  }
+  ~RunningPrefetcher() { running_prefetcher = nullptr; }
+  RunningPrefetcher(const RunningPrefetcher&) = delete;
+  RunningPrefetcher& operator=(const RunningPrefetcher&) = delete;
+};
 
 // The files rewritten are on the disk before the menu comes back or the
 // program ends at a break.
@@ -39,13 +106,58 @@ void FlushToDisk() {
   dos::Check(dos::FlushFileSystem("."), steps::kClose);
 }
 
+// Between two files: what is written reaches the disk before a break ends
+// the program.
+void BetweenFiles(bool written) {
+  if (written && signals::PendingBreak() != 0) FlushToDisk();
+  console::HonourBreak();
+}
+
+void RewriteEach(const std::vector<std::string>& names,
+                 const Settings& settings, const Dictionary& dictionary,
+                 const dos::DirectoryListing& listing) {
+  bool written = false;
+  for (const std::string& name : names) {
+    BetweenFiles(written);
+    const dos::FatalSubject affected(name, dos::Role::kRewrite);
+    RewriteFile(name, settings, dictionary, &listing);
+    written = true;
+  }
+  if (written) FlushToDisk();
+}
+
+void RewriteReadAhead(const std::vector<std::string>& names,
+                      const std::vector<std::uint64_t>& sizes,
+                      const Settings& settings, const Dictionary& dictionary,
+                      const dos::DirectoryListing& listing,
+                      const BatchOptions& options) {
+  Prefetcher prefetcher(names, sizes, settings, dictionary, &listing,
+                        options.workers, options.budget);
+  const RunningPrefetcher running(prefetcher);
+  std::optional<DeferredClose> closer;
+  if (options.close_replaced_later) closer.emplace();
+  bool written = false;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    BetweenFiles(written);
+    const dos::FatalSubject affected(names[i], dos::Role::kRewrite);
+    PrefetchedFile file = prefetcher.Take(i);
+    if (file.streamed) {
+      RewriteFile(names[i], settings, dictionary, &listing);
+    } else {
+      CommitPrefetched(names[i], file, &listing);
+      if (closer) closer->Close(std::exchange(file.kept_open, -1));
+    }
+    prefetcher.Release(i, std::move(file));
+    written = true;
+  }
+  prefetcher.Stop();
+  if (written) FlushToDisk();
+}
+
 }  // namespace
 
 std::vector<std::string> SourceFilesOfDirectory() {
-  std::vector<std::string> names;
-  CollectNames("*.INC", names);
-  CollectNames("*.PAS", names);
-  return names;
+  return SourceFiles(nullptr);
 }
 
 std::vector<std::string> FindSourceFiles() {
@@ -65,22 +177,31 @@ long long RewriteFile(const std::string& file_name, const Settings& settings,
   return line_count;
 }
 
+BatchOptions DefaultBatchOptions() {
+  // A test's fault hook counts the operations of one file after another.
+  if (dos::FaultHookInstalled()) return BatchOptions{};
+  return BatchOptions{DefaultWorkers(), kDefaultBudget, FreesBlocksSlowly(".")};
+}
+
 void RunBatch(const Settings& settings, const Dictionary& dictionary) {
+  RunBatch(settings, dictionary, DefaultBatchOptions());
+}
+
+void RunBatch(const Settings& settings, const Dictionary& dictionary,
+              const BatchOptions& options) {
   // Taken before the search, so that the names found are not another
   // program's work in progress.
   const dos::DirectoryLocks locks(".");
-  const std::vector<std::string> file_name = FindSourceFiles();
+  console::ClrScr();
+  std::vector<std::uint64_t> sizes;
+  const std::vector<std::string> names = SourceFiles(&sizes);
   // The run looks up TEMP.PAS and each name a few times: from one listing
   // of the directory, not from a scan for every lookup.
   const dos::DirectoryListing listing;
-  bool written = false;
-  for (const std::string& name : file_name) {
-    if (written && signals::PendingBreak() != 0) FlushToDisk();
-    console::HonourBreak();
-    const dos::FatalSubject affected(name, dos::Role::kRewrite);
-    RewriteFile(name, settings, dictionary, &listing);
-    written = true;
+  if (options.workers == 0 || names.size() < 2) {
+    RewriteEach(names, settings, dictionary, listing);
+  } else {
+    RewriteReadAhead(names, sizes, settings, dictionary, listing, options);
   }
-  if (written) FlushToDisk();
   console::Flush();
 }

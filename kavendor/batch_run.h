@@ -2,6 +2,7 @@
 // current directory is rewritten in place through the work file TEMP.PAS.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,28 @@ long long RewriteFile(const std::string& file_name, const Settings& settings,
                       const Dictionary& dictionary,
                       const dos::DirectoryListing* listing = nullptr);
 
-// One run: FindSourceFiles, then RewriteFile for each name found, all under
-// the lock of the current directory; then one flush of the file system.
+// How a run works through its files: with workers, they read and transform
+// the next files into memory (about budget bytes of text in flight) while
+// the run commits one after another in order; without, one file after
+// another.
+struct BatchOptions {
+  unsigned workers = 0;
+  std::size_t budget = 0;
+  // Whether each replaced source is closed on a thread of its own after the
+  // rename, so that freeing its blocks leaves the commits' path.
+  bool close_replaced_later = false;
+};
+inline constexpr std::size_t kDefaultBudget = std::size_t{32} << 20;
+// Workers as the machine has cores (see DefaultWorkers), kDefaultBudget,
+// replaced files closed later where freeing blocks is slow; no workers while
+// a test's fault hook counts the operations of one file after another.
+BatchOptions DefaultBatchOptions();
+
+// One run: FindSourceFiles, then each name found rewritten as RewriteFile
+// does, in order, all under the lock of the current directory; then one
+// flush of the file system.  A failure ends the run at its file with the
+// report RewriteFile would give: the files before it are rewritten, the
+// files behind it untouched.  A break is honoured between two files.
 void RunBatch(const Settings& settings, const Dictionary& dictionary);
+void RunBatch(const Settings& settings, const Dictionary& dictionary,
+              const BatchOptions& options);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <string>
 #include <utility>
@@ -188,9 +189,16 @@ int FromErrno(int err, int fallback) {
 
 void SetFaultHook(FaultHook hook) { InstalledFaultHook() = std::move(hook); }
 
+bool FaultHookInstalled() { return static_cast<bool>(InstalledFaultHook()); }
+
 int AskFaultHook(Op op, std::string_view path) {
   const FaultHook& hook = InstalledFaultHook();
-  return hook ? hook(op, path) : kOk;
+  if (!hook) return kOk;
+  // A test's hook counts and changes what it is asked one question at a
+  // time, whichever thread asks.
+  static auto* const asking = new std::mutex;
+  const std::lock_guard lock(*asking);
+  return hook(op, path);
 }
 
 }  // namespace dos

@@ -98,5 +98,8 @@ enum class Op {
 using FaultHook = std::function<int(Op op, std::string_view path)>;
 void SetFaultHook(FaultHook hook);
 int AskFaultHook(Op op, std::string_view path);
+// Whether a test installed a hook: its answers count the operations in the
+// order of one file after another, so the batch run then works file by file.
+bool FaultHookInstalled();
 
 }  // namespace dos

@@ -179,6 +179,20 @@ void SetTerminalHandlers(TerminalHandler give_back, TerminalHandler take_again) 
 
 void SetAbruptEndCleanup(TerminalHandler cleanup) { abrupt_end_cleanup = cleanup; }
 
+BlockForNewThreads::BlockForNewThreads() {
+  sigset_t all;
+  sigfillset(&all);
+  for (const int s :
+       {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS}) {
+    sigdelset(&all, s);
+  }
+  pthread_sigmask(SIG_BLOCK, &all, &before_);
+}
+
+BlockForNewThreads::~BlockForNewThreads() {
+  pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+}
+
 HoldSignals::HoldSignals() {
   sigset_t held;
   sigemptyset(&held);

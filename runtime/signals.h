@@ -50,6 +50,21 @@ void SetAbruptEndCleanup(TerminalHandler cleanup);
 // its new text the name) run together even when a signal would end the
 // program at once; what came meanwhile is handled when it ends.  A crash of
 // the program itself still ends it at once.
+// While it lives, threads started get every signal blocked but those the
+// kernel sends to the thread that caused them (the crash signals): the
+// others reach the program's own thread, which holds them off where it
+// must and honours them between files.
+class BlockForNewThreads {
+ public:
+  BlockForNewThreads();
+  ~BlockForNewThreads();
+  BlockForNewThreads(const BlockForNewThreads&) = delete;
+  BlockForNewThreads& operator=(const BlockForNewThreads&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
 class HoldSignals {
  public:
   HoldSignals();

@@ -1,0 +1,248 @@
+// The run with workers reading ahead against the run of one file after
+// another: the same files and the same screen, and a failure at a file,
+// whether a worker or the committing thread meets it, ends the run there
+// with the same report, the files before it finished and those behind it
+// untouched however far the workers had read.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "kavendor/batch_run.h"
+#include "runtime/errors.h"
+#include "runtime/signals.h"
+#include "tests/test_dir.h"
+
+namespace {
+
+constexpr std::size_t kBudget = 64 << 10;
+
+Settings Formatting() {
+  Settings e;
+  e.case_mode = CaseMode::kUpper;
+  e.compact = true;
+  return e;
+}
+
+std::string Lines(const std::string& line, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += line;
+  return text;
+}
+
+// Files of every kind the run meets: line ends of both kinds, text behind
+// "END." and behind a Ctrl-Z, an empty file, files larger than half the
+// budget (left to the committing thread), a file whose new text is much
+// longer than the old (deep nesting of short lines), a link to another
+// source of the run, names differing only in case, and enough small files
+// that the workers run ahead.
+void FillDirectory(const TestDir& d) {
+  d.Put("A.INC", "begin\r\nx:=1;\r\nend;\r\n");
+  d.Put("B.PAS", "program p;\nbegin\n  writeln('x');\nend.\nrest\n");
+  d.Put("C.PAS", "a\r\nb\x1Arest\r\n");
+  d.Put("D.PAS", "");
+  d.Put("E.PAS", Lines("if a then begin b := 'text'; end;\r\n", 4000));
+  d.Put("F.PAS", Lines("begin\r\n", 200) + Lines("x\r\n", 3000));
+  d.Put("e.pas", "lower case twin\r\n");
+  for (int i = 0; i < 40; ++i) {
+    d.Put("S" + std::to_string(100 + i) + ".PAS",
+          Lines("procedure p" + std::to_string(i) + "; begin end;\n", i * 20));
+  }
+  std::filesystem::create_symlink("A.INC", d.path() + "/Z.PAS");
+}
+
+std::vector<std::string> Screen() {
+  std::vector<std::string> rows;
+  for (int y = 1; y <= console::kRowCount; ++y) {
+    rows.push_back(console::ScreenRow(y));
+  }
+  return rows;
+}
+
+struct Outcome {
+  std::vector<std::string> files;
+  std::vector<std::string> screen;
+};
+
+Outcome RunIn(const BatchOptions& options) {
+  TestDir d;
+  FillDirectory(d);
+  console::ClrScr();
+  RunBatch(Formatting(), Dictionary{800}, options);
+  Outcome o;
+  for (const auto& e : std::filesystem::directory_iterator(d.path())) {
+    o.files.push_back(e.path().filename().string() + "=" +
+                      TestDir::Read(e.path().string()));
+  }
+  std::sort(o.files.begin(), o.files.end());
+  o.screen = Screen();
+  return o;
+}
+
+TEST(BatchReadAheadTest, GivesWhatOneFileAfterAnotherGives) {
+  const Outcome one_by_one = RunIn(BatchOptions{});
+  for (const BatchOptions& options :
+       {BatchOptions{1, kBudget, false}, BatchOptions{3, kBudget, true},
+        BatchOptions{3, 4 << 20, false}}) {
+    const Outcome read_ahead = RunIn(options);
+    EXPECT_EQ(read_ahead.files, one_by_one.files) << options.workers;
+    EXPECT_EQ(read_ahead.screen, one_by_one.screen) << options.workers;
+  }
+  // The run did change the files, and the screen shows the last one.
+  EXPECT_EQ(one_by_one.files.front().substr(0, 12), "A.INC=BEGIN\r");
+  bool last_shown = false;
+  for (const std::string& row : one_by_one.screen) {
+    last_shown = last_shown || row.find("Bearbeite : e.pas") == 0;
+  }
+  EXPECT_TRUE(last_shown);
+}
+
+// Fails the nth operation op on path, or changes the disk first.
+struct Fault {
+  dos::Op op;
+  const char* path;
+  int nth;
+  int error;
+  std::function<void(const TestDir&)> change;
+};
+
+struct FailureCase {
+  const char* name;
+  Fault fault;
+  std::function<void(const TestDir&)> before;
+  int status;
+  const char* report;
+  std::string b_after;  // what B.PAS holds after the end
+};
+
+const std::string kOld = Lines("second := 1;\n", 3000);
+const std::string kForeign = "another program's\r\n";
+
+void PrintTo(const FailureCase& f, std::ostream* os) { *os << f.name; }
+
+class BatchReadAheadDeathTest : public ::testing::TestWithParam<FailureCase> {
+ protected:
+  ~BatchReadAheadDeathTest() override { dos::SetFaultHook(nullptr); }
+  TestDir dir;
+};
+
+const FailureCase kFailures[] = {
+    // Met by a worker.
+    {"OpenFails",
+     {dos::Op::kOpen, "B.PAS", 1, dos::kAccessDenied, nullptr},
+     nullptr,
+     dos::kAccessDenied,
+     "Runtime error [0-9]+ at Open\\.",
+     kOld},
+    {"ReadFailsDuringThePass",
+     {dos::Op::kRead, "B.PAS", 2, dos::kDiskRead, nullptr},
+     nullptr,
+     dos::kDiskRead,
+     "Runtime error [0-9]+ at Processfile\\.",
+     kOld},
+    {"InputCloseFails",
+     {dos::Op::kClose, "B.PAS", 1, dos::kDiskRead, nullptr},
+     nullptr,
+     dos::kDiskRead,
+     "Runtime error [0-9]+ at Close\\.",
+     kOld},
+    // Met by the committing thread.
+    {"ReadOnlyInput",
+     {dos::Op::kOpen, "", 0, 0, nullptr},
+     [](const TestDir& d) { d.Chmod("B.PAS", 0444); },
+     dos::kAccessDenied,
+     "Runtime error [0-9]+ at Erase\\.",
+     kOld},
+    {"InputChangedAfterItWasRead",
+     {dos::Op::kErase, "B.PAS", 1, 0,
+      [](const TestDir& d) { d.Put("B.PAS", kForeign); }},
+     nullptr,
+     dos::kSharingViolation,
+     "Runtime error [0-9]+ at Rename\\.",
+     kForeign},
+    {"DiskFullWhileCommitting",
+     {dos::Op::kWrite, "TEMP.PAS", 3, dos::kDiskWrite, nullptr},
+     nullptr,
+     dos::kDiskWrite,
+     "Runtime error [0-9]+ at Zeile_Uebersetzen\\.",
+     kOld},
+};
+
+TEST_P(BatchReadAheadDeathTest, EndsAtTheFailingFile) {
+  const FailureCase& f = GetParam();
+  const std::string a = "first := 1;\n";
+  dir.Put("A.INC", a);
+  dir.Put("B.PAS", kOld);
+  std::vector<std::string> behind;
+  for (int i = 0; i < 20; ++i) {
+    behind.push_back("C" + std::to_string(10 + i) + ".PAS");
+    dir.Put(behind.back(), "third := 1;\n");
+  }
+  if (f.before) f.before(dir);
+  Settings settings;
+  settings.case_mode = CaseMode::kUpper;
+  settings.indent = false;
+  EXPECT_EXIT(
+      {
+        int counted = 0;
+        dos::SetFaultHook([&](dos::Op op, std::string_view path) {
+          if (op != f.fault.op || path != f.fault.path) return 0;
+          if (++counted != f.fault.nth) return 0;
+          if (f.fault.change) f.fault.change(dir);
+          return f.fault.error;
+        });
+        RunBatch(settings, Dictionary{800}, BatchOptions{3, 1 << 20, true});
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(f.status), f.report);
+  EXPECT_EQ(dir.Get("A.INC"), "FIRST := 1;\n");
+  EXPECT_EQ(dir.Get("B.PAS"), f.b_after);
+  for (const std::string& name : behind) {
+    EXPECT_EQ(dir.Get(name), "third := 1;\n") << name;
+  }
+  EXPECT_FALSE(dir.Exists("TEMP.PAS"));
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachSide, BatchReadAheadDeathTest,
+                         ::testing::ValuesIn(kFailures),
+                         [](const ::testing::TestParamInfo<FailureCase>& i) {
+                           return i.param.name;
+                         });
+
+// A break asked for while a file is committed ends the run behind it, with
+// the workers stopped before the program ends.
+TEST(BatchReadAheadSignalDeathTest, ABreakEndsTheRunBetweenTwoFiles) {
+  TestDir dir;
+  dir.Put("A.INC", "first := 1;\n");
+  for (int i = 0; i < 20; ++i) {
+    dir.Put("C" + std::to_string(10 + i) + ".PAS", "third := 1;\n");
+  }
+  Settings settings;
+  settings.case_mode = CaseMode::kUpper;
+  settings.indent = false;
+  EXPECT_EXIT(
+      {
+        signals::Install();
+        dos::SetFaultHook([](dos::Op op, std::string_view path) {
+          if (op == dos::Op::kRename && path == "TEMP.PAS") ::raise(SIGTERM);
+          return 0;
+        });
+        RunBatch(settings, Dictionary{800}, BatchOptions{3, 1 << 20, true});
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(128 + SIGTERM), "");
+  EXPECT_EQ(dir.Get("A.INC"), "FIRST := 1;\n");
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(dir.Get("C" + std::to_string(10 + i) + ".PAS"), "third := 1;\n");
+  }
+  EXPECT_FALSE(dir.Exists("TEMP.PAS"));
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "kavendor/deferred_close.h"
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "runtime/signals.h"
+
+namespace {
+
+bool HasOption(const std::string& options, const std::string& option) {
+  std::istringstream in(options);
+  for (std::string o; std::getline(in, o, ',');) {
+    if (o == option) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool FreesBlocksSlowly(const char* dir) {
+  struct stat st;
+  if (::stat(dir, &st) != 0) return false;
+  const std::string device =
+      std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+  // ID parent MAJ:MIN root mount-point options [optional...] - type source
+  // super-options
+  std::ifstream mounts("/proc/self/mountinfo");
+  for (std::string line; std::getline(mounts, line);) {
+    std::istringstream fields(line);
+    std::string id, parent, dev, root, point, options, f;
+    fields >> id >> parent >> dev >> root >> point >> options;
+    if (dev != device) continue;
+    while (fields >> f && f != "-") {
+    }
+    std::string type, source, super_options;
+    fields >> type >> source >> super_options;
+    if (HasOption(options, "discard") || HasOption(super_options, "discard")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+DeferredClose::DeferredClose() {
+  const signals::BlockForNewThreads blocked;
+  thread_ = std::thread([this] { Run(); });
+}
+
+DeferredClose::~DeferredClose() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_one();
+  thread_.join();
+}
+
+void DeferredClose::Close(int fd) {
+  if (fd < 0) return;
+  {
+    const std::lock_guard lock(mutex_);
+    pending_.push_back(fd);
+  }
+  changed_.notify_one();
+}
+
+void DeferredClose::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
+    if (pending_.empty()) return;  // stopping, and nothing left
+    const int fd = pending_.front();
+    pending_.pop_front();
+    lock.unlock();
+    ::close(fd);  // a read-only descriptor: nothing to lose if it fails
+    lock.lock();
+  }
+}

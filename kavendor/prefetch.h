@@ -1,0 +1,120 @@
+// The read-ahead of a batch run: worker threads open, read and transform the
+// files of the run into memory, in the run's order and ahead of it, while
+// the run's own thread commits them one after another through TEMP.PAS.
+//
+// A worker never ends the program and never touches the screen, the work
+// file or the report: what fails on its side is recorded with the file and
+// reported by the committing thread when that file's turn comes, at the
+// point of the file's lifecycle where the failure would have been met.
+// Memory is bounded by a budget for the text in flight (each file's old and
+// new text while it waits); a file larger than half the budget is left to
+// the committing thread, which rewrites it streaming.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "dictionary/dictionary.h"
+#include "dos/text_file.h"
+#include "engine/settings.h"
+
+namespace dos {
+class DirectoryListing;
+}
+
+// One file as a worker left it.
+struct PrefetchedFile {
+  PrefetchedFile() = default;
+  PrefetchedFile(PrefetchedFile&& other) noexcept { *this = std::move(other); }
+  PrefetchedFile& operator=(PrefetchedFile&& other) noexcept;
+  ~PrefetchedFile();  // closes kept_open
+
+  bool streamed = false;  // too large: the committer reads it itself
+  // The source, opened and closed again: its name, host path and what it was
+  // when it was opened, which the check before the rename compares with.
+  std::unique_ptr<dos::TextFile> source;
+  int open_error = 0;  // Reset failed: nothing else was done
+  // What the pass wrote, and what stands behind its last line, as the file
+  // holds it.
+  std::string lines;
+  std::string rest;
+  long long line_count = 0;
+  int pass_error = 0;   // a read error during the pass
+  int rest_error = 0;   // a read error while the rest was copied
+  int close_error = 0;  // closing the source failed
+  // A second descriptor of the source, kept open past the rename, so that
+  // the old text's blocks are freed when it is closed (off the commits'
+  // path) and not in the rename; -1: none.
+  int kept_open = -1;
+};
+
+class Prefetcher {
+ public:
+  // Starts workers over names (which, with settings, dictionary and listing,
+  // must outlive the prefetcher and stay unchanged).  With signals the
+  // program asks to end it blocked, so that they reach the committing thread.
+  // sizes: each file's size as the search found it.
+  Prefetcher(const std::vector<std::string>& names,
+             const std::vector<std::uint64_t>& sizes, const Settings& settings,
+             const Dictionary& dictionary, const dos::DirectoryListing* listing,
+             unsigned workers, std::size_t budget);
+  ~Prefetcher();  // stops the workers and waits for them
+  Prefetcher(const Prefetcher&) = delete;
+  Prefetcher& operator=(const Prefetcher&) = delete;
+
+  // Waits until file i (taken in order from 0) is ready and hands it over;
+  // once it is committed, Release gives its room in the budget back, and its
+  // text's memory for the next files to reuse.
+  PrefetchedFile Take(std::size_t i);
+  void Release(std::size_t i, PrefetchedFile file);
+
+  // Stops the workers (each finishes the file it is working on) and waits
+  // for them; what they held is dropped.
+  void Stop();
+
+ private:
+  void Work();
+  void Load(std::size_t i, PrefetchedFile& file);
+  // The room file i takes in the budget: none when it is left to the
+  // committer.
+  std::size_t Need(std::size_t i) const;
+  std::string SpareText(std::size_t size);
+
+  const std::vector<std::string>& names_;
+  const std::vector<std::uint64_t>& sizes_;
+  const Settings& settings_;
+  const Dictionary& dictionary_;
+  const dos::DirectoryListing* listing_;
+  const std::size_t budget_;
+
+  std::mutex mutex_;
+  std::condition_variable ready_changed_;  // the committer waits on it
+  std::condition_variable room_changed_;   // the workers wait on it
+  std::vector<PrefetchedFile> files_;
+  std::vector<bool> ready_;
+  std::vector<std::size_t> held_;  // the room each file holds in the budget
+  std::size_t next_ = 0;           // the next file a worker takes
+  std::size_t in_flight_ = 0;
+  // Texts committed, kept for the next files: allocating and freeing a large
+  // text for every file costs more than the file's own work.
+  std::vector<std::string> spare_;
+  std::size_t spare_bytes_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// How many workers a run starts: one fewer than the cores this process may
+// run on, so that with the committing thread the run uses at most as many
+// threads as cores (none on a one-core machine), and at most kMaxWorkers:
+// the commits in order are the run's narrow part, and a few workers keep
+// ahead of them.
+inline constexpr unsigned kMaxWorkers = 3;
+unsigned DefaultWorkers();
