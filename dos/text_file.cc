@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "dos/files.h"
+#include "dos/host_path.h"
 #include "dos/work_files.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"
@@ -86,7 +87,14 @@ int TextFile::Prepare(Op op, std::string& path) {
   if (const int f = AskFaultHook(op, name_); f != kOk) return f;
   CloseQuietly();
   if (name_.empty()) return kFileNotFound;
-  return ResolvePath(name_, path, listing_);
+  host::HostPlace place;
+  const int e = host::Resolve(name_, place, listing_);
+  if (e != kOk) return e;
+  // The lookup's lstat of the name, where it made one, tells a link.
+  through_link_ =
+      place.last != host::LookupResult::kPresent || S_ISLNK(place.lst.st_mode);
+  path = std::move(place.path);
+  return kOk;
 }
 
 int TextFile::Reset() {
@@ -97,9 +105,9 @@ int TextFile::Reset() {
   const int fd =
       ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return FromErrno(errno, kFileNotFound);
+  // O_NONBLOCK stays: it changes nothing for an ordinary file.
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return kAccessDenied;
   }

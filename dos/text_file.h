@@ -74,6 +74,9 @@ class TextFile {
   int DuplicateDescriptor() const;
   // What the file was when it was opened or created.
   const struct stat& Opened() const { return opened_; }
+  // Whether the name it was opened under may be a symbolic link (true
+  // where the lookup did not look at the name alone).
+  bool MayBeThroughLink() const { return through_link_; }
 
   // True when the input is exhausted; err receives a read error.
   bool Eof(int& err);
@@ -113,6 +116,7 @@ class TextFile {
   std::string name_;
   std::string host_path_;
   const DirectoryListing* listing_ = nullptr;
+  bool through_link_ = true;
   std::unique_ptr<TextBuffer> buffer_;
   int fd_ = -1;
   struct stat opened_ {};

@@ -165,9 +165,7 @@ void Prefetcher::Load(std::size_t i, PrefetchedFile& file) {
   const auto size = static_cast<std::size_t>(source.Opened().st_size);
   // A link may lead to a file that an earlier commit of this run replaces:
   // it is read when its turn has come, as the committer reads it.
-  struct stat st;
-  const bool link =
-      ::lstat(source.HostPath().c_str(), &st) != 0 || S_ISLNK(st.st_mode);
+  const bool link = source.MayBeThroughLink();
   const std::size_t need = Need(i);
   if (link || need == 0 || size > need) {
     source.Close();
