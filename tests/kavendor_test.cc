@@ -545,11 +545,14 @@ TEST_F(KavendorTest, BreakAndSignalsDuringARunLeaveEveryFileOldOrNew) {
   };
   const std::string old = OldText(3000);
   const std::string spelling = NewText(old);
+  // Enough files that the run is still busy when the keys and signals come,
+  // with workers reading ahead on every core.
+  constexpr int kFiles = 400;
   for (const Case& f : cases) {
     SCOPED_TRACE(f.name);
     std::filesystem::remove_all(WorkFile());
     dir.Put("arbeit/TP.KEY", "begin\r\n");
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < kFiles; ++i)
       dir.Put("arbeit/F" + std::to_string(i) + ".PAS", old);
     const TerminalRun run = InTerminal(WorkFile(), f.steps);
     EXPECT_EQ(run.steps_taken, f.steps.size());
@@ -557,7 +560,7 @@ TEST_F(KavendorTest, BreakAndSignalsDuringARunLeaveEveryFileOldOrNew) {
     if (!f.steps.back().hang_up) {
       EXPECT_TRUE(console::testing::SameMode(run.before, run.after));
     }
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < kFiles; ++i) {
       const std::string text = dir.Get("arbeit/F" + std::to_string(i) + ".PAS");
       EXPECT_TRUE(text == old || text == spelling) << i;
     }
