@@ -89,8 +89,10 @@ void Prefetcher::Release(std::size_t i, PrefetchedFile file) {
     in_flight_ -= held_[i];
     held_[i] = 0;
     for (std::string* text : {&file.lines, &file.rest}) {
-      // Kept within the budget, apart from the room in flight.
-      if (text->capacity() == 0 || spare_bytes_ + text->capacity() > budget_) {
+      // A quarter of the budget is kept: enough for the texts of the files
+      // the workers are working on.
+      if (text->capacity() == 0 ||
+          spare_bytes_ + text->capacity() > budget_ / 4) {
         continue;
       }
       text->clear();
