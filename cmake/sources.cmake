@@ -101,6 +101,7 @@ set(TEST_SOURCES
   kavendor/batch_read_ahead_test.cc
   kavendor/batch_run_fault_test.cc
   kavendor/batch_run_test.cc
+  kavendor/deferred_close_test.cc
   morandex/file_names_test.cc
   morandex/listing_file_test.cc
   morandex/listing_line_test.cc

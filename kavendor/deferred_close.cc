@@ -25,11 +25,14 @@ bool HasOption(const std::string& options, const std::string& option) {
 bool FreesBlocksSlowly(const char* dir) {
   struct stat st;
   if (::stat(dir, &st) != 0) return false;
-  const std::string device =
-      std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+  std::ifstream mounts("/proc/self/mountinfo");
+  return DiscardsFreedBlocks(mounts, std::to_string(major(st.st_dev)) + ":" +
+                                         std::to_string(minor(st.st_dev)));
+}
+
+bool DiscardsFreedBlocks(std::istream& mounts, const std::string& device) {
   // ID parent MAJ:MIN root mount-point options [optional...] - type source
   // super-options
-  std::ifstream mounts("/proc/self/mountinfo");
   for (std::string line; std::getline(mounts, line);) {
     std::istringstream fields(line);
     std::string id, parent, dev, root, point, options, f;

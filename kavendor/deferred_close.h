@@ -6,7 +6,9 @@
 
 #include <condition_variable>
 #include <deque>
+#include <istream>
 #include <mutex>
+#include <string>
 #include <thread>
 
 // Whether the file system holding the host directory dir discards the blocks
@@ -15,6 +17,8 @@
 // on tmpfs it changes nothing, and on a journaled file system without
 // discard the extra thread is a cost without a gain.
 bool FreesBlocksSlowly(const char* dir);
+// The same for the device "MAJOR:MINOR", from the text of a mountinfo file.
+bool DiscardsFreedBlocks(std::istream& mountinfo, const std::string& device);
 
 class DeferredClose {
  public:
