@@ -132,7 +132,8 @@ void RewriteReadAhead(const std::vector<std::string>& names,
                       const dos::DirectoryListing& listing,
                       const BatchOptions& options) {
   Prefetcher prefetcher(names, sizes, settings, dictionary, &listing,
-                        options.workers, options.budget);
+                        options.workers, options.budget,
+                        options.close_replaced_later);
   const RunningPrefetcher running(prefetcher);
   std::optional<DeferredClose> closer;
   if (options.close_replaced_later) closer.emplace();

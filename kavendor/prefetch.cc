@@ -46,13 +46,14 @@ Prefetcher::Prefetcher(const std::vector<std::string>& names,
                        const std::vector<std::uint64_t>& sizes,
                        const Settings& settings, const Dictionary& dictionary,
                        const dos::DirectoryListing* listing, unsigned workers,
-                       std::size_t budget)
+                       std::size_t budget, bool keep_replaced_open)
     : names_(names),
       sizes_(sizes),
       settings_(settings),
       dictionary_(dictionary),
       listing_(listing),
       budget_(budget),
+      keep_replaced_open_(keep_replaced_open),
       files_(names.size()),
       ready_(names.size(), false),
       held_(names.size(), 0) {
@@ -193,7 +194,7 @@ void Prefetcher::Load(std::size_t i, PrefetchedFile& file) {
   file.rest_error = source.CopyRestTo(rest);
   rest.Close();
   if (file.rest_error == dos::kOk) {
-    file.kept_open = source.DuplicateDescriptor();
+    if (keep_replaced_open_) file.kept_open = source.DuplicateDescriptor();
     file.close_error = source.Close();
   }
   // What it holds beyond its room (more indentation than text) is taken too.

@@ -65,7 +65,7 @@ class Prefetcher {
   Prefetcher(const std::vector<std::string>& names,
              const std::vector<std::uint64_t>& sizes, const Settings& settings,
              const Dictionary& dictionary, const dos::DirectoryListing* listing,
-             unsigned workers, std::size_t budget);
+             unsigned workers, std::size_t budget, bool keep_replaced_open);
   ~Prefetcher();  // stops the workers and waits for them
   Prefetcher(const Prefetcher&) = delete;
   Prefetcher& operator=(const Prefetcher&) = delete;
@@ -94,6 +94,7 @@ class Prefetcher {
   const Dictionary& dictionary_;
   const dos::DirectoryListing* listing_;
   const std::size_t budget_;
+  const bool keep_replaced_open_;  // PrefetchedFile::kept_open is wanted
 
   std::mutex mutex_;
   std::condition_variable ready_changed_;  // the committer waits on it
