@@ -45,11 +45,6 @@ void SetTerminalHandlers(TerminalHandler give_back, TerminalHandler take_again);
 // a crash): only async-signal-safe work may be done there.
 void SetAbruptEndCleanup(TerminalHandler cleanup);
 
-// Holds every signal of the break requests and the crash signals back while
-// it lives, so that steps that must not be parted (erasing a file and giving
-// its new text the name) run together even when a signal would end the
-// program at once; what came meanwhile is handled when it ends.  A crash of
-// the program itself still ends it at once.
 // While it lives, threads started get every signal blocked but those the
 // kernel sends to the thread that caused them (the crash signals): the
 // others reach the program's own thread, which holds them off where it
@@ -65,6 +60,11 @@ class BlockForNewThreads {
   sigset_t before_;
 };
 
+// Holds every signal of the break requests and the crash signals back while
+// it lives, so that steps that must not be parted (the checks of a source
+// and the rename of its work file over it) run together even when a signal
+// would end the program at once; what came meanwhile is handled when it
+// ends.  A crash of the program itself still ends it at once.
 class HoldSignals {
  public:
   HoldSignals();
