@@ -4,6 +4,7 @@
 // identifier characters, so only the program text has runs.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -18,6 +19,29 @@ struct WordRun {
   std::size_t start;
   std::size_t length;
 };
+
+// Bit 7 of each byte set where the byte is no identifier character.
+inline std::uint64_t NoWordChar(std::uint64_t x) {
+  const std::uint64_t word = eight_bytes::Between(x, 'A', 'Z') |
+                             eight_bytes::Between(x, '0', '9') |
+                             eight_bytes::Between(x, '_', '_');
+  return ~word & eight_bytes::Every(0x80);
+}
+
+// The end of the run of identifier characters of s that goes on at i: eight
+// characters at a time, since most identifiers are longer than a few.
+inline std::size_t EndOfWordRun(const unsigned char* s, std::size_t n,
+                                std::size_t i) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= n; i += 8) {
+      // Bytes in memory order are the bytes from the lowest up.
+      if (const std::uint64_t stop = NoWordChar(eight_bytes::Load(s + i)))
+        return i + static_cast<std::size_t>(std::countr_zero(stop) / 8);
+    }
+  }
+  while (i < n && (char_class::kTable[s[i]] & char_class::kWord) != 0) ++i;
+  return i;
+}
 
 // Calls on_run(WordRun) for every run of '0'..'9', 'A'..'Z' and '_' of
 // upper_line, in order, and returns whether the line holds a visible
@@ -40,7 +64,7 @@ bool ScanWordRuns(std::string_view upper_line, OnRun&& on_run) {
     }
     visible = true;
     const std::size_t start = i;
-    while (i < n && (char_class::kTable[s[i]] & char_class::kWord) != 0) ++i;
+    i = EndOfWordRun(s, n, i + 1);
     on_run(WordRun{start, i - start});
   }
   return visible;
