@@ -98,6 +98,7 @@ set(TEST_SOURCES
   engine/masking_test.cc
   engine/nesting_test.cc
   engine/spelling_test.cc
+  engine/word_scan_test.cc
   kavendor/batch_read_ahead_test.cc
   kavendor/batch_run_fault_test.cc
   kavendor/batch_run_test.cc
