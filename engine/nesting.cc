@@ -248,6 +248,10 @@ struct NestingStage {
 
   template <std::size_t N>
   Keyword Find(const std::array<Keyword, N>& table) const {
+    // Most lines hold none of a table's keywords: one test for all of them.
+    std::uint32_t keywords = 0;
+    for (const Keyword w : table) keywords |= 1u << w;
+    if ((b.seen & keywords) == 0) return kNoKeyword;
     for (const Keyword w : table) {
       if (Seen(w)) return w;
     }
