@@ -116,6 +116,17 @@ void LowerCase(unsigned char* line, unsigned char* upper_line, std::size_t n) {
   }
 }
 
+// The upper-case form of n characters of from in to (which may be from),
+// eight at a time: each of 'a'..'z' loses 0x20, every other byte stays.
+void UpperCopy(const unsigned char* from, unsigned char* to, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const std::uint64_t x = eight_bytes::Load(from + i);
+    eight_bytes::Store(to + i, x - (eight_bytes::Between(x, 'a', 'z') >> 2));
+  }
+  for (; i < n; ++i) to[i] = UpperOf(from[i]);
+}
+
 }  // namespace
 
 CasedLine CaseLine(LineState& z, FramedLine framed) {
@@ -132,11 +143,11 @@ CasedLine CaseLine(LineState& z, FramedLine framed) {
       break;
     case CaseMode::kUpper:
       // Upper case throughout; the hexadecimal rule then changes nothing.
-      for (std::size_t i = 0; i < n; ++i)
-        line[i] = upper_line[i] = UpperOf(line[i]);
+      UpperCopy(line, upper_line, n);
+      std::memcpy(line, upper_line, n);
       break;
     case CaseMode::kUnchanged:  // as typed, numbers included
-      for (std::size_t i = 0; i < n; ++i) upper_line[i] = UpperOf(line[i]);
+      UpperCopy(line, upper_line, n);
       break;
   }
   return {framed.line, z.upper_line};
