@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,13 +109,13 @@ struct Fault {
   const char* path;
   int nth;
   int error;
-  std::function<void(const TestDir&)> change;
+  void (*change)(const TestDir&);
 };
 
 struct FailureCase {
   const char* name;
   Fault fault;
-  std::function<void(const TestDir&)> before;
+  void (*before)(const TestDir&);
   int status;
   const char* report;
   std::string b_after;  // what B.PAS holds after the end
