@@ -93,14 +93,15 @@ inline std::string LeadIn(std::uint8_t offset) {
 // An input of a target that reads a file: the first byte chooses the
 // settings; when its top bit is set the next byte gives the LeadIn in front
 // of the rest.
-struct input {
+struct FuzzInput {
   std::uint8_t pick = 0;
   std::string lead_in;
   std::string_view rest;
 };
 
 // False when the input is too short for what its first byte asks for.
-inline bool SplitLines(const std::uint8_t* data, std::size_t size, input& e) {
+inline bool SplitInput(const std::uint8_t* data, std::size_t size,
+                       FuzzInput& e) {
   if (size == 0) return false;
   e.pick = data[0];
   e.rest = std::string_view(reinterpret_cast<const char*>(data + 1), size - 1);

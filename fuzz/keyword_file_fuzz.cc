@@ -83,8 +83,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
-  fuzz_files::input e;
-  if (!fuzz_files::SplitLines(data, size, e)) return 0;
+  fuzz_files::FuzzInput e;
+  if (!fuzz_files::SplitInput(data, size, e)) return 0;
   const std::string contents = e.lead_in + std::string(e.rest);
   fuzz_files::WriteFile(kName, contents);
   const std::vector<Entry> expected = Expected(contents);

@@ -108,8 +108,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
-  fuzz_files::input e;
-  if (!fuzz_files::SplitLines(data, size, e)) return 0;
+  fuzz_files::FuzzInput e;
+  if (!fuzz_files::SplitInput(data, size, e)) return 0;
   const std::uint8_t pick = e.pick;
   std::string_view rest = e.rest;
   std::string text = e.lead_in;
