@@ -38,8 +38,10 @@ void Forget(const std::string& host_path) {
   }
 }
 
+}  // namespace
+
 // Only async-signal-safe calls: also run from a signal handler.
-void RemoveUnfinished() {
+void RemoveUnfinishedWorkFiles() {
   for (Unfinished& f : unfinished_files) {
     if (!f.used.load()) continue;
     struct stat st;
@@ -49,6 +51,8 @@ void RemoveUnfinished() {
     f.used.store(false);
   }
 }
+
+namespace {
 
 // The same file in the same state: nothing has been written to it or put
 // in its place since st_then was taken.
@@ -82,7 +86,7 @@ int TakeOwnerAndMode(int fd, const struct stat& created,
 
 void TrackWorkFile(const std::string& host_path, const struct stat& st) {
   SetFatalCleanup(RemoveUnfinishedWorkFiles);
-  signals::SetAbruptEndCleanup(RemoveUnfinished);
+  signals::SetAbruptEndCleanup(RemoveUnfinishedWorkFiles);
   Forget(host_path);
   if (host_path.size() >= PATH_MAX) return;
   for (Unfinished& f : unfinished_files) {
@@ -95,8 +99,6 @@ void TrackWorkFile(const std::string& host_path, const struct stat& st) {
     return;
   }
 }
-
-void RemoveUnfinishedWorkFiles() { RemoveUnfinished(); }
 
 void PutInPlace(const TextFile& work, const TextFile& original,
                 std::string_view check_step, std::string_view rename_step) {

@@ -26,6 +26,7 @@ int TakeOwnerAndMode(int fd, const struct stat& created,
 // program ends with a failure, it removes every such file that still is the
 // one it created: its original is then untouched.
 void TrackWorkFile(const std::string& host_path, const struct stat& st);
+// Async-signal-safe: also called from a handler that ends the program at once.
 void RemoveUnfinishedWorkFiles();
 
 // Gives the closed work file the name host_path, replacing what holds it,
