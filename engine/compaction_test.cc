@@ -6,6 +6,8 @@
 
 #include "engine/engine.h"
 #include "engine/engine_test_util.h"
+#include "engine/literal/literal.h"
+#include "engine/pipeline.h"
 
 namespace {
 
@@ -49,16 +51,7 @@ std::string CompactLiteral(std::string s) {
   return s;
 }
 
-std::string Compacted(const std::string& line) {
-  const Settings settings = WithoutNesting();
-  const Dictionary dictionary(800);
-  LineState z(settings, dictionary);
-  z.line = line;
-  CompactBlanks(z);
-  return z.line;
-}
-
-TEST(CompactBlanks, CompactsTheLinesOfTheTable) {
+TEST(Compaction, CompactsTheLinesOfTheTable) {
   struct Case {
     std::string line;
     std::string compact;
@@ -95,7 +88,7 @@ TEST(CompactBlanks, CompactsTheLinesOfTheTable) {
   }
 }
 
-TEST(CompactBlanks, LeadingBlanksInsideAnOpenCommentStay) {
+TEST(Compaction, LeadingBlanksInsideAnOpenCommentStay) {
   Settings settings = WithoutNesting();
   settings.compact = true;
   const Dictionary dictionary(800);
@@ -106,25 +99,44 @@ TEST(CompactBlanks, LeadingBlanksInsideAnOpenCommentStay) {
       (std::vector<std::string>{"x{ open", "   still }y", "s:='a", "   b';"}));
 }
 
-// The single-pass filters against the deleting form, on masked lines with
-// runs of blanks, Alpha characters, masked and marked bytes and tabs.
-TEST(CompactBlanks, FiltersMatchTheDeletingForm) {
+// The pipeline with only the compaction on against the deleting form between
+// the literal masking and unmasking, on lines with runs of blanks, Alpha
+// characters, strings and comments next to blanks, high bytes, NUL bytes and
+// tabs.  The lines run through one state each, so that a string or comment
+// left open carries on into the next line.
+TEST(Compaction, MatchesTheDeletingForm) {
+  Settings settings = WithoutNesting();
+  settings.compact = true;
+  const Dictionary dictionary(800);
+  LineState fast(settings, dictionary);
+  LineState reference(settings, dictionary);
+  const auto run = [&](const std::string& s) {
+    fast.line = s;
+    TransformLine(fast);
+    reference.line = s;
+    literal::Mask(reference);
+    reference.line = CompactLiteral(reference.line);
+    literal::Unmask(reference.line);
+  };
   const std::vector<std::string> table = {
-      "",       " ",       "  ",     "a",
-      " a",     "a ",      "a  ",    "  a  b ",
-      ";  ",    " ;",      "; ;",    "a ; b",
-      " ( a )", "\xA0 a",  "a \xA0", std::string("x \0\x84 y", 6),
-      "\t \t",  "_ 9 Z z",
+      "",         " ",        "  ",        "a",
+      " a",       "a ",       "a  ",       "  a  b ",
+      ";  ",      " ;",       "; ;",       "a ; b",
+      " ( a )",   "'x' a",    "a 'x'",     "a { x } b",
+      "x \x84 y", "\t \t",    "_ 9 Z z",   "a / // c",
+      "a  (* b *) c",         std::string("x \0 y", 5),
   };
   for (const std::string& s : table) {
-    EXPECT_EQ(Compacted(s), CompactLiteral(s)) << "'" << s << "'";
+    run(s);
+    EXPECT_EQ(fast.line, reference.line) << "'" << s << "'";
   }
-  const std::string ch = std::string("   aZ9_;(*/\t\xA0\xAF\x84", 16) + '\0';
+  const std::string ch = std::string("   aZ9_;(*/)\t{}'\x84", 17) + '\0';
   std::mt19937 rng(4711);
   for (int n = 0; n < 3000; ++n) {
     std::string s(rng() % 40, ' ');
     for (char& c : s) c = ch[rng() % ch.size()];
-    ASSERT_EQ(Compacted(s), CompactLiteral(s)) << "'" << s << "'";
+    run(s);
+    ASSERT_EQ(fast.line, reference.line) << "'" << s << "'";
   }
 }
 

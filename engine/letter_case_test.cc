@@ -25,7 +25,7 @@ void ExpectCase(const Case& f) {
   }
 }
 
-TEST(ApplyLetterCase, TheFourModesOnTheWorkedExamples) {
+TEST(LetterCase, TheFourModesOnTheWorkedExamples) {
   const Case cases[] = {
       {"writeln(MyVar, x2y, my_value, 'Text');",
        "writeln(MyVar, x2y, my_value, 'Text');",
@@ -45,7 +45,7 @@ TEST(ApplyLetterCase, TheFourModesOnTheWorkedExamples) {
   for (const Case& f : cases) ExpectCase(f);
 }
 
-TEST(ApplyLetterCase, EdgesOfRunsNumbersAndProtectedText) {
+TEST(LetterCase, EdgesOfRunsNumbersAndProtectedText) {
   const Case cases[] = {
       // The e of a word is no exponent; a digit or point before it is needed,
       // and a sign or digit behind it.

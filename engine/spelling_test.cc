@@ -12,7 +12,7 @@ using engine_testing::DictionaryOf;
 using engine_testing::Transform;
 using engine_testing::WithoutNesting;
 
-TEST(SpellKeywords, DictionarySpellingWinsOverEveryCaseMode) {
+TEST(Spelling, DictionarySpellingWinsOverEveryCaseMode) {
   const Dictionary dictionary = DictionaryOf({"Begin", "WriteLn", "eNd"});
   for (const char mode : {'U', 'K', 'G', 'N'}) {
     EXPECT_EQ(Transform(WithoutNesting(*CaseModeOfKey(mode)), dictionary,
@@ -23,7 +23,7 @@ TEST(SpellKeywords, DictionarySpellingWinsOverEveryCaseMode) {
   }
 }
 
-TEST(SpellKeywords, NeverTouchesStringsOrComments) {
+TEST(Spelling, NeverTouchesStringsOrComments) {
   const Dictionary dictionary = DictionaryOf({"Begin"});
   EXPECT_EQ(
       Transform(WithoutNesting(CaseMode::kUnchanged), dictionary,
@@ -33,7 +33,7 @@ TEST(SpellKeywords, NeverTouchesStringsOrComments) {
                                 "begin } Begin 'begin"}));
 }
 
-TEST(SpellKeywords, FindsWordsAsRunsFromALetterThroughWordChars) {
+TEST(Spelling, FindsWordsAsRunsFromALetterThroughWordChars) {
   const Dictionary dictionary = DictionaryOf(
       {"Write", "Ff", "Abc", "Foo", "Def", "Abcdefghijklmnopqrstu"});
   struct Case {
@@ -60,13 +60,13 @@ TEST(SpellKeywords, FindsWordsAsRunsFromALetterThroughWordChars) {
   }
 }
 
-TEST(SpellKeywords, EmptyDictionaryLeavesTheLine) {
+TEST(Spelling, EmptyDictionaryLeavesTheLine) {
   const Dictionary dictionary(800);
   EXPECT_EQ(Transform(WithoutNesting(CaseMode::kUnchanged), dictionary, std::string("bEgIn x")),
             "bEgIn x");
 }
 
-TEST(SpellKeywords, BothEndsOfTheDictionary) {
+TEST(Spelling, BothEndsOfTheDictionary) {
   const Dictionary dictionary = DictionaryOf({"Bb", "Dd", "Ff", "Hh", "Jj"});
   EXPECT_EQ(Transform(WithoutNesting(CaseMode::kUnchanged), dictionary,
                       std::string("aa bb cc dd hh jj kk _ z")),
