@@ -1,6 +1,7 @@
-// The engine's stages against their literal forms (engine/literal.h): the
-// same lines through both, with one line state each, must give the same
-// lines and the same state, stage by stage and through the whole pipeline.
+// The engine's stages against their literal forms (engine/literal/literal.h):
+// the same lines through both, with one line state each, must give the same
+// lines and the same state, with one stage on at a time and with any of them
+// together, and the masking and unmasking on their own.
 // Input: random lines made of the characters and words that the stages act
 // on, and real Pascal text (the Free Pascal sources where installed, else the
 // example directory).
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -240,20 +240,29 @@ std::string State(const LineState& z) {
          std::to_string(static_cast<int>(z.open_text));
 }
 
-// Both pipelines over the lines, each with its own state; the first line
-// that differs fails the test.
-void ComparePipeline(const std::vector<std::string>& text,
-                     const Settings& settings, const Dictionary& dictionary) {
+using Step = void (*)(LineState&);
+
+// Both steps over the lines, each with its own state; the first line that
+// differs fails the test.
+void CompareSteps(const std::vector<std::string>& text,
+                  const Settings& settings, const Dictionary& dictionary,
+                  Step fast_step, Step literal_step) {
   LineState fast(settings, dictionary);
   LineState literal(settings, dictionary);
   for (std::size_t i = 0; i < text.size(); ++i) {
     fast.line = text[i];
     literal.line = text[i];
-    TransformLine(fast);
-    literal::TransformLine(literal);
+    fast_step(fast);
+    literal_step(literal);
     ASSERT_EQ(fast.line, literal.line) << "line " << i + 1 << ": " << text[i];
     ASSERT_EQ(State(fast), State(literal)) << "line " << i + 1;
   }
+}
+
+void ComparePipeline(const std::vector<std::string>& text,
+                     const Settings& settings, const Dictionary& dictionary) {
+  CompareSteps(text, settings, dictionary, TransformLine,
+               literal::TransformLine);
 }
 
 TEST(LiteralComparison, PipelineOnRandomLinesInEverySetting) {
@@ -304,68 +313,72 @@ TEST(LiteralComparison, PipelineOnPascalFiles) {
   }
 }
 
-// One stage at a time, on what the literal pipeline hands to it: a fault
-// shows at the stage that has it.
-using Stage = std::function<void(LineState&)>;
-
-struct StagePair {
+// One stage at a time: the pipelines with only that stage on (no compaction,
+// case mode U, nesting off and no dictionary words unless it is the stage),
+// so that a fault shows at the stage that has it.  The umlaut conversion goes
+// with mode K, as in AllSettings.
+struct IsolatedStage {
   const char* name;
-  Stage fast;
-  Stage literal;
+  SettingCase settings;
+  bool dictionary;
 };
 
-void CompareStages(const std::vector<std::string>& text,
-                   const Settings& settings, const Dictionary& dictionary) {
-  const StagePair stages[] = {
-      {"Parse", Mask, literal::Mask},
-      {"Optimieren", CompactBlanks, literal::CompactBlanks},
-      {"Bearbeitung", ApplyLetterCase, literal::ApplyLetterCase},
-      {"Schachtelung", IndentByNesting, literal::IndentByNesting},
-      {"Ersetzen", SpellKeywords, literal::SpellKeywords},
-      {"Entmaskieren", [](LineState& z) { Unmask(z.line); },
-       [](LineState& z) { literal::Unmask(z.line); }},
-  };
-  LineState z(settings, dictionary);  // carries the literal pipeline
-  LineState s(settings,
-              dictionary);  // the stage under test, one line at a time
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i].empty()) continue;
-    z.line = text[i];
-    for (const StagePair& p : stages) {
-      // The state in front of the stage, as the literal pipeline has it.
-      s.line = z.line;
-      s.upper_line = z.upper_line;
-      s.depth = z.depth;
-      s.in_record = z.in_record;
-      s.in_declarations = z.in_declarations;
-      s.open_text = z.open_text;
-      p.fast(s);
-      p.literal(z);
-      ASSERT_EQ(s.line, z.line)
-          << p.name << ", line " << i + 1 << ": " << text[i];
-      ASSERT_EQ(State(s), State(z)) << p.name << ", line " << i + 1;
-      // The pipeline's steps between the stages: framing behind the
-      // compaction, unframing in front of the unmasking.
-      if (std::string_view(p.name) == "Optimieren") z.line = " " + z.line + " ";
-      if (std::string_view(p.name) == "Ersetzen") {
-        z.line.erase(0, 1);
-        z.line.pop_back();
-      }
-      z.upper_line = Upper(z.line);
+constexpr IsolatedStage kIsolatedStages[] = {
+    {"compaction", {'U', true, false, false}, false},
+    {"case U", {'U', false, false, false}, false},
+    {"case K", {'K', false, false, true}, false},
+    {"case G", {'G', false, false, false}, false},
+    {"case N", {'N', false, false, false}, false},
+    {"nesting", {'U', false, true, false}, false},
+    {"spelling", {'U', false, false, false}, true},
+};
+
+TEST(LiteralComparison, EachStageAloneOnRandomLinesAndPascalFiles) {
+  const Dictionary empty(800);
+  const Dictionary small = SmallDictionary();
+  unsigned seed = 200;
+  for (const IsolatedStage& stage : kIsolatedStages) {
+    SCOPED_TRACE(stage.name);
+    const Settings settings = AsSettings(stage.settings);
+    const Dictionary& dictionary = stage.dictionary ? small : empty;
+    ComparePipeline(RandomText(seed++, 1000), settings, dictionary);
+    for (const std::vector<std::string>& file : PascalFiles()) {
+      if (HasFatalFailure()) return;
+      ComparePipeline(file, settings, dictionary);
     }
+    if (HasFatalFailure()) return;
   }
 }
 
-TEST(LiteralComparison, EachStageOnRandomLinesAndPascalFiles) {
-  const Dictionary dictionary = SmallDictionary();
-  for (const SettingCase& e : AllSettings()) {
-    SCOPED_TRACE(std::string("mode ") + e.case_mode);
-    CompareStages(RandomText(100 + e.case_mode, 1000), AsSettings(e),
-                  dictionary);
-    if (HasFatalFailure()) return;
-  }
-  for (const std::vector<std::string>& file : PascalFiles()) {
-    CompareStages(file, AsSettings({'N', true, true, false}), dictionary);
+// The masking and the unmasking on their own, with and without the umlaut
+// conversion: the masked lines and the open text carried from line to line,
+// and then the same lines masked and unmasked again.
+void CompareMasking(const std::vector<std::string>& text,
+                    const Settings& settings, const Dictionary& dictionary) {
+  CompareSteps(text, settings, dictionary, Mask, literal::Mask);
+  if (testing::Test::HasFatalFailure()) return;
+  CompareSteps(
+      text, settings, dictionary,
+      [](LineState& z) {
+        Mask(z);
+        Unmask(z.line);
+      },
+      [](LineState& z) {
+        literal::Mask(z);
+        literal::Unmask(z.line);
+      });
+}
+
+TEST(LiteralComparison, MaskingAndUnmaskingOnRandomLinesAndPascalFiles) {
+  const Dictionary dictionary(800);
+  for (const bool umlauts : {false, true}) {
+    SCOPED_TRACE(umlauts ? "umlauts" : "no umlauts");
+    const Settings settings = AsSettings({'U', false, false, umlauts});
+    CompareMasking(RandomText(300 + umlauts, 1000), settings, dictionary);
+    for (const std::vector<std::string>& file : PascalFiles()) {
+      if (HasFatalFailure()) return;
+      CompareMasking(file, settings, dictionary);
+    }
     if (HasFatalFailure()) return;
   }
 }
