@@ -1,7 +1,7 @@
-// Speed of the line engine: the whole per-line pipeline and each stage on its
-// own, on real Pascal text and on worst cases, and the pass over a file on
-// disk.  Bytes are counted as the lines take in a DOS text file (CR LF
-// included), so the figures compare with copying the file.
+// Speed of the line engine: the whole per-line pipeline on real Pascal text
+// and on worst cases, the masking and unmasking on their own, and the pass
+// over a file on disk.  Bytes are counted as the lines take in a DOS text file
+// (CR LF included), so the figures compare with copying the file.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -15,7 +15,6 @@
 #include "dos/text_file.h"
 #include "engine/engine.h"
 #include "engine/pipeline.h"
-#include "text/strings.h"
 
 namespace {
 
@@ -113,11 +112,11 @@ void BM_Pipeline_DeepNesting(benchmark::State& state) {
 }
 BENCHMARK(BM_Pipeline_DeepNesting)->Unit(benchmark::kMillisecond);
 
-// What each stage gets on the way of the lines through the pipeline with
-// every stage on, recorded once so that one stage can run on its own.
+// The lines of the Pascal text as a pass reads them, and the same lines
+// masked as the pass masks them, recorded once so that the masking and the
+// unmasking can run on their own.
 struct StageInputs {
-  std::vector<std::string> parse, compaction, letter_case, nesting, nesting2,
-      spelling, spelling2, unmask;
+  std::vector<std::string> read, masked;
 };
 
 const StageInputs& Inputs() {
@@ -127,45 +126,30 @@ const StageInputs& Inputs() {
     LineState z(settings, Dictionary300());
     for (const std::string& line : bench::PascalText().lines) {
       if (line.empty()) continue;
+      s.read.push_back(line);
       z.line = line;
-      s.parse.push_back(z.line);
       Mask(z);
-      s.compaction.push_back(z.line);
-      CompactBlanks(z);
-      z.line = ' ' + z.line + ' ';
-      s.letter_case.push_back(z.line);
-      ApplyLetterCase(z);
-      z.upper_line = Upper(z.line);
-      s.nesting.push_back(z.line);
-      s.nesting2.push_back(z.upper_line);
-      IndentByNesting(z);
-      z.upper_line = Upper(z.line);
-      s.spelling.push_back(z.line);
-      s.spelling2.push_back(z.upper_line);
-      SpellKeywords(z);
-      z.line = z.line.substr(1, z.line.size() - 2);
-      s.unmask.push_back(z.line);
+      s.masked.push_back(z.line);
     }
     return s;
   }();
   return e;
 }
 
-// Runs one stage over its recorded input with one line state, as a pass
+// Runs one step over its recorded input with one line state, as a pass
 // would.  The copy of each line into the state is part of the figure; the
 // baseline below measures it alone.
-template <typename Stage>
+template <typename Step>
 void Single(benchmark::State& state, const std::vector<std::string>& line,
-            const std::vector<std::string>* upper_line, Stage stage) {
+            Step step) {
   const Settings settings = AllStages();
   const Lines& text = bench::PascalText();
   Inputs();
   for (auto _ : state) {
     LineState z(settings, Dictionary300());
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      z.line = line[i];
-      if (upper_line != nullptr) z.upper_line = (*upper_line)[i];
-      stage(z);
+    for (const std::string& recorded : line) {
+      z.line = recorded;
+      step(z);
       benchmark::DoNotOptimize(z.line.data());
     }
   }
@@ -173,37 +157,17 @@ void Single(benchmark::State& state, const std::vector<std::string>& line,
 }
 
 void BM_Stage_CopyOnly(benchmark::State& state) {
-  Single(state, Inputs().parse, nullptr, [](LineState&) {});
+  Single(state, Inputs().read, [](LineState&) {});
 }
 BENCHMARK(BM_Stage_CopyOnly)->Unit(benchmark::kMillisecond);
 
 void BM_Stage_Masking(benchmark::State& state) {
-  Single(state, Inputs().parse, nullptr, Mask);
+  Single(state, Inputs().read, Mask);
 }
 BENCHMARK(BM_Stage_Masking)->Unit(benchmark::kMillisecond);
 
-void BM_Stage_Compaction(benchmark::State& state) {
-  Single(state, Inputs().compaction, nullptr, CompactBlanks);
-}
-BENCHMARK(BM_Stage_Compaction)->Unit(benchmark::kMillisecond);
-
-void BM_Stage_LetterCase(benchmark::State& state) {
-  Single(state, Inputs().letter_case, nullptr, ApplyLetterCase);
-}
-BENCHMARK(BM_Stage_LetterCase)->Unit(benchmark::kMillisecond);
-
-void BM_Stage_Nesting(benchmark::State& state) {
-  Single(state, Inputs().nesting, &Inputs().nesting2, IndentByNesting);
-}
-BENCHMARK(BM_Stage_Nesting)->Unit(benchmark::kMillisecond);
-
-void BM_Stage_Spelling(benchmark::State& state) {
-  Single(state, Inputs().spelling, &Inputs().spelling2, SpellKeywords);
-}
-BENCHMARK(BM_Stage_Spelling)->Unit(benchmark::kMillisecond);
-
 void BM_Stage_Unmask(benchmark::State& state) {
-  Single(state, Inputs().unmask, nullptr, [](LineState& z) { Unmask(z.line); });
+  Single(state, Inputs().masked, [](LineState& z) { Unmask(z.line); });
 }
 BENCHMARK(BM_Stage_Unmask)->Unit(benchmark::kMillisecond);
 
