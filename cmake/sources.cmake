@@ -23,13 +23,11 @@ set(CORE_SOURCES
   dos/text_file.cc
   dos/work_files.cc
   engine/comment_scan.cc
-  engine/compaction.cc
-  engine/letter_case.cc
   engine/masking.cc
   engine/nesting.cc
   engine/pass.cc
   engine/pipeline.cc
-  engine/spelling.cc
+  engine/rewrite_pass.cc
   rewrite/work_file.cc
   runtime/errors.cc
   runtime/failure_advice.cc

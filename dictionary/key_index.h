@@ -10,6 +10,7 @@
 // characters at a time.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -52,6 +53,13 @@ class KeyIndex {
   // length) over the word at to.
   // REQUIRES: kPadding characters past the word may be written.
   void WriteSpelling(std::size_t k, char* to) const {
+    if (!padded_) {
+      // The spelling has the length of its key.
+      const std::string_view spelling = dictionary_->spellings[k].view();
+      std::memcpy(to, spelling.data(),
+                  std::min(spelling.size(), dictionary_->keys[k].length()));
+      return;
+    }
     const Entry& e = entries_[k];
     for (std::size_t i = 0; i * 8 < e.length; ++i)
       std::memcpy(to + 8 * i, &e.spelling[i], 8);

@@ -79,6 +79,9 @@ TEST(Compaction, CompactsTheLinesOfTheTable) {
       {"a / // c", "a/ // c"},
       {"f (  *", "f( *"},
       {"( (* c *) x", "((* c *)x"},
+      // A character of 0x80 and above is no masked opener: '\xAF' is the
+      // masked '/' only inside a comment.
+      {"a /  \xAF/ b", "a/\xAF/b"},
   };
   Settings settings = WithoutNesting();
   settings.compact = true;

@@ -15,15 +15,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "dictionary/dictionary.h"
 #include "dictionary/key_index.h"
 #include "engine/comment_scan.h"
 #include "engine/settings.h"
-#include "engine/word_scan.h"
 
 namespace dos {
 class TextFile;
@@ -31,44 +30,49 @@ class TextFile;
 
 constexpr char kMarker = '\0';
 
-// Room a line may need beyond its masked text: the framing blank at its end
-// and the indentation that the nesting stage may give it (80 at most).
-constexpr std::size_t kLineMargin = 1 + 80;
-// A line longer than this keeps no list of its runs for the dictionary stage
-// (which then scans the line again) and no work space after it is done, so
-// that memory stays within a few times the length of the longest line.
+// Room in front of a rewritten line for the indentation that the nesting
+// stage may give it (79 blanks at most) and one more.
+constexpr std::size_t kLineMargin = 80;
+// Room behind the text of the work space, for reads and writes of eight
+// characters at a time that reach past its end.
+constexpr std::size_t kSlack = 8;
+// A line longer than this gets only the room for its masks that its
+// characters need, and keeps no work space after it is done, so that memory
+// stays within a few times the length of the longest line.
 constexpr std::size_t kLongLine = std::size_t{1} << 16;
 
 struct LineState {
   // The dictionary must not change while the state lives (a load never runs
   // during a pass).
   LineState(const Settings& e, const Dictionary& w)
-      : settings(e), dictionary(w), key_index(w) {}
+      : settings(e), dictionary(w), own_key_index(w), key_index(*own_key_index) {}
+  // With the lookup of a run, built once for all its files.
+  LineState(const Settings& e, const KeyIndex& index)
+      : settings(e), dictionary(index.dictionary()), key_index(index) {}
+  LineState(const LineState&) = delete;
+  LineState& operator=(const LineState&) = delete;
+
+  const Settings& settings;
+  const Dictionary& dictionary;
+  std::optional<KeyIndex> own_key_index;
+  const KeyIndex& key_index;  // the lookup of the dictionary stage
 
   std::uint8_t depth = 0;                // nesting depth, wraps modulo 256
   OpenText open_text = OpenText::kNone;  // string or comment open, across lines
   long long line_count = 0;              // lines read in this pass
   std::string line;                      // the line being transformed
-  std::string upper_line;                // upper-case copy of line
-  // Work space of the stages, kept from line to line; what of it holds the
+  // Work space of the passes, kept from line to line; what of it holds the
   // line at each step says the pipeline's hand-offs (engine/pipeline.h).
   std::string buffer;
-  std::vector<WordRun> runs;
+  std::string upper_line;
+  std::string rewritten;
   bool in_record = false;        // inside a record, object or class declaration
   bool in_declarations = false;  // inside a VAR, CONST or LABEL section
-
-  const Settings& settings;
-  const Dictionary& dictionary;
-  KeyIndex key_index;  // the lookup of the dictionary stage
 };
 
-// The stages one by one on the whole line state, for the tests and the
-// benchmarks; the pipeline (engine/pipeline.h) calls their typed forms.
-void Mask(LineState& z);             // masking of strings and comments
-void CompactBlanks(LineState& z);    // blank compaction
-void ApplyLetterCase(LineState& z);  // case normalisation
-void IndentByNesting(LineState& z);  // nesting and indentation
-void SpellKeywords(LineState& z);    // dictionary spelling
+// The masking of strings and comments alone, on the whole line state, for
+// the tests and the benchmarks.
+void Mask(LineState& z);
 
 // The 7-bit German substitute of the Amstrad CPC character set as its code
 // page 437 umlaut; any other character as it is.
@@ -96,3 +100,9 @@ struct PassResult {
 // run, which must not end the program): the pass stops at the first error.
 PassResult TryPass(dos::TextFile& source, dos::TextFile& target,
                    const Settings& settings, const Dictionary& dictionary);
+
+// The same with the dictionary's lookup built once for many files.
+long long RunPass(dos::TextFile& source, dos::TextFile& target,
+                  const Settings& settings, const KeyIndex& key_index);
+PassResult TryPass(dos::TextFile& source, dos::TextFile& target,
+                   const Settings& settings, const KeyIndex& key_index);

@@ -9,20 +9,17 @@
 MaskedLine MaskLine(LineState& z) {
   const std::size_t n = z.line.size();
   // Every character may need a marker; a long line gets only the room its
-  // characters can need, so that it does not touch twice its length.  Behind
-  // the room for the first framing blank, and with room for the last one and
-  // the indentation, so that the line that the buffer becomes does not move.
+  // characters can need, so that it does not touch twice its length.
   const std::size_t room =
       n > kLongLine
           ? MaskedLengthBound(z.line.data(), n, z.settings.convert_umlauts)
           : 2 * n;
-  if (z.buffer.size() < 1 + room + kLineMargin)
-    z.buffer.resize(1 + room + kLineMargin);
+  if (z.buffer.size() < room + kSlack) z.buffer.resize(room + kSlack);
   return {MaskText(z.line.data(), n, z.open_text, z.settings.convert_umlauts,
-                   z.buffer.data() + 1)};
+                   z.buffer.data())};
 }
 
 void Mask(LineState& z) {
   const MaskedLine masked = MaskLine(z);
-  z.line.assign(z.buffer.data() + 1, masked.length);
+  z.line.assign(z.buffer.data(), masked.length);
 }

@@ -8,8 +8,8 @@
 #include "runtime/steps.h"
 
 PassResult TryPass(dos::TextFile& source, dos::TextFile& target,
-                   const Settings& settings, const Dictionary& dictionary) {
-  LineState z(settings, dictionary);
+                   const Settings& settings, const KeyIndex& key_index) {
+  LineState z(settings, key_index);
   PassResult result;
   for (;;) {
     result.line_count = z.line_count;
@@ -39,9 +39,19 @@ PassResult TryPass(dos::TextFile& source, dos::TextFile& target,
   return result;
 }
 
+PassResult TryPass(dos::TextFile& source, dos::TextFile& target,
+                   const Settings& settings, const Dictionary& dictionary) {
+  return TryPass(source, target, settings, KeyIndex(dictionary));
+}
+
 long long RunPass(dos::TextFile& source, dos::TextFile& target,
-                  const Settings& settings, const Dictionary& dictionary) {
-  const PassResult result = TryPass(source, target, settings, dictionary);
+                  const Settings& settings, const KeyIndex& key_index) {
+  const PassResult result = TryPass(source, target, settings, key_index);
   dos::Check(result.error, result.step);
   return result.line_count;
+}
+
+long long RunPass(dos::TextFile& source, dos::TextFile& target,
+                  const Settings& settings, const Dictionary& dictionary) {
+  return RunPass(source, target, settings, KeyIndex(dictionary));
 }

@@ -1,4 +1,4 @@
-// The pipeline for one line: the stages in their order, each handed what the
+// The pipeline for one line: the passes in their order, each handed what the
 // one before it left.
 #include "engine/pipeline.h"
 
@@ -41,29 +41,36 @@ void UnmaskRange(std::string& line, std::size_t start, std::size_t end) {
 
 void Unmask(std::string& line) { UnmaskRange(line, 0, line.size()); }
 
-void UnframeAndUnmask(SpelledLine spelled) {
-  // In one pass: the first character is the framing blank or the extra blank
-  // of the indentation, the last one the framing blank.
-  UnmaskRange(spelled.line, 1, spelled.line.size() - 1);
+void FinishLine(LineState& z, RewrittenLine rewritten) {
+  TakeLine(z, rewritten.text, rewritten.length);
+}
+
+void TakeLine(LineState& z, const char* text, std::size_t length) {
+  if (z.rewritten.size() <= kLongLine) {
+    z.line.assign(text, length);
+    return;
+  }
+  // A long line is moved to the front of its work space, which becomes the
+  // line: it is not copied, and no room is kept for the next one.
+  z.rewritten.erase(0, static_cast<std::size_t>(text - z.rewritten.data()));
+  z.rewritten.resize(length);
+  z.line.swap(z.rewritten);
+  std::string().swap(z.rewritten);
 }
 
 void TransformLine(LineState& z) {
   if (z.line.empty()) return;
-  // The buffer keeps the text as it was read until the framed line is
-  // exchanged with it.
-  const FramedLine framed = CompactAndFrame(z, MaskLine(z));
-  const bool long_line = framed.line.size() > kLongLine;
-  if (long_line)
-    std::string().swap(z.buffer);  // the text as read is not needed
-  // Room for the indentation, so that the copy does not move when it grows.
-  z.upper_line.reserve(framed.line.size() + kLineMargin);
-  const CasedLine cased = CaseLine(z, framed);
-  const NestedLine nested =
-      z.settings.indent ? IndentLine(z, cased) : SkipNesting(cased);
-  UnframeAndUnmask(SpellLine(z, nested));
-  if (long_line) {
+  nesting::LineFindings findings;
+  const RewrittenLine rewritten = RewriteLine(z, findings);
+  if (z.settings.indent) {
+    IndentLine(z, rewritten);
+  } else {
+    FinishLine(z, rewritten);
+  }
+  // The work space of a long line is not kept for the next one.
+  if (z.buffer.size() > kLongLine) {
+    std::string().swap(z.buffer);
     std::string().swap(z.upper_line);
-    std::vector<WordRun>().swap(z.runs);
   }
 }
 

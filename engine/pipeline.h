@@ -1,62 +1,56 @@
-// The line pipeline: TransformLine runs the stages in their order, and what a
-// stage leaves for the next is the type it returns, which only the next one
-// takes.  A hand-off names the strings of the line state that hold the line
-// at that point; the state owns them so that their room is reused from line
-// to line.
+// The line pipeline: at most two passes over each line and the nesting
+// decision between the line's text and its indentation.  What a step leaves
+// for the next is the type it returns, which only the next one takes.
+//
+//   1. RewriteLine reads the line once and writes, into z.rewritten, the
+//      line as it is written: compacted when the settings ask for it, in the
+//      case mode's spelling, with the dictionary's spellings.  It reads the
+//      line masked (MaskLine: strings and comments masked by the scan of
+//      engine/comment_scan.h into z.buffer) from where a string or comment
+//      opens or stands open, and as it is up to there.  On its way it leaves
+//      the upper-case copy of the line and what the nesting tests need.
+//   2. IndentLine gives the line its leading blanks by the nesting tests,
+//      or FinishLine leaves them when the nesting is off; either puts the
+//      line back into z.line.
+//
+// The stages keep their order in the pass: each character is compacted,
+// then cased, then counted for the nesting, then spelled, as if each stage
+// had seen the whole line before the next one began.
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <vector>
+#include <string_view>
 
+#include "engine/block_keywords.h"
 #include "engine/engine.h"
 
 namespace dos {
 class TextFile;
 }
 
-// The masked line, length characters in z.buffer from position 1 on;
-// position 0 is the room for the framing blank in front.
+// The masked line, length characters in z.buffer.
 struct MaskedLine {
   std::size_t length;
 };
 
-// The masked line, compacted when the settings ask for it, with one framing
-// blank at either end.
-struct FramedLine {
-  std::string& line;
+// The rewritten line, length characters at text in z.rewritten (which has
+// room for an indentation in front of them), its upper-case copy (masked
+// text and markers as bytes of 0x80 and above) and what the nesting tests
+// need.
+struct RewrittenLine {
+  char* text;
+  std::size_t length;
+  std::string_view upper_line;
+  const nesting::LineFindings& findings;
 };
 
-// The framed line in the spelling of the case mode, and its upper-case copy.
-struct CasedLine {
-  std::string& line;
-  std::string& upper_line;
-};
-
-// The cased line and its copy, both re-indented when the nesting is on, and
-// the runs of identifier characters of the copy: every one of them, or
-// nullptr where none were recorded (nesting off, or a long line).
-struct NestedLine {
-  std::string& line;
-  const std::string& upper_line;
-  const std::vector<WordRun>* runs;
-};
-
-// The line with the dictionary's spellings, still framed and masked.
-struct SpelledLine {
-  std::string& line;
-};
-
-// The stages in their order.  Each takes the hand-off of the one before it;
-// the nesting stage, when it is off, is passed by SkipNesting.
 MaskedLine MaskLine(LineState& z);
-FramedLine CompactAndFrame(LineState& z, MaskedLine masked);
-CasedLine CaseLine(LineState& z, FramedLine framed);
-NestedLine IndentLine(LineState& z, CasedLine cased);
-NestedLine SkipNesting(CasedLine cased);
-SpelledLine SpellLine(LineState& z, NestedLine nested);
-// Removes the framing blanks and the masks: the line as it is written.
-void UnframeAndUnmask(SpelledLine spelled);
+// findings: room for what the pass finds, filled when the nesting is on.
+RewrittenLine RewriteLine(LineState& z, nesting::LineFindings& findings);
+void IndentLine(LineState& z, RewrittenLine rewritten);
+void FinishLine(LineState& z, RewrittenLine rewritten);
+// Puts the length characters at text, which lie in z.rewritten, into z.line.
+void TakeLine(LineState& z, const char* text, std::size_t length);
 
 // Transforms z.line in place through every stage; does not write it.
 void TransformLine(LineState& z);

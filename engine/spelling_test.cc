@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/engine_test_util.h"
+#include "text/strings.h"
 
 namespace {
 
@@ -71,6 +72,22 @@ TEST(Spelling, BothEndsOfTheDictionary) {
   EXPECT_EQ(Transform(WithoutNesting(CaseMode::kUnchanged), dictionary,
                       std::string("aa bb cc dd hh jj kk _ z")),
             "aa Bb cc Dd Hh Jj kk _ z");
+}
+
+// A dictionary out of key order (no load leaves one) is searched as it
+// stands: what the binary search finds is spelled.
+TEST(Spelling, DictionaryOutOfOrderSpellsWhatTheSearchFinds) {
+  Dictionary dictionary(8);
+  for (const char* spelling : {"Ccc", "Aaa", "Eee"}) {
+    ++dictionary.count;
+    dictionary.spellings[dictionary.count] = spelling;
+    dictionary.keys[dictionary.count] = Upper(spelling);
+  }
+  // The middle key is where the search looks first.
+  EXPECT_EQ(FindKey(dictionary, "AAA"), 2u);
+  EXPECT_EQ(Transform(WithoutNesting(CaseMode::kUnchanged), dictionary,
+                      std::string("aaa x")),
+            "Aaa x");
 }
 
 // The search on dictionaries of every size up to 40: every key is found at

@@ -1,0 +1,298 @@
+// The pass that rewrites a masked line: compaction, case, the nesting
+// stage's findings, dictionary spelling and the removal of the masks, one
+// character after another, each stage's rule applied to what the stages
+// before it left (engine/pipeline.h).
+//
+// Masked text (every byte 0x80 and above) goes eight characters at a time;
+// a run of identifier characters is cased, looked up and spelled as one.
+// A run is cased eight characters at a time, as far as the last eight reach:
+// what is written behind its end is written again by what comes next, and
+// every buffer has the room for it (kSlack).  A long line's upper-case copy
+// is written over the masked line itself, behind the pass, so that it takes
+// no room of its own: the pass never writes a character of the copy before
+// it has read it, as the rewritten line is never longer than the masked one,
+// and the copy of a run ends exactly with the run.
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "engine/block_keywords.h"
+#include "engine/compaction.h"
+#include "engine/eight_bytes.h"
+#include "engine/engine.h"
+#include "engine/letter_case.h"
+#include "engine/pipeline.h"
+#include "engine/spelling.h"
+#include "text/char_class.h"
+
+namespace {
+
+constexpr std::size_t kNone = ~std::size_t{0};
+static_assert(kSlack >= KeyIndex::kPadding);
+
+struct RewritePass {
+  RewritePass(LineState& z, const char* from, std::size_t n,
+              unsigned char* to, unsigned char* upper_to,
+              nesting::LineFindings& f)
+      : state(z),
+        in(reinterpret_cast<const unsigned char*>(from)),
+        n(n),
+        line(to),
+        upper(upper_to),
+        nesting(z.settings.indent),
+        findings(f) {}
+
+  LineState& state;
+  const unsigned char* in;  // the line read, or the masked line
+  std::size_t n;
+  unsigned char* const line;   // the rewritten line
+  unsigned char* const upper;  // its upper-case copy
+  const bool nesting;
+  std::size_t i = 0;           // characters of the masked line read
+  std::size_t out = 0;         // characters written
+  bool any_kept = false;
+  // The last character kept, as masked; the framing blank in front of the
+  // line to begin with.
+  unsigned char left = ' ';
+  std::size_t exponent_at = kNone;  // a mode-K 'e' that a sign makes 'E'
+  std::size_t end_run_at = kNone;   // behind a run that ends in "END"
+  nesting::LineFindings& findings;
+
+  void Keep(unsigned char written, unsigned char as_masked) {
+    line[out] = written;
+    upper[out] = as_masked;
+    ++out;
+    left = as_masked;
+    any_kept = true;
+  }
+
+  // Masked text: each character loses its mask.
+  bool MaskedEight() {
+    const std::uint64_t x = eight_bytes::Load(in + i);
+    if (!eight_bytes::AllHigh(x)) return false;
+    eight_bytes::Store(line + out, x & eight_bytes::Every(0x7F));
+    eight_bytes::Store(upper + out, x);
+    out += 8;
+    i += 8;
+    left = static_cast<unsigned char>(x >> 56);
+    any_kept = true;
+    return true;
+  }
+
+  // How many blanks the program text has at i, up to eight.
+  std::size_t BlanksAt() const {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (i + 8 <= n) {
+        const std::uint64_t other = eight_bytes::Load(in + i) ^ eight_bytes::Every(' ');
+        return other == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(other) / 8);
+      }
+    }
+    std::size_t k = 0;
+    while (i + k < n && k < 8 && in[i + k] == ' ') ++k;
+    return k;
+  }
+
+  // Blanks of the program text without compaction: they all stay.
+  template <bool kInPlace>
+  void Blanks() {
+    const std::size_t k = BlanksAt();
+    eight_bytes::Store(line + out, eight_bytes::Every(' '));
+    if (kInPlace) {
+      std::memset(upper + out, ' ', k);
+    } else {
+      eight_bytes::Store(upper + out, eight_bytes::Every(' '));
+    }
+    out += k;
+    i += k;
+    left = ' ';
+    any_kept = true;
+  }
+
+  // A blank of the program text under compaction.  kUnmasked: the line is
+  // read as it is, where a character of 0x80 and above stands for itself,
+  // not for a masked one, and has a marker in front in the masked line.
+  template <bool kUnmasked>
+  void Blank() {
+    const unsigned char* right = i + 1 < n ? in + i + 1 : nullptr;
+    const unsigned char marker = kMarker;
+    if (kUnmasked && right != nullptr && *right >= 0x80) right = &marker;
+    if (compaction::KeepsBlank(any_kept, left, right)) Keep(' ', ' ');
+    ++i;
+  }
+
+  // A character of the program text that is no identifier character, no
+  // blank and not marked.
+  void Mark(unsigned char c) {
+    findings.visible |= char_class::Is(static_cast<char>(c), char_class::kVisible);
+    if (out == exponent_at && (c == '+' || c == '-')) line[out - 1] = 'E';
+    if (out == end_run_at && c == ';') findings.end_semicolon = true;
+    Keep(c, c);
+    ++i;
+  }
+
+  template <bool kInPlace>
+  void Run() {
+    const std::size_t end = EndOfRun(i + 1);
+    const std::size_t length = end - i;
+    // Read before the copy of the run may overwrite it.
+    const unsigned char last = in[end - 1];
+    const bool exponent = letter_case::CaseRun<kInPlace>(
+        state.settings.case_mode, in + i, length, left, line + out, upper + out);
+    const char* const word = reinterpret_cast<const char*>(upper + out);
+    if (nesting) {
+      findings.NoteRun(reinterpret_cast<const char*>(upper), out, length);
+      if (length >= 3 && word[length - 3] == 'E' && word[length - 2] == 'N' &&
+          word[length - 1] == 'D')
+        end_run_at = out + length;
+    }
+    const bool spelled =
+        spelling::SpellRun(state.key_index, word, length,
+                           reinterpret_cast<char*>(line + out));
+    if (exponent && !spelled) exponent_at = out + length;
+    left = last;
+    any_kept = true;
+    out += length;
+    i = end;
+  }
+
+  // The end of the run of identifier characters that goes on at j, eight
+  // characters at a time, the last eight reaching into the slack.
+  std::size_t EndOfRun(std::size_t j) const {
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; j < n; j += 8) {
+        const std::uint64_t x = eight_bytes::Load(in + j);
+        // Setting bit 5 makes every letter lower case and no other
+        // character one.
+        const std::uint64_t alpha =
+            eight_bytes::Between(x | eight_bytes::Every(0x20), 'a', 'z') |
+            eight_bytes::Between(x, '0', '9') | eight_bytes::Between(x, '_', '_');
+        // Bytes in memory order are the bytes from the lowest up.
+        if (const std::uint64_t stop = ~alpha & eight_bytes::Every(0x80))
+          return std::min(n, j + static_cast<std::size_t>(std::countr_zero(stop) / 8));
+      }
+      return n;
+    }
+    while (j < n && char_class::Is(static_cast<char>(in[j]), char_class::kAlpha)) ++j;
+    return j;
+  }
+
+  // A line that begins in program text is read as it is, until a string or
+  // comment opens: its text up to there is its masked text.  The rest is
+  // then masked (engine/comment_scan.h) and read masked.
+  void Unmasked() {
+    while (i < n) {
+      const unsigned char c = in[i];
+      if (char_class::Is(static_cast<char>(c), char_class::kAlpha)) {
+        Run<false>();
+      } else if (c == ' ') {
+        AnyBlank<false, true>();
+      } else if (c >= 0x80 || c == kMarker) {
+        // The masking marks it, and it stays as it is.
+        Keep(c, c);
+        ++i;
+      } else if (c == '\'' || c == '{' || (c == '(' && i + 1 < n && in[i + 1] == '*') ||
+                 (c == '/' && i + 1 < n && in[i + 1] == '/')) {
+        MaskRest();
+        Masked<false>();
+        return;
+      } else {
+        Mark(c);
+      }
+    }
+  }
+
+  void MaskRest() {
+    std::string& buffer = state.buffer;
+    const std::size_t rest = n - i;
+    if (buffer.size() < 2 * rest + kSlack) buffer.resize(2 * rest + kSlack);
+    n = MaskText(reinterpret_cast<const char*>(in + i), rest, state.open_text,
+                 state.settings.convert_umlauts, buffer.data());
+    in = reinterpret_cast<const unsigned char*>(buffer.data());
+    i = 0;
+  }
+
+  // kInPlace: upper lies in the masked line.
+  template <bool kInPlace>
+  void Masked() {
+    while (i < n) {
+      const unsigned char c = in[i];
+      if (char_class::Is(static_cast<char>(c), char_class::kAlpha)) {
+        Run<kInPlace>();
+      } else if (c == ' ') {
+        AnyBlank<kInPlace, false>();
+      } else if (c >= 0x80) {
+        if (i + 8 > n || !MaskedEight()) {
+          Keep(c & 0x7F, c);
+          ++i;
+        }
+      } else if (c == kMarker) {
+        // A marked character: it stays as it is.
+        Keep(in[i + 1], in[i + 1]);
+        i += 2;
+      } else {
+        Mark(c);
+      }
+    }
+  }
+
+  template <bool kInPlace, bool kUnmasked>
+  void AnyBlank() {
+    if (state.settings.compact) {
+      Blank<kUnmasked>();
+    } else {
+      Blanks<kInPlace>();
+    }
+  }
+
+  void LeadingBlanks() {
+    if (!state.settings.compact) return;
+    for (std::size_t k = 8; k == 8 && i < n; i += k) k = BlanksAt();
+  }
+};
+
+}  // namespace
+
+RewrittenLine RewriteLine(LineState& z, nesting::LineFindings& findings) {
+  // The rewritten line is never longer than the line read; in front of it is
+  // room for the indentation that the nesting stage may give it.
+  const std::size_t n = z.line.size();
+  const auto room = [&z, n] {
+    if (z.rewritten.size() < kLineMargin + n + kSlack)
+      z.rewritten.resize(kLineMargin + n + kSlack);
+    return reinterpret_cast<unsigned char*>(z.rewritten.data() + kLineMargin);
+  };
+  if (n > kLongLine) {
+    const MaskedLine masked = MaskLine(z);
+    // The text as read has been masked; a long line gives its room back
+    // before the rewritten line takes as much.
+    std::string().swap(z.line);
+    unsigned char* const text = room();
+    auto* const upper = reinterpret_cast<unsigned char*>(z.buffer.data());
+    RewritePass pass(z, z.buffer.data(), masked.length, text, upper, findings);
+    pass.LeadingBlanks();
+    pass.Masked<true>();
+    return {z.rewritten.data() + kLineMargin, pass.out,
+            std::string_view(z.buffer.data(), pass.out), findings};
+  }
+  unsigned char* const text = room();
+  if (z.upper_line.size() < n + kSlack) z.upper_line.resize(n + kSlack);
+  auto* const upper = reinterpret_cast<unsigned char*>(z.upper_line.data());
+  if (z.open_text != OpenText::kNone) {
+    const MaskedLine masked = MaskLine(z);
+    RewritePass pass(z, z.buffer.data(), masked.length, text, upper, findings);
+    pass.LeadingBlanks();
+    pass.Masked<false>();
+    return {z.rewritten.data() + kLineMargin, pass.out,
+            std::string_view(z.upper_line.data(), pass.out), findings};
+  }
+  // Eight characters at a time read past the end of a run.
+  z.line.resize(n + kSlack);
+  RewritePass pass(z, z.line.data(), n, text, upper, findings);
+  pass.LeadingBlanks();
+  pass.Unmasked();
+  return {z.rewritten.data() + kLineMargin, pass.out,
+          std::string_view(z.upper_line.data(), pass.out), findings};
+}
