@@ -116,11 +116,12 @@ void BetweenFiles(bool written) {
 void RewriteEach(const std::vector<std::string>& names,
                  const Settings& settings, const Dictionary& dictionary,
                  const dos::DirectoryListing& listing) {
+  const KeyIndex key_index(dictionary);
   bool written = false;
   for (const std::string& name : names) {
     BetweenFiles(written);
     const dos::FatalSubject affected(name, dos::Role::kRewrite);
-    RewriteFile(name, settings, dictionary, &listing);
+    RewriteFile(name, settings, key_index, &listing);
     written = true;
   }
   if (written) FlushToDisk();
@@ -135,6 +136,7 @@ void RewriteReadAhead(const std::vector<std::string>& names,
                         options.workers, options.budget,
                         options.close_replaced_later);
   const RunningPrefetcher running(prefetcher);
+  const KeyIndex key_index(dictionary);
   std::optional<DeferredClose> closer;
   if (options.close_replaced_later) closer.emplace();
   bool written = false;
@@ -143,7 +145,7 @@ void RewriteReadAhead(const std::vector<std::string>& names,
     const dos::FatalSubject affected(names[i], dos::Role::kRewrite);
     PrefetchedFile file = prefetcher.Take(i);
     if (file.streamed) {
-      RewriteFile(names[i], settings, dictionary, &listing);
+      RewriteFile(names[i], settings, key_index, &listing);
     } else {
       CommitPrefetched(names[i], file, &listing);
       if (closer) closer->Close(std::exchange(file.kept_open, -1));
@@ -169,10 +171,16 @@ std::vector<std::string> FindSourceFiles() {
 long long RewriteFile(const std::string& file_name, const Settings& settings,
                       const Dictionary& dictionary,
                       const dos::DirectoryListing* listing) {
+  return RewriteFile(file_name, settings, KeyIndex(dictionary), listing);
+}
+
+long long RewriteFile(const std::string& file_name, const Settings& settings,
+                      const KeyIndex& key_index,
+                      const dos::DirectoryListing* listing) {
   dos::TextFile source;
   dos::TextFile target;
   Open(file_name, source, target, listing);
-  const long long line_count = RunPass(source, target, settings, dictionary);
+  const long long line_count = RunPass(source, target, settings, key_index);
   WriteLineCount(line_count);
   PutWorkFileInPlace(source, target);
   return line_count;

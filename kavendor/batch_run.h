@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dictionary/dictionary.h"
+#include "dictionary/key_index.h"
 #include "engine/settings.h"
 
 namespace dos {
@@ -31,6 +32,10 @@ std::vector<std::string> FindSourceFiles();
 // Returns the number of lines the pass read.
 long long RewriteFile(const std::string& file_name, const Settings& settings,
                       const Dictionary& dictionary,
+                      const dos::DirectoryListing* listing = nullptr);
+// The same with the dictionary's lookup built once for all files of a run.
+long long RewriteFile(const std::string& file_name, const Settings& settings,
+                      const KeyIndex& key_index,
                       const dos::DirectoryListing* listing = nullptr);
 
 // How a run works through its files: with workers, they read and transform

@@ -16,6 +16,7 @@
 
 #include "console/console.h"
 #include "dictionary/dictionary.h"
+#include "dictionary/key_index.h"
 #include "dos/dir_lock.h"
 #include "dos/files.h"
 #include "dos/name_list.h"
@@ -86,15 +87,15 @@ void OpenSource(dos::TextFile& in, const std::string& name) {
 
 // The pass and the text behind it, as the menu's run writes them.
 void FormatText(dos::TextFile& in, dos::TextFile& out, const Settings& e,
-                const Dictionary& dictionary) {
-  RunPass(in, out, e, dictionary);
+                const KeyIndex& key_index) {
+  RunPass(in, out, e, key_index);
   dos::Check(in.CopyRestTo(out), steps::kProcessFile);
   dos::Check(in.Close(), steps::kClose);
   dos::Check(out.Close(), steps::kTranslateLine);
 }
 
 void ToStdout(const std::string& name, const Settings& e,
-              const Dictionary& dictionary) {
+              const KeyIndex& key_index) {
   const dos::FatalSubject subject(
       name == kStandardInput ? "standard input" : name, dos::Role::kReadOnly);
   dos::TextFile in;
@@ -105,7 +106,7 @@ void ToStdout(const std::string& name, const Settings& e,
     dos::Fatal(dos::kDiskWrite, steps::kTranslateLine);
   }
   out.AssignDescriptor(STDOUT_FILENO, true, "standard output");
-  FormatText(in, out, e, dictionary);
+  FormatText(in, out, e, key_index);
 }
 
 // Holds the bytes written to it against a file's bytes as they come, so that
@@ -166,7 +167,7 @@ class Comparison {
 };
 
 bool WouldChange(const std::string& name, const Settings& e,
-                 const Dictionary& dictionary) {
+                 const KeyIndex& key_index) {
   const dos::FatalSubject subject(name, dos::Role::kReadOnly);
   dos::TextFile in;
   dos::TextFile out;
@@ -174,15 +175,15 @@ bool WouldChange(const std::string& name, const Settings& e,
   Comparison comparison(in);
   out.AssignSink([&comparison](std::string_view b) { comparison.Take(b); },
                  "memory");
-  FormatText(in, out, e, dictionary);
+  FormatText(in, out, e, key_index);
   return comparison.Differs();
 }
 
 int CheckFiles(const std::vector<std::string>& names, const Settings& e,
-               const Dictionary& dictionary) {
+               const KeyIndex& key_index) {
   bool any = false;
   for (const std::string& name : names) {
-    if (!WouldChange(name, e, dictionary)) continue;
+    if (!WouldChange(name, e, key_index)) continue;
     any = true;
     std::printf("%s\n", name.c_str());
   }
@@ -194,7 +195,7 @@ int CheckFiles(const std::vector<std::string>& names, const Settings& e,
 // lock, so that the work file lies beside it as in a run of the menu; the
 // name keeps its spelling on disk.  Returns the directory's host path.
 std::string RewriteInPlace(const std::string& name, const Settings& e,
-                           const Dictionary& dictionary,
+                           const KeyIndex& key_index,
                            const dos::DirectoryListing& listing) {
   std::string dir, stem, ext;
   dos::FSplit(name, dir, stem, ext);
@@ -209,7 +210,7 @@ std::string RewriteInPlace(const std::string& name, const Settings& e,
     std::string host_path;
     dos::Check(dos::ResolvePath(stem + ext, host_path, &listing), steps::kOpen);
     lines = RewriteFile(host_path.substr(host_path.rfind('/') + 1), e,
-                        dictionary, &listing);
+                        key_index, &listing);
   }
   if (!dir.empty()) dos::Check(dos::ChDir(back), steps::kOpen);
   std::printf("Bearbeite : %s%6lld Zeilen\n", name.c_str(), lines);
@@ -226,7 +227,7 @@ void Flush(const std::set<std::string>& host_dirs) {
 }
 
 int InPlace(std::vector<std::string> names, const Settings& e,
-            const Dictionary& dictionary) {
+            const KeyIndex& key_index) {
   // Ctrl-C and the like end the program between files, never inside one.
   signals::Install();
   // Without names, the directory is locked before its files are sought, so
@@ -241,7 +242,7 @@ int InPlace(std::vector<std::string> names, const Settings& e,
   for (const std::string& name : names) {
     if (signals::PendingBreak() != 0) Flush(written);
     console::HonourBreak();
-    written.insert(RewriteInPlace(name, e, dictionary, listing));
+    written.insert(RewriteInPlace(name, e, key_index, listing));
     std::fflush(stdout);
   }
   Flush(written);
@@ -255,18 +256,19 @@ int RunFormatter(Action mode, const FormatterOptions& options) {
   const Settings settings = SettingsOf(options);
   static Dictionary dictionary(kKavendorMaximum);
   LoadKeys(options, dictionary);
+  const KeyIndex key_index(dictionary);
   std::vector<std::string> names = options.files;
   switch (mode) {
     case Action::kStdout:
       if (names.empty()) names.emplace_back(kStandardInput);
       for (const std::string& name : names)
-        ToStdout(name, settings, dictionary);
+        ToStdout(name, settings, key_index);
       return 0;
     case Action::kCheck:
       if (names.empty()) names = SourceFilesOfDirectory();
-      return CheckFiles(names, settings, dictionary);
+      return CheckFiles(names, settings, key_index);
     case Action::kInPlace:
-      return InPlace(std::move(names), settings, dictionary);
+      return InPlace(std::move(names), settings, key_index);
     default:
       return kUsageStatus;
   }

@@ -50,7 +50,7 @@ Prefetcher::Prefetcher(const std::vector<std::string>& names,
     : names_(names),
       sizes_(sizes),
       settings_(settings),
-      dictionary_(dictionary),
+      key_index_(dictionary),
       listing_(listing),
       budget_(budget),
       keep_replaced_open_(keep_replaced_open),
@@ -180,7 +180,7 @@ void Prefetcher::Load(std::size_t i, PrefetchedFile& file) {
   dos::TextFile lines;
   lines.AssignSink([&file](std::string_view b) { file.lines.append(b); },
                    "memory");
-  const PassResult pass = TryPass(source, lines, settings_, dictionary_);
+  const PassResult pass = TryPass(source, lines, settings_, key_index_);
   lines.Close();
   file.line_count = pass.line_count;
   if (pass.error != dos::kOk) {

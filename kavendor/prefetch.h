@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "dictionary/dictionary.h"
+#include "dictionary/key_index.h"
 #include "dos/text_file.h"
 #include "engine/settings.h"
 
@@ -91,7 +92,7 @@ class Prefetcher {
   const std::vector<std::string>& names_;
   const std::vector<std::uint64_t>& sizes_;
   const Settings& settings_;
-  const Dictionary& dictionary_;
+  const KeyIndex key_index_;  // the dictionary's lookup, for every worker
   const dos::DirectoryListing* listing_;
   const std::size_t budget_;
   const bool keep_replaced_open_;  // PrefetchedFile::kept_open is wanted
