@@ -59,6 +59,7 @@ set(KAVENDOR_SOURCES
   kavendor/deferred_close.cc
   kavendor/formatter_mode.cc
   kavendor/prefetch.cc
+  kavendor/text_ring.cc
 )
 
 set(MORANDEX_SOURCES
@@ -101,6 +102,7 @@ set(TEST_SOURCES
   kavendor/batch_run_fault_test.cc
   kavendor/batch_run_test.cc
   kavendor/deferred_close_test.cc
+  kavendor/text_ring_test.cc
   morandex/file_names_test.cc
   morandex/listing_file_test.cc
   morandex/listing_line_test.cc

@@ -55,6 +55,10 @@ void TextFile::Assign(std::string_view dos_path,
   line_end_ = "\r\n";
 }
 
+void TextFile::FreeBuffer() {
+  if (!IsOpen()) buffer_.reset();
+}
+
 void TextFile::AssignDescriptor(int fd, bool writing, std::string_view name) {
   Assign(name);
   fd_ = fd;

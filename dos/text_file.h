@@ -69,6 +69,9 @@ class TextFile {
   // it replaces (see TakeOwnerAndMode).
   int Close(const struct stat& replaced);
   bool IsOpen() const { return fd_ >= 0 || sink_ != nullptr; }
+  // Gives the buffer of a closed file back, for a file kept only for its
+  // names and what it was when opened; the next Assign makes a new one.
+  void FreeBuffer();
   // A new descriptor of the open file, the caller's to close (-1 on failure
   // or for a file in memory).
   int DuplicateDescriptor() const;

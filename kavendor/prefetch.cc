@@ -16,8 +16,8 @@ PrefetchedFile& PrefetchedFile::operator=(PrefetchedFile&& other) noexcept {
   streamed = other.streamed;
   source = std::move(other.source);
   open_error = other.open_error;
-  lines = std::move(other.lines);
-  rest = std::move(other.rest);
+  lines = other.lines;
+  rest = other.rest;
   line_count = other.line_count;
   pass_error = other.pass_error;
   rest_error = other.rest_error;
@@ -56,7 +56,8 @@ Prefetcher::Prefetcher(const std::vector<std::string>& names,
       keep_replaced_open_(keep_replaced_open),
       files_(names.size()),
       ready_(names.size(), false),
-      held_(names.size(), 0) {
+      rooms_(names.size()),
+      ring_(budget) {
   const signals::BlockForNewThreads blocked;
   const unsigned n =
       std::min<std::size_t>(workers, std::max<std::size_t>(names.size(), 1));
@@ -85,65 +86,60 @@ PrefetchedFile Prefetcher::Take(std::size_t i) {
 }
 
 void Prefetcher::Release(std::size_t i, PrefetchedFile file) {
+  file.lines = file.rest = {};
   {
     const std::lock_guard lock(mutex_);
-    in_flight_ -= held_[i];
-    held_[i] = 0;
-    for (std::string* text : {&file.lines, &file.rest}) {
-      // A quarter of the budget is kept: enough for the texts of the files
-      // the workers are working on.
-      if (text->capacity() == 0 ||
-          spare_bytes_ + text->capacity() > budget_ / 4) {
-        continue;
-      }
-      text->clear();
-      spare_bytes_ += text->capacity();
-      spare_.push_back(std::move(*text));
-    }
+    if (rooms_[i].size != 0) ring_.GiveBack(rooms_[i].start, rooms_[i].size);
+    rooms_[i] = {};
   }
   room_changed_.notify_all();
 }
 
-// A committed text with room for size bytes if there is one, else the
-// largest; an empty one when none is spare.
-std::string Prefetcher::SpareText(std::size_t size) {
-  const std::lock_guard lock(mutex_);
-  if (spare_.empty()) return {};
-  auto best = spare_.begin();
-  for (auto it = spare_.begin(); it != spare_.end(); ++it) {
-    const bool fits = it->capacity() >= size;
-    const bool best_fits = best->capacity() >= size;
-    if (fits ? !best_fits || it->capacity() < best->capacity()
-             : !best_fits && it->capacity() > best->capacity()) {
-      best = it;
-    }
+// The bytes written to a file's room; once they outgrow it, nothing more.
+class Prefetcher::RoomFill {
+ public:
+  void Start(char* start, std::size_t size) {
+    start_ = start;
+    size_ = size;
+    used_ = 0;
+    overflowed_ = false;
   }
-  std::string text = std::move(*best);
-  spare_.erase(best);
-  spare_bytes_ -= text.capacity();
-  return text;
-}
-
-// Files are taken in the order of the run, each with its room in the
-// budget, so that the file the committer waits for never waits behind later
-// ones; a file that does not fit waits until committed files have given
-// theirs back (one alone always fits).
-void Prefetcher::Work() {
-  for (;;) {
-    std::size_t i;
-    {
-      std::unique_lock lock(mutex_);
-      room_changed_.wait(lock, [&] {
-        return stopping_ || next_ == names_.size() || in_flight_ == 0 ||
-               in_flight_ + Need(next_) <= budget_;
-      });
-      if (stopping_ || next_ == names_.size()) return;
-      i = next_++;
-      held_[i] = Need(i);
-      in_flight_ += held_[i];
+  void Append(std::string_view bytes) {
+    if (overflowed_ || bytes.size() > size_ - used_) {
+      overflowed_ = true;
+      return;
     }
+    std::copy(bytes.begin(), bytes.end(), start_ + used_);
+    used_ += bytes.size();
+  }
+  // Makes what file writes, up to its Close, the next bytes of the room.
+  void Receive(dos::TextFile& file) {
+    file.AssignSink([this](std::string_view b) { Append(b); }, "memory");
+  }
+  bool overflowed() const { return overflowed_; }
+  std::string_view Written(std::size_t from) const {
+    return {start_ + from, used_ - from};
+  }
+
+ private:
+  char* start_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t used_ = 0;
+  bool overflowed_ = false;
+};
+
+void Prefetcher::Work() {
+  // The new texts' way into the rooms, made once for every file of the
+  // worker; the sink writes to fill, which outlives any file's failure.
+  RoomFill fill;
+  dos::TextFile into_room;
+  std::size_t i;
+  while (TakeNext(i)) {
     PrefetchedFile file;
-    Load(i, file);
+    Load(i, into_room, fill, file);
+    // On the thread that made it; the committer needs the source only for
+    // its names and what it was when opened.
+    if (file.source) file.source->FreeBuffer();
     {
       const std::lock_guard lock(mutex_);
       files_[i] = std::move(file);
@@ -153,12 +149,36 @@ void Prefetcher::Work() {
   }
 }
 
-std::size_t Prefetcher::Need(std::size_t i) const {
-  // The new text is about as long as the old one.
-  return sizes_[i] > budget_ / 2 ? 0 : std::max<std::size_t>(sizes_[i], 1);
+// Files are taken in the order of the run, each with its room, so that the
+// file the committer waits for never waits behind later ones; a file that
+// does not fit waits until committed files have given theirs back (one
+// alone always fits).
+bool Prefetcher::TakeNext(std::size_t& i) {
+  std::unique_lock lock(mutex_);
+  char* start = nullptr;
+  room_changed_.wait(lock, [&] {
+    if (stopping_ || next_ == names_.size()) return true;
+    const std::size_t need = Need(next_);
+    return need == 0 || (start = ring_.Take(need)) != nullptr;
+  });
+  if (stopping_ || next_ == names_.size()) return false;
+  i = next_++;
+  rooms_[i] = {start, start == nullptr ? 0 : Need(i)};
+  return true;
 }
 
-void Prefetcher::Load(std::size_t i, PrefetchedFile& file) {
+std::size_t Prefetcher::Need(std::size_t i) const {
+  // The new text is about as long as the old one: compaction takes blanks
+  // out, the nesting puts some in.  A quarter more holds all but a few files
+  // in a thousand of the Free Pascal sources, and the slack the new text of
+  // a short file (all indentation) may need.
+  if (sizes_[i] > budget_ / 2) return 0;
+  const std::size_t size = sizes_[i];
+  return std::min(size + size / 4 + 256, budget_);
+}
+
+void Prefetcher::Load(std::size_t i, dos::TextFile& into_room,
+                      RoomFill& fill, PrefetchedFile& file) {
   const std::string& name = names_[i];
   file.source = std::make_unique<dos::TextFile>();
   dos::TextFile& source = *file.source;
@@ -169,39 +189,37 @@ void Prefetcher::Load(std::size_t i, PrefetchedFile& file) {
   // A link may lead to a file that an earlier commit of this run replaces:
   // it is read when its turn has come, as the committer reads it.
   const bool link = source.MayBeThroughLink();
-  const std::size_t need = Need(i);
-  if (link || need == 0 || size > need) {
+  const Room room = rooms_[i];  // set before the file was handed out
+  if (link || room.size == 0 || size > room.size) {
     source.Close();
     file.streamed = true;
     return;
   }
-  file.lines = SpareText(size + size / 8);
-  file.lines.reserve(size + size / 8);
-  dos::TextFile lines;
-  lines.AssignSink([&file](std::string_view b) { file.lines.append(b); },
-                   "memory");
-  const PassResult pass = TryPass(source, lines, settings_, key_index_);
-  lines.Close();
+  fill.Start(room.start, room.size);
+  fill.Receive(into_room);
+  const PassResult pass = TryPass(source, into_room, settings_, key_index_);
+  into_room.Close();
+  file.lines = fill.Written(0);
   file.line_count = pass.line_count;
   if (pass.error != dos::kOk) {
     file.pass_error = pass.error;
-    return;
+  } else {
+    fill.Receive(into_room);
+    file.rest_error = source.CopyRestTo(into_room);
+    into_room.Close();
+    file.rest = fill.Written(file.lines.size());
+    if (file.rest_error == dos::kOk) {
+      if (keep_replaced_open_) file.kept_open = source.DuplicateDescriptor();
+      file.close_error = source.Close();
+    }
   }
-  dos::TextFile rest;
-  file.rest = SpareText(0);
-  rest.AssignSink([&file](std::string_view b) { file.rest.append(b); },
-                  "memory");
-  file.rest_error = source.CopyRestTo(rest);
-  rest.Close();
-  if (file.rest_error == dos::kOk) {
-    if (keep_replaced_open_) file.kept_open = source.DuplicateDescriptor();
-    file.close_error = source.Close();
-  }
-  // What it holds beyond its room (more indentation than text) is taken too.
-  const std::size_t held = file.lines.size() + file.rest.size();
-  if (held > need) {
-    const std::lock_guard lock(mutex_);
-    in_flight_ += held - held_[i];
-    held_[i] = held;
+  if (fill.overflowed()) {
+    // Rare enough that reading it once more costs less than a larger room
+    // for every file.
+    PrefetchedFile outgrown;
+    outgrown.source = std::move(file.source);
+    outgrown.source->Close();
+    outgrown.streamed = true;
+    file = std::move(outgrown);
   }
 }

@@ -6,9 +6,10 @@
 // file or the report: what fails on its side is recorded with the file and
 // reported by the committing thread when that file's turn comes, at the
 // point of the file's lifecycle where the failure would have been met.
-// Memory is bounded by a budget for the text in flight (each file's old and
-// new text while it waits); a file larger than half the budget is left to
-// the committing thread, which rewrites it streaming.
+// Memory is bounded by a budget for the text in flight (each file's new text
+// while it waits), made once and reused from file to file; a file larger
+// than half the budget, or whose new text outgrows the room it was given,
+// is left to the committing thread, which rewrites it streaming.
 #pragma once
 
 #include <condition_variable>
@@ -26,6 +27,7 @@
 #include "dictionary/key_index.h"
 #include "dos/text_file.h"
 #include "engine/settings.h"
+#include "kavendor/text_ring.h"
 
 namespace dos {
 class DirectoryListing;
@@ -38,15 +40,17 @@ struct PrefetchedFile {
   PrefetchedFile& operator=(PrefetchedFile&& other) noexcept;
   ~PrefetchedFile();  // closes kept_open
 
-  bool streamed = false;  // too large: the committer reads it itself
+  // Too large, or its new text outgrew the room it had: the committer reads
+  // it itself.
+  bool streamed = false;
   // The source, opened and closed again: its name, host path and what it was
   // when it was opened, which the check before the rename compares with.
   std::unique_ptr<dos::TextFile> source;
   int open_error = 0;  // Reset failed: nothing else was done
   // What the pass wrote, and what stands behind its last line, as the file
-  // holds it.
-  std::string lines;
-  std::string rest;
+  // holds it: in the file's room of the prefetcher, until it is released.
+  std::string_view lines;
+  std::string_view rest;
   long long line_count = 0;
   int pass_error = 0;   // a read error during the pass
   int rest_error = 0;   // a read error while the rest was copied
@@ -72,8 +76,7 @@ class Prefetcher {
   Prefetcher& operator=(const Prefetcher&) = delete;
 
   // Waits until file i (taken in order from 0) is ready and hands it over;
-  // once it is committed, Release gives its room in the budget back, and its
-  // text's memory for the next files to reuse.
+  // once it is committed, Release gives its room back for the next files.
   PrefetchedFile Take(std::size_t i);
   void Release(std::size_t i, PrefetchedFile file);
 
@@ -82,12 +85,19 @@ class Prefetcher {
   void Stop();
 
  private:
+  struct Room {
+    char* start = nullptr;
+    std::size_t size = 0;
+  };
+  class RoomFill;
+
   void Work();
-  void Load(std::size_t i, PrefetchedFile& file);
-  // The room file i takes in the budget: none when it is left to the
-  // committer.
+  // Waits for the next file and its room; false once there is none.
+  bool TakeNext(std::size_t& i);
+  void Load(std::size_t i, dos::TextFile& into_room, RoomFill& fill,
+            PrefetchedFile& file);
+  // The room file i takes: none when it is left to the committer.
   std::size_t Need(std::size_t i) const;
-  std::string SpareText(std::size_t size);
 
   const std::vector<std::string>& names_;
   const std::vector<std::uint64_t>& sizes_;
@@ -102,13 +112,11 @@ class Prefetcher {
   std::condition_variable room_changed_;   // the workers wait on it
   std::vector<PrefetchedFile> files_;
   std::vector<bool> ready_;
-  std::vector<std::size_t> held_;  // the room each file holds in the budget
-  std::size_t next_ = 0;           // the next file a worker takes
-  std::size_t in_flight_ = 0;
-  // Texts committed, kept for the next files: allocating and freeing a large
-  // text for every file costs more than the file's own work.
-  std::vector<std::string> spare_;
-  std::size_t spare_bytes_ = 0;
+  std::vector<Room> rooms_;  // the room each file holds of the ring
+  std::size_t next_ = 0;     // the next file a worker takes
+  // The budget: every text in flight is held in it, and it is made once, so
+  // that neither the texts' growth nor the threads' allocators add to it.
+  TextRing ring_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
