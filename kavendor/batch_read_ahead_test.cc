@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,16 @@ const FailureCase kFailures[] = {
      dos::kDiskRead,
      "Runtime error [0-9]+ at Close\\.",
      kOld},
+    // What operator new does when an allocation fails: it calls the handler
+    // the program installed.  Reported for B.PAS at its turn, not for the
+    // file being committed meanwhile.
+    {"MemoryRunsOutDuringThePass",
+     {dos::Op::kRead, "B.PAS", 2, 0,
+      [](const TestDir&) { std::get_new_handler()(); }},
+     nullptr,
+     dos::kNotEnoughMemory,
+     "Runtime error 8 at Speicher\\.\nMemory ran out while B\\.PAS was",
+     kOld},
     // Met by the committing thread.
     {"ReadOnlyInput",
      {dos::Op::kOpen, "", 0, 0, nullptr},
@@ -190,6 +201,7 @@ TEST_P(BatchReadAheadDeathTest, EndsAtTheFailingFile) {
   settings.indent = false;
   EXPECT_EXIT(
       {
+        dos::ReportOutOfMemory();
         int counted = 0;
         dos::SetFaultHook([&](dos::Op op, std::string_view path) {
           if (op != f.fault.op || path != f.fault.path) return 0;

@@ -64,6 +64,7 @@ void CommitPrefetched(const std::string& file_name, PrefetchedFile& file,
   ShowName(file_name);
   dos::TextFile target;
   CreateWorkFile(target, listing);
+  if (file.out_of_memory) dos::Fatal(dos::kNotEnoughMemory, steps::kMemory);
   if (file.pass_error != dos::kOk) {
     dos::Fatal(file.pass_error, steps::kProcessFile);
   }

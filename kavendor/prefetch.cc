@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "engine/engine.h"
@@ -22,6 +23,7 @@ PrefetchedFile& PrefetchedFile::operator=(PrefetchedFile&& other) noexcept {
   pass_error = other.pass_error;
   rest_error = other.rest_error;
   close_error = other.close_error;
+  out_of_memory = other.out_of_memory;
   kept_open = std::exchange(other.kept_open, -1);
   return *this;
 }
@@ -129,6 +131,9 @@ class Prefetcher::RoomFill {
 };
 
 void Prefetcher::Work() {
+  // What a worker cannot allocate is the failure of the file it loads,
+  // reported when that file's turn comes, not the end of the program.
+  const dos::OutOfMemoryThrows failures_recorded;
   // The new texts' way into the rooms, made once for every file of the
   // worker; the sink writes to fill, which outlives any file's failure.
   RoomFill fill;
@@ -136,7 +141,13 @@ void Prefetcher::Work() {
   std::size_t i;
   while (TakeNext(i)) {
     PrefetchedFile file;
-    Load(i, into_room, fill, file);
+    try {
+      Load(i, into_room, fill, file);
+    } catch (const std::bad_alloc&) {
+      into_room.Close();
+      file = PrefetchedFile{};
+      file.out_of_memory = true;
+    }
     // On the thread that made it; the committer needs the source only for
     // its names and what it was when opened.
     if (file.source) file.source->FreeBuffer();

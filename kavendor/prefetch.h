@@ -55,6 +55,9 @@ struct PrefetchedFile {
   int pass_error = 0;   // a read error during the pass
   int rest_error = 0;   // a read error while the rest was copied
   int close_error = 0;  // closing the source failed
+  // An allocation failed while the file was loaded: what was done is
+  // dropped, and the committer reports it where the pass would have.
+  bool out_of_memory = false;
   // A second descriptor of the source, kept open past the rename, so that
   // the old text's blocks are freed when it is closed (off the commits'
   // path) and not in the rename; -1: none.

@@ -75,9 +75,12 @@ void RunExitHookAtExit() { RunExitHook(); }
 constexpr std::size_t kReserve = 1 << 20;
 char* reserve = nullptr;
 
+thread_local bool out_of_memory_throws = false;
+
 // Stays installed during the report: a second failure there comes back to
 // Fatal, which then ends at once with the first one's status.
 void OnOutOfMemory() {
+  if (out_of_memory_throws) throw std::bad_alloc();
   delete[] reserve;
   reserve = nullptr;
   Fatal(kNotEnoughMemory, steps::kMemory);
@@ -147,6 +150,11 @@ void ReportOutOfMemory() {
   if (reserve == nullptr) reserve = new char[kReserve];
   std::set_new_handler(OnOutOfMemory);
 }
+
+OutOfMemoryThrows::OutOfMemoryThrows()
+    : previous_(std::exchange(out_of_memory_throws, true)) {}
+
+OutOfMemoryThrows::~OutOfMemoryThrows() { out_of_memory_throws = previous_; }
 
 int FromErrno(int err, int fallback) {
   switch (err) {

@@ -68,6 +68,21 @@ void UseOneLineReports(std::string_view program);
 // restore of the terminal.
 void ReportOutOfMemory();
 
+// While one lives on a thread, an allocation that fails there throws
+// std::bad_alloc instead: for a thread that records its failures for
+// another to report (Fatal from it would name another thread's file and end
+// the program under that thread's feet).
+class OutOfMemoryThrows {
+ public:
+  OutOfMemoryThrows();
+  ~OutOfMemoryThrows();
+  OutOfMemoryThrows(const OutOfMemoryThrows&) = delete;
+  OutOfMemoryThrows& operator=(const OutOfMemoryThrows&) = delete;
+
+ private:
+  bool previous_;
+};
+
 // Calls Fatal when code is not kOk.
 inline void Check(int code, std::string_view where) {
   if (code != kOk) Fatal(code, where);
