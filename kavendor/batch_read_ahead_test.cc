@@ -5,6 +5,7 @@
 // untouched however far the workers had read.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -226,6 +227,32 @@ INSTANTIATE_TEST_SUITE_P(AtEachSide, BatchReadAheadDeathTest,
                          [](const ::testing::TestParamInfo<FailureCase>& i) {
                            return i.param.name;
                          });
+
+// Each source read ahead keeps a descriptor until its turn comes, and each
+// one replaced waits for its close: however many small files fit the
+// budget, the run keeps to a low limit of open descriptors.
+TEST(BatchReadAheadDeathTest, KeepsWithinTheLimitOfOpenDescriptors) {
+  TestDir dir;
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i) {
+    names.push_back("C" + std::to_string(100 + i) + ".PAS");
+    dir.Put(names.back(), "third := 1;\n");
+  }
+  Settings settings;
+  settings.case_mode = CaseMode::kUpper;
+  EXPECT_EXIT(
+      {
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 64;
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) std::exit(120);
+        RunBatch(settings, Dictionary{800}, BatchOptions{3, 1 << 20, true});
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  for (const std::string& name : names) {
+    EXPECT_EQ(dir.Get(name), "THIRD := 1;\n") << name;
+  }
+}
 
 // A break asked for while a file is committed ends the run behind it, with
 // the workers stopped before the program ends.

@@ -1,9 +1,11 @@
 #include "kavendor/deferred_close.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -49,7 +51,18 @@ bool DiscardsFreedBlocks(std::istream& mounts, const std::string& device) {
   return false;
 }
 
-DeferredClose::DeferredClose() {
+std::size_t DescriptorsToKeep() {
+  constexpr std::size_t kMost = 1024;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 ||
+      limit.rlim_cur == RLIM_INFINITY) {
+    return kMost;
+  }
+  return std::clamp<std::size_t>(limit.rlim_cur / 4, 1, kMost);
+}
+
+DeferredClose::DeferredClose(std::size_t max_pending)
+    : max_pending_(std::max<std::size_t>(max_pending, 1)) {
   const signals::BlockForNewThreads blocked;
   thread_ = std::thread([this] { Run(); });
 }
@@ -66,7 +79,8 @@ DeferredClose::~DeferredClose() {
 void DeferredClose::Close(int fd) {
   if (fd < 0) return;
   {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    closed_.wait(lock, [&] { return pending_.size() < max_pending_; });
     pending_.push_back(fd);
   }
   changed_.notify_one();
@@ -82,5 +96,6 @@ void DeferredClose::Run() {
     lock.unlock();
     ::close(fd);  // a read-only descriptor: nothing to lose if it fails
     lock.lock();
+    closed_.notify_one();
   }
 }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "kavendor/deferred_close.h"
 #include "runtime/signals.h"
 
 PrefetchedFile& PrefetchedFile::operator=(PrefetchedFile&& other) noexcept {
@@ -59,6 +60,7 @@ Prefetcher::Prefetcher(const std::vector<std::string>& names,
       files_(names.size()),
       ready_(names.size(), false),
       rooms_(names.size()),
+      max_in_flight_(DescriptorsToKeep()),
       ring_(budget) {
   const signals::BlockForNewThreads blocked;
   const unsigned n =
@@ -93,6 +95,7 @@ void Prefetcher::Release(std::size_t i, PrefetchedFile file) {
     const std::lock_guard lock(mutex_);
     if (rooms_[i].size != 0) ring_.GiveBack(rooms_[i].start, rooms_[i].size);
     rooms_[i] = {};
+    ++released_;
   }
   room_changed_.notify_all();
 }
@@ -169,6 +172,7 @@ bool Prefetcher::TakeNext(std::size_t& i) {
   char* start = nullptr;
   room_changed_.wait(lock, [&] {
     if (stopping_ || next_ == names_.size()) return true;
+    if (next_ - released_ >= max_in_flight_) return false;
     const std::size_t need = Need(next_);
     return need == 0 || (start = ring_.Take(need)) != nullptr;
   });

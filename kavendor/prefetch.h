@@ -117,6 +117,11 @@ class Prefetcher {
   std::vector<bool> ready_;
   std::vector<Room> rooms_;  // the room each file holds of the ring
   std::size_t next_ = 0;     // the next file a worker takes
+  std::size_t released_ = 0;
+  // Files taken and not released yet: each holds its record, which is not
+  // in the budget, and maybe a descriptor kept open.  However small the
+  // files, no more than this.
+  const std::size_t max_in_flight_;
   // The budget: every text in flight is held in it, and it is made once, so
   // that neither the texts' growth nor the threads' allocators add to it.
   TextRing ring_;
