@@ -57,10 +57,9 @@ Prefetcher::Prefetcher(const std::vector<std::string>& names,
       listing_(listing),
       budget_(budget),
       keep_replaced_open_(keep_replaced_open),
-      files_(names.size()),
-      ready_(names.size(), false),
-      rooms_(names.size()),
-      max_in_flight_(DescriptorsToKeep()),
+      max_in_flight_(std::max<std::size_t>(
+          std::min(DescriptorsToKeep(), names.size()), 1)),
+      slots_(max_in_flight_),
       ring_(budget) {
   const signals::BlockForNewThreads blocked;
   const unsigned n =
@@ -85,16 +84,19 @@ void Prefetcher::Stop() {
 
 PrefetchedFile Prefetcher::Take(std::size_t i) {
   std::unique_lock lock(mutex_);
-  ready_changed_.wait(lock, [&] { return ready_[i]; });
-  return std::move(files_[i]);
+  Slot& slot = SlotOf(i);
+  ready_changed_.wait(lock, [&] { return slot.ready; });
+  slot.ready = false;
+  return std::move(slot.file);
 }
 
 void Prefetcher::Release(std::size_t i, PrefetchedFile file) {
   file.lines = file.rest = {};
   {
     const std::lock_guard lock(mutex_);
-    if (rooms_[i].size != 0) ring_.GiveBack(rooms_[i].start, rooms_[i].size);
-    rooms_[i] = {};
+    Room& room = SlotOf(i).room;
+    if (room.size != 0) ring_.GiveBack(room.start, room.size);
+    room = {};
     ++released_;
   }
   room_changed_.notify_all();
@@ -156,8 +158,9 @@ void Prefetcher::Work() {
     if (file.source) file.source->FreeBuffer();
     {
       const std::lock_guard lock(mutex_);
-      files_[i] = std::move(file);
-      ready_[i] = true;
+      Slot& slot = SlotOf(i);
+      slot.file = std::move(file);
+      slot.ready = true;
     }
     ready_changed_.notify_one();
   }
@@ -178,7 +181,7 @@ bool Prefetcher::TakeNext(std::size_t& i) {
   });
   if (stopping_ || next_ == names_.size()) return false;
   i = next_++;
-  rooms_[i] = {start, start == nullptr ? 0 : Need(i)};
+  SlotOf(i).room = {start, start == nullptr ? 0 : Need(i)};
   return true;
 }
 
@@ -204,7 +207,7 @@ void Prefetcher::Load(std::size_t i, dos::TextFile& into_room,
   // A link may lead to a file that an earlier commit of this run replaces:
   // it is read when its turn has come, as the committer reads it.
   const bool link = source.MayBeThroughLink();
-  const Room room = rooms_[i];  // set before the file was handed out
+  const Room room = SlotOf(i).room;  // set by TakeNext on this thread
   if (link || room.size == 0 || size > room.size) {
     source.Close();
     file.streamed = true;

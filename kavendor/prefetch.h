@@ -113,15 +113,22 @@ class Prefetcher {
   std::mutex mutex_;
   std::condition_variable ready_changed_;  // the committer waits on it
   std::condition_variable room_changed_;   // the workers wait on it
-  std::vector<PrefetchedFile> files_;
-  std::vector<bool> ready_;
-  std::vector<Room> rooms_;  // the room each file holds of the ring
-  std::size_t next_ = 0;     // the next file a worker takes
-  std::size_t released_ = 0;
   // Files taken and not released yet: each holds its record, which is not
   // in the budget, and maybe a descriptor kept open.  However small the
   // files, no more than this.
   const std::size_t max_in_flight_;
+  // File i in slot i % max_in_flight_, which the file max_in_flight_ before
+  // it has left by the time it is taken: the records take as much memory
+  // for any number of files.
+  struct Slot {
+    PrefetchedFile file;
+    bool ready = false;
+    Room room;  // what the file holds of the ring
+  };
+  std::vector<Slot> slots_;
+  Slot& SlotOf(std::size_t i) { return slots_[i % slots_.size()]; }
+  std::size_t next_ = 0;  // the next file a worker takes
+  std::size_t released_ = 0;
   // The budget: every text in flight is held in it, and it is made once, so
   // that neither the texts' growth nor the threads' allocators add to it.
   TextRing ring_;
