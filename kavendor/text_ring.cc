@@ -1,5 +1,7 @@
 #include "kavendor/text_ring.h"
 
+#include <algorithm>
+
 TextRing::TextRing(std::size_t capacity)
     : block_(std::make_unique_for_overwrite<char[]>(capacity)),
       capacity_(capacity) {}
@@ -13,24 +15,36 @@ char* TextRing::Take(std::size_t size) {
   if (wrapped_) {
     if (begin_ - end_ < size) return nullptr;
     start = end_;
-  } else if (capacity_ - end_ >= size) {
+  } else if (touched_ - end_ >= size) {
     start = end_;
-  } else if (begin_ >= size) {
+  } else if (begin_ >= size && 2 * (held_bytes_ + size) <= touched_) {
+    // Back to the start before memory not used yet while the rooms held
+    // take less than half of what is: with a few files in flight (workers
+    // that hardly keep ahead) the rooms stay in the part of the block
+    // already in memory, while workers far ahead get the whole block.
     start = 0;
     wrapped_ = true;
+    wrap_end_ = end_;
+  } else if (capacity_ - end_ >= size) {
+    start = end_;
   } else {
     return nullptr;
   }
   end_ = start + size;
+  touched_ = std::max(touched_, end_);
   ++held_;
+  held_bytes_ += size;
   return block_.get() + start;
 }
 
 void TextRing::GiveBack(const char* room, std::size_t size) {
-  const auto offset = static_cast<std::size_t>(room - block_.get());
-  // The oldest room not where the oldest began: the rooms at the block's
-  // end are all back, and this one is the first at its start.
-  if (offset != begin_) wrapped_ = false;
-  begin_ = offset + size;
+  begin_ = static_cast<std::size_t>(room - block_.get()) + size;
   --held_;
+  held_bytes_ -= size;
+  if (wrapped_ && begin_ == wrap_end_) {
+    // The rooms behind the start are all back: the oldest held is the one
+    // at the start, and the block behind the newest is free again.
+    wrapped_ = false;
+    begin_ = 0;
+  }
 }

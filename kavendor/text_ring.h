@@ -17,7 +17,8 @@ class TextRing {
   std::size_t capacity() const { return capacity_; }
 
   // Room for size bytes (1 to capacity) behind the rooms held, or nullptr
-  // while they leave no such room; with none held there always is.
+  // while they leave no such room; with none held there always is.  Room
+  // in the part of the block used before comes first.
   char* Take(std::size_t size);
   // Gives back the oldest room held: rooms go back in the order taken.
   void GiveBack(const char* room, std::size_t size);
@@ -27,9 +28,11 @@ class TextRing {
   std::size_t capacity_;
   std::size_t begin_ = 0;  // where the oldest room held starts
   std::size_t end_ = 0;    // where the room taken last ends
-  // The rooms held run to the block's end and on from its start: a room
-  // that did not fit behind the others went to the start, and what it left
-  // at the end is free again once the rooms before it are back.
+  // The rooms held run from begin_ to wrap_end_ and on from the block's
+  // start to end_: a room went to the start rather than behind the others.
   bool wrapped_ = false;
+  std::size_t wrap_end_ = 0;
   std::size_t held_ = 0;
+  std::size_t held_bytes_ = 0;
+  std::size_t touched_ = 0;  // the end of the rooms ever taken
 };

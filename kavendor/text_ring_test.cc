@@ -65,4 +65,27 @@ TEST(TextRingTest, RoomsNeverOverlapAndComeBackInOrder) {
   EXPECT_NE(ring.Take(kCapacity), nullptr);
 }
 
+// With few rooms held at a time, the rooms stay at the start of the block,
+// within a few times what they hold: the rest of it is never touched and
+// takes no memory.
+TEST(TextRingTest, FewRoomsStayInThePartOfTheBlockUsedBefore) {
+  constexpr std::size_t kCapacity = 1 << 20;
+  TextRing ring(kCapacity);
+  std::deque<Room> held;
+  std::mt19937 random(3);
+  char* block = nullptr;
+  for (int step = 0; step < 10000; ++step) {
+    const std::size_t size = 1 + random() % 100;
+    char* room = ring.Take(size);
+    ASSERT_NE(room, nullptr);
+    if (block == nullptr) block = room;
+    EXPECT_LE(room + size, block + 1000) << step;
+    held.push_back({room, size, 0});
+    if (held.size() == 2) {
+      ring.GiveBack(held.front().start, held.front().size);
+      held.pop_front();
+    }
+  }
+}
+
 }  // namespace
