@@ -187,9 +187,9 @@ bool Prefetcher::TakeNext(std::size_t& i) {
 
 std::size_t Prefetcher::Need(std::size_t i) const {
   // The new text is about as long as the old one: compaction takes blanks
-  // out, the nesting puts some in.  A quarter more holds all but a few files
-  // in a thousand of the Free Pascal sources, and the slack the new text of
-  // a short file (all indentation) may need.
+  // out, the nesting puts some in.  A quarter more and 256 bytes hold the
+  // new text of all but one of the 9,197 files of the Free Pascal sources;
+  // one that outgrows its room is read again by the committer.
   if (sizes_[i] > budget_ / 2) return 0;
   const std::size_t size = sizes_[i];
   return std::min(size + size / 4 + 256, budget_);
