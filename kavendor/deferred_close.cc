@@ -52,7 +52,9 @@ bool DiscardsFreedBlocks(std::istream& mounts, const std::string& device) {
 }
 
 std::size_t DescriptorsToKeep() {
-  constexpr std::size_t kMost = 1024;
+  // Where the limit is high: 1,024 pending closes held up the commits on a
+  // disk that discards; this many did not.
+  constexpr std::size_t kMost = 4096;
   rlimit limit{};
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 ||
       limit.rlim_cur == RLIM_INFINITY) {
