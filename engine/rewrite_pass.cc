@@ -253,6 +253,16 @@ struct RewritePass {
   }
 };
 
+// What the pass leaves: the line behind the room for its indentation, and
+// its upper-case copy at upper.
+RewrittenLine Rewritten(LineState& z, const RewritePass& pass,
+                        const unsigned char* upper,
+                        const nesting::LineFindings& findings) {
+  return {z.rewritten.data() + kLineMargin, pass.out,
+          std::string_view(reinterpret_cast<const char*>(upper), pass.out),
+          findings};
+}
+
 }  // namespace
 
 RewrittenLine RewriteLine(LineState& z, nesting::LineFindings& findings) {
@@ -274,8 +284,7 @@ RewrittenLine RewriteLine(LineState& z, nesting::LineFindings& findings) {
     RewritePass pass(z, z.buffer.data(), masked.length, text, upper, findings);
     pass.LeadingBlanks();
     pass.Masked<true>();
-    return {z.rewritten.data() + kLineMargin, pass.out,
-            std::string_view(z.buffer.data(), pass.out), findings};
+    return Rewritten(z, pass, upper, findings);
   }
   unsigned char* const text = room();
   if (z.upper_line.size() < n + kSlack) z.upper_line.resize(n + kSlack);
@@ -285,14 +294,12 @@ RewrittenLine RewriteLine(LineState& z, nesting::LineFindings& findings) {
     RewritePass pass(z, z.buffer.data(), masked.length, text, upper, findings);
     pass.LeadingBlanks();
     pass.Masked<false>();
-    return {z.rewritten.data() + kLineMargin, pass.out,
-            std::string_view(z.upper_line.data(), pass.out), findings};
+    return Rewritten(z, pass, upper, findings);
   }
   // Eight characters at a time read past the end of a run.
   z.line.resize(n + kSlack);
   RewritePass pass(z, z.line.data(), n, text, upper, findings);
   pass.LeadingBlanks();
   pass.Unmasked();
-  return {z.rewritten.data() + kLineMargin, pass.out,
-          std::string_view(z.upper_line.data(), pass.out), findings};
+  return Rewritten(z, pass, upper, findings);
 }
