@@ -148,7 +148,7 @@ void NestingTests(NestingStage& s) {
 
 }  // namespace
 
-void IndentLine(LineState& z, RewrittenLine rewritten) {
+void IndentLine(LineState& z, const RewrittenLine& rewritten) {
   NestingStage s(z, rewritten.findings, rewritten.upper_line);
   NestingTests(s);
   if (s.indentation < 0) {

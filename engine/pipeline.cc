@@ -41,7 +41,7 @@ void UnmaskRange(std::string& line, std::size_t start, std::size_t end) {
 
 void Unmask(std::string& line) { UnmaskRange(line, 0, line.size()); }
 
-void FinishLine(LineState& z, RewrittenLine rewritten) {
+void FinishLine(LineState& z, const RewrittenLine& rewritten) {
   TakeLine(z, rewritten.text, rewritten.length);
 }
 

@@ -47,8 +47,8 @@ struct RewrittenLine {
 MaskedLine MaskLine(LineState& z);
 // findings: room for what the pass finds, filled when the nesting is on.
 RewrittenLine RewriteLine(LineState& z, nesting::LineFindings& findings);
-void IndentLine(LineState& z, RewrittenLine rewritten);
-void FinishLine(LineState& z, RewrittenLine rewritten);
+void IndentLine(LineState& z, const RewrittenLine& rewritten);
+void FinishLine(LineState& z, const RewrittenLine& rewritten);
 // Puts the length characters at text, which lie in z.rewritten, into z.line.
 void TakeLine(LineState& z, const char* text, std::size_t length);
 
