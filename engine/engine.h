@@ -1,7 +1,7 @@
 // The line engine: the pass over one source file and the per-line pipeline
 // of stages that work on the line state of the running pass.
 //
-// Masking convention (from Mask until the masks are removed): inside a
+// Masking convention (of the masked line the scan makes): inside a
 // string literal or comment (brace, (* *) or //, engine/comment_scan.h) a
 // character below 0x80 is stored with bit 7 set, and a character of 0x80 or
 // above is stored unchanged behind a kMarker marker.  Characters of 0x80 or
@@ -9,8 +9,8 @@
 // removing the masks gives them back unchanged.
 //
 // A line is held in a std::string: it may grow past 255 characters (through
-// the framing blanks, the markers or the indentation, or because the file has
-// longer lines), and no character of it is ever cut.
+// the indentation, or because the file has longer lines), and no character
+// of it is ever cut.
 #pragma once
 
 #include <cstddef>
@@ -63,9 +63,9 @@ struct LineState {
   std::string line;                      // the line being transformed
   // Work space of the passes, kept from line to line; what of it holds the
   // line at each step says the pipeline's hand-offs (engine/pipeline.h).
-  std::string buffer;
-  std::string upper_line;
-  std::string rewritten;
+  std::string buffer;      // the masked line
+  std::string upper_line;  // the upper-case copy of the rewritten line
+  std::string rewritten;   // the rewritten line, behind room for its indentation
   bool in_record = false;        // inside a record, object or class declaration
   bool in_declarations = false;  // inside a VAR, CONST or LABEL section
 };
