@@ -41,8 +41,6 @@ KeyIndex::Padded KeyIndex::PaddedOf(std::string_view s) {
 
 std::size_t KeyIndex::Find(std::string_view word) const {
   if (!padded_) return FindKey(*dictionary_, word);
-  if (word.size() > kWords * 8) return 0;
-  char padded[kWords * 8 + kPadding] = {};
-  std::memcpy(padded, word.data(), word.size());
-  return FindPadded(padded, word.size());
+  if (!HasLength(word.size())) return 0;
+  return Lookup(PaddedOf(word), word.size());
 }

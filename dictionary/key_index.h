@@ -39,14 +39,8 @@ class KeyIndex {
   // REQUIRES: kPadding characters past them may be read.
   std::size_t FindPadded(const char* word, std::size_t length) const {
     if (!padded_) return Find(std::string_view(word, length));
-    if (length > kWords * 8 || (lengths_ >> length & 1u) == 0) return 0;
-    const Padded w = PaddedOf(word, length);
-    for (std::size_t p = Hash(w) & mask_;; p = (p + 1) & mask_) {
-      const std::uint16_t k = slots_[p];
-      if (k == 0) return 0;
-      const Entry& e = entries_[k];
-      if (e.length == length && Same(e.key, w)) return k;
-    }
+    if (!HasLength(length)) return 0;
+    return Lookup(PaddedOf(word, length), length);
   }
 
   // Writes the spelling of key k (found by FindPadded for a word of its
@@ -92,6 +86,21 @@ class KeyIndex {
 
   // The same for a key or spelling of at most kWords * 8 characters.
   static Padded PaddedOf(std::string_view s);
+
+  // Some key has length characters: most words are passed by this test.
+  bool HasLength(std::size_t length) const {
+    return length <= kWords * 8 && (lengths_ >> length & 1u) != 0;
+  }
+
+  // The key of length characters that w holds, or 0.
+  std::size_t Lookup(const Padded& w, std::size_t length) const {
+    for (std::size_t p = Hash(w) & mask_;; p = (p + 1) & mask_) {
+      const std::uint16_t k = slots_[p];
+      if (k == 0) return 0;
+      const Entry& e = entries_[k];
+      if (e.length == length && Same(e.key, w)) return k;
+    }
+  }
 
   // Not std::array's ==, which asks memcmp.
   static bool Same(const Padded& a, const Padded& b) {
