@@ -2,6 +2,9 @@
 // unchanged: masked text (every byte 0x80 or above) and runs of blanks.
 #pragma once
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -54,5 +57,22 @@ inline std::uint64_t Between(std::uint64_t x, std::uint8_t a, std::uint8_t b) {
 
 // 0xFF in each byte whose bit 7 is set in m (m holds only bits 7), 0 elsewhere.
 inline std::uint64_t Full(std::uint64_t m) { return (m >> 7) * 0xFF; }
+
+// The blanks the n bytes at p begin with.
+// REQUIRES: 8 bytes past them may be read.
+inline std::size_t LeadingBlanks(const void* p, std::size_t n) {
+  const auto* s = static_cast<const unsigned char*>(p);
+  std::size_t k = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; k < n; k += 8) {
+      // Bytes in memory order are the bytes from the lowest up.
+      if (const std::uint64_t other = Load(s + k) ^ Every(' '); other != 0)
+        return std::min(n, k + static_cast<std::size_t>(std::countr_zero(other) / 8));
+    }
+    return n;
+  }
+  while (k < n && s[k] == ' ') ++k;
+  return k;
+}
 
 }  // namespace eight_bytes

@@ -5,7 +5,6 @@
 // is indented by counting the words that open and close blocks.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -150,26 +149,6 @@ void NestingTests(NestingStage& s) {
 
 }  // namespace
 
-namespace {
-
-// The blanks the n characters at s begin with, eight at a time.
-// REQUIRES: 8 characters past them may be read.
-std::size_t LeadingBlanks(const char* s, std::size_t n) {
-  std::size_t k = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; k < n; k += 8) {
-      const std::uint64_t other = eight_bytes::Load(s + k) ^ eight_bytes::Every(' ');
-      if (other != 0)
-        return std::min(n, k + static_cast<std::size_t>(std::countr_zero(other) / 8));
-    }
-    return n;
-  }
-  while (k < n && s[k] == ' ') ++k;
-  return k;
-}
-
-}  // namespace
-
 void IndentLine(LineState& z, const RewrittenLine& rewritten) {
   NestingStage s(z, rewritten.findings, rewritten.upper_line);
   NestingTests(s);
@@ -180,7 +159,7 @@ void IndentLine(LineState& z, const RewrittenLine& rewritten) {
   // The new indentation goes in front of the text behind the old one, eight
   // blanks at a time: the rewritten line has room behind it (kSlack) and
   // in front of it (kLineMargin).
-  const std::size_t old_width = LeadingBlanks(rewritten.text, rewritten.length);
+  const std::size_t old_width = eight_bytes::LeadingBlanks(rewritten.text, rewritten.length);
   char* const text = rewritten.text + old_width;
   const auto blanks = static_cast<std::size_t>(s.indentation);
   for (std::size_t k = 0; k < blanks; k += 8)

@@ -82,29 +82,15 @@ struct RewritePass {
     return true;
   }
 
-  // How many blanks the program text has at i, up to eight.
-  std::size_t BlanksAt() const {
-    if constexpr (std::endian::native == std::endian::little) {
-      if (i + 8 <= n) {
-        const std::uint64_t other = eight_bytes::Load(in + i) ^ eight_bytes::Every(' ');
-        return other == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(other) / 8);
-      }
-    }
-    std::size_t k = 0;
-    while (i + k < n && k < 8 && in[i + k] == ' ') ++k;
-    return k;
-  }
-
   // Blanks of the program text without compaction: they all stay.
   template <bool kInPlace>
   void Blanks() {
-    const std::size_t k = BlanksAt();
-    eight_bytes::Store(line + out, eight_bytes::Every(' '));
-    if (kInPlace) {
-      std::memset(upper + out, ' ', k);
-    } else {
-      eight_bytes::Store(upper + out, eight_bytes::Every(' '));
+    const std::size_t k = eight_bytes::LeadingBlanks(in + i, n - i);
+    for (std::size_t j = 0; j < k; j += 8) {
+      eight_bytes::Store(line + out + j, eight_bytes::Every(' '));
+      if (!kInPlace) eight_bytes::Store(upper + out + j, eight_bytes::Every(' '));
     }
+    if (kInPlace) std::memset(upper + out, ' ', k);
     out += k;
     i += k;
     left = ' ';
@@ -249,7 +235,7 @@ struct RewritePass {
 
   void LeadingBlanks() {
     if (!state.settings.compact) return;
-    for (std::size_t k = 8; k == 8 && i < n; i += k) k = BlanksAt();
+    i += eight_bytes::LeadingBlanks(in + i, n - i);
   }
 };
 
