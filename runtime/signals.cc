@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,6 +18,9 @@ std::atomic<bool> resized{false};
 std::atomic<TerminalHandler> give_back_handler{nullptr};
 std::atomic<TerminalHandler> take_again_handler{nullptr};
 std::atomic<TerminalHandler> abrupt_end_cleanup{nullptr};
+// The thread that installed the handlers: the program's own, which creates
+// the work files and owns the terminal.  0 before Install.
+std::atomic<pid_t> program_thread{0};
 // The self-pipe: a handler writes one byte so that a poll on the keyboard
 // wakes up even when the signal arrived just before it started.
 int wake_read = -1;
@@ -77,7 +81,26 @@ void OnTerminate(int sig) {
   Wake();
 }
 
+pid_t ThisThread() { return static_cast<pid_t>(::syscall(SYS_gettid)); }
+
+// Hands a crash signal that reached another thread to the program's own,
+// true when it went there.  Were the clean-up done here, the program's own
+// thread could go on meanwhile and create the next work file before the
+// process dies.
+bool ForwardToProgramThread(int sig) {
+  const pid_t own = program_thread.load();
+  return own != 0 && ThisThread() != own &&
+         ::syscall(SYS_tgkill, ::getpid(), own, sig) == 0;
+}
+
 void OnCrash(int sig) {
+  if (ForwardToProgramThread(sig)) {
+    // That thread cleans up and dies of the signal, which ends every thread:
+    // this one neither goes on nor faults again meanwhile.  Where that
+    // thread holds the signal back (the rename of a work file), it comes
+    // when the step is whole.
+    for (;;) ::pause();
+  }
   CleanUpForAbruptEnd();
   GiveBack();
   // Die of the same signal, as if it had not been handled: it is blocked
@@ -149,6 +172,7 @@ void DrainWakePipe() {
 
 void Install() {
   if (wake_read >= 0 || !MakeWakePipe()) return;
+  program_thread = ThisThread();
   // SIGPIPE and SIGXFSZ are handled too, not ignored as before: a write to a
   // pipe that no one reads any more, or past the file size limit, still
   // fails with its error (EPIPE is ignored on the screen, EFBIG ends a

@@ -4,7 +4,8 @@
 // SIGWINCH a redraw; these handlers only record them and wake a waiting key
 // read, and the real work happens outside the handler at the next safe
 // point.  A crash signal (SIGSEGV, SIGABRT, ...) gives the terminal back and
-// ends the program by that signal.  SIGTSTP gives the terminal back before
+// ends the program by that signal, on the thread that called Install
+// whichever thread it reached.  SIGTSTP gives the terminal back before
 // the program stops, and SIGCONT takes it again and has the screen redrawn.
 #pragma once
 
@@ -16,6 +17,7 @@ namespace signals {
 // PC's run-time library gives it; the other signals end with 128 + signal.
 constexpr int kBreakStatus = 255;
 
+// On the program's own thread, the one that creates the work files.
 void Install();  // safe to call more than once
 
 // The exit status a pending break request asks for, 0 when none is pending.

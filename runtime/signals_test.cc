@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -67,6 +68,35 @@ TEST(HoldSignalsDeathTest, RepeatedPipeAndFileSizeSignalsWaitForTheSafePoint) {
         std::_Exit(signals::PendingBreak() == 128 + SIGPIPE ? 3 : 4);
       },
       ::testing::ExitedWithCode(3), "");
+}
+
+// The clean-up of a crash runs on the program's own thread, whichever
+// thread the signal reached: there nothing can go on to create another work
+// file behind the clean-up's back.  The program dies of the signal.
+void SayWhichThreadCleansUp() {
+  std::fputs(gettid() == getpid() ? "cleaned up on the program's thread\n"
+                                  : "cleaned up on another thread\n",
+             stderr);
+}
+
+TEST(CrashSignalDeathTest, IsHandledOnTheProgramsOwnThread) {
+  for (const int sig : {SIGABRT, SIGSEGV, SIGBUS}) {
+    SCOPED_TRACE(sig);
+    EXPECT_EXIT(
+        {
+          NoCoreDumps();
+          signals::Install();
+          signals::SetAbruptEndCleanup(SayWhichThreadCleansUp);
+          std::thread worker;
+          {
+            const signals::BlockForNewThreads blocked;
+            worker = std::thread([sig] { raise(sig); });
+          }
+          worker.join();  // interrupted by the forwarded signal
+          std::_Exit(2);
+        },
+        ::testing::KilledBySignal(sig), "cleaned up on the program's thread");
+  }
 }
 
 }  // namespace

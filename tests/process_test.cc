@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "console/pty_test_util.h"
 #include "tests/test_dir.h"
@@ -223,6 +225,69 @@ TEST_F(ProcessTest, CrashSignalDuringARunRestoresTheTerminal) {
     EXPECT_TRUE(console::testing::SameMode(run.before, run.after));
     EXPECT_NE(run.output.rfind("\x1b[?1049l"), std::string::npos);
     for (int i = 0; i < 100; ++i) {
+      const std::string text = dir.Get("work_dir/F" + std::to_string(i) + ".PAS");
+      EXPECT_TRUE(text == old_text || text == new_text) << i;
+    }
+  }
+}
+
+// The workers of the run, the threads of the process but its first.
+std::vector<pid_t> OtherThreads(pid_t pid) {
+  std::vector<pid_t> threads;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(
+           "/proc/" + std::to_string(pid) + "/task", error)) {
+    const pid_t tid = std::stoi(task.path().filename().string());
+    if (tid != pid) threads.push_back(tid);
+  }
+  return threads;
+}
+
+// A crash signal that reaches a worker (sent by kill, or a fault there)
+// ends the program as one that reaches its own thread does: killed by the
+// signal, every file whole, and no TEMP.PAS left for the next run to stop at.
+TEST_F(ProcessTest, CrashSignalOnAWorkerLeavesNoWorkFile) {
+  std::string old_text;
+  for (int i = 0; i < 3000; ++i) old_text += "x := 1;\r\n";
+  std::string new_text;
+  for (int i = 0; i < 3000; ++i) new_text += "X := 1;\r\n";
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    std::filesystem::remove_all(WorkDir());
+    dir.Put("work_dir/TP.KEY", "begin\r\n");
+    for (int i = 0; i < 400; ++i) {
+      dir.Put("work_dir/F" + std::to_string(i) + ".PAS", old_text);
+    }
+    dir.Put("keys", "s\x1b");
+    const std::string keys = dir.path() + "/keys";
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(WorkDir().c_str()) != 0) _exit(120);
+      unsetenv("DOSDRIVE_C");
+      const rlimit none{0, 0};
+      setrlimit(RLIMIT_CORE, &none);
+      const int in = open(keys.c_str(), O_RDONLY);
+      const int out = open("/dev/null", O_WRONLY);
+      if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0) _exit(121);
+      execl(kKavendor.c_str(), kKavendor.c_str(), static_cast<char*>(nullptr));
+      _exit(123);
+    }
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::vector<pid_t> workers;
+    int status = 0;
+    while ((workers = OtherThreads(pid)).empty() &&
+           waitpid(pid, &status, WNOHANG) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_FALSE(workers.empty()) << "the run started no worker";
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 * round));
+    syscall(SYS_tgkill, pid, workers.front(), SIGABRT);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
+    EXPECT_FALSE(dir.Exists("work_dir/TEMP.PAS"));
+    for (int i = 0; i < 400; ++i) {
       const std::string text = dir.Get("work_dir/F" + std::to_string(i) + ".PAS");
       EXPECT_TRUE(text == old_text || text == new_text) << i;
     }
