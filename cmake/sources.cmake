@@ -31,6 +31,7 @@ set(CORE_SOURCES
   rewrite/work_file.cc
   runtime/errors.cc
   runtime/failure_advice.cc
+  runtime/program_exit.cc
   runtime/signals.cc
   runtime/standard_streams.cc
   startup/command_line.cc
@@ -57,6 +58,7 @@ set(LITERAL_SOURCES
 set(KAVENDOR_SOURCES
   kavendor/batch_run.cc
   kavendor/deferred_close.cc
+  kavendor/descriptor_shares.cc
   kavendor/formatter_mode.cc
   kavendor/prefetch.cc
   kavendor/text_ring.cc

@@ -16,6 +16,7 @@
 #include "console/terminal_keys.h"
 #include "console/terminal_mode.h"
 #include "runtime/errors.h"
+#include "runtime/program_exit.h"
 #include "runtime/signals.h"
 
 namespace console {
@@ -85,7 +86,7 @@ std::unique_ptr<Display> DisplayOfThisProcess() {
     std::abort();  // the script's end handler must not come back
   }
   Restore();
-  std::exit(0);
+  runtime::Exit(0);
 }
 
 }  // namespace
@@ -159,7 +160,7 @@ void HonourBreak() {
   const int status = signals::PendingBreak();
   if (status == 0) return;
   Restore();
-  std::exit(status);
+  runtime::Exit(status);
 }
 
 void RequestBreak(int exit_status) { signals::RequestBreak(exit_status); }

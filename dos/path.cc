@@ -35,9 +35,10 @@ struct DriveTable {
   int current = kNoDrive;
 };
 
+// Never destroyed: threads of a run that is ending may still resolve paths.
 DriveTable& DriveState() {
-  static DriveTable state;
-  return state;
+  static auto* const state = new DriveTable;
+  return *state;
 }
 
 std::string HostCwd() {

@@ -329,11 +329,14 @@ int TextFile::CopyRestTo(TextFile& out) {
 }
 
 int TextFile::WriteCtrlZ(std::uint64_t count) {
-  static const std::string kBlock(512, kCtrlZ);
+  // On the stack, not a static: a worker thread writes it too, and a static
+  // would be destroyed by exit() while such a thread could still run.
+  std::array<char, 512> block;
+  block.fill(kCtrlZ);
   while (count > 0) {
     const std::size_t n = static_cast<std::size_t>(
-        std::min<std::uint64_t>(count, kBlock.size()));
-    if (const int e = Write(std::string_view(kBlock).substr(0, n)); e != kOk) {
+        std::min<std::uint64_t>(count, block.size()));
+    if (const int e = Write(std::string_view(block.data(), n)); e != kOk) {
       return e;
     }
     count -= n;

@@ -4,6 +4,7 @@
 // with the same report, the files before it finished and those behind it
 // untouched however far the workers had read.
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 
 #include "console/console.h"
 #include "kavendor/batch_run.h"
+#include "kavendor/text_ring.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"
 #include "tests/test_dir.h"
@@ -57,6 +59,22 @@ void FillDirectory(const TestDir& d) {
           Lines("procedure p" + std::to_string(i) + "; begin end;\n", i * 20));
   }
   std::filesystem::create_symlink("A.INC", d.path() + "/Z.PAS");
+}
+
+// count small files behind the others of a test, all with text.
+std::vector<std::string> PutSmallFiles(const TestDir& d, int count,
+                                       const std::string& text) {
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    names.push_back("C" + std::to_string(100 + i) + ".PAS");
+    d.Put(names.back(), text);
+  }
+  return names;
+}
+
+void ExpectEach(const TestDir& d, const std::vector<std::string>& names,
+                const std::string& text) {
+  for (const std::string& name : names) EXPECT_EQ(d.Get(name), text) << name;
 }
 
 std::vector<std::string> Screen() {
@@ -153,16 +171,6 @@ const FailureCase kFailures[] = {
      nullptr,
      dos::kDiskRead,
      "Runtime error [0-9]+ at Close\\.",
-     kOld},
-    // What operator new does when an allocation fails: it calls the handler
-    // the program installed.  Reported for B.PAS at its turn, not for the
-    // file being committed meanwhile.
-    {"MemoryRunsOutDuringThePass",
-     {dos::Op::kRead, "B.PAS", 2, 0,
-      [](const TestDir&) { std::get_new_handler()(); }},
-     nullptr,
-     dos::kNotEnoughMemory,
-     "Runtime error 8 at Speicher\\.\nMemory ran out while B\\.PAS was",
      kOld},
     // Met by the committing thread.
     {"ReadOnlyInput",
@@ -312,5 +320,164 @@ TEST(BatchReadAheadSignalDeathTest, ABreakEndsTheRunBetweenTwoFiles) {
   }
   EXPECT_FALSE(dir.Exists("TEMP.PAS"));
 }
+
+// An allocation that fails on a worker leaves its file to the committing
+// thread, which needs less memory for it: the run goes on and the file is
+// rewritten.
+TEST(BatchReadAheadDeathTest, MemoryRunningOutOnAWorkerLeavesTheFile) {
+  TestDir dir;
+  dir.Put("A.INC", "first := 1;\n");
+  dir.Put("B.PAS", kOld);
+  const auto behind = PutSmallFiles(dir, 20, "third := 1;\n");
+  Settings settings;
+  settings.case_mode = CaseMode::kUpper;
+  settings.indent = false;
+  EXPECT_EXIT(
+      {
+        dos::ReportOutOfMemory();
+        // What operator new does when an allocation fails: it calls the
+        // handler the program installed.  Only the first read of B.PAS,
+        // which a worker makes, fails so.
+        int reads = 0;
+        dos::SetFaultHook([&](dos::Op op, std::string_view path) {
+          if (op == dos::Op::kRead && path == "B.PAS" && ++reads == 1) {
+            std::get_new_handler()();
+          }
+          return 0;
+        });
+        RunBatch(settings, Dictionary{800}, BatchOptions{3, 1 << 20, true});
+        std::exit(reads > 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(dir.Get("B.PAS"), Lines("SECOND := 1;\n", 3000));
+  ExpectEach(dir, behind, "THIRD := 1;\n");
+  EXPECT_FALSE(dir.Exists("TEMP.PAS"));
+}
+
+bool OtherThreadsRun() {
+  std::size_t tasks = 0;
+  for ([[maybe_unused]] const auto& task :
+       std::filesystem::directory_iterator("/proc/self/task")) {
+    ++tasks;
+  }
+  return tasks > 1;
+}
+
+// What exit() destroys that was made during the run (a function's static
+// first built on a worker, say) is destroyed before what was made earlier:
+// an exit handler registered during the run stands for it.
+void FailAtExitIfOtherThreadsRun() {
+  std::atexit([] {
+    if (OtherThreadsRun()) {
+      std::fputs("threads still run at exit\n", stderr);
+      std::_Exit(99);
+    }
+  });
+}
+
+// However the run ends, no worker and no closing thread runs on while the
+// program ends.  The files have text behind a Ctrl-Z, which workers copy.
+TEST(BatchReadAheadDeathTest, WorkersStopBeforeAnythingIsDestroyed) {
+  TestDir dir;
+  PutSmallFiles(dir, 60, "third := 1;\r\n\x1A\x1A\x1Atext behind\r\n");
+  Settings settings;
+  settings.case_mode = CaseMode::kUpper;
+  struct Ending {
+    const char* name;
+    int error;  // 0: a break
+    int status;
+  };
+  for (const Ending& end : {Ending{"fatal error", dos::kDiskWrite, 101},
+                            Ending{"break", 0, 128 + SIGTERM}}) {
+    SCOPED_TRACE(end.name);
+    EXPECT_EXIT(
+        {
+          signals::Install();
+          int renames = 0;
+          dos::SetFaultHook([&](dos::Op op, std::string_view path) {
+            if (op != dos::Op::kRename || path != "TEMP.PAS") return 0;
+            if (++renames != 3) return 0;
+            FailAtExitIfOtherThreadsRun();
+            if (end.error == 0) ::raise(SIGTERM);
+            return end.error;
+          });
+          RunBatch(settings, Dictionary{800}, BatchOptions{3, 1 << 20, true});
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(end.status), "");
+    EXPECT_FALSE(dir.Exists("TEMP.PAS"));
+  }
+}
+
+// Threads the system refuses to make (a process limit, an address space
+// too small for their stacks) mean fewer workers, down to none: the run
+// goes on and gives what one file after another gives.
+TEST(BatchReadAheadDeathTest, ThreadsThatCannotBeMadeMeanFewerWorkers) {
+  TestDir dir;
+  const auto names = PutSmallFiles(dir, 30, "third := 1;\n");
+  Settings settings;
+  settings.case_mode = CaseMode::kUpper;
+  EXPECT_EXIT(
+      {
+        // Stacks larger than any machine's memory: every thread is refused.
+        pthread_attr_t huge;
+        pthread_attr_init(&huge);
+        pthread_attr_setstacksize(&huge, std::size_t{1} << 46);
+        if (pthread_setattr_default_np(&huge) != 0) std::exit(120);
+        RunBatch(settings, Dictionary{800}, BatchOptions{3, 1 << 20, true});
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ExpectEach(dir, names, "THIRD := 1;\n");
+}
+
+std::size_t OpenDescriptorsNow() {
+  std::size_t open = 0;
+  for ([[maybe_unused]] const auto& fd :
+       std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++open;
+  }
+  return open - 1;  // the iterator's own
+}
+
+// At every limit of open files at which one file after another finishes,
+// the run with workers finishes too: the read-ahead and the closing thread
+// take only what the committing thread does not need.
+TEST(BatchReadAheadDeathTest, FinishesAtEveryLimitOneFileAfterAnotherDoes) {
+  TestDir dir;
+  Settings settings;
+  settings.case_mode = CaseMode::kUpper;
+  const auto run_with = [&](std::size_t extra, const BatchOptions& options) {
+    const auto names = PutSmallFiles(dir, 40, "third := 1;\n");
+    EXPECT_EXIT(
+        {
+          rlimit limit{};
+          limit.rlim_cur = limit.rlim_max = OpenDescriptorsNow() + extra;
+          if (setrlimit(RLIMIT_NOFILE, &limit) != 0) std::exit(120);
+          RunBatch(settings, Dictionary{800}, options);
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ExpectEach(dir, names, "THIRD := 1;\n");
+  };
+  // The fewest descriptors beside those open that one file after another
+  // needs: its source, TEMP.PAS and the flush's directory.
+  constexpr std::size_t kFewest = 3;
+  for (std::size_t extra = kFewest; extra <= kFewest + 12; ++extra) {
+    SCOPED_TRACE(extra);
+    run_with(extra, BatchOptions{});
+    run_with(extra, BatchOptions{3, 1 << 20, true});
+  }
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// A block larger than memory allows is not the end of the program: a
+// smaller one is made.
+TEST(TextRingTest, TheLargestBlockMemoryAllows) {
+  const TextRing ring = TextRing::Largest(std::size_t{1} << 62, 1 << 20);
+  EXPECT_GE(ring.capacity(), std::size_t{1} << 20);
+  EXPECT_LT(ring.capacity(), std::size_t{1} << 62);
+}
+#endif
 
 }  // namespace

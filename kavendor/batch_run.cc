@@ -1,7 +1,6 @@
 #include "kavendor/batch_run.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -13,6 +12,7 @@
 #include "dos/work_files.h"
 #include "engine/engine.h"
 #include "kavendor/deferred_close.h"
+#include "kavendor/descriptor_shares.h"
 #include "kavendor/prefetch.h"
 #include "rewrite/work_file.h"
 #include "runtime/errors.h"
@@ -64,7 +64,6 @@ void CommitPrefetched(const std::string& file_name, PrefetchedFile& file,
   ShowName(file_name);
   dos::TextFile target;
   CreateWorkFile(target, listing);
-  if (file.out_of_memory) dos::Fatal(dos::kNotEnoughMemory, steps::kMemory);
   if (file.pass_error != dos::kOk) {
     dos::Fatal(file.pass_error, steps::kProcessFile);
   }
@@ -78,27 +77,6 @@ void CommitPrefetched(const std::string& file_name, PrefetchedFile& file,
   dos::Check(target.Close(file.source->Opened()), steps::kClose);
   dos::PutInPlace(target, *file.source, steps::kErase, steps::kRename);
 }
-
-// The read-ahead of the run under way, stopped before the program ends
-// (after a fatal report or at a break), so that no worker runs on while
-// the program's objects are destroyed.
-Prefetcher* running_prefetcher = nullptr;
-
-void StopRunningPrefetcher() {
-  if (running_prefetcher != nullptr) running_prefetcher->Stop();
-}
-
-class RunningPrefetcher {
- public:
-  explicit RunningPrefetcher(Prefetcher& p) {
-    static const bool registered = std::atexit(StopRunningPrefetcher) == 0;
-    (void)registered;
-    running_prefetcher = &p;
-  }
-  ~RunningPrefetcher() { running_prefetcher = nullptr; }
-  RunningPrefetcher(const RunningPrefetcher&) = delete;
-  RunningPrefetcher& operator=(const RunningPrefetcher&) = delete;
-};
 
 // The files rewritten are on the disk before the menu comes back or the
 // program ends at a break.
@@ -133,13 +111,18 @@ void RewriteReadAhead(const std::vector<std::string>& names,
                       const Settings& settings, const Dictionary& dictionary,
                       const dos::DirectoryListing& listing,
                       const BatchOptions& options) {
-  Prefetcher prefetcher(names, sizes, settings, dictionary, &listing,
-                        options.workers, options.budget,
-                        options.close_replaced_later);
-  const RunningPrefetcher running(prefetcher);
+  const DescriptorShares shares =
+      ShareFreeDescriptors(options.workers, options.close_replaced_later);
+  Prefetcher prefetcher(names, sizes, settings, dictionary, &listing, shares,
+                        options.budget);
+  if (prefetcher.workers() == 0) {
+    prefetcher.Stop();
+    RewriteEach(names, settings, dictionary, listing);
+    return;
+  }
   const KeyIndex key_index(dictionary);
   std::optional<DeferredClose> closer;
-  if (options.close_replaced_later) closer.emplace();
+  if (shares.keep_open) closer.emplace(shares.in_flight);
   bool written = false;
   for (std::size_t i = 0; i < names.size(); ++i) {
     BetweenFiles(written);

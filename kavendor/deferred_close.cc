@@ -1,6 +1,5 @@
 #include "kavendor/deferred_close.h"
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "runtime/signals.h"
 
@@ -51,35 +51,33 @@ bool DiscardsFreedBlocks(std::istream& mounts, const std::string& device) {
   return false;
 }
 
-std::size_t DescriptorsToKeep() {
-  // Where the limit is high: 1,024 pending closes held up the commits on a
-  // disk that discards; this many did not.
-  constexpr std::size_t kMost = 4096;
-  rlimit limit{};
-  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 ||
-      limit.rlim_cur == RLIM_INFINITY) {
-    return kMost;
-  }
-  return std::clamp<std::size_t>(limit.rlim_cur / 4, 1, kMost);
-}
-
 DeferredClose::DeferredClose(std::size_t max_pending)
     : max_pending_(std::max<std::size_t>(max_pending, 1)) {
   const signals::BlockForNewThreads blocked;
-  thread_ = std::thread([this] { Run(); });
+  try {
+    thread_ = std::thread([this] { Run(); });
+  } catch (const std::system_error&) {
+    stopping_ = true;  // a process or memory limit: closed at once
+  }
 }
 
-DeferredClose::~DeferredClose() {
+DeferredClose::~DeferredClose() { Stop(); }
+
+void DeferredClose::Stop() {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   changed_.notify_one();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void DeferredClose::Close(int fd) {
   if (fd < 0) return;
+  if (!thread_.joinable()) {
+    ::close(fd);
+    return;
+  }
   {
     std::unique_lock lock(mutex_);
     closed_.wait(lock, [&] { return pending_.size() < max_pending_; });

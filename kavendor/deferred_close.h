@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "runtime/program_exit.h"
+
 // Whether the file system holding the host directory dir discards the blocks
 // it frees (mounted with "discard"), from /proc/self/mountinfo; false where
 // that cannot be told.  There closing a replaced file later halves a run;
@@ -21,21 +23,19 @@ bool FreesBlocksSlowly(const char* dir);
 // The same for the device "MAJOR:MINOR", from the text of a mountinfo file.
 bool DiscardsFreedBlocks(std::istream& mountinfo, const std::string& device);
 
-// How many descriptors a run keeps past their files' commits: kept for the
-// files read ahead, and again as many waiting to be closed.  A quarter of
-// what the process may open each, so that every other open of the run still
-// finds a descriptor free where the limit is low (1024 is common).
-std::size_t DescriptorsToKeep();
-
 class DeferredClose {
  public:
-  // Close waits while max_pending descriptors wait to be closed.
-  explicit DeferredClose(std::size_t max_pending = DescriptorsToKeep());
-  ~DeferredClose();  // closes what is left and waits for the thread
+  // Close waits while max_pending descriptors wait to be closed.  Where the
+  // system refuses the thread, Close closes at once.
+  explicit DeferredClose(std::size_t max_pending);
+  ~DeferredClose();  // Stop
   DeferredClose(const DeferredClose&) = delete;
   DeferredClose& operator=(const DeferredClose&) = delete;
 
   void Close(int fd);
+
+  // Closes what is left and waits for the thread; Close then closes at once.
+  void Stop();
 
  private:
   void Run();
@@ -47,4 +47,6 @@ class DeferredClose {
   std::deque<int> pending_;
   bool stopping_ = false;
   std::thread thread_;
+  // Made last: a way out of the program stops the thread first.
+  const runtime::StopBeforeExit stop_before_exit_{[this] { Stop(); }};
 };

@@ -32,7 +32,7 @@ TEST(DeferredCloseTest, DiscardIsToldFromTheMountOfTheDevice) {
 TEST(DeferredCloseTest, ClosesEveryDescriptorByTheEnd) {
   int fds[4];
   {
-    DeferredClose closer;
+    DeferredClose closer(16);
     for (int& fd : fds) {
       fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
       ASSERT_GE(fd, 0);

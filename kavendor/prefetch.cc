@@ -5,11 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
+#include <system_error>
 #include <utility>
 
 #include "engine/engine.h"
-#include "kavendor/deferred_close.h"
 #include "runtime/signals.h"
 
 PrefetchedFile& PrefetchedFile::operator=(PrefetchedFile&& other) noexcept {
@@ -24,7 +25,6 @@ PrefetchedFile& PrefetchedFile::operator=(PrefetchedFile&& other) noexcept {
   pass_error = other.pass_error;
   rest_error = other.rest_error;
   close_error = other.close_error;
-  out_of_memory = other.out_of_memory;
   kept_open = std::exchange(other.kept_open, -1);
   return *this;
 }
@@ -48,23 +48,30 @@ unsigned DefaultWorkers() {
 Prefetcher::Prefetcher(const std::vector<std::string>& names,
                        const std::vector<std::uint64_t>& sizes,
                        const Settings& settings, const Dictionary& dictionary,
-                       const dos::DirectoryListing* listing, unsigned workers,
-                       std::size_t budget, bool keep_replaced_open)
+                       const dos::DirectoryListing* listing,
+                       const DescriptorShares& shares, std::size_t budget)
     : names_(names),
       sizes_(sizes),
       settings_(settings),
       key_index_(dictionary),
       listing_(listing),
-      budget_(budget),
-      keep_replaced_open_(keep_replaced_open),
+      keep_replaced_open_(shares.keep_open),
       max_in_flight_(std::max<std::size_t>(
-          std::min(DescriptorsToKeep(), names.size()), 1)),
+          std::min(shares.in_flight, names.size()), 1)),
       slots_(max_in_flight_),
-      ring_(budget) {
+      // Less than a few small files' room is not worth the threads.
+      ring_(TextRing::Largest(budget, std::min<std::size_t>(budget, 256 << 10))) {
+  if (ring_.capacity() == 0) return;
   const signals::BlockForNewThreads blocked;
-  const unsigned n =
-      std::min<std::size_t>(workers, std::max<std::size_t>(names.size(), 1));
-  for (unsigned t = 0; t < n; ++t) threads_.emplace_back([this] { Work(); });
+  const unsigned n = std::min<std::size_t>(
+      shares.workers, std::max<std::size_t>(names.size(), 1));
+  for (unsigned t = 0; t < n; ++t) {
+    try {
+      threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      break;  // a process or memory limit: fewer workers, maybe none
+    }
+  }
 }
 
 Prefetcher::~Prefetcher() { Stop(); }
@@ -149,9 +156,11 @@ void Prefetcher::Work() {
     try {
       Load(i, into_room, fill, file);
     } catch (const std::bad_alloc&) {
+      // Left to the committer, which needs less memory for it: only memory
+      // that runs out there is the run's failure.
       into_room.Close();
       file = PrefetchedFile{};
-      file.out_of_memory = true;
+      file.streamed = true;
     }
     // On the thread that made it; the committer needs the source only for
     // its names and what it was when opened.
@@ -190,9 +199,10 @@ std::size_t Prefetcher::Need(std::size_t i) const {
   // out, the nesting puts some in.  A quarter more and 256 bytes hold the
   // new text of all but one of the 9,197 files of the Free Pascal sources;
   // one that outgrows its room is read again by the committer.
-  if (sizes_[i] > budget_ / 2) return 0;
+  const std::size_t budget = ring_.capacity();
+  if (sizes_[i] > budget / 2) return 0;
   const std::size_t size = sizes_[i];
-  return std::min(size + size / 4 + 256, budget_);
+  return std::min(size + size / 4 + 256, budget);
 }
 
 void Prefetcher::Load(std::size_t i, dos::TextFile& into_room,
@@ -202,6 +212,12 @@ void Prefetcher::Load(std::size_t i, dos::TextFile& into_room,
   dos::TextFile& source = *file.source;
   source.Assign(name, listing_);
   file.open_error = source.Reset();
+  if (file.open_error == dos::kTooManyOpenFiles) {
+    // Descriptors the committer's turn will have again.
+    file = PrefetchedFile{};
+    file.streamed = true;
+    return;
+  }
   if (file.open_error != dos::kOk) return;
   const auto size = static_cast<std::size_t>(source.Opened().st_size);
   // A link may lead to a file that an earlier commit of this run replaces:

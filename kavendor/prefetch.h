@@ -27,7 +27,9 @@
 #include "dictionary/key_index.h"
 #include "dos/text_file.h"
 #include "engine/settings.h"
+#include "kavendor/descriptor_shares.h"
 #include "kavendor/text_ring.h"
+#include "runtime/program_exit.h"
 
 namespace dos {
 class DirectoryListing;
@@ -40,8 +42,8 @@ struct PrefetchedFile {
   PrefetchedFile& operator=(PrefetchedFile&& other) noexcept;
   ~PrefetchedFile();  // closes kept_open
 
-  // Too large, or its new text outgrew the room it had: the committer reads
-  // it itself.
+  // Too large, its new text outgrew the room it had, or the worker ran out
+  // of memory or descriptors for it: the committer reads it itself.
   bool streamed = false;
   // The source, opened and closed again: its name, host path and what it was
   // when it was opened, which the check before the rename compares with.
@@ -55,9 +57,6 @@ struct PrefetchedFile {
   int pass_error = 0;   // a read error during the pass
   int rest_error = 0;   // a read error while the rest was copied
   int close_error = 0;  // closing the source failed
-  // An allocation failed while the file was loaded: what was done is
-  // dropped, and the committer reports it where the pass would have.
-  bool out_of_memory = false;
   // A second descriptor of the source, kept open past the rename, so that
   // the old text's blocks are freed when it is closed (off the commits'
   // path) and not in the rename; -1: none.
@@ -66,15 +65,21 @@ struct PrefetchedFile {
 
 class Prefetcher {
  public:
-  // Starts workers over names (which, with settings, dictionary and listing,
-  // must outlive the prefetcher and stay unchanged).  With signals the
-  // program asks to end it blocked, so that they reach the committing thread.
-  // sizes: each file's size as the search found it.
+  // Starts up to shares.workers workers over names (which, with settings,
+  // dictionary and listing, must outlive the prefetcher and stay unchanged),
+  // with a block of text of the budget or of what memory allows.  With
+  // signals the program asks to end it blocked, so that they reach the
+  // committing thread.  sizes: each file's size as the search found it.
+  // Threads the system refuses to make mean fewer workers: see workers().
   Prefetcher(const std::vector<std::string>& names,
              const std::vector<std::uint64_t>& sizes, const Settings& settings,
              const Dictionary& dictionary, const dos::DirectoryListing* listing,
-             unsigned workers, std::size_t budget, bool keep_replaced_open);
+             const DescriptorShares& shares, std::size_t budget);
   ~Prefetcher();  // stops the workers and waits for them
+
+  // The workers running.  With none (no thread or no block could be made),
+  // Take would wait for ever: the run goes one file after another instead.
+  unsigned workers() const { return static_cast<unsigned>(threads_.size()); }
   Prefetcher(const Prefetcher&) = delete;
   Prefetcher& operator=(const Prefetcher&) = delete;
 
@@ -107,7 +112,6 @@ class Prefetcher {
   const Settings& settings_;
   const KeyIndex key_index_;  // the dictionary's lookup, for every worker
   const dos::DirectoryListing* listing_;
-  const std::size_t budget_;
   const bool keep_replaced_open_;  // PrefetchedFile::kept_open is wanted
 
   std::mutex mutex_;
@@ -134,6 +138,8 @@ class Prefetcher {
   TextRing ring_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
+  // Made last: a way out of the program stops the workers first.
+  const runtime::StopBeforeExit stop_before_exit_{[this] { Stop(); }};
 };
 
 // How many workers a run starts: one fewer than the cores this process may

@@ -1,10 +1,29 @@
 #include "kavendor/text_ring.h"
 
 #include <algorithm>
+#include <new>
+#include <utility>
+
+#include "runtime/errors.h"
 
 TextRing::TextRing(std::size_t capacity)
     : block_(std::make_unique_for_overwrite<char[]>(capacity)),
       capacity_(capacity) {}
+
+TextRing::TextRing(std::unique_ptr<char[]> block, std::size_t capacity)
+    : block_(std::move(block)), capacity_(capacity) {}
+
+TextRing TextRing::Largest(std::size_t capacity, std::size_t least) {
+  // The program's handler of a failed allocation would end it; here a
+  // smaller block, or none, will do.
+  const dos::OutOfMemoryThrows smaller_will_do;
+  for (std::size_t size = capacity; size >= least && size > 0; size /= 2) {
+    if (char* block = new (std::nothrow) char[size]) {
+      return TextRing(std::unique_ptr<char[]>(block), size);
+    }
+  }
+  return TextRing(nullptr, 0);
+}
 
 char* TextRing::Take(std::size_t size) {
   if (held_ == 0) {

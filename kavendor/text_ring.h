@@ -13,6 +13,10 @@ class TextRing {
  public:
   // The block is not touched here: its pages take memory as rooms use them.
   explicit TextRing(std::size_t capacity);
+  // The largest block of capacity, capacity / 2, ... down to least that
+  // memory allows (an address space limit may allow none: capacity 0),
+  // without ending the program where an allocation fails.
+  static TextRing Largest(std::size_t capacity, std::size_t least);
 
   std::size_t capacity() const { return capacity_; }
 
@@ -24,6 +28,8 @@ class TextRing {
   void GiveBack(const char* room, std::size_t size);
 
  private:
+  TextRing(std::unique_ptr<char[]> block, std::size_t capacity);
+
   std::unique_ptr<char[]> block_;
   std::size_t capacity_;
   std::size_t begin_ = 0;  // where the oldest room held starts

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "runtime/failure_advice.h"
+#include "runtime/program_exit.h"
 #include "runtime/steps.h"
 
 namespace dos {
@@ -138,6 +139,9 @@ void RunExitHook() {
   end.running = true;
   end.code = code;
   end.report = Report(code, where);
+  // The threads beside this one stop first: the clean-up and exit() must
+  // not remove or destroy what they still use.
+  runtime::StopOtherThreads();
   if (fatal_cleanup != nullptr) fatal_cleanup();
   RunExitHook();
   std::fputs(end.report.c_str(), stderr);

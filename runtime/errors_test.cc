@@ -53,6 +53,19 @@ TEST(ExitHook, RunsAtMostOnce) {
   SetExitHook(nullptr);
 }
 
+// Too many open files is said as what it is, with what helps, and never as
+// a matter of permissions.
+TEST(PlainWords, TooManyOpenFilesNamesTheLimit) {
+  for (const Role role : {Role::kRewrite, Role::kReadOnly, Role::kNone}) {
+    const std::string words =
+        PlainWords(kTooManyOpenFiles, "Open", role, "A.PAS", "");
+    EXPECT_NE(words.find("too many files are open"), std::string::npos)
+        << words;
+    EXPECT_NE(words.find("ulimit -n"), std::string::npos) << words;
+    EXPECT_EQ(words.find("permission"), std::string::npos) << words;
+  }
+}
+
 TEST(FromErrno, MapsToTheDosNumbers) {
   const std::vector<std::pair<int, int>> cases = {
       {ENOENT, kFileNotFound},   {ENOTDIR, kPathNotFound},

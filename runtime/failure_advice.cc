@@ -59,6 +59,11 @@ constexpr std::array kTable = {
            "only copy of a file from an earlier failure. {F} is unchanged and "
            "{W} untouched. Look at {W}, rename or delete it, then start "
            "again."},
+    Advice{Role::kRewrite, steps::kOpen, kTooManyOpenFiles,
+           "{F} cannot be opened, or {W} cannot be created beside it: too "
+           "many files are open, beyond the limit of open files of this "
+           "process; {F} is unchanged. Raise the limit (ulimit -n), then "
+           "start again."},
     Advice{Role::kRewrite, steps::kOpen, kAnyCode,
            "{F} cannot be opened, or {W} cannot be created beside it; {F} is "
            "unchanged. Check the permissions of the file and its directory, "
@@ -131,6 +136,9 @@ constexpr std::array kTable = {
            "{F}: there is no such file."},
     Advice{Role::kReadOnly, steps::kOpen, kPathNotFound,
            "{F}: its directory does not exist."},
+    Advice{Role::kReadOnly, steps::kOpen, kTooManyOpenFiles,
+           "{F}: it cannot be opened: too many files are open, beyond the "
+           "limit of open files of this process (raise it: ulimit -n)."},
     Advice{Role::kReadOnly, steps::kOpen, kAnyCode,
            "{F}: it cannot be opened (access denied, or not an ordinary "
            "file)."},
@@ -146,7 +154,8 @@ std::string_view Reason(int code) {
   switch (code) {
     case kFileNotFound: return "there is no such file.";
     case kPathNotFound: return "the directory does not exist.";
-    case kTooManyOpenFiles: return "too many files are open.";
+    case kTooManyOpenFiles:
+      return "too many files are open (raise the limit: ulimit -n).";
     case kAccessDenied: return "access was denied.";
     case kNotEnoughMemory: return "there is not enough memory.";
     case kSharingViolation: return "another program changed the file.";

@@ -9,6 +9,7 @@
 #include "console/palette.h"
 #include "dos/files.h"
 #include "runtime/errors.h"
+#include "runtime/program_exit.h"
 #include "text/cp437.h"
 #include "ui/highlight.h"
 #include "ui/key_input.h"
@@ -141,7 +142,7 @@ void ChooseDirectory(Settings& e) {
   console::TextBackground(console::kBlack);
   console::ClrScr();
   console::Restore();
-  std::exit(0);
+  runtime::Exit(0);
 }
 
 bool IsMenuKey(char c) {

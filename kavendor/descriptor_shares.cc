@@ -1,0 +1,67 @@
+#include "kavendor/descriptor_shares.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Far more than any run keeps: the count of open descriptors does not
+// matter above it.
+constexpr std::size_t kPlenty = 2 * kMostKeptOpen + 1024;
+
+// The descriptors open now, from /proc/self/fd (whose own stream takes one),
+// else by asking each number below limit.
+std::size_t OpenDescriptors(std::size_t limit) {
+  if (DIR* dir = ::opendir("/proc/self/fd")) {
+    std::size_t count = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+      if (std::strcmp(entry->d_name, ".") != 0 &&
+          std::strcmp(entry->d_name, "..") != 0) {
+        ++count;
+      }
+    }
+    ::closedir(dir);
+    return count > 0 ? count - 1 : 0;
+  }
+  std::size_t count = 0;
+  for (std::size_t fd = 0; fd < limit; ++fd) {
+    if (::fcntl(static_cast<int>(fd), F_GETFD) != -1) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+std::size_t FreeDescriptors() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 ||
+      limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > kPlenty * 4) {
+    return kPlenty;
+  }
+  const auto most = static_cast<std::size_t>(limit.rlim_cur);
+  const std::size_t open = OpenDescriptors(most);
+  return open < most ? most - open : 0;
+}
+
+DescriptorShares ShareDescriptors(std::size_t free, unsigned workers,
+                                  bool keep_open) {
+  DescriptorShares shares;
+  if (free <= kCommitterDescriptors) return shares;
+  const std::size_t left = free - kCommitterDescriptors;
+  shares.workers = static_cast<unsigned>(
+      std::min<std::size_t>(workers, left / kWorkerDescriptors));
+  // A quarter read ahead and as many waiting for the closing thread.
+  const std::size_t kept =
+      std::min((left - shares.workers * kWorkerDescriptors) / 4, kMostKeptOpen);
+  shares.keep_open = keep_open && shares.workers > 0 && kept > 0;
+  shares.in_flight = shares.keep_open ? kept : kMostInFlight;
+  return shares;
+}
+
+DescriptorShares ShareFreeDescriptors(unsigned workers, bool keep_open) {
+  return ShareDescriptors(FreeDescriptors(), workers, keep_open);
+}

@@ -1,0 +1,45 @@
+// How a batch run with workers shares the descriptors the process may still
+// open, so that the run finishes at any limit of open files at which one
+// file after another does: the committing thread's own opens (the source,
+// TEMP.PAS, the flush) are kept free first, and the read-ahead gets what is
+// left.
+#pragma once
+
+#include <cstddef>
+
+struct DescriptorShares {
+  unsigned workers = 0;  // workers that may open a source at once
+  // Whether replaced sources are kept open past their commit, to be closed
+  // by a thread of its own; if not, they are closed where they are read.
+  bool keep_open = false;
+  // Files read ahead and not yet committed, at most; with keep_open as many
+  // again may wait for the closing thread.
+  std::size_t in_flight = 0;
+};
+
+// Descriptors the committing thread may have open at once beside those open
+// when the run starts: a streamed source, TEMP.PAS, a directory read by a
+// lookup or by the flush, and one to spare.
+inline constexpr std::size_t kCommitterDescriptors = 4;
+// Descriptors a worker may have open at once: a source, and its second
+// descriptor or a directory read by a lookup.
+inline constexpr std::size_t kWorkerDescriptors = 2;
+// The most sources kept open however high the limit: 1,024 pending closes
+// held up the commits on a disk that discards; this many did not.
+inline constexpr std::size_t kMostKeptOpen = 4096;
+// The most files in flight when none keeps a descriptor: their records are
+// not in the budget of the texts.
+inline constexpr std::size_t kMostInFlight = 1024;
+
+// The shares of free descriptors (the limit less those open) for up to
+// workers workers, keeping replaced sources open only when keep_open asks
+// for it and a quarter of what the workers leave holds at least one: the
+// rest stays free for whatever else opens a file meanwhile.
+DescriptorShares ShareDescriptors(std::size_t free, unsigned workers,
+                                  bool keep_open);
+
+// The same for what this process may still open now.
+DescriptorShares ShareFreeDescriptors(unsigned workers, bool keep_open);
+
+// Descriptors the process may still open: the soft limit less those open.
+std::size_t FreeDescriptors();
