@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <string>
 #include <vector>
@@ -354,13 +355,16 @@ TEST(BatchReadAheadDeathTest, MemoryRunningOutOnAWorkerLeavesTheFile) {
   EXPECT_FALSE(dir.Exists("TEMP.PAS"));
 }
 
-bool OtherThreadsRun() {
-  std::size_t tasks = 0;
-  for ([[maybe_unused]] const auto& task :
+// Whether a worker or the closing thread runs, as they are named.
+bool RunThreadsRun() {
+  for (const auto& task :
        std::filesystem::directory_iterator("/proc/self/task")) {
-    ++tasks;
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name == "read-ahead" || name == "close") return true;
   }
-  return tasks > 1;
+  return false;
 }
 
 // What exit() destroys that was made during the run (a function's static
@@ -368,7 +372,7 @@ bool OtherThreadsRun() {
 // an exit handler registered during the run stands for it.
 void FailAtExitIfOtherThreadsRun() {
   std::atexit([] {
-    if (OtherThreadsRun()) {
+    if (RunThreadsRun()) {
       std::fputs("threads still run at exit\n", stderr);
       std::_Exit(99);
     }
@@ -376,10 +380,11 @@ void FailAtExitIfOtherThreadsRun() {
 }
 
 // However the run ends, no worker and no closing thread runs on while the
-// program ends.  The files have text behind a Ctrl-Z, which workers copy.
+// program ends.  The files have text behind a Ctrl-Z, which workers copy,
+// and are enough that the workers are still reading when the run ends.
 TEST(BatchReadAheadDeathTest, WorkersStopBeforeAnythingIsDestroyed) {
   TestDir dir;
-  PutSmallFiles(dir, 60, "third := 1;\r\n\x1A\x1A\x1Atext behind\r\n");
+  PutSmallFiles(dir, 2000, "third := 1;\r\n\x1A\x1A\x1Atext behind\r\n");
   Settings settings;
   settings.case_mode = CaseMode::kUpper;
   struct Ending {

@@ -1,5 +1,6 @@
 #include "kavendor/deferred_close.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -87,6 +88,7 @@ void DeferredClose::Close(int fd) {
 }
 
 void DeferredClose::Run() {
+  pthread_setname_np(pthread_self(), "close");
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [&] { return stopping_ || !pending_.empty(); });

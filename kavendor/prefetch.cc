@@ -1,5 +1,6 @@
 #include "kavendor/prefetch.h"
 
+#include <pthread.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,6 +144,8 @@ class Prefetcher::RoomFill {
 };
 
 void Prefetcher::Work() {
+  // Named, so that top -H and the like tell the workers apart.
+  pthread_setname_np(pthread_self(), "read-ahead");
   // What a worker cannot allocate is the failure of the file it loads,
   // reported when that file's turn comes, not the end of the program.
   const dos::OutOfMemoryThrows failures_recorded;

@@ -23,10 +23,12 @@ namespace {
 const std::string kKavendor = std::string(KAV_BINARY_DIR) + "/kavendor";
 const std::string kMorandex = std::string(KAV_BINARY_DIR) + "/morandex";
 
-#if defined(__SANITIZE_ADDRESS__)
+// The sanitizers' shadow memory counts in the peak memory, and they need
+// more address space than a tight limit leaves.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kSanitized = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
@@ -231,14 +233,18 @@ TEST_F(ProcessTest, CrashSignalDuringARunRestoresTheTerminal) {
   }
 }
 
-// The workers of the run, the threads of the process but its first.
-std::vector<pid_t> OtherThreads(pid_t pid) {
+// The workers of the run, as they are named.
+std::vector<pid_t> Workers(pid_t pid) {
   std::vector<pid_t> threads;
   std::error_code error;
   for (const auto& task : std::filesystem::directory_iterator(
            "/proc/" + std::to_string(pid) + "/task", error)) {
-    const pid_t tid = std::stoi(task.path().filename().string());
-    if (tid != pid) threads.push_back(tid);
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name == "read-ahead") {
+      threads.push_back(std::stoi(task.path().filename().string()));
+    }
   }
   return threads;
 }
@@ -276,7 +282,7 @@ TEST_F(ProcessTest, CrashSignalOnAWorkerLeavesNoWorkFile) {
         std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::vector<pid_t> workers;
     int status = 0;
-    while ((workers = OtherThreads(pid)).empty() &&
+    while ((workers = Workers(pid)).empty() &&
            waitpid(pid, &status, WNOHANG) == 0 &&
            std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
