@@ -179,15 +179,25 @@ bool WouldChange(const std::string& name, const Settings& e,
   return comparison.Differs();
 }
 
+// The name of a file that would change, on standard output.  A name that
+// cannot reach it is a failure: status 1 without the names would tell a
+// script that files are to change and not which.
+void NameFileToChange(const std::string& name) {
+  const dos::FatalSubject subject("standard output", dos::Role::kNone);
+  if (dos::ClosedAtStart(STDOUT_FILENO) ||
+      std::printf("%s\n", name.c_str()) < 0 || std::fflush(stdout) != 0) {
+    dos::Fatal(dos::kDiskWrite, steps::kTranslateLine);
+  }
+}
+
 int CheckFiles(const std::vector<std::string>& names, const Settings& e,
                const KeyIndex& key_index) {
   bool any = false;
   for (const std::string& name : names) {
     if (!WouldChange(name, e, key_index)) continue;
     any = true;
-    std::printf("%s\n", name.c_str());
+    NameFileToChange(name);
   }
-  std::fflush(stdout);
   return any ? 1 : 0;
 }
 

@@ -1,7 +1,9 @@
 #include "startup/command_line.h"
 
 #include <cstdio>
+#include <map>
 #include <optional>
+#include <string>
 
 #ifndef KAV_BUILD
 #define KAV_BUILD "unknown"
@@ -27,9 +29,23 @@ struct Parser {
   bool help = false;
   bool version = false;
   bool formatter_option = false;  // a setting that needs a formatter mode
+  // Each setting given, by name, with the value it was given: the same
+  // setting twice must agree, since either value would be a guess.
+  std::map<std::string, std::string, std::less<>> given;
 
   void Refuse(std::string why) {
     if (line.error.empty()) line.error = std::move(why);
+  }
+
+  // Records that arg gave setting name the value value; false when it had
+  // been given another value.
+  bool Give(std::string_view name, std::string value, std::string_view arg) {
+    formatter_option = true;
+    const auto [at, first] = given.try_emplace(std::string(name), value);
+    if (first || at->second == value) return true;
+    Refuse(std::string(name) + " given twice with different values: " +
+           std::string(arg));
+    return false;
   }
 
   void SetMode(Action mode, std::string_view arg) {
@@ -49,7 +65,6 @@ struct Parser {
     } else if (arg == "--in-place") {
       SetMode(Action::kInPlace, arg);
     } else if (TakeValue(arg, "--case=", value)) {
-      formatter_option = true;
       // Lower case as in the menu, where n, g, k and u work too.
       const char mode = value.size() == 1 && value[0] >= 'a' && value[0] <= 'z'
                             ? static_cast<char>(value[0] - 0x20)
@@ -57,22 +72,20 @@ struct Parser {
       const std::optional<CaseMode> case_mode = CaseModeOfKey(mode);
       if (value.size() != 1 || !case_mode) {
         Refuse("--case takes N, G, K or U: " + std::string(arg));
-      } else {
+      } else if (Give("--case", std::string(1, mode), arg)) {
         line.options.case_mode = *case_mode;
       }
     } else if (arg == "--no-indent") {
-      formatter_option = true;
-      line.options.indent = false;
+      if (Give("--indent", "off", arg)) line.options.indent = false;
     } else if (arg == "--compact") {
-      formatter_option = true;
-      line.options.compact = true;
+      if (Give("--compact", "on", arg)) line.options.compact = true;
     } else if (arg == "--umlauts") {
-      formatter_option = true;
-      line.options.umlauts = true;
+      if (Give("--umlauts", "on", arg)) line.options.umlauts = true;
     } else if (TakeValue(arg, "--keys=", value)) {
-      formatter_option = true;
       if (value.empty()) Refuse("--keys needs a file name");
-      line.options.keys_file = std::string(value);
+      if (Give("--keys", std::string(value), arg)) {
+        line.options.keys_file = std::string(value);
+      }
     } else {
       Refuse("unknown option " + std::string(arg));
     }

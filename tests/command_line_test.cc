@@ -111,6 +111,11 @@ TEST_F(CommandLineTest, HelpVersionAndUsageErrorsTouchNothingOnDisk) {
       {kavendor + " --stdout --check", 2, "", "kavendor: only one of"},
       {kavendor + " --check -", 2, "", "kavendor: standard input (-)"},
       {kavendor + " --keys= --stdout", 2, "", "kavendor: --keys needs"},
+      {kavendor + " --case=G --case=K --stdout", 2, "",
+       "kavendor: --case given twice with different values: --case=K"},
+      {kavendor + " --keys=A.KEY --stdout --keys=B.KEY", 2, "",
+       "kavendor: --keys given twice"},
+      {kavendor + " --case=G --stdout --case=g --compact --compact", 0, "", ""},
       {morandex + " -h", 0, "Usage: morandex ", ""},
       {morandex + " --help", 0, "Usage: morandex ", ""},
       {morandex + " --version", 0, "morandex 4.01 (build ", ""},
@@ -332,6 +337,14 @@ TEST_F(CommandLineTest, FailuresAreOneLineWithTheDosErrorAsStatus) {
       {"sh -c \"exec " + k + "--stdout FORMEN.PAS >&-\"", 101,
        "kavendor: FORMEN.PAS: writing its new text to standard output "
        "failed. (Runtime error 101 at Zeile_Uebersetzen)\n"},
+      // The same for the names --check prints: status 1 without them would
+      // tell of files to change and not which.
+      {"sh -c \"exec " + k + "--check FORMEN.PAS >&-\"", 101,
+       "kavendor: standard output: writing failed (disk full or file size "
+       "limit). (Runtime error 101 at Zeile_Uebersetzen)\n"},
+      {"sh -c \"exec " + k + "--check FORMEN.PAS >/dev/full\"", 101,
+       "kavendor: standard output: writing failed (disk full or file size "
+       "limit). (Runtime error 101 at Zeile_Uebersetzen)\n"},
       {k + "--in-place FORMEN.PAS", 5,
        "kavendor: FORMEN.PAS is read-only (or no ordinary file), so its new "
        "text was not put in its place; FORMEN.PAS is unchanged and TEMP.PAS "
