@@ -31,6 +31,17 @@ Filename CompleteSourceName(const Filename& input) {
   return Filename(Upper(CompleteName(input, ".pas").view()));
 }
 
+Filename SourceSpelling(const Filename& input) {
+  const Filename typed = CompleteName(input, ".pas");
+  const std::string path = FilePath(typed.view());
+  std::string host;
+  if (dos::ResolvePath(path, host) == dos::kOk &&
+      cp437::FromHostName(host.substr(host.rfind('/') + 1)) == OwnName(path)) {
+    return typed;
+  }
+  return CompleteSourceName(input);
+}
+
 Filename CompleteKeywordName(const Filename& input) {
   return CompleteName(input, ".key");
 }

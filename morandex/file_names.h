@@ -11,6 +11,11 @@
 // A typed source name: ".pas" appended when it holds no dot (as far as 12
 // characters allow), then upper-cased.
 Filename CompleteSourceName(const Filename& input);
+// What the chosen source is looked up by: the completed name as typed where
+// a file is spelled exactly so, so that of names that differ only in case
+// the one typed wins; else the name in capitals (CompleteSourceName), found
+// as any name is: exactly, else the first in byte order, every time.
+Filename SourceSpelling(const Filename& input);
 
 // A typed keyword file name: ".key" appended when it holds no dot (as far as
 // 12 characters allow); the case is kept.

@@ -22,7 +22,7 @@ namespace {
 // The chosen source as the user typed it and the screen shows it, for a
 // report on standard error.
 std::string ShownName(const Morandex& m) {
-  return cp437::ToUtf8(FilePath(m.file_name.view()));
+  return cp437::ToUtf8(FilePath(m.spelling.view()));
 }
 
 // The file just put in place is on the disk before the program waits for a

@@ -21,6 +21,7 @@ struct Morandex {
   Dictionary dictionary{kMorandexCapacity};
   Str80 keyword_dir;      // the directory of the keyword file loaded last
   Filename file_name;     // the chosen source, upper case, as typed
+  Filename spelling;      // the same as typed: what the file is found by
   Filename keyword_name;  // the keyword file typed for the listing
   dos::TextFile source;
   dos::TextFile target;

@@ -68,7 +68,7 @@ bool OpenAgain(Morandex& m) {
   ChooseKeywordFile(m);
   if (dos::ChDir(back_to) != dos::kOk) return false;
 
-  const std::string path = FilePath(m.file_name.view());
+  const std::string path = FilePath(m.spelling.view());
   // The listing is made beside the source, in a directory locked from here
   // until it is complete.
   m.locks.AddDirectoryOf(path);

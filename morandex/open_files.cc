@@ -25,7 +25,7 @@ bool IsWorkFile(std::string_view file_name) {
 // The directories of TEMP.PAS and of the source are locked before the
 // source is read, so that no other program replaces it meanwhile.
 bool Open(Morandex& m) {
-  const std::string path = FilePath(m.file_name.view());
+  const std::string path = FilePath(m.spelling.view());
   m.source.Assign(path);
   if (IsWorkFile(path)) return false;
   m.locks.Add(".");
@@ -74,6 +74,7 @@ bool OpenFiles(Morandex& m) {
     ShowPrompt();
     Edit(m.file_name);
     if (m.file_name.empty()) return false;
+    m.spelling = SourceSpelling(m.file_name);
     m.file_name = CompleteSourceName(m.file_name);
   } while (!Open(m));
   console::ClrScr();

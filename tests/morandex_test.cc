@@ -166,6 +166,35 @@ TEST_F(MorandexTest, ExistingTempPasEndsTheProgramAndIsKept) {
 // A name typed as the screen shows it finds the file whatever bytes the
 // disk holds: M\x81ll typed (code page 437) is the Müll.pas of the disk
 // (UTF-8), and the new listing gets its name in UTF-8 too.
+// Of names that differ only in case, the one spelled as typed is the
+// source, and its listing is the listing of that name; where none is
+// spelled so, the first in byte order, every time.
+TEST_F(MorandexTest, OfNamesDifferingInCaseTheOneTypedIsRewritten) {
+  const std::string names[] = {"A.PAS", "A.pas", "a.pas"};
+  struct Case {
+    std::string typed;
+    std::string rewritten;
+  };
+  for (const Case& c : {Case{"A.pas", "A.pas"}, Case{"a.pas", "a.pas"},
+                        Case{"a.PAS", "A.PAS"}, Case{"a", "a.pas"}}) {
+    SCOPED_TRACE(c.typed);
+    for (const std::string& name : names) {
+      dir.Put("c/TP/PROGRAMM/" + name, "x := 1; { " + name + " }\n");
+    }
+    // Case mode G this time: the rewrite shows which file it was.
+    const Result e = StartProgram("NGS" + c.typed + "\r\r" + std::string(1, kEsc));
+    EXPECT_EQ(e.status, 0) << e.error;
+    for (const std::string& name : names) {
+      EXPECT_EQ(ProgramFile(name), (name == c.rewritten ? "X := 1; { "
+                                                        : "x := 1; { ") +
+                                       name + " }\n")
+          << name;
+    }
+    EXPECT_NE(ProgramFile("A.TXT").find("{ " + c.rewritten + " }"),
+              std::string::npos);
+  }
+}
+
 TEST_F(MorandexTest, ANonAsciiNameIsTypedAsTheScreenShowsIt) {
   const std::string junk = "M" + kUUmlaut + "ll";
   dir.Put("c/TP/PROGRAMM/" + junk + ".pas", "begin\r");
