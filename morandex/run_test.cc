@@ -21,6 +21,7 @@
 #include "runtime/errors.h"
 #include "runtime/signals.h"
 #include "tests/drive_c.h"
+#include "tests/file_attributes.h"
 
 namespace {
 
@@ -222,6 +223,30 @@ TEST_F(MorandexRunTest, ExistingListingReplaced) {
   EXPECT_EQ(Get("ALT"), std::string(20000, 'j'));
   EXPECT_EQ(Names(),
             (std::set<std::string>{"ALT", "DEMO.PAS", "demo.txt", "TP.KEY"}));
+}
+
+// The rewritten source and the listing that replaces another keep the
+// extended attributes and the ACL of the files they replace.
+TEST_F(MorandexRunTest, SourceAndListingKeepTheirAttributesAndAcls) {
+  const std::string program = c.root.path() + "/TP/PROGRAMM/";
+  if (!HoldsAttributesAndAcls(program)) {
+    GTEST_SKIP() << "the file system of " << program
+                 << " holds no user attributes or no ACLs";
+  }
+  Put("DEMO.PAS", "x\n");
+  Put("DEMO.TXT", "old listing\r\n");
+  for (const char* name : {"DEMO.PAS", "DEMO.TXT"}) {
+    ASSERT_TRUE(SetAcl(program + name, kAclBeyondTheGroup)) << name;
+    ASSERT_TRUE(SetAttribute(program + name, "user.origin", name));
+  }
+  const std::string acl = AclText(program + "DEMO.TXT");
+  EXPECT_TRUE(RunWith("demo\r\r"));
+  EXPECT_EQ(Get("DEMO.TXT"),
+            kPageHeader + FooterOf("C:\\TP\\PROGRAMM\\DEMO.PAS") + "   1: x\r\n");
+  for (const char* name : {"DEMO.PAS", "DEMO.TXT"}) {
+    EXPECT_EQ(Attribute(program + name, "user.origin"), std::string(name));
+    EXPECT_EQ(AclText(program + name), acl) << name;
+  }
 }
 
 TEST_F(MorandexRunTest,
