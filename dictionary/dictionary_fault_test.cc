@@ -34,6 +34,8 @@ const Case kCases[] = {
     {"WorkFileCannotBeCreated", dos::Op::kCreate, dos::kAccessDenied,
      WorkFile::kNone},
     {"DiskFull", dos::Op::kWrite, dos::kDiskWrite, WorkFile::kNone},
+    {"AttributesCannotBeGiven", dos::Op::kAttributes, dos::kDiskWrite,
+     WorkFile::kNone},
     {"EraseFails", dos::Op::kErase, dos::kAccessDenied, WorkFile::kNone},
     {"RenameFails", dos::Op::kRename, dos::kAccessDenied, WorkFile::kNone},
     {"ReadOnlyKeywordFile", dos::Op::kOpen, dos::kAccessDenied,

@@ -185,7 +185,8 @@ int TextFile::CloseTaking(const ReplacedFile* replaced) {
   // After the last write: a write by someone other than root would clear a
   // set-user-ID bit again.
   if (err == kOk && writing_ && replaced != nullptr) {
-    err = TakeOwnerModeAndAttributes(fd_, opened_, *replaced);
+    err = AskFaultHook(Op::kAttributes, name_);
+    if (err == kOk) err = TakeOwnerModeAndAttributes(fd_, opened_, *replaced);
   }
   // The descriptor is gone after close(2) even when it reports an error.
   if (fd_ >= 0 && !borrowed_ && ::close(fd_) != 0 && errno != EINTR &&

@@ -395,6 +395,30 @@ TEST_F(MorandexRunDeathTest,
   }
 }
 
+// A listing that cannot take over what the listing it replaces had fails
+// before its rename: the source is rewritten, the old listing stays.
+TEST_F(MorandexRunDeathTest, AListingThatCannotTakeOverTheOldOnesAttributes) {
+  Put("DEMO.PAS", "a\r");
+  Put("DEMO.TXT", "old listing\r\n");
+  EXPECT_EXIT(
+      {
+        dos::SetFaultHook([](dos::Op op, std::string_view path) {
+          return op == dos::Op::kAttributes && path == "DEMO.$$$"
+                     ? dos::kAccessDenied
+                     : 0;
+        });
+        RunWith("demo\r\r");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(5),
+      "Runtime error 5 at Close\\.\nThe new listing of DEMO\\.PAS could not "
+      "be given the permissions, extended attributes or ACL of the listing it "
+      "replaces");
+  EXPECT_EQ(Get("DEMO.PAS"), "a\r\n");
+  EXPECT_EQ(Get("DEMO.TXT"), "old listing\r\n");
+  EXPECT_FALSE(Exists("DEMO.$$$"));
+}
+
 TEST_F(MorandexRunDeathTest, KeywordDirectoryGoneIsFatal) {
   Put("DEMO.PAS", "a\r");
   m->keyword_dir = "C:\\NOWHERE";
