@@ -101,6 +101,7 @@ set(TEST_SOURCES
   engine/spelling_test.cc
   engine/word_scan_test.cc
   kavendor/batch_read_ahead_test.cc
+  kavendor/batch_run_attributes_test.cc
   kavendor/batch_run_fault_test.cc
   kavendor/batch_run_test.cc
   kavendor/deferred_close_test.cc

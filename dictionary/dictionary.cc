@@ -87,7 +87,7 @@ void SaveKeys(const Dictionary& dictionary, const dos::TextFile& source,
                  steps::kSaveKeys);
     }
   }
-  dos::Check(target.Close(source.Opened()), steps::kSaveKeys);
+  dos::Check(target.Close(source.AsReplaced()), steps::kSaveKeys);
   dos::PutInPlace(target, source, steps::kSaveKeys, steps::kSaveKeys);
 }
 

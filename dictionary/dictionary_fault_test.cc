@@ -11,6 +11,7 @@
 
 #include "dictionary/dictionary.h"
 #include "dos/scratch_dir_test_util.h"
+#include "tests/file_attributes.h"
 #include "runtime/errors.h"
 
 namespace {
@@ -33,6 +34,8 @@ const Case kCases[] = {
     {"WorkFileCannotBeCreated", dos::Op::kCreate, dos::kAccessDenied,
      WorkFile::kNone},
     {"DiskFull", dos::Op::kWrite, dos::kDiskWrite, WorkFile::kNone},
+    {"AttributesCannotBeGiven", dos::Op::kAttributes, dos::kDiskWrite,
+     WorkFile::kNone},
     {"EraseFails", dos::Op::kErase, dos::kAccessDenied, WorkFile::kNone},
     {"RenameFails", dos::Op::kRename, dos::kAccessDenied, WorkFile::kNone},
     {"ReadOnlyKeywordFile", dos::Op::kOpen, dos::kAccessDenied,
@@ -144,6 +147,23 @@ TEST_F(WriteBackTest, KeepsTheNameAsOnDiskAndThePermissionBits) {
   EXPECT_FALSE(Exists("DATEN/TP.KEY"));
   EXPECT_FALSE(Exists("DATEN/TP.$$$"));
   EXPECT_FALSE(Exists("daten/TP.$$$"));
+}
+
+TEST_F(WriteBackTest, KeepsTheAttributesAndTheAcl) {
+  WriteBytes("TP.KEY", kOld);
+  if (!HoldsAttributesAndAcls(root_)) {
+    GTEST_SKIP() << "the file system of " << root_
+                 << " holds no user attributes or no ACLs";
+  }
+  ASSERT_TRUE(SetAcl(Path("TP.KEY"), kAclBeyondTheGroup));
+  ASSERT_TRUE(SetAttribute(Path("TP.KEY"), "user.origin", "keys"));
+  const std::string acl = AclText(Path("TP.KEY"));
+  Dictionary dictionary(800);
+  bool loaded = false;
+  ASSERT_EQ(LoadKeywordFile(dictionary, "TP.KEY", loaded), LoadResult::kRead);
+  EXPECT_EQ(ReadBytes("TP.KEY"), kTidied);
+  EXPECT_EQ(Attribute(Path("TP.KEY"), "user.origin"), std::string("keys"));
+  EXPECT_EQ(AclText(Path("TP.KEY")), acl);
 }
 
 TEST_F(WriteBackTest, AKeywordFileNamedLikeAWorkFile) {

@@ -174,16 +174,19 @@ int TextFile::DuplicateDescriptor() const {
 
 int TextFile::Close() { return CloseTaking(nullptr); }
 
-int TextFile::Close(const struct stat& replaced) { return CloseTaking(&replaced); }
+int TextFile::Close(const ReplacedFile& replaced) {
+  return CloseTaking(&replaced);
+}
 
-int TextFile::CloseTaking(const struct stat* replaced) {
+int TextFile::CloseTaking(const ReplacedFile* replaced) {
   if (!IsOpen()) return kFileNotOpen;
   if (const int f = AskFaultHook(Op::kClose, name_); f != kOk) return f;
   int err = writing_ ? Flush() : kOk;
   // After the last write: a write by someone other than root would clear a
   // set-user-ID bit again.
   if (err == kOk && writing_ && replaced != nullptr) {
-    err = TakeOwnerAndMode(fd_, opened_, *replaced);
+    err = AskFaultHook(Op::kAttributes, name_);
+    if (err == kOk) err = TakeOwnerModeAndAttributes(fd_, opened_, *replaced);
   }
   // The descriptor is gone after close(2) even when it reports an error.
   if (fd_ >= 0 && !borrowed_ && ::close(fd_) != 0 && errno != EINTR &&

@@ -24,6 +24,17 @@ namespace dos {
 
 class DirectoryListing;
 
+// The file a work file takes the place of, whose owner, group, permission
+// bits, extended attributes and ACL the work file takes over when it is
+// closed (see TakeOwnerModeAndAttributes).
+struct ReplacedFile {
+  const struct stat& opened;     // what it was when it was read
+  const std::string& host_path;  // where it is
+  // A descriptor it is still open under, or -1: it is opened again at
+  // host_path for its attributes.
+  int fd = -1;
+};
+
 constexpr std::size_t kBufferSize = 8192;
 using TextBuffer = std::array<char, kBufferSize>;
 
@@ -65,9 +76,10 @@ class TextFile {
   // Until it is put in place, the program removes it when it fails.
   int CreateNew(unsigned mode = 0600);
   int Close();
-  // Closes a work file with the owner, group and permission bits of the file
-  // it replaces (see TakeOwnerAndMode).
-  int Close(const struct stat& replaced);
+  // Closes a work file with the owner, group, permission bits, extended
+  // attributes and ACL of the file it replaces (see
+  // TakeOwnerModeAndAttributes).
+  int Close(const ReplacedFile& replaced);
   bool IsOpen() const { return fd_ >= 0 || sink_ != nullptr; }
   // Gives the buffer of a closed file back, for a file kept only for its
   // names and what it was when opened; the next Assign makes a new one.
@@ -77,6 +89,9 @@ class TextFile {
   int DuplicateDescriptor() const;
   // What the file was when it was opened or created.
   const struct stat& Opened() const { return opened_; }
+  // This file as a work file that replaces it takes it over: through its
+  // descriptor while it is open, by its host path once it is closed.
+  ReplacedFile AsReplaced() const { return {opened_, host_path_, fd_}; }
   // Whether the name it was opened under may be a symbolic link (true
   // where the lookup did not look at the name alone).
   bool MayBeThroughLink() const { return through_link_; }
@@ -111,7 +126,7 @@ class TextFile {
   int CheckWritable() const;
   int WriteCtrlZ(std::uint64_t count);
   void CloseQuietly();  // best effort, without the fault hook
-  int CloseTaking(const struct stat* replaced);
+  int CloseTaking(const ReplacedFile* replaced);
   // What every open does first: closes, asks the fault hook, finds the path.
   int Prepare(Op op, std::string& path);
   void Opened(int fd, std::string path, bool writing, const struct stat& st);

@@ -1,5 +1,9 @@
 #include "dos/work_files.h"
 
+#include <acl/libacl.h>
+#include <attr/error_context.h>
+#include <attr/libattr.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <climits>
@@ -7,6 +11,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
+#include <type_traits>
 
 #include "runtime/errors.h"
 #include "runtime/signals.h"
@@ -63,24 +69,149 @@ bool SameVersion(const struct stat& now, const struct stat& then) {
          now.st_mtim.tv_nsec == then.st_mtim.tv_nsec;
 }
 
+// The failures the attribute libraries report: they call the context's
+// error function right after each one, with errno telling it (no quote
+// function is given, so nothing runs in between), and go on with the next
+// attribute; the first failure that counts is kept.
+struct CopyErrors {
+  static void Report(error_context* context, const char*, ...) {
+    const int err = errno;
+    // context is the first member: the object is the context.
+    CopyErrors& self = *reinterpret_cast<CopyErrors*>(context);
+    if (!self.failed && self.counts(err)) {
+      self.failed = true;
+      self.err = err;
+    }
+  }
+
+  error_context context{&Report, nullptr, nullptr};
+  bool (*counts)(int err);
+  bool failed = false;
+  int err = 0;
+};
+static_assert(std::is_standard_layout_v<CopyErrors>);
+
+// An extended attribute is left out where the file system of either file
+// does not support it (ENOTSUP, which is EOPNOTSUPP; ENOSYS), where it went
+// between the list and the read (ENODATA), and where this user may not set
+// it (EPERM): like cp --preserve=xattr run by a user other than root, which
+// leaves out what only root may set.  The kernel does not even list
+// trusted.* to such a user; EPERM comes where it lists one and refuses it.
+bool AttributeFailureCounts(int err) {
+  return err != ENOTSUP && err != ENOSYS && err != ENODATA && err != EPERM;
+}
+
+// perm_copy_fd handles a file system without ACLs itself, setting the
+// permission bits alone; it reports ENOTSUP only for an ACL beyond the
+// permission bits that the new file cannot hold, whose mask would then
+// become the owning group's permission.  Every failure it reports counts.
+bool AclFailureCounts(int) { return true; }
+
+// Which extended attributes go over to the new file.  The library's own
+// check (attr_copy_check_permissions, after /etc/xattr.conf) leaves out the
+// ACL, system.posix_acl_*, which perm_copy_fd copies after the permission
+// bits, and what is never to be copied (XFS's internals, security.evm).
+// Every security.* attribute is left out too: an SELinux or Smack label is
+// the policy's to give, and the work file has the one any new file in its
+// directory gets; a file capability (security.capability) would make a
+// privileged program of the new text as a set-user-ID bit would; IMA's
+// hash belongs to the old bytes.
+int KeptWithTheText(const char* name, error_context* context) {
+  return !std::string_view(name).starts_with("security.") &&
+         attr_copy_check_permissions(name, context);
+}
+
+// A descriptor of the replaced file to read its attributes through: its
+// own, or one opened again at its path if that still is the file that was
+// read (none, fd() < 0, where it is gone or another file took its place).
+class AttributeSource {
+ public:
+  // err: kOk, or why the file could not be opened again.
+  AttributeSource(const ReplacedFile& replaced, int& err) {
+    err = kOk;
+    if (replaced.fd >= 0) {
+      fd_ = replaced.fd;
+      return;
+    }
+    // As a source is opened: without waiting on a pipe in its place.
+    opened_ = ::open(replaced.host_path.c_str(),
+                     O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (opened_ < 0) {
+      if (errno != ENOENT) err = FromErrno(errno, kAccessDenied);
+      return;
+    }
+    struct stat st;
+    if (::fstat(opened_, &st) != 0) {
+      err = FromErrno(errno, kAccessDenied);
+    } else if (st.st_dev == replaced.opened.st_dev &&
+               st.st_ino == replaced.opened.st_ino) {
+      fd_ = opened_;
+    }
+  }
+  ~AttributeSource() {
+    if (opened_ >= 0) ::close(opened_);
+  }
+  AttributeSource(const AttributeSource&) = delete;
+  AttributeSource& operator=(const AttributeSource&) = delete;
+
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+  int opened_ = -1;  // what this object opened, to close
+};
+
 }  // namespace
 
-int TakeOwnerAndMode(int fd, const struct stat& created,
-                     const struct stat& replaced) {
-  bool owner_kept = created.st_uid == replaced.st_uid;
-  bool group_kept = created.st_gid == replaced.st_gid;
+int TakeOwnerModeAndAttributes(int fd, const struct stat& created,
+                               const ReplacedFile& replaced) {
+  const struct stat& old = replaced.opened;
+  bool owner_kept = created.st_uid == old.st_uid;
+  bool group_kept = created.st_gid == old.st_gid;
   if (!owner_kept || !group_kept) {
-    if (::fchown(fd, replaced.st_uid, replaced.st_gid) == 0) {
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0) {
       owner_kept = group_kept = true;
     } else if (!group_kept &&
-               ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) == 0) {
+               ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0) {
       group_kept = true;
     }
   }
-  mode_t mode = replaced.st_mode & 07777;
+  mode_t mode = old.st_mode & 07777;
   if (!owner_kept) mode &= ~(S_ISUID | S_ISGID);
   if (!group_kept) mode &= ~S_ISGID;
+
+  int err;
+  const AttributeSource source(replaced, err);
+  if (err != kOk) return err;
+  // The libraries name the files only in messages, which go nowhere here.
+  const char* const from = replaced.host_path.c_str();
+  // Before the permission bits: setting a user.* attribute takes write
+  // permission, which the bits of a read-only source would take away.
+  if (source.fd() >= 0) {
+    CopyErrors errors{.counts = AttributeFailureCounts};
+    (void)attr_copy_fd(from, source.fd(), "", fd, KeptWithTheText,
+                       &errors.context);
+    if (errors.failed) return FromErrno(errors.err, kDiskWrite);
+  }
   if (::fchmod(fd, mode) != 0) return FromErrno(errno, kAccessDenied);
+  if (source.fd() < 0) return kOk;
+  // The ACL last: an fchmod after it would set its mask from the group
+  // bits.  Setting it sets the permission bits as well, leaving the set-ID
+  // bits as they are.
+  CopyErrors errors{.counts = AclFailureCounts};
+  if (perm_copy_fd(from, source.fd(), "", fd, &errors.context) != 0) {
+    return FromErrno(errors.err, kAccessDenied);
+  }
+  // Where the file system holds no ACL, perm_copy_fd sets the source's whole
+  // mode instead: the set-ID bits dropped above stay dropped.
+  if (!owner_kept || !group_kept) {
+    struct stat now;
+    if (::fstat(fd, &now) != 0) return FromErrno(errno, kAccessDenied);
+    const mode_t regained = now.st_mode & (S_ISUID | S_ISGID) & ~mode;
+    if (regained != 0 && ::fchmod(fd, now.st_mode & 07777 & ~regained) != 0) {
+      return FromErrno(errno, kAccessDenied);
+    }
+  }
   return kOk;
 }
 

@@ -13,14 +13,25 @@
 
 namespace dos {
 
-// Gives the open new file fd (as created: created) the owner, group and
-// permission bits of the file it replaces.  Where the owner cannot be kept,
-// the new file keeps its creator as owner and loses the set-user-ID and
-// set-group-ID bits; where only the group cannot be kept, it loses the
-// set-group-ID bit: a rewrite never makes a privileged program of another
-// user's file.
-int TakeOwnerAndMode(int fd, const struct stat& created,
-                     const struct stat& replaced);
+// Gives the open new file fd (as created: created) the owner, group,
+// permission bits, extended attributes and ACL of the file it replaces.
+// Where the owner cannot be kept, the new file keeps its creator as owner
+// and loses the set-user-ID and set-group-ID bits; where only the group
+// cannot be kept, it loses the set-group-ID bit: a rewrite never makes a
+// privileged program of another user's file, and the ACL gives back none of
+// these bits.
+//
+// The extended attributes are those of every namespace but security.* (see
+// the .cc for why), the ACL is the access ACL.  They are read through
+// replaced.fd, or else from the file at replaced.host_path while that still
+// is the file that was read: one gone or replaced meanwhile gives none (the
+// check before the rename finds it).  What the file system of either file
+// does not support, and an attribute this user may not set, is left out;
+// any other failure to read or set one is returned as a DOS error number,
+// and so is an ACL the new file cannot hold (kAccessDenied): without it,
+// the owning group would get the ACL's mask.
+int TakeOwnerModeAndAttributes(int fd, const struct stat& created,
+                               const ReplacedFile& replaced);
 
 // A work file created in this run and not yet put in place.  When the
 // program ends with a failure, it removes every such file that still is the

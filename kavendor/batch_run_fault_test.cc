@@ -122,6 +122,11 @@ const Case kCases[] = {
     {"DiskFullAtTheClose", AtTheLastWrite(), dos::kDiskWrite, "Close",
      Input::kOld, WorkFile::kNone,
      "Writing TEMP\\.PAS failed.*B\\.PAS is unchanged"},
+    {"AttributesCannotBeGiven",
+     FailAt(dos::Op::kAttributes, "TEMP.PAS", 1, dos::kAccessDenied),
+     dos::kAccessDenied, "Close", Input::kOld, WorkFile::kNone,
+     "TEMP\\.PAS could not be given the permissions, extended attributes or "
+     "ACL of B\\.PAS; B\\.PAS is unchanged and TEMP\\.PAS was removed"},
     {"InputCloseFails", FailAt(dos::Op::kClose, "B.PAS", 1, dos::kDiskRead),
      dos::kDiskRead, "Close", Input::kOld, WorkFile::kNone,
      "B\\.PAS is unchanged and the incomplete TEMP\\.PAS was removed"},

@@ -55,7 +55,7 @@ void PutListingInPlace(const std::string& listing_name,
   std::string host;
   struct stat present;
   if (ExistingListing(listing_name, source, host, present, step)) {
-    dos::Check(target.Close(present), step);
+    dos::Check(target.Close({present, host}), step);
   } else {
     dos::Check(target.Close(), step);
   }

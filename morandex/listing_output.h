@@ -18,7 +18,8 @@ void CreateListingFile(const std::string& listing_name,
                        std::string_view step);
 
 // Closes the complete work file and puts it in the place of listing_name, with
-// the owner, group and permission bits of the listing it replaces. listing_name
+// the owner, group, permission bits, extended attributes and ACL of the
+// listing it replaces. listing_name
 // is looked at again right before: what holds it then is refused as above.
 void PutListingInPlace(const std::string& listing_name,
                        const dos::TextFile& source, dos::TextFile& target,

@@ -21,6 +21,7 @@
 #include "runtime/errors.h"
 #include "runtime/signals.h"
 #include "tests/drive_c.h"
+#include "tests/file_attributes.h"
 
 namespace {
 
@@ -224,6 +225,30 @@ TEST_F(MorandexRunTest, ExistingListingReplaced) {
             (std::set<std::string>{"ALT", "DEMO.PAS", "demo.txt", "TP.KEY"}));
 }
 
+// The rewritten source and the listing that replaces another keep the
+// extended attributes and the ACL of the files they replace.
+TEST_F(MorandexRunTest, SourceAndListingKeepTheirAttributesAndAcls) {
+  const std::string program = c.root.path() + "/TP/PROGRAMM/";
+  if (!HoldsAttributesAndAcls(program)) {
+    GTEST_SKIP() << "the file system of " << program
+                 << " holds no user attributes or no ACLs";
+  }
+  Put("DEMO.PAS", "x\n");
+  Put("DEMO.TXT", "old listing\r\n");
+  for (const char* name : {"DEMO.PAS", "DEMO.TXT"}) {
+    ASSERT_TRUE(SetAcl(program + name, kAclBeyondTheGroup)) << name;
+    ASSERT_TRUE(SetAttribute(program + name, "user.origin", name));
+  }
+  const std::string acl = AclText(program + "DEMO.TXT");
+  EXPECT_TRUE(RunWith("demo\r\r"));
+  EXPECT_EQ(Get("DEMO.TXT"),
+            kPageHeader + FooterOf("C:\\TP\\PROGRAMM\\DEMO.PAS") + "   1: x\r\n");
+  for (const char* name : {"DEMO.PAS", "DEMO.TXT"}) {
+    EXPECT_EQ(Attribute(program + name, "user.origin"), std::string(name));
+    EXPECT_EQ(AclText(program + name), acl) << name;
+  }
+}
+
 TEST_F(MorandexRunTest,
        SourceWithADirectoryPartIsRewrittenWhereItIsAndListedBesideIt) {
   c.root.Put("TP/PROGRAMM/sub/demo.pas", "begin\r");
@@ -368,6 +393,30 @@ TEST_F(MorandexRunDeathTest,
     EXPECT_FALSE(Exists("TEMP.PAS"));
     std::filesystem::remove_all(program + "DEMO.TXT");
   }
+}
+
+// A listing that cannot take over what the listing it replaces had fails
+// before its rename: the source is rewritten, the old listing stays.
+TEST_F(MorandexRunDeathTest, AListingThatCannotTakeOverTheOldOnesAttributes) {
+  Put("DEMO.PAS", "a\r");
+  Put("DEMO.TXT", "old listing\r\n");
+  EXPECT_EXIT(
+      {
+        dos::SetFaultHook([](dos::Op op, std::string_view path) {
+          return op == dos::Op::kAttributes && path == "DEMO.$$$"
+                     ? dos::kAccessDenied
+                     : 0;
+        });
+        RunWith("demo\r\r");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(5),
+      "Runtime error 5 at Close\\.\nThe new listing of DEMO\\.PAS could not "
+      "be given the permissions, extended attributes or ACL of the listing it "
+      "replaces");
+  EXPECT_EQ(Get("DEMO.PAS"), "a\r\n");
+  EXPECT_EQ(Get("DEMO.TXT"), "old listing\r\n");
+  EXPECT_FALSE(Exists("DEMO.$$$"));
 }
 
 TEST_F(MorandexRunDeathTest, KeywordDirectoryGoneIsFatal) {

@@ -15,7 +15,9 @@ void CreateWorkFile(dos::TextFile& target,
 
 void PutWorkFileInPlace(dos::TextFile& source, dos::TextFile& target) {
   dos::Check(source.CopyRestTo(target), steps::kProcessFile);
+  // TEMP.PAS first, while the input's descriptor is there to read its
+  // attributes through.
+  dos::Check(target.Close(source.AsReplaced()), steps::kClose);
   dos::Check(source.Close(), steps::kClose);
-  dos::Check(target.Close(source.Opened()), steps::kClose);
   dos::PutInPlace(target, source, steps::kErase, steps::kRename);
 }

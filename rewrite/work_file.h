@@ -25,8 +25,9 @@ void CreateWorkFile(dos::TextFile& target,
 
 // After the pass over source: copies what the pass did not read (text behind
 // "END." or behind a Ctrl-Z) behind the rewritten lines, closes both files
-// and puts TEMP.PAS, with the input's owner, group and permission bits, in
-// the input's place under the name the directory holds for it.  Every step
+// and puts TEMP.PAS, with the input's owner, group, permission bits,
+// extended attributes and ACL, in the input's place under the name the
+// directory holds for it.  Every step
 // is checked and a failure is fatal; the input then stays as it was and
 // TEMP.PAS is removed.
 void PutWorkFileInPlace(dos::TextFile& source, dos::TextFile& target);

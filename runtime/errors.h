@@ -103,9 +103,12 @@ int FromErrno(int err, int fallback);
 
 // The checked file operations, as a test can see them.  kErase is the check
 // before a work file replaces its original, kRename that replacement, kSync
-// the flush of a file system.
+// the flush of a file system, kAttributes the copy of the extended
+// attributes and the ACL of the file a work file replaces, asked with the
+// work file's name when it is closed.
 enum class Op {
-  kOpen, kCreate, kRead, kWrite, kClose, kErase, kRename, kChDir, kSync
+  kOpen, kCreate, kRead, kWrite, kClose, kErase, kRename, kChDir, kSync,
+  kAttributes
 };
 
 // A test may install a hook that is asked before each operation; a non-zero

@@ -74,6 +74,9 @@ constexpr std::array kTable = {
     Advice{Role::kRewrite, steps::kProcessFile, kAnyCode, kWorkFileWriteFailed},
     Advice{Role::kRewrite, steps::kTranslateLine, kAnyCode,
            kWorkFileWriteFailed},
+    Advice{Role::kRewrite, steps::kClose, kAccessDenied,
+           "{W} could not be given the permissions, extended attributes or "
+           "ACL of {F}; {F} is unchanged and {W} was removed."},
     Advice{Role::kRewrite, steps::kClose, kAnyCode, kWorkFileWriteFailed},
     Advice{Role::kRewrite, steps::kErase, kAnyCode,
            "{F} is read-only (or no ordinary file), so its new text was not "
@@ -107,6 +110,10 @@ constexpr std::array kTable = {
            "reading {F} again for its listing failed; {F} is rewritten, the "
            "listing as it was, and its work file was removed."},
     Advice{Role::kListing, steps::kPrintFile, kAnyCode, kListingWriteFailed},
+    Advice{Role::kListing, steps::kClose, kAccessDenied,
+           "the new listing of {F} could not be given the permissions, "
+           "extended attributes or ACL of the listing it replaces; {F} is "
+           "rewritten, the listing as it was, and its work file was removed."},
     Advice{Role::kListing, steps::kClose, kAnyCode, kListingWriteFailed},
     Advice{Role::kKeys, steps::kReadKeys, kFileNotFound,
            "the keyword file {F} does not exist."},
