@@ -174,6 +174,8 @@ int TextFile::DuplicateDescriptor() const {
 
 int TextFile::Close() { return CloseTaking(nullptr); }
 
+bool TextFile::MayHaveAttributes() const { return dos::MayHaveAttributes(fd_); }
+
 int TextFile::Close(const ReplacedFile& replaced) {
   return CloseTaking(&replaced);
 }

@@ -33,6 +33,9 @@ struct ReplacedFile {
   // A descriptor it is still open under, or -1: it is opened again at
   // host_path for its attributes.
   int fd = -1;
+  // Known to have had no extended attribute (and so no ACL) when it was
+  // read: nothing is copied but the owner and the permission bits.
+  bool without_attributes = false;
 };
 
 constexpr std::size_t kBufferSize = 8192;
@@ -92,6 +95,9 @@ class TextFile {
   // This file as a work file that replaces it takes it over: through its
   // descriptor while it is open, by its host path once it is closed.
   ReplacedFile AsReplaced() const { return {opened_, host_path_, fd_}; }
+  // Whether the open file has an extended attribute (an ACL is one), or may
+  // have one where that cannot be told.
+  bool MayHaveAttributes() const;
   // Whether the name it was opened under may be a symbolic link (true
   // where the lookup did not look at the name alone).
   bool MayBeThroughLink() const { return through_link_; }

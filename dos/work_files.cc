@@ -4,6 +4,7 @@
 #include <attr/error_context.h>
 #include <attr/libattr.h>
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <climits>
@@ -163,6 +164,12 @@ class AttributeSource {
 
 }  // namespace
 
+bool MayHaveAttributes(int fd) {
+  if (fd < 0) return true;
+  const ssize_t listed = ::flistxattr(fd, nullptr, 0);
+  return listed > 0 || (listed < 0 && errno != ENOTSUP && errno != ENOSYS);
+}
+
 int TakeOwnerModeAndAttributes(int fd, const struct stat& created,
                                const ReplacedFile& replaced) {
   const struct stat& old = replaced.opened;
@@ -180,6 +187,12 @@ int TakeOwnerModeAndAttributes(int fd, const struct stat& created,
   if (!owner_kept) mode &= ~(S_ISUID | S_ISGID);
   if (!group_kept) mode &= ~S_ISGID;
 
+  // Nothing to copy, and nothing to take away: a new file may have been
+  // given an ACL by its directory's default ACL.
+  const bool none = (replaced.without_attributes ||
+                     (replaced.fd >= 0 && !MayHaveAttributes(replaced.fd))) &&
+                    !MayHaveAttributes(fd);
+  if (none) return ::fchmod(fd, mode) == 0 ? kOk : FromErrno(errno, kAccessDenied);
   int err;
   const AttributeSource source(replaced, err);
   if (err != kOk) return err;

@@ -30,6 +30,12 @@ namespace dos {
 // any other failure to read or set one is returned as a DOS error number,
 // and so is an ACL the new file cannot hold (kAccessDenied): without it,
 // the owning group would get the ACL's mask.
+// Whether the file open as fd has an extended attribute (its ACL is one),
+// or may have one where that cannot be told (fd < 0, or an error).  Most
+// files have none: then nothing needs copying, and the copy's calls would
+// be a good part of a commit's.
+bool MayHaveAttributes(int fd);
+
 int TakeOwnerModeAndAttributes(int fd, const struct stat& created,
                                const ReplacedFile& replaced);
 

@@ -75,7 +75,7 @@ void CommitPrefetched(const std::string& file_name, PrefetchedFile& file,
   dos::Check(target.Write(file.rest), steps::kProcessFile);
   if (file.close_error != dos::kOk) dos::Fatal(file.close_error, steps::kClose);
   dos::Check(target.Close({file.source->Opened(), file.source->HostPath(),
-                            file.kept_open}),
+                            file.kept_open, file.without_attributes}),
              steps::kClose);
   dos::PutInPlace(target, *file.source, steps::kErase, steps::kRename);
 }

@@ -26,6 +26,7 @@ PrefetchedFile& PrefetchedFile::operator=(PrefetchedFile&& other) noexcept {
   pass_error = other.pass_error;
   rest_error = other.rest_error;
   close_error = other.close_error;
+  without_attributes = other.without_attributes;
   kept_open = std::exchange(other.kept_open, -1);
   return *this;
 }
@@ -107,7 +108,10 @@ void Prefetcher::Release(std::size_t i, PrefetchedFile file) {
     room = {};
     ++released_;
   }
-  room_changed_.notify_all();
+  // One worker at a time: the one woken passes the word on once it has
+  // taken a file (TakeNext), so that room for one file wakes one worker and
+  // not all of them, which on many cores cost more than the work.
+  room_changed_.notify_one();
 }
 
 // The bytes written to a file's room; once they outgrow it, nothing more.
@@ -191,10 +195,16 @@ bool Prefetcher::TakeNext(std::size_t& i) {
     const std::size_t need = Need(next_);
     return need == 0 || (start = ring_.Take(need)) != nullptr;
   });
-  if (stopping_ || next_ == names_.size()) return false;
-  i = next_++;
-  SlotOf(i).room = {start, start == nullptr ? 0 : Need(i)};
-  return true;
+  const bool taken = !stopping_ && next_ != names_.size();
+  if (taken) {
+    i = next_++;
+    SlotOf(i).room = {start, start == nullptr ? 0 : Need(i)};
+  }
+  lock.unlock();
+  // The next file may fit too, or there is none left: another waiting
+  // worker looks.
+  room_changed_.notify_one();
+  return taken;
 }
 
 std::size_t Prefetcher::Need(std::size_t i) const {
@@ -246,6 +256,7 @@ void Prefetcher::Load(std::size_t i, dos::TextFile& into_room,
     into_room.Close();
     file.rest = fill.Written(file.lines.size());
     if (file.rest_error == dos::kOk) {
+      file.without_attributes = !source.MayHaveAttributes();
       if (keep_replaced_open_) file.kept_open = source.DuplicateDescriptor();
       file.close_error = source.Close();
     }

@@ -57,6 +57,9 @@ struct PrefetchedFile {
   int pass_error = 0;   // a read error during the pass
   int rest_error = 0;   // a read error while the rest was copied
   int close_error = 0;  // closing the source failed
+  // The source had no extended attribute (nor ACL) when it was read, so
+  // that the committer copies none (see ReplacedFile).
+  bool without_attributes = false;
   // A second descriptor of the source, kept open past the rename, so that
   // the old text's blocks are freed when it is closed (off the commits'
   // path) and not in the rename; -1: none.
