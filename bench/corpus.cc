@@ -150,7 +150,7 @@ Lines GeneratedText(std::size_t target_bytes, unsigned seed) {
 
 const Lines& PascalText(std::size_t target_bytes) {
   static const Lines text = [target_bytes] {
-    const char* pick = std::getenv("KAV_BENCH_KORPUS");
+    const char* pick = std::getenv("KAV_BENCH_CORPUS");
     const fs::path root_dir = pick != nullptr ? pick : "/usr/share/fpcsrc";
     std::error_code ec;
     if (fs::is_directory(root_dir, ec)) {

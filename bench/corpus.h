@@ -20,7 +20,7 @@ struct Lines {
 Lines WithBytes(std::vector<std::string> lines, std::string origin);
 
 // About target_bytes of Pascal text: a spread of files from the directory named
-// by KAV_BENCH_KORPUS (default /usr/share/fpcsrc) when it holds any, else
+// by KAV_BENCH_CORPUS (default /usr/share/fpcsrc) when it holds any, else
 // generated text.
 const Lines& PascalText(std::size_t target_bytes = 16u << 20);
 

@@ -182,7 +182,7 @@ void BM_ProcessFile(benchmark::State& state) {
   const std::filesystem::path old = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   {
-    std::ofstream out("QUELLE.PAS", std::ios::binary);
+    std::ofstream out("SOURCE.PAS", std::ios::binary);
     for (const std::string& z : text.lines) out << z << "\r\n";
   }
   const Settings settings = AllStages();
@@ -190,7 +190,7 @@ void BM_ProcessFile(benchmark::State& state) {
   for (auto _ : state) {
     dos::TextFile source;
     dos::TextFile target;
-    source.Assign("QUELLE.PAS");
+    source.Assign("SOURCE.PAS");
     target.Assign("ZIEL.PAS");
     if (source.Reset() != 0 || target.Rewrite() != 0) {
       state.SkipWithError("cannot open the files");

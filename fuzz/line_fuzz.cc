@@ -78,10 +78,10 @@ const std::vector<std::string> kFixedWords = {"Begin",
                                               "Asm",
                                               "Try"};
 
-// Runs the pass over the file named QUELLE.PAS as the batch program does and
+// Runs the pass over the file named SOURCE.PAS as the batch program does and
 // gives the number of lines read; the output is in TEMP.PAS.
 long long PassOverFile(const Settings& settings, const Dictionary& dictionary) {
-  fuzz_files::FilePair files("QUELLE.PAS", "TEMP.PAS");
+  fuzz_files::FilePair files("SOURCE.PAS", "TEMP.PAS");
   const long long read_count =
       RunPass(files.source(), files.target(), settings, dictionary);
   fuzz_files::ExpectCase(files.source().CopyRestTo(files.target()) == dos::kOk,
@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   text += rest;
 
-  fuzz_files::WriteFile("QUELLE.PAS", text);
+  fuzz_files::WriteFile("SOURCE.PAS", text);
   const long long read_count = PassOverFile(settings, dictionary);
   const std::string out = fuzz_files::ReadFile("TEMP.PAS");
 

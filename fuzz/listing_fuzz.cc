@@ -42,7 +42,7 @@ const std::vector<std::string> kWords = {"Begin",
                                          "X1",
                                          "END."};
 
-constexpr std::string_view kPath = "C:\\QUELLE.PAS";
+constexpr std::string_view kPath = "C:\\SOURCE.PAS";
 
 constexpr const char* kHeader =
     ".pl 66\r\n.po 6\r\n.rm 72\r\n.mt 0\r\n.mb 4\r\n";
@@ -92,7 +92,7 @@ std::string Expected(std::string_view line, fuzz_model::Mask& mask,
 }
 
 std::uint64_t ListOf(const Dictionary& dictionary) {
-  fuzz_files::FilePair files("QUELLE.PAS", "QUELLE.TXT");
+  fuzz_files::FilePair files("SOURCE.PAS", "SOURCE.TXT");
   const std::uint64_t n = WriteListingFile(
       files.source(), files.target(), dictionary, dos::Date{9, 4, 2026}, kPath);
   files.Close();
@@ -125,9 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   for (std::size_t i = 1; i <= dictionary.count; ++i)
     words.insert(dictionary.keys[i].str());
 
-  fuzz_files::WriteFile("QUELLE.PAS", text);
+  fuzz_files::WriteFile("SOURCE.PAS", text);
   const std::uint64_t listed = ListOf(dictionary);
-  const std::string out = fuzz_files::ReadFile("QUELLE.TXT");
+  const std::string out = fuzz_files::ReadFile("SOURCE.TXT");
 
   const std::string_view header(kHeader);
   std::size_t pos = out.find("\r\n", header.size());

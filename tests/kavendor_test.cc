@@ -63,14 +63,14 @@ class KavendorTest : public ::testing::Test {
   // does.
   Result StartProgram(const std::string& keys,
                       rlim_t file_limit = RLIM_INFINITY) {
-    dir.Put("tasten", keys);
+    dir.Put("keys", keys);
     const bool with_c = std::filesystem::exists(DriveC());
     const std::string command =
         "cd '" + WorkFile() + "' && " +
         (with_c ? "DOSDRIVE_C='" + DriveC() + "' " : "env -u DOSDRIVE_C ") +
         "timeout -s KILL 60 '" + kProgram + "' <'" + dir.path() +
-        "/tasten' >'" + dir.path() + "/bildschirm' 2>'" + dir.path() +
-        "/fehler'";
+        "/keys' >'" + dir.path() + "/screen' 2>'" + dir.path() +
+        "/errors'";
     rlimit before{};
     getrlimit(RLIMIT_FSIZE, &before);
     rlimit limit = before;
@@ -80,7 +80,7 @@ class KavendorTest : public ::testing::Test {
     setrlimit(RLIMIT_FSIZE, &before);
     Result e;
     e.status = WIFEXITED(raw_text) ? WEXITSTATUS(raw_text) : -1;
-    e.screens = Screens(dir.Get("bildschirm"));
+    e.screens = Screens(dir.Get("screen"));
     return e;
   }
 
@@ -136,7 +136,7 @@ TEST_F(KavendorTest, SRewritesTheDirectoryAndComesBackToTheMenu) {
   dir.Put("arbeit/B.INC", "PROCEDURE p;\r\nBEGIN\r\nEND;\r\n");
   // A turns the indentation off for the second run.
   const Result e = StartProgram(std::string("sas") + kEsc);
-  EXPECT_EQ(e.status, 0) << dir.Get("fehler");
+  EXPECT_EQ(e.status, 0) << dir.Get("errors");
   EXPECT_EQ(dir.Get("arbeit/A.PAS"), "begin\r\n  WriteLn;\r\nend.\r\n");
   EXPECT_EQ(dir.Get("arbeit/B.INC"), "Procedure P;\r\nbegin\r\nend;\r\n");
   EXPECT_FALSE(dir.Exists("arbeit/TEMP.PAS"));
@@ -229,7 +229,7 @@ TEST_F(KavendorTest, RealFaultsEndWithTheReportAndLoseNoText) {
       dir.Chmod(std::string("arbeit/") + f.read_only, 0444);
     const Result e = StartProgram(std::string("s") + kEsc, f.limit);
     EXPECT_EQ(e.status, f.status);
-    const std::string error = dir.Get("fehler");
+    const std::string error = dir.Get("errors");
     const std::string first = "Runtime error " + std::to_string(f.status) +
                               " at " + f.where_at + ".\n";
     EXPECT_EQ(error.substr(0, first.size()), first);
@@ -292,12 +292,12 @@ TEST_F(KavendorTest, WorkFileNamesHeldByLinksPipesOrDirectoriesAreLeftAlone) {
       ASSERT_EQ(lstat(path.c_str(), &before), 0);
       const Result e = StartProgram(std::string("s") + kEsc);
       EXPECT_EQ(e.status, 80);
-      EXPECT_EQ(dir.Get("fehler").rfind("Runtime error 80 at " +
+      EXPECT_EQ(dir.Get("errors").rfind("Runtime error 80 at " +
                                             std::string(a.where_at) + ".\n" +
                                             a.name + " exists already",
                                         0),
                 0u)
-          << dir.Get("fehler");
+          << dir.Get("errors");
       EXPECT_EQ(dir.Get("arbeit/A.PAS"), source);
       EXPECT_EQ(dir.Get("arbeit/TP.KEY"), "begin\r\n");
       EXPECT_EQ(dir.Get("DRAUSSEN"), "outside\r\n");
@@ -336,12 +336,12 @@ TEST_F(KavendorTest, ARunInALockedDirectoryWaitsThenEndsTouchingNothing) {
   std::filesystem::create_directories(DriveC() + "/TP/PROGRAMM");
   const std::string program = DriveC() + "/TP/PROGRAMM";
   dir.Put("laufwerk_c/TP/PROGRAMM/A.PAS", source);
-  dir.Put("tasten", std::string("s") + kEsc);
+  dir.Put("keys", std::string("s") + kEsc);
   const auto start_it = [&] {
     const std::string command =
         "cd '" + program + "' && DOSDRIVE_C='" + DriveC() +
         "' timeout -s KILL 60 '" + kProgram + "' <'" + dir.path() +
-        "/tasten' >/dev/null 2>'" + dir.path() + "/fehler'";
+        "/keys' >/dev/null 2>'" + dir.path() + "/errors'";
     const int raw_text = std::system(command.c_str());
     return WIFEXITED(raw_text) ? WEXITSTATUS(raw_text) : -1;
   };
@@ -351,7 +351,7 @@ TEST_F(KavendorTest, ARunInALockedDirectoryWaitsThenEndsTouchingNothing) {
     EXPECT_EQ(start_it(), 33);
     EXPECT_GE(std::chrono::steady_clock::now() - start,
               std::chrono::milliseconds(1500));
-    EXPECT_EQ(dir.Get("fehler"),
+    EXPECT_EQ(dir.Get("errors"),
               "Runtime error 33 at Lock.\nAnother program is working in this "
               "directory (it held the directory's lock for more than two "
               "seconds); nothing was changed. Start again once it has "
@@ -366,7 +366,7 @@ TEST_F(KavendorTest, ARunInALockedDirectoryWaitsThenEndsTouchingNothing) {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       locks.Release();
     });
-    EXPECT_EQ(start_it(), 0) << dir.Get("fehler");
+    EXPECT_EQ(start_it(), 0) << dir.Get("errors");
     release.join();
     EXPECT_EQ(dir.Get("laufwerk_c/TP/PROGRAMM/A.PAS"), NewText(source));
   }
@@ -379,7 +379,7 @@ TEST_F(KavendorTest, ARunInALockedDirectoryWaitsThenEndsTouchingNothing) {
 TEST_F(KavendorTest, ProgramsStartedTogetherInOneDirectoryMixNothing) {
   const std::string old = OldText(50);
   const std::string spelling = NewText(old);
-  dir.Put("tasten", std::string("s") + kEsc);
+  dir.Put("keys", std::string("s") + kEsc);
   for (int attempt = 0; attempt < 3; ++attempt) {
     SCOPED_TRACE(attempt);
     std::filesystem::remove_all(WorkFile());
@@ -392,7 +392,7 @@ TEST_F(KavendorTest, ProgramsStartedTogetherInOneDirectoryMixNothing) {
     std::string command = "cd '" + WorkFile() + "' && unset DOSDRIVE_C; ";
     for (int p = 0; p < 4; ++p) {
       command += "(timeout -s KILL 60 '" + kProgram + "' <'" + dir.path() +
-                 "/tasten' >/dev/null 2>'" + dir.path() + "/fehler" +
+                 "/keys' >/dev/null 2>'" + dir.path() + "/errors" +
                  std::to_string(p) + "'; echo $? >'" + dir.path() + "/status" +
                  std::to_string(p) + "') & ";
     }
@@ -401,7 +401,7 @@ TEST_F(KavendorTest, ProgramsStartedTogetherInOneDirectoryMixNothing) {
     int ran = 0;
     for (int p = 0; p < 4; ++p) {
       const std::string status = dir.Get("status" + std::to_string(p));
-      const std::string error = dir.Get("fehler" + std::to_string(p));
+      const std::string error = dir.Get("errors" + std::to_string(p));
       EXPECT_TRUE((status == "0\n" && error.empty()) ||
                   (status == "33\n" &&
                    error.starts_with("Runtime error 33 at Lock.\n")))
@@ -453,18 +453,18 @@ TEST_F(KavendorTest, RealFullDiskEndsWithTheReportAndLosesNoText) {
     dir.Put("vorher/TP.KEY", f.tp_key);
     dir.Put("vorher/A.PAS", f.source);
     if (f.filler > 0) dir.Put("vorher/FUELLER", std::string(f.filler, 'f'));
-    dir.Put("tasten", std::string("s") + kEsc);
+    dir.Put("keys", std::string("s") + kEsc);
     const std::string d = dir.path();
     const std::string command =
         "unshare -m sh -c 'mount -t tmpfs -o size=64k none \"" + WorkFile() +
         "\" && cp -a \"" + d + "/vorher/.\" \"" + WorkFile() + "/\" && cd \"" +
         WorkFile() + "\" && env -u DOSDRIVE_C \"" + kProgram + "\" <\"" + d +
-        "/tasten\" >\"" + d + "/bildschirm\" 2>\"" + d +
-        "/fehler\"; echo $? >\"" + d + "/status\"; cp -a . \"" + d +
+        "/keys\" >\"" + d + "/screen\" 2>\"" + d +
+        "/errors\"; echo $? >\"" + d + "/status\"; cp -a . \"" + d +
         "/nachher/\"'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(dir.Get("status"), "101\n");
-    const std::string error = dir.Get("fehler");
+    const std::string error = dir.Get("errors");
     EXPECT_EQ(error.rfind("Runtime error 101 at " + std::string(f.where_at), 0),
               0u)
         << error;

@@ -63,18 +63,18 @@ class MorandexTest : public ::testing::Test {
   // and A come first: case mode U and no indentation, so that the rewrite
   // changes no character of the sources used here.
   Result StartProgram(const std::string& keys) {
-    dir.Put("tasten", "NUA" + keys);
+    dir.Put("keys", "NUA" + keys);
     const std::string command =
         "cd '" + dir.path() + "/arbeit' && DOSDRIVE_C='" + dir.path() +
-        "/c' '" + kProgram + "' <'" + dir.path() + "/tasten' >'" + dir.path() +
-        "/bildschirm' 2>'" + dir.path() + "/fehler'";
+        "/c' '" + kProgram + "' <'" + dir.path() + "/keys' >'" + dir.path() +
+        "/screen' 2>'" + dir.path() + "/errors'";
     date_before = today();
     const int raw_text = std::system(command.c_str());
     date_after = today();
     Result e;
     e.status = WIFEXITED(raw_text) ? WEXITSTATUS(raw_text) : -1;
-    e.screens = Screens(dir.Get("bildschirm"));
-    e.error = dir.Get("fehler");
+    e.screens = Screens(dir.Get("screen"));
+    e.error = dir.Get("errors");
     return e;
   }
 
@@ -157,7 +157,7 @@ TEST_F(MorandexTest, ExistingTempPasEndsTheProgramAndIsKept) {
   dir.Put("c/TP/PROGRAMM/TEMP.PAS", "only copy\r\n");
   const Result e = StartProgram("Sdemo\r");
   EXPECT_EQ(e.status, 80);
-  EXPECT_NE((dir.Get("bildschirm") + e.error).find("Runtime error 80 at "),
+  EXPECT_NE((dir.Get("screen") + e.error).find("Runtime error 80 at "),
             std::string::npos);
   EXPECT_EQ(ProgramFile("DEMO.PAS"), "begin\n");
   EXPECT_EQ(ProgramFile("TEMP.PAS"), "only copy\r\n");

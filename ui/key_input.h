@@ -5,30 +5,31 @@
 
 #include <cstdint>
 
-// The editor's key codes.  Each can also be typed directly as a control
+// The editor's key codes, named for the PC key that gives them (a two-code
+// key through MapSecondCode).  Each can also be typed directly as a control
 // character (Ctrl+letter, Enter, Backspace, Esc).
 namespace key {
-constexpr std::uint8_t kStart = 1;    // Ctrl+A: cursor to the first character
-constexpr std::uint8_t kPosEnd = 3;   // Ctrl+C: ends the edit
-constexpr std::uint8_t kRight = 4;    // Ctrl+D: cursor one to the right
-constexpr std::uint8_t kUp = 5;       // Ctrl+E: ends the edit
-constexpr std::uint8_t kEnd = 6;      // Ctrl+F: cursor after the last character
-constexpr std::uint8_t kClr = 7;      // Ctrl+G: delete under the cursor
-constexpr std::uint8_t kDel = 8;      // Backspace: delete left of the cursor
-constexpr std::uint8_t kClrBeg = 10;  // Ctrl+J: no effect
-constexpr std::uint8_t kCr = 13;      // Enter: accept and end
-constexpr std::uint8_t kHelp = 14;    // Ctrl+N: ends the edit
-constexpr std::uint8_t kRestore = 15;  // Ctrl+O: text back to its start value
-constexpr std::uint8_t kPos1 = 18;     // Ctrl+R: ends the edit
-constexpr std::uint8_t kLeft = 19;     // Ctrl+S: cursor one to the left
-constexpr std::uint8_t kClrEnd = 20;   // Ctrl+T: delete from the cursor on
-constexpr std::uint8_t kClrLine = 21;  // Ctrl+U: ends the edit
-constexpr std::uint8_t kIns = 22;      // Ctrl+V: insert / overwrite
-constexpr std::uint8_t kPageUp = 23;   // Ctrl+W: ends the edit
-constexpr std::uint8_t kDown = 24;     // Ctrl+X: ends the edit
-constexpr std::uint8_t kClear = 25;    // Ctrl+Y: clear the whole text
-constexpr std::uint8_t kPageDn = 26;   // Ctrl+Z: ends the edit
-constexpr std::uint8_t kEsc = 27;      // Esc: drop the changes and end
+constexpr std::uint8_t kHome = 1;          // Ctrl+A: cursor to the first one
+constexpr std::uint8_t kPageDown = 3;      // Ctrl+C: ends the edit
+constexpr std::uint8_t kRight = 4;         // Ctrl+D: cursor one right
+constexpr std::uint8_t kUp = 5;            // Ctrl+E: ends the edit
+constexpr std::uint8_t kEnd = 6;           // Ctrl+F: cursor behind the text
+constexpr std::uint8_t kDelete = 7;        // Ctrl+G: delete under the cursor
+constexpr std::uint8_t kBackspace = 8;     // delete left of the cursor
+constexpr std::uint8_t kCtrlHome = 10;     // Ctrl+J: no effect
+constexpr std::uint8_t kEnter = 13;        // accept and end
+constexpr std::uint8_t kF1 = 14;           // Ctrl+N: ends the edit
+constexpr std::uint8_t kCtrlO = 15;        // text back to its start value
+constexpr std::uint8_t kPageUp = 18;       // Ctrl+R: ends the edit
+constexpr std::uint8_t kLeft = 19;         // Ctrl+S: cursor one left
+constexpr std::uint8_t kCtrlEnd = 20;      // Ctrl+T: delete from the cursor
+constexpr std::uint8_t kCtrlLeft = 21;     // Ctrl+U: ends the edit
+constexpr std::uint8_t kInsert = 22;       // Ctrl+V: insert / overwrite
+constexpr std::uint8_t kAltEquals = 23;    // Ctrl+W: ends the edit
+constexpr std::uint8_t kDown = 24;         // Ctrl+X: ends the edit
+constexpr std::uint8_t kCtrlRight = 25;    // Ctrl+Y: clear the whole text
+constexpr std::uint8_t kCtrlPageDown = 26; // Ctrl+Z: ends the edit
+constexpr std::uint8_t kEsc = 27;          // drop the changes and end
 }  // namespace key
 
 // Second codes of the PC's two-code keys that the programs name.

@@ -42,14 +42,14 @@ class Editor {
 
 bool EndsEdit(std::uint8_t code) {
   switch (code) {
-    case key::kPos1:
-    case key::kPosEnd:
     case key::kPageUp:
-    case key::kPageDn:
+    case key::kPageDown:
+    case key::kAltEquals:
+    case key::kCtrlPageDown:
     case key::kUp:
     case key::kDown:
-    case key::kClrLine:
-    case key::kHelp:
+    case key::kCtrlLeft:
+    case key::kF1:
       return true;
     default:
       return false;
@@ -64,7 +64,7 @@ EditEnd Editor::Run() {
     // EndsEdit lets through only the codes that EditEnd names.
     if (Handle(ch)) return static_cast<EditEnd>(ch);
     Redraw();
-    if (ch == key::kCr) return EditEnd::kEnter;
+    if (ch == key::kEnter) return EditEnd::kEnter;
     if (ch == key::kEsc) {
       // The field stays as last drawn; only the variable gets its old text.
       RestoreText();
@@ -76,10 +76,10 @@ EditEnd Editor::Run() {
 bool Editor::Handle(std::uint8_t ch) {
   if (EndsEdit(ch)) return true;
   switch (ch) {
-    case key::kIns:
+    case key::kInsert:
       insert_mode_ = !insert_mode_;
       break;
-    case key::kDel:
+    case key::kBackspace:
       if (cursor_ > 1) {
         input_.erase(cursor_ - 2, 1);
         --cursor_;
@@ -91,23 +91,23 @@ bool Editor::Handle(std::uint8_t ch) {
     case key::kRight:
       if (cursor_ <= Length()) ++cursor_;
       break;
-    case key::kStart:
+    case key::kHome:
       cursor_ = 1;
       break;
     case key::kEnd:
       cursor_ = Length() + 1;
       break;
-    case key::kClr:
+    case key::kDelete:
       if (cursor_ <= Length()) input_.erase(cursor_ - 1, 1);
       break;
-    case key::kClear:
+    case key::kCtrlRight:
       input_.clear();
       cursor_ = 1;
       break;
-    case key::kClrEnd:
+    case key::kCtrlEnd:
       if (cursor_ <= Length()) input_.erase(cursor_ - 1, kClearToEndCount);
       break;
-    case key::kRestore:
+    case key::kCtrlO:
       RestoreText();
       cursor_ = Length() + 1;
       break;

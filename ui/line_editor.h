@@ -13,14 +13,14 @@
 // (the key codes of ui/key_input.h, 0 for Enter).
 enum class EditEnd : std::uint8_t {
   kEnter = 0,
-  kPosEnd = 3,
+  kPageDown = 3,
   kUp = 5,
-  kHelp = 14,
-  kPos1 = 18,
-  kClrLine = 21,
-  kPageUp = 23,
+  kF1 = 14,
+  kPageUp = 18,
+  kCtrlLeft = 21,
+  kAltEquals = 23,
   kDown = 24,
-  kPageDn = 26,
+  kCtrlPageDown = 26,
   kEsc = 27,
 };
 
