@@ -17,6 +17,7 @@ set(CORE_SOURCES
   dictionary/keyword_directory.cc
   dos/dir_lock.cc
   dos/dir_search.cc
+  dos/dos_path.cc
   dos/files.cc
   dos/name_list.cc
   dos/path.cc
@@ -87,6 +88,7 @@ set(TEST_SOURCES
   dictionary/key_sort_test.cc
   dictionary/keyword_directory_test.cc
   dos/dir_search_test.cc
+  dos/dos_path_test.cc
   dos/fault_hook_test.cc
   dos/files_test.cc
   dos/name_list_test.cc

@@ -8,6 +8,7 @@
 #include "dictionary/key_sort.h"
 #include "dictionary/keyword_directory.h"
 #include "dos/dir_lock.h"
+#include "dos/dos_path.h"
 #include "dos/files.h"
 #include "dos/text_file.h"
 #include "dos/work_files.h"
@@ -63,9 +64,8 @@ bool ReadEntries(dos::TextFile& source, std::size_t maximum,
 // The work file of the write-back, beside the keyword file and never the
 // keyword file itself.
 std::string WorkName(std::string_view file_name) {
-  std::string dir, name, ext;
-  dos::FSplit(file_name, dir, name, ext);
-  return dir + name + (ext == ".$$$" ? ".$$_" : ".$$$");
+  const dos::path::Parts parts = dos::path::Split(file_name);
+  return parts.dir + parts.name + (parts.ext == ".$$$" ? ".$$_" : ".$$$");
 }
 
 // The list is written to a work file that takes the keyword file's place

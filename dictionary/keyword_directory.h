@@ -15,5 +15,5 @@
 //    current directory of that drive, a relative one ("SUB\NAME.KEY",
 //    "..\NAME.KEY") from the current directory, and one from the root of the
 //    current drive ("\NAME.KEY") gets that drive in front.
-// The current drive and directories are the same afterwards.
+// Nothing is changed to find it out: no directory is made current.
 Str80 KeywordDirectory(std::string_view file_name);

@@ -53,10 +53,16 @@ TEST_F(KeywordDirectoryTest, IsAFullPathWithoutTrailingBackslash) {
       {"a:DEEP\\NAME.KEY", "A:\\SUB\\DEEP"},
       {"a:\\NAME.KEY", "a:"},
   };
+  // Worked out without making any directory current, so that threads may
+  // ask: every change of directory would fail.
+  dos::SetFaultHook([](dos::Op op, std::string_view) {
+    return op == dos::Op::kChDir ? dos::kPathNotFound : dos::kOk;
+  });
   for (const Case& f : cases) {
     EXPECT_EQ(KeywordDirectory(f.name).str(), f.directory) << f.name;
     EXPECT_EQ(dos::GetDir(), "C:\\TP\\PROGRAMM") << f.name;
   }
+  dos::SetFaultHook(nullptr);
   EXPECT_EQ(DirectoryOfA(), "A:\\SUB");
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "dos/files.h"
+#include "dos/dos_path.h"
 #include "dos/host_path.h"
 #include "dos/name_list.h"
 #include "runtime/errors.h"
@@ -140,10 +141,7 @@ int FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec,
               const DirectoryListing* listing) {
   rec.pending.clear();
   rec.next = 0;
-  std::size_t separator = 0;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (host::IsSeparator(pattern[i]) || pattern[i] == ':') separator = i + 1;
-  }
+  const std::size_t separator = path::DirectoryPart(pattern).size();
   const std::string_view name_pattern = pattern.substr(separator);
   host::HostPlace place;
   if (const int e =

@@ -38,6 +38,11 @@ int ResolvePath(std::string_view dos_path, std::string& host_path,
 // The current directory of the current drive ("C:\TP\PROGRAMM"), or the host
 // path where the current directory lies under no mapped drive.
 std::string GetDir();
+// A directory as GetDir would show it were ChDir(dos_dir) to make it current
+// (the current directory of a drive for "D:" alone), without changing
+// anything: threads may ask it.  kInvalidDrive, kPathNotFound (no such
+// directory) or kOk.
+int ShownDirectory(std::string_view dos_dir, std::string& shown);
 // Changes the current directory; a leading drive letter and colon also
 // changes the current drive ("D:" alone goes back to D's own current
 // directory).  An empty path changes nothing; a failure (kPathNotFound,
@@ -71,9 +76,6 @@ int FindNext(SearchRec& rec);
 // Whether a file name matches a DOS wildcard pattern; exposed for tests.
 bool MatchesPattern(std::string_view pattern, std::string_view name);
 
-// Directory, name and extension of a DOS path ("C:\X\", "DEMO", ".PAS").
-void FSplit(std::string_view path, std::string& dir, std::string& name,
-            std::string& ext);
 
 // Writes everything the file system holding the directory host_dir keeps
 // in memory to its disk: once at the end of a run, since a flush of each

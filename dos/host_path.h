@@ -33,8 +33,6 @@ struct HostPlace {
 int Resolve(std::string_view dos_path, HostPlace& place,
             const DirectoryListing* listing = nullptr);
 
-inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 // Equal but for the case of the letters a-z.
 bool SameLetters(std::string_view a, std::string_view b);
 

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "dos/dos_path.h"
 #include "dos/files.h"
 #include "dos/host_path.h"
 #include "dos/name_list.h"
@@ -24,10 +27,13 @@ namespace dos {
 namespace {
 
 constexpr int kDriveCount = 26;
-constexpr int kNoDrive = -1;
+constexpr int kNoDrive = path::kNoDrive;
 
 struct DriveTable {
-  bool loaded = false;
+  // Read from the environment once, before anything else of the table:
+  // threads that resolve paths at once find it read, and only the program's
+  // own thread changes the current drive and directories (ChDir).
+  std::atomic<bool> loaded{false};
   std::array<std::string, kDriveCount> root_dir;  // host root; empty: no drive
   // The current directory of each drive other than the current one (host
   // path); the current drive's is the process's working directory.
@@ -39,6 +45,11 @@ struct DriveTable {
 DriveTable& DriveState() {
   static auto* const state = new DriveTable;
   return *state;
+}
+
+std::mutex& DriveLoading() {
+  static auto* const loading = new std::mutex;
+  return *loading;
 }
 
 std::string HostCwd() {
@@ -65,10 +76,7 @@ std::string RootOf(const char* value) {
 
 // Reads the drive mapping when it is first needed; the drive whose root
 // holds the working directory (the deepest root) becomes current.
-DriveTable& Drives() {
-  DriveTable& drives = DriveState();
-  if (drives.loaded) return drives;
-  drives.loaded = true;
+void LoadDrives(DriveTable& drives) {
   drives.current = kNoDrive;
   const std::string cwd = HostCwd();
   std::size_t deepest = 0;
@@ -82,6 +90,16 @@ DriveTable& Drives() {
       drives.current = d;
       deepest = drives.root_dir[d].size();
     }
+  }
+}
+
+DriveTable& Drives() {
+  DriveTable& drives = DriveState();
+  if (drives.loaded.load(std::memory_order_acquire)) return drives;
+  const std::lock_guard lock(DriveLoading());
+  if (!drives.loaded.load(std::memory_order_relaxed)) {
+    LoadDrives(drives);
+    drives.loaded.store(true, std::memory_order_release);
   }
   return drives;
 }
@@ -99,13 +117,7 @@ std::string DriveDir(const DriveTable& drives, int d) {
   return drives.directory[d];
 }
 
-// A leading "X:" of a DOS path: the drive number, or kNoDrive.
-int DriveOf(std::string_view path) {
-  if (path.size() < 2 || path[1] != ':') return kNoDrive;
-  const char c = UpCase(path[0]);
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  return kNoDrive;
-}
+int DriveOf(std::string_view dos_path) { return path::DriveOf(dos_path); }
 
 // A host place as a floor that ".." never leaves and the components below.
 struct Anchor {
@@ -137,7 +149,7 @@ Anchor AnchorIn(const std::string& floor, const std::string& path) {
 // component exists on the host but not in the drive's root.
 bool IsHostPath(std::string_view rest, const std::string& drive_root) {
   std::size_t i = 1;
-  while (i < rest.size() && !host::IsSeparator(rest[i])) ++i;
+  while (i < rest.size() && !path::IsSeparator(rest[i])) ++i;
   const std::string_view first = rest.substr(1, i - 1);
   if (first.empty() || first == "." || first == "..") return false;
   return host::FindEntry(drive_root, first).empty() &&
@@ -153,13 +165,13 @@ int from(std::string_view& rest, Anchor& anchor) {
     if (!Exists(drives, d)) return kInvalidDrive;
     rest.remove_prefix(2);
     const std::string& root = drives.root_dir[d];
-    anchor = (!rest.empty() && host::IsSeparator(rest[0]))
+    anchor = (!rest.empty() && path::IsSeparator(rest[0]))
                  ? Anchor{root, {}}
                  : AnchorIn(root, DriveDir(drives, d));
     return kOk;
   }
   const bool has_drive = drives.current != kNoDrive;
-  if (!rest.empty() && host::IsSeparator(rest[0])) {
+  if (!rest.empty() && path::IsSeparator(rest[0])) {
     anchor = Anchor{has_drive ? drives.root_dir[drives.current] : "/", {}};
     if (has_drive && rest[0] == '/' && IsHostPath(rest, anchor.floor)) {
       anchor = Anchor{"/", {}};
@@ -177,18 +189,6 @@ int from(std::string_view& rest, Anchor& anchor) {
 bool IsDirectory(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::vector<std::string_view> Components(std::string_view rest) {
-  std::vector<std::string_view> parts;
-  std::size_t i = 0;
-  while (i <= rest.size()) {
-    std::size_t j = i;
-    while (j < rest.size() && !host::IsSeparator(rest[j])) ++j;
-    parts.push_back(rest.substr(i, j - i));
-    i = j + 1;
-  }
-  return parts;  // the last one is empty when the path ends in a separator
 }
 
 }  // namespace
@@ -289,7 +289,7 @@ int Resolve(std::string_view dos_path, HostPlace& place,
   // place as long as no ".." leads away from it.
   place.last = LookupResult::kUnknown;
   if (const int e = from(rest, anchor); e != kOk) return e;
-  const std::vector<std::string_view> parts = Components(rest);
+  const std::vector<std::string_view> parts = path::Components(rest);
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::string_view part = parts[i];
     const bool last = i + 1 == parts.size();
@@ -324,20 +324,44 @@ int ResolvePath(std::string_view dos_path, std::string& host_path,
   return e;
 }
 
-std::string GetDir() {
-  const DriveTable& drives = Drives();
-  const std::string cwd = HostCwd();
-  if (drives.current == kNoDrive ||
-      !IsUnder(cwd, drives.root_dir[drives.current])) {
-    return cwd;
-  }
-  std::string dir = {static_cast<char>('A' + drives.current), ':', '\\'};
-  for (const std::string& part :
-       AnchorIn(drives.root_dir[drives.current], cwd).parts) {
+namespace {
+
+// A host directory as GetDir shows it while drive d is current: the drive,
+// a colon and the path below its root, or the host path where it lies under
+// no drive (or d is none).
+std::string Shown(const DriveTable& drives, int d, const std::string& host) {
+  if (d == kNoDrive || !IsUnder(host, drives.root_dir[d])) return host;
+  std::string dir = {static_cast<char>('A' + d), ':', '\\'};
+  for (const std::string& part : AnchorIn(drives.root_dir[d], host).parts) {
     if (dir.back() != '\\') dir += '\\';
     dir += part;
   }
   return dir;
+}
+
+}  // namespace
+
+std::string GetDir() {
+  const DriveTable& drives = Drives();
+  return Shown(drives, drives.current, HostCwd());
+}
+
+int ShownDirectory(std::string_view dos_dir, std::string& shown) {
+  const DriveTable& drives = Drives();
+  const int d = DriveOf(dos_dir);
+  if (d != kNoDrive && !Exists(drives, d)) return kInvalidDrive;
+  if (d != kNoDrive && dos_dir.size() == 2) {
+    // "D:" alone: D's own current directory, or its root where that has
+    // gone, as ChDir takes it.
+    const std::string there = DriveDir(drives, d);
+    shown = Shown(drives, d, IsDirectory(there) ? there : drives.root_dir[d]);
+    return kOk;
+  }
+  host::HostPlace place;
+  if (const int e = host::Resolve(dos_dir, place); e != kOk) return e;
+  if (!IsDirectory(place.path)) return kPathNotFound;
+  shown = Shown(drives, d == kNoDrive ? drives.current : d, place.path);
+  return kOk;
 }
 
 namespace {
@@ -374,20 +398,15 @@ int ChDir(std::string_view dos_path) {
   return ChangeTo(drives, d == kNoDrive ? drives.current : d, place.path);
 }
 
-void ResetDrives() { DriveState() = DriveTable{}; }
-
-void FSplit(std::string_view path, std::string& dir, std::string& name,
-            std::string& ext) {
-  std::size_t separator = 0;  // length of the directory part
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (host::IsSeparator(path[i]) || path[i] == ':') separator = i + 1;
-  }
-  dir = std::string(path.substr(0, separator));
-  const std::string_view rest = path.substr(separator);
-  const std::size_t dot = rest.rfind('.');
-  const std::size_t end = dot == std::string_view::npos ? rest.size() : dot;
-  name = std::string(rest.substr(0, end));
-  ext = std::string(rest.substr(end));
+void ResetDrives() {
+  const std::lock_guard lock(DriveLoading());
+  DriveTable& drives = DriveState();
+  drives.root_dir = {};
+  drives.directory = {};
+  drives.current = kNoDrive;
+  drives.loaded.store(false, std::memory_order_release);
 }
+
+
 
 }  // namespace dos

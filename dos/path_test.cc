@@ -162,31 +162,5 @@ TEST_F(PathTest, WithoutACurrentDriveHostPathsStayHostPaths) {
   EXPECT_EQ(GetDir(), "C:\\TP");
 }
 
-struct SplitCase {
-  const char* path;
-  const char* dir;
-  const char* name;
-  const char* ext;
-};
-
-TEST(FSplit, SplitsDirectoryNameAndExtension) {
-  const std::vector<SplitCase> cases = {
-      {"C:\\X\\DEMO.PAS", "C:\\X\\", "DEMO", ".PAS"},
-      {"DEMO.PAS", "", "DEMO", ".PAS"},
-      {"C:tp.key", "C:", "tp", ".key"},
-      {"a/b/archiv.tar.gz", "a/b/", "archiv.tar", ".gz"},
-      {"README", "", "README", ""},
-      {"C:\\X.Y\\README", "C:\\X.Y\\", "README", ""},
-      {"", "", "", ""},
-  };
-  for (const SplitCase& c : cases) {
-    std::string dir, name, ext;
-    FSplit(c.path, dir, name, ext);
-    EXPECT_EQ(dir, c.dir) << c.path;
-    EXPECT_EQ(name, c.name) << c.path;
-    EXPECT_EQ(ext, c.ext) << c.path;
-  }
-}
-
 }  // namespace
 }  // namespace dos

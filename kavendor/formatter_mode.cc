@@ -18,6 +18,7 @@
 #include "dictionary/dictionary.h"
 #include "dictionary/key_index.h"
 #include "dos/dir_lock.h"
+#include "dos/dos_path.h"
 #include "dos/files.h"
 #include "dos/name_list.h"
 #include "dos/text_file.h"
@@ -207,8 +208,7 @@ int CheckFiles(const std::vector<std::string>& names, const Settings& e,
 std::string RewriteInPlace(const std::string& name, const Settings& e,
                            const KeyIndex& key_index,
                            const dos::DirectoryListing& listing) {
-  std::string dir, stem, ext;
-  dos::FSplit(name, dir, stem, ext);
+  const auto [dir, stem, ext] = dos::path::Split(name);
   const dos::FatalSubject subject(name, dos::Role::kRewrite, dir + kWorkFile);
   const std::string back = dos::GetDir();
   if (!dir.empty()) dos::Check(dos::ChDir(dir), steps::kOpen);

@@ -25,12 +25,6 @@ Filename CompleteKeywordName(const Filename& input);
 // name stands for no extension, as DOS reads it (DEMO. is the file DEMO).
 std::string FilePath(std::string_view file_name);
 
-// The directory part of a path: everything up to and including its last
-// backslash, slash or colon ("SUB\", "..\", "C:"); empty for a plain name.
-std::string_view DirectoryPart(std::string_view path);
-// The file's own name: what follows the directory part.
-std::string_view OwnName(std::string_view path);
-
 // The listing of a source: its own name up to the first dot, ".TXT", in the
 // source's directory (DEMO.PAS gives DEMO.TXT, ..\X.Y.PAS gives ..\X.TXT).
 // The name is not cut to 12 characters: a source named without room for an
@@ -40,13 +34,9 @@ std::string ListingName(std::string_view file_name);
 
 // The source's full path as the footer names it: its real directory (the
 // current one, or the one its directory part leads to), a backslash, its own
-// name.  When the directory cannot be made current the path is built from
-// the current directory and the name as typed.
+// name.  Where that directory is none, the path is built from the current
+// directory and the name as typed.  No directory is made current.
 std::string FullPath(std::string_view file_name);
-
-// Joins a directory and a name with one backslash, also when the directory
-// is a root that already ends in one ("C:\").
-std::string JoinDosPath(std::string_view dir, std::string_view name);
 
 // Whether two DOS paths lead to the same file on the host (an existing file
 // found whatever the case of its letters).

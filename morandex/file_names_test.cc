@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "runtime/errors.h"
 #include "tests/drive_c.h"
 
 namespace {
@@ -94,10 +95,15 @@ TEST(FileNamesTest, FullPathNamesTheRealDirectoryAndLeavesTheCurrentOne) {
       {"C:X.PAS", "C:\\TP\\PROGRAMM\\X.PAS"},
       {"NONE\\X.PAS", "C:\\TP\\PROGRAMM\\NONE\\X.PAS"},
   };
+  // No directory is made current for it: every change would fail.
+  dos::SetFaultHook([](dos::Op op, std::string_view) {
+    return op == dos::Op::kChDir ? dos::kPathNotFound : dos::kOk;
+  });
   for (const Case& f : cases) {
     EXPECT_EQ(FullPath(f.source), f.path) << f.source;
     EXPECT_EQ(dos::GetDir(), "C:\\TP\\PROGRAMM") << f.source;
   }
+  dos::SetFaultHook(nullptr);
 }
 
 TEST(FileNamesTest, FullPathOutsideTheDrivesIsAHostPath) {

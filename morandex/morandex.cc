@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "dos/dos_path.h"
 #include "engine/engine.h"
 #include "morandex/file_names.h"
 #include "morandex/listing_file.h"
@@ -53,7 +54,7 @@ void WriteListing(Morandex& m) {
 // The keyword file chosen for the listing was in force for it alone.
 void ReloadStandardKeywords(Morandex& m) {
   (void)LoadKeywordFile(m.dictionary,
-                        JoinDosPath(m.keyword_dir.view(), "TP.KEY"),
+                        dos::path::Join(m.keyword_dir.view(), "TP.KEY"),
                         m.settings.loaded, &m.keyword_dir);
 }
 

@@ -33,16 +33,10 @@ inline constexpr std::string_view kRename = "Rename";
 inline constexpr std::string_view kReadKeys = "Lese_Schluessel";
 // The keyword file written back through its work file (dictionary/dictionary).
 inline constexpr std::string_view kSaveKeys = "Save_Keys";
-// The current directory restored after the keyword file's directory was
-// worked out (dictionary/keyword_directory).
-inline constexpr std::string_view kKeywordDirectory = "Schluesselverzeichnis";
 // The listing written (morandex/listing_file).
 inline constexpr std::string_view kPrintFile = "Druckfile";
 // The source opened again for the listing, and the listing's work file
 // (morandex/open_again, morandex/listing_output).
 inline constexpr std::string_view kOpenAgain = "Open_Again";
-// The current directory restored after a full path was worked out
-// (morandex/file_names).
-inline constexpr std::string_view kFullPath = "Voller_Pfad";
 
 }  // namespace steps
