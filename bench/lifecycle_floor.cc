@@ -25,16 +25,16 @@ int main() {
   const std::vector<std::string> names = SourceFilesOfDirectory();
   const dos::DirectoryListing listing;
   for (const std::string& name : names) {
-    const dos::FatalSubject affected(name, dos::Role::kRewrite);
+    const runtime::FatalSubject affected(name, runtime::Role::kRewrite);
     dos::TextFile source;
     dos::TextFile target;
     source.Assign(name, &listing);
-    dos::Check(source.Reset(), steps::kOpen);
+    runtime::Check(source.Reset(), runtime::steps::kOpen);
     CreateWorkFile(target, &listing);
     // Copies every byte: PutWorkFileInPlace copies what was not read.
     PutWorkFileInPlace(source, target);
   }
-  dos::Check(dos::FlushFileSystem("."), steps::kClose);
+  runtime::Check(dos::FlushFileSystem("."), runtime::steps::kClose);
   std::printf("%zu files\n", names.size());
   return 0;
 }

@@ -95,12 +95,13 @@ void Init() {
   Console& c = State();
   if (c.initialised) return;
   c.initialised = true;
-  signals::Install();
-  signals::SetTerminalHandlers(GiveBackFromSignal, TakeAgainFromSignal);
+  runtime::signals::Install();
+  runtime::signals::SetTerminalHandlers(GiveBackFromSignal,
+                                        TakeAgainFromSignal);
   if (!c.keys) c.keys = KeyboardOfThisProcess();
   c.display = DisplayOfThisProcess();
   std::atexit(RestoreAtExit);
-  dos::SetExitHook([] { Restore(); });
+  runtime::SetExitHook([] { Restore(); });
 }
 
 void Restore() {
@@ -152,18 +153,20 @@ int ReadKey() {
 void SetCheckBreak(bool on) { State().check_break = on; }
 bool CheckBreak() { return State().check_break; }
 
-bool BreakPending() { return signals::PendingBreak() != 0; }
+bool BreakPending() { return runtime::signals::PendingBreak() != 0; }
 
 void HonourBreak() {
   Console& c = State();
   if (c.keys) c.keys->Poll();
-  const int status = signals::PendingBreak();
+  const int status = runtime::signals::PendingBreak();
   if (status == 0) return;
   Restore();
   runtime::Exit(status);
 }
 
-void RequestBreak(int exit_status) { signals::RequestBreak(exit_status); }
+void RequestBreak(int exit_status) {
+  runtime::signals::RequestBreak(exit_status);
+}
 
 Cell ScreenCell(int x, int y) {
   if (x < 1 || x > kColumns || y < 1 || y > kRowCount) return Cell{};

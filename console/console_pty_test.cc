@@ -209,7 +209,7 @@ TEST(ConsoleInTerminal, FatalErrorReportStaysReadableAfterTheEnd) {
       [] {
         console::Write("vorher");
         console::ReadKey();
-        dos::Fatal(5, "Test");
+        runtime::Fatal(5, "Test");
       },
       {{"vorher", "x", 0}});
   EXPECT_EQ(ExitStatus(run), 5);

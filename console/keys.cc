@@ -15,7 +15,8 @@ int ScriptedKeys::Next() {
 
 int StreamKeys::Next() {
   while (next_ >= filled_) {
-    if (signals::WaitForInput(fd_, -1) == signals::Wait::kWoken) {
+    if (runtime::signals::WaitForInput(fd_, -1) ==
+        runtime::signals::Wait::kWoken) {
       return kInterrupted;
     }
     const ssize_t got = read(fd_, buffer_, sizeof buffer_);

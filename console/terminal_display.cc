@@ -120,7 +120,7 @@ void TerminalDisplay::QuerySize() {
 
 void TerminalDisplay::Show(const ScreenModel& screen, Moment moment) {
   if (closed_ || suspended_fd >= 0) return;
-  if (signals::TakeResize()) {
+  if (runtime::signals::TakeResize()) {
     QuerySize();
     renderer_.Invalidate();  // the terminal may have lost or moved anything
   }

@@ -31,18 +31,18 @@ int TerminalKeys::Next() {
     if (key >= 0) {
       const bool one_code = !second_code_next_;
       if (one_code && key == kCtrlBackslash && check_break_()) {
-        signals::RequestBreak(signals::kBreakStatus);
+        runtime::signals::RequestBreak(runtime::signals::kBreakStatus);
         return kInterrupted;
       }
       second_code_next_ = one_code && key == 0;
       return key;
     }
-    switch (signals::WaitForInput(fd_, decoder_.WaitMs(NowMs()))) {
-      case signals::Wait::kWoken:
+    switch (runtime::signals::WaitForInput(fd_, decoder_.WaitMs(NowMs()))) {
+      case runtime::signals::Wait::kWoken:
         return kInterrupted;
-      case signals::Wait::kTimeout:
+      case runtime::signals::Wait::kTimeout:
         break;  // the decoder decides what it held back
-      case signals::Wait::kReadable:
+      case runtime::signals::Wait::kReadable:
         if (!ReadWaiting()) return kEndOfInput;
         break;
     }
@@ -50,13 +50,14 @@ int TerminalKeys::Next() {
 }
 
 void TerminalKeys::Poll() {
-  if (signals::WaitForInput(fd_, 0) == signals::Wait::kReadable) {
+  if (runtime::signals::WaitForInput(fd_, 0) ==
+      runtime::signals::Wait::kReadable) {
     ReadWaiting();
   }
   // Between the two codes of a key the queue starts with a second code.
   if (!second_code_next_ && check_break_() &&
       decoder_.TakeKey(kCtrlBackslash)) {
-    signals::RequestBreak(signals::kBreakStatus);
+    runtime::signals::RequestBreak(runtime::signals::kBreakStatus);
   }
 }
 

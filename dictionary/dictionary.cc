@@ -47,11 +47,12 @@ bool ReadEntries(dos::TextFile& source, std::size_t maximum,
                  KeyNumbers& numbers, KeyList& list) {
   std::string line;
   for (;;) {
-    int error = dos::kOk;
+    int error = runtime::kOk;
     const bool exhausted = source.Eof(error);
-    dos::Check(error, steps::kReadKeys);
+    runtime::Check(error, runtime::steps::kReadKeys);
     if (exhausted) return true;
-    dos::Check(source.ReadLine(line, kWordLength), steps::kReadKeys);
+    runtime::Check(source.ReadLine(line, kWordLength),
+                   runtime::steps::kReadKeys);
     const WordString spelling(DeleteBlanks(OutputString(line)).view());
     const auto [it, is_new] =
         numbers.try_emplace(WordString(Upper(spelling.view())),
@@ -75,20 +76,21 @@ std::string WorkName(std::string_view file_name) {
 void SaveKeys(const Dictionary& dictionary, const dos::TextFile& source,
               std::string_view file_name) {
   if ((source.Opened().st_mode & S_IWUSR) == 0) {
-    dos::Fatal(dos::kAccessDenied,
-               steps::kSaveKeys);  // read-only, as DOS shows it
+    runtime::Fatal(runtime::kAccessDenied,
+                   runtime::steps::kSaveKeys);  // read-only, as DOS shows it
   }
   dos::TextFile target;
   target.Assign(WorkName(file_name));
-  dos::Check(target.CreateNew(), steps::kSaveKeys);
+  runtime::Check(target.CreateNew(), runtime::steps::kSaveKeys);
   for (std::size_t i = 1; i <= dictionary.count; ++i) {
     if (i == 1 || dictionary.keys[i] != dictionary.keys[i - 1]) {
-      dos::Check(target.WriteLine(dictionary.spellings[i].view()),
-                 steps::kSaveKeys);
+      runtime::Check(target.WriteLine(dictionary.spellings[i].view()),
+                     runtime::steps::kSaveKeys);
     }
   }
-  dos::Check(target.Close(source.AsReplaced()), steps::kSaveKeys);
-  dos::PutInPlace(target, source, steps::kSaveKeys, steps::kSaveKeys);
+  runtime::Check(target.Close(source.AsReplaced()), runtime::steps::kSaveKeys);
+  dos::PutInPlace(target, source, runtime::steps::kSaveKeys,
+                  runtime::steps::kSaveKeys);
 }
 
 // Reads the file into dictionary, tidied; source is closed afterwards and still
@@ -96,14 +98,14 @@ void SaveKeys(const Dictionary& dictionary, const dos::TextFile& source,
 LoadResult LoadFrom(Dictionary& dictionary, std::string_view file_name,
                     dos::TextFile& source, int* open_error) {
   source.Assign(file_name);
-  if (const int e = source.Reset(); e != dos::kOk) {
+  if (const int e = source.Reset(); e != runtime::kOk) {
     if (open_error != nullptr) *open_error = e;
     return LoadResult::kNotOpened;
   }
   KeyNumbers numbers;
   KeyList list;
   const bool fits = ReadEntries(source, dictionary.capacity, numbers, list);
-  dos::Check(source.Close(), steps::kReadKeys);
+  runtime::Check(source.Close(), runtime::steps::kReadKeys);
   // A file with more distinct keys than the dictionary holds is refused
   // whole: a cut list written back would lose the user's entries.
   if (!fits) return LoadResult::kTooMany;
@@ -137,14 +139,14 @@ LoadResult LoadFrom(Dictionary& dictionary, std::string_view file_name,
 LoadResult LoadKeysWithoutWriteBack(Dictionary& dictionary,
                                     std::string_view file_name,
                                     int* open_error) {
-  const dos::FatalSubject affected(file_name, dos::Role::kKeys);
+  const runtime::FatalSubject affected(file_name, runtime::Role::kKeys);
   dos::TextFile source;
   return LoadFrom(dictionary, file_name, source, open_error);
 }
 
 LoadResult LoadKeywordFile(Dictionary& dictionary, std::string_view file_name,
                            bool& loaded, Str80* keyword_dir) {
-  const dos::FatalSubject affected(file_name, dos::Role::kKeys);
+  const runtime::FatalSubject affected(file_name, runtime::Role::kKeys);
   // Taken before the file is read, so that another program's write-back is
   // either complete or not begun.
   dos::DirectoryLocks locks;

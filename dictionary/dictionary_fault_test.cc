@@ -23,7 +23,7 @@ enum class WorkFile { kNone, kForeign };
 
 struct Case {
   const char* name;
-  dos::Op op;  // fails at its first call after the open; kOpen: no fault
+  runtime::Op op;  // fails at its first call after the open; kOpen: no fault
   int error;
   WorkFile work;
 };
@@ -31,16 +31,19 @@ struct Case {
 void PrintTo(const Case& f, std::ostream* os) { *os << f.name; }
 
 const Case kCases[] = {
-    {"WorkFileCannotBeCreated", dos::Op::kCreate, dos::kAccessDenied,
+    {"WorkFileCannotBeCreated", runtime::Op::kCreate, runtime::kAccessDenied,
      WorkFile::kNone},
-    {"DiskFull", dos::Op::kWrite, dos::kDiskWrite, WorkFile::kNone},
-    {"AttributesCannotBeGiven", dos::Op::kAttributes, dos::kDiskWrite,
+    {"DiskFull", runtime::Op::kWrite, runtime::kDiskWrite, WorkFile::kNone},
+    {"AttributesCannotBeGiven", runtime::Op::kAttributes, runtime::kDiskWrite,
      WorkFile::kNone},
-    {"EraseFails", dos::Op::kErase, dos::kAccessDenied, WorkFile::kNone},
-    {"RenameFails", dos::Op::kRename, dos::kAccessDenied, WorkFile::kNone},
-    {"ReadOnlyKeywordFile", dos::Op::kOpen, dos::kAccessDenied,
+    {"EraseFails", runtime::Op::kErase, runtime::kAccessDenied,
      WorkFile::kNone},
-    {"WorkFileExists", dos::Op::kOpen, dos::kFileExists, WorkFile::kForeign},
+    {"RenameFails", runtime::Op::kRename, runtime::kAccessDenied,
+     WorkFile::kNone},
+    {"ReadOnlyKeywordFile", runtime::Op::kOpen, runtime::kAccessDenied,
+     WorkFile::kNone},
+    {"WorkFileExists", runtime::Op::kOpen, runtime::kFileExists,
+     WorkFile::kForeign},
 };
 
 class WriteBackFaultDeathTest : public dos::testing::ScratchDir,
@@ -49,16 +52,17 @@ class WriteBackFaultDeathTest : public dos::testing::ScratchDir,
 TEST_P(WriteBackFaultDeathTest, KeepsTheWordsInOneOfTheTwoFiles) {
   const Case& f = GetParam();
   WriteBytes("TP.KEY", kOld);
-  if (f.error == dos::kAccessDenied && f.op == dos::Op::kOpen) {
+  if (f.error == runtime::kAccessDenied && f.op == runtime::Op::kOpen) {
     MakeReadOnly("TP.KEY");
   }
   if (f.work == WorkFile::kForeign) WriteBytes("TP.$$$", "fremd\r\n");
   EXPECT_EXIT(
       {
         bool open_flag = false;
-        dos::SetFaultHook([&](dos::Op op, std::string_view) {
-          open_flag = open_flag || op == dos::Op::kOpen;
-          return open_flag && op == f.op && op != dos::Op::kOpen ? f.error : 0;
+        runtime::SetFaultHook([&](runtime::Op op, std::string_view) {
+          open_flag = open_flag || op == runtime::Op::kOpen;
+          return open_flag && op == f.op && op != runtime::Op::kOpen ? f.error
+                                                                     : 0;
         });
         Dictionary dictionary(800);
         bool loaded = false;
@@ -92,8 +96,8 @@ TEST_F(WriteBackRaceDeathTest, AKeywordFileSavedAnewMeanwhileStays) {
   WriteBytes("TP.KEY", kOld);
   EXPECT_EXIT(
       {
-        dos::SetFaultHook([this](dos::Op op, std::string_view) {
-          if (op == dos::Op::kCreate) {
+        runtime::SetFaultHook([this](runtime::Op op, std::string_view) {
+          if (op == runtime::Op::kCreate) {
             WriteBytes("TP.NEU", "neu\r\n");
             std::rename(Path("TP.NEU").c_str(), Path("TP.KEY").c_str());
           }
@@ -104,7 +108,7 @@ TEST_F(WriteBackRaceDeathTest, AKeywordFileSavedAnewMeanwhileStays) {
         LoadKeywordFile(dictionary, "TP.KEY", loaded);
         std::exit(0);
       },
-      ::testing::ExitedWithCode(dos::kSharingViolation),
+      ::testing::ExitedWithCode(runtime::kSharingViolation),
       "Runtime error 32 at Save_Keys\\.");
   EXPECT_EQ(ReadBytes("TP.KEY"), "neu\r\n");
   EXPECT_FALSE(Exists("TP.$$$"));
@@ -123,7 +127,7 @@ TEST_F(WriteBackRaceDeathTest, ALockedDirectoryIsLeftAlone) {
         LoadKeywordFile(dictionary, "TP.KEY", loaded);
         std::exit(0);
       },
-      ::testing::ExitedWithCode(dos::kLockViolation),
+      ::testing::ExitedWithCode(runtime::kLockViolation),
       "Runtime error 33 at Lock\\.");
   ::close(fd);
   EXPECT_EQ(ReadBytes("TP.KEY"), kOld);

@@ -132,14 +132,15 @@ TEST_F(LoadKeywordFileTest, TooManyKeysAreRefusedBeforeTheRestIsRead) {
   file += std::string(64 << 10, 'x');
   WriteBytes("TP.KEY", file);
   int reads = 0;
-  dos::SetFaultHook([&reads](dos::Op op, std::string_view) {
-    return op == dos::Op::kRead && ++reads > 1 ? dos::kDiskRead : dos::kOk;
+  runtime::SetFaultHook([&reads](runtime::Op op, std::string_view) {
+    return op == runtime::Op::kRead && ++reads > 1 ? runtime::kDiskRead
+                                                   : runtime::kOk;
   });
   Dictionary dictionary(3);
   bool loaded = false;
   EXPECT_EQ(LoadKeywordFile(dictionary, "TP.KEY", loaded),
             LoadResult::kTooMany);
-  dos::SetFaultHook(nullptr);
+  runtime::SetFaultHook(nullptr);
   EXPECT_EQ(reads, 1);
   EXPECT_EQ(ReadBytes("TP.KEY"), file);
 }
@@ -153,22 +154,22 @@ TEST_F(LoadKeywordFileTest, FailuresAfterTheOpenAreFatal) {
         bool loaded = false;
         LoadKeywordFile(dictionary, "TP.KEY", loaded);
       },
-      ::testing::ExitedWithCode(dos::kAccessDenied), "Runtime error 5 ");
+      ::testing::ExitedWithCode(runtime::kAccessDenied), "Runtime error 5 ");
   EXPECT_EQ(ReadBytes("TP.KEY"), "b\r\na\r\n");
 
   WriteBytes("W.KEY", "b\r\na\r\n");
   struct Case {
-    dos::Op op;
+    runtime::Op op;
     int error;
   };
-  for (const Case f : {Case{dos::Op::kRead, dos::kDiskRead},
-                       Case{dos::Op::kCreate, dos::kAccessDenied},
-                       Case{dos::Op::kWrite, dos::kDiskWrite},
-                       Case{dos::Op::kClose, dos::kFileNotOpen}}) {
+  for (const Case f : {Case{runtime::Op::kRead, runtime::kDiskRead},
+                       Case{runtime::Op::kCreate, runtime::kAccessDenied},
+                       Case{runtime::Op::kWrite, runtime::kDiskWrite},
+                       Case{runtime::Op::kClose, runtime::kFileNotOpen}}) {
     EXPECT_EXIT(
         {
-          dos::SetFaultHook([f](dos::Op op, std::string_view) {
-            return op == f.op ? f.error : dos::kOk;
+          runtime::SetFaultHook([f](runtime::Op op, std::string_view) {
+            return op == f.op ? f.error : runtime::kOk;
           });
           Dictionary dictionary(800);
           bool loaded = false;

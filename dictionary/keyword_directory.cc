@@ -30,7 +30,7 @@ std::string CurrentDirectoryOf(char drive) {
   if (!StartsWithDrive(here)) return drive_only;
   if (dos::path::DriveOf(here) == dos::path::DriveOf(drive_only)) return here;
   std::string there;
-  if (dos::ShownDirectory(drive_only, there) != dos::kOk) return drive_only;
+  if (dos::ShownDirectory(drive_only, there) != runtime::kOk) return drive_only;
   return there;
 }
 
@@ -61,7 +61,7 @@ Str80 KeywordDirectory(std::string_view file_name) {
     // the system would show it from inside.
     const std::string_view directory = part.size() == 1 ? part : without_last;
     std::string shown;
-    if (dos::ShownDirectory(directory, shown) == dos::kOk) {
+    if (dos::ShownDirectory(directory, shown) == runtime::kOk) {
       return Str80(dos::path::WithoutClosingSeparator(shown));
     }
     if (!StartsWithDrive(current)) return Str80(std::string(directory));

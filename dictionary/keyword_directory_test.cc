@@ -21,16 +21,16 @@ class KeywordDirectoryTest : public dos::testing::ScratchDir {
     MakeDir("a/SUB");
     MapDrive('C', "c");
     MapDrive('A', "a");
-    ASSERT_EQ(dos::ChDir("A:\\SUB"), dos::kOk);
-    ASSERT_EQ(dos::ChDir("C:\\TP\\PROGRAMM"), dos::kOk);
+    ASSERT_EQ(dos::ChDir("A:\\SUB"), runtime::kOk);
+    ASSERT_EQ(dos::ChDir("C:\\TP\\PROGRAMM"), runtime::kOk);
   }
 
   // The current directory of drive A, seen without changing anything.
   std::string DirectoryOfA() {
     const std::string before = dos::GetDir();
-    EXPECT_EQ(dos::ChDir("A:"), dos::kOk);
+    EXPECT_EQ(dos::ChDir("A:"), runtime::kOk);
     const std::string a = dos::GetDir();
-    EXPECT_EQ(dos::ChDir(before), dos::kOk);
+    EXPECT_EQ(dos::ChDir(before), runtime::kOk);
     return a;
   }
 };
@@ -55,20 +55,20 @@ TEST_F(KeywordDirectoryTest, IsAFullPathWithoutTrailingBackslash) {
   };
   // Worked out without making any directory current, so that threads may
   // ask: every change of directory would fail.
-  dos::SetFaultHook([](dos::Op op, std::string_view) {
-    return op == dos::Op::kChDir ? dos::kPathNotFound : dos::kOk;
+  runtime::SetFaultHook([](runtime::Op op, std::string_view) {
+    return op == runtime::Op::kChDir ? runtime::kPathNotFound : runtime::kOk;
   });
   for (const Case& f : cases) {
     EXPECT_EQ(KeywordDirectory(f.name).str(), f.directory) << f.name;
     EXPECT_EQ(dos::GetDir(), "C:\\TP\\PROGRAMM") << f.name;
   }
-  dos::SetFaultHook(nullptr);
+  runtime::SetFaultHook(nullptr);
   EXPECT_EQ(DirectoryOfA(), "A:\\SUB");
 }
 
 TEST_F(KeywordDirectoryTest, ARootGivesTheDriveAlone) {
-  ASSERT_EQ(dos::ChDir("A:\\"), dos::kOk);
-  ASSERT_EQ(dos::ChDir("C:\\"), dos::kOk);
+  ASSERT_EQ(dos::ChDir("A:\\"), runtime::kOk);
+  ASSERT_EQ(dos::ChDir("C:\\"), runtime::kOk);
   EXPECT_EQ(KeywordDirectory("tp.key").str(), "C:");
   EXPECT_EQ(KeywordDirectory("A:X.KEY").str(), "A:");
   EXPECT_EQ(KeywordDirectory("SUB\\X.KEY").str(), "C:\\SUB");

@@ -15,6 +15,10 @@
 
 namespace dos {
 
+using runtime::Fatal;
+using runtime::kLockViolation;
+using runtime::kOk;
+
 namespace {
 
 struct Held {
@@ -67,7 +71,7 @@ void DirectoryLocks::Add(const std::string& host_dir) {
     ::close(fd);
     ++h->count;
   } else {
-    if (!Lock(fd)) Fatal(kLockViolation, steps::kLock);
+    if (!Lock(fd)) Fatal(kLockViolation, runtime::steps::kLock);
     HeldLocks().push_back({st.st_dev, st.st_ino, fd, 1});
   }
   held_.emplace_back(st.st_dev, st.st_ino);

@@ -16,6 +16,11 @@
 
 namespace dos {
 
+using runtime::FromErrno;
+using runtime::kNoMoreFiles;
+using runtime::kOk;
+using runtime::kPathNotFound;
+
 namespace {
 
 struct PatternParts {

@@ -8,6 +8,11 @@
 #include "runtime/errors.h"
 
 namespace dos {
+
+using runtime::kInvalidDrive;
+using runtime::kNoMoreFiles;
+using runtime::kOk;
+using runtime::kPathNotFound;
 namespace {
 
 struct MatchCase {

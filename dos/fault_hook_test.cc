@@ -11,6 +11,11 @@
 #include "runtime/errors.h"
 
 namespace dos {
+
+using runtime::kDiskWrite;
+using runtime::kOk;
+using runtime::Op;
+using runtime::SetFaultHook;
 namespace {
 
 class FaultHookTest : public testing::ScratchDir {

@@ -11,6 +11,13 @@
 
 namespace dos {
 
+using runtime::AskFaultHook;
+using runtime::FromErrno;
+using runtime::kDiskWrite;
+using runtime::kOk;
+using runtime::kPathNotFound;
+using runtime::Op;
+
 int FlushFileSystem(const std::string& host_dir) {
   if (const int f = AskFaultHook(Op::kSync, host_dir); f != kOk) return f;
   const int fd =

@@ -14,6 +14,8 @@
 #include "dos/scratch_dir_test_util.h"
 
 namespace dos {
+
+using runtime::kOk;
 namespace {
 
 class NameListTest : public testing::ScratchDir {};

@@ -24,6 +24,13 @@
 
 namespace dos {
 
+using runtime::AskFaultHook;
+using runtime::FromErrno;
+using runtime::kInvalidDrive;
+using runtime::kOk;
+using runtime::kPathNotFound;
+using runtime::Op;
+
 namespace {
 
 constexpr int kDriveCount = 26;

@@ -9,6 +9,10 @@
 #include "runtime/errors.h"
 
 namespace dos {
+
+using runtime::kInvalidDrive;
+using runtime::kOk;
+using runtime::kPathNotFound;
 namespace {
 
 class PathTest : public testing::ScratchDir {};

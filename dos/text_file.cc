@@ -18,6 +18,19 @@
 
 namespace dos {
 
+using runtime::AskFaultHook;
+using runtime::FromErrno;
+using runtime::kAccessDenied;
+using runtime::kDiskRead;
+using runtime::kDiskWrite;
+using runtime::kFileNotAssigned;
+using runtime::kFileNotFound;
+using runtime::kFileNotOpen;
+using runtime::kFileNotOpenForInput;
+using runtime::kFileNotOpenForOutput;
+using runtime::kOk;
+using runtime::Op;
+
 namespace {
 
 constexpr char kCtrlZ = '\x1A';
@@ -151,7 +164,7 @@ int TextFile::CreateNew(unsigned mode) {
   if (const int e = Prepare(Op::kCreate, path); e != kOk) return e;
   // A signal that ends the program at once must find the new file tracked,
   // so that it is removed, not left to stop the next run.
-  const signals::HoldSignals until_tracked;
+  const runtime::signals::HoldSignals until_tracked;
   const int fd = ::open(path.c_str(),
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                         mode & 07777);

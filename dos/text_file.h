@@ -134,7 +134,7 @@ class TextFile {
   void CloseQuietly();  // best effort, without the fault hook
   int CloseTaking(const ReplacedFile* replaced);
   // What every open does first: closes, asks the fault hook, finds the path.
-  int Prepare(Op op, std::string& path);
+  int Prepare(runtime::Op op, std::string& path);
   void Opened(int fd, std::string path, bool writing, const struct stat& st);
 
   std::string name_;

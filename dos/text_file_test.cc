@@ -16,6 +16,17 @@
 #include "runtime/errors.h"
 
 namespace dos {
+
+using runtime::kAccessDenied;
+using runtime::kDiskWrite;
+using runtime::kFileExists;
+using runtime::kFileNotAssigned;
+using runtime::kFileNotFound;
+using runtime::kFileNotOpen;
+using runtime::kFileNotOpenForInput;
+using runtime::kFileNotOpenForOutput;
+using runtime::kOk;
+using runtime::kPathNotFound;
 namespace {
 
 using Lines = std::vector<std::string>;

@@ -20,6 +20,17 @@
 
 namespace dos {
 
+using runtime::AskFaultHook;
+using runtime::Check;
+using runtime::Fatal;
+using runtime::FromErrno;
+using runtime::kAccessDenied;
+using runtime::kDiskWrite;
+using runtime::kOk;
+using runtime::kSharingViolation;
+using runtime::Op;
+using runtime::SetFatalCleanup;
+
 namespace {
 
 // The work files created in this run and not yet put in place.  A fixed
@@ -230,7 +241,7 @@ int TakeOwnerModeAndAttributes(int fd, const struct stat& created,
 
 void TrackWorkFile(const std::string& host_path, const struct stat& st) {
   SetFatalCleanup(RemoveUnfinishedWorkFiles);
-  signals::SetAbruptEndCleanup(RemoveUnfinishedWorkFiles);
+  runtime::signals::SetAbruptEndCleanup(RemoveUnfinishedWorkFiles);
   Forget(host_path);
   if (host_path.size() >= PATH_MAX) return;
   for (Unfinished& f : unfinished_files) {
@@ -248,7 +259,7 @@ void PutInPlace(const TextFile& work, const TextFile& original,
                 std::string_view check_step, std::string_view rename_step) {
   // A second signal must not end the program between the checks and the
   // rename they allow.
-  const signals::HoldSignals together;
+  const runtime::signals::HoldSignals together;
   Check(AskFaultHook(Op::kErase, original.Name()), check_step);
   Check(AskFaultHook(Op::kRename, work.Name()), rename_step);
   const std::string& name = original.HostPath();

@@ -13,12 +13,12 @@ PassResult TryPass(dos::TextFile& source, dos::TextFile& target,
   PassResult result;
   for (;;) {
     result.line_count = z.line_count;
-    int err = dos::kOk;
+    int err = runtime::kOk;
     const bool at_end = source.Eof(err);
-    if (err == dos::kOk && !at_end) err = source.ReadLine(z.line);
-    if (err != dos::kOk) {
+    if (err == runtime::kOk && !at_end) err = source.ReadLine(z.line);
+    if (err != runtime::kOk) {
       result.error = err;
-      result.step = steps::kProcessFile;
+      result.step = runtime::steps::kProcessFile;
       return result;
     }
     if (at_end) break;
@@ -28,9 +28,9 @@ PassResult TryPass(dos::TextFile& source, dos::TextFile& target,
       target.UseLfLineEnds();
     }
     TransformLine(z);
-    if (const int e = target.WriteLine(z.line); e != dos::kOk) {
+    if (const int e = target.WriteLine(z.line); e != runtime::kOk) {
       result.error = e;
-      result.step = steps::kTranslateLine;
+      result.step = runtime::steps::kTranslateLine;
       return result;
     }
     if (z.line == "END.") break;
@@ -47,7 +47,7 @@ PassResult TryPass(dos::TextFile& source, dos::TextFile& target,
 long long RunPass(dos::TextFile& source, dos::TextFile& target,
                   const Settings& settings, const KeyIndex& key_index) {
   const PassResult result = TryPass(source, target, settings, key_index);
-  dos::Check(result.error, result.step);
+  runtime::Check(result.error, result.step);
   return result.line_count;
 }
 

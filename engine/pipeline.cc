@@ -76,5 +76,5 @@ void TransformLine(LineState& z) {
 
 void TranslateLine(LineState& z, dos::TextFile& target) {
   TransformLine(z);
-  dos::Check(target.WriteLine(z.line), steps::kTranslateLine);
+  runtime::Check(target.WriteLine(z.line), runtime::steps::kTranslateLine);
 }

@@ -68,14 +68,16 @@ class FilePair {
   FilePair(const char* source, const char* target) {
     source_.Assign(source);
     target_.Assign(target);
-    ExpectCase(source_.Reset() == dos::kOk && target_.Rewrite() == dos::kOk,
-               "files of the run not opened");
+    ExpectCase(
+        source_.Reset() == runtime::kOk && target_.Rewrite() == runtime::kOk,
+        "files of the run not opened");
   }
   dos::TextFile& source() { return source_; }
   dos::TextFile& target() { return target_; }
   void Close() {
-    ExpectCase(source_.Close() == dos::kOk && target_.Close() == dos::kOk,
-               "files of the run not closed");
+    ExpectCase(
+        source_.Close() == runtime::kOk && target_.Close() == runtime::kOk,
+        "files of the run not closed");
   }
 
  private:

@@ -84,8 +84,9 @@ long long PassOverFile(const Settings& settings, const Dictionary& dictionary) {
   fuzz_files::FilePair files("SOURCE.PAS", "TEMP.PAS");
   const long long read_count =
       RunPass(files.source(), files.target(), settings, dictionary);
-  fuzz_files::ExpectCase(files.source().CopyRestTo(files.target()) == dos::kOk,
-                         "rest not copied");
+  fuzz_files::ExpectCase(
+      files.source().CopyRestTo(files.target()) == runtime::kOk,
+      "rest not copied");
   files.Close();
   return read_count;
 }

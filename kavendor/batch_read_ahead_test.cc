@@ -126,7 +126,7 @@ TEST(BatchReadAheadTest, GivesWhatOneFileAfterAnotherGives) {
 
 // Fails the nth operation op on path, or changes the disk first.
 struct Fault {
-  dos::Op op;
+  runtime::Op op;
   const char* path;
   int nth;
   int error;
@@ -149,48 +149,48 @@ void PrintTo(const FailureCase& f, std::ostream* os) { *os << f.name; }
 
 class BatchReadAheadDeathTest : public ::testing::TestWithParam<FailureCase> {
  protected:
-  ~BatchReadAheadDeathTest() override { dos::SetFaultHook(nullptr); }
+  ~BatchReadAheadDeathTest() override { runtime::SetFaultHook(nullptr); }
   TestDir dir;
 };
 
 const FailureCase kFailures[] = {
     // Met by a worker.
     {"OpenFails",
-     {dos::Op::kOpen, "B.PAS", 1, dos::kAccessDenied, nullptr},
+     {runtime::Op::kOpen, "B.PAS", 1, runtime::kAccessDenied, nullptr},
      nullptr,
-     dos::kAccessDenied,
+     runtime::kAccessDenied,
      "Runtime error [0-9]+ at Open\\.",
      kOld},
     {"ReadFailsDuringThePass",
-     {dos::Op::kRead, "B.PAS", 2, dos::kDiskRead, nullptr},
+     {runtime::Op::kRead, "B.PAS", 2, runtime::kDiskRead, nullptr},
      nullptr,
-     dos::kDiskRead,
+     runtime::kDiskRead,
      "Runtime error [0-9]+ at Processfile\\.",
      kOld},
     {"InputCloseFails",
-     {dos::Op::kClose, "B.PAS", 1, dos::kDiskRead, nullptr},
+     {runtime::Op::kClose, "B.PAS", 1, runtime::kDiskRead, nullptr},
      nullptr,
-     dos::kDiskRead,
+     runtime::kDiskRead,
      "Runtime error [0-9]+ at Close\\.",
      kOld},
     // Met by the committing thread.
     {"ReadOnlyInput",
-     {dos::Op::kOpen, "", 0, 0, nullptr},
+     {runtime::Op::kOpen, "", 0, 0, nullptr},
      [](const TestDir& d) { d.Chmod("B.PAS", 0444); },
-     dos::kAccessDenied,
+     runtime::kAccessDenied,
      "Runtime error [0-9]+ at Erase\\.",
      kOld},
     {"InputChangedAfterItWasRead",
-     {dos::Op::kErase, "B.PAS", 1, 0,
+     {runtime::Op::kErase, "B.PAS", 1, 0,
       [](const TestDir& d) { d.Put("B.PAS", kForeign); }},
      nullptr,
-     dos::kSharingViolation,
+     runtime::kSharingViolation,
      "Runtime error [0-9]+ at Rename\\.",
      kForeign},
     {"DiskFullWhileCommitting",
-     {dos::Op::kWrite, "TEMP.PAS", 3, dos::kDiskWrite, nullptr},
+     {runtime::Op::kWrite, "TEMP.PAS", 3, runtime::kDiskWrite, nullptr},
      nullptr,
-     dos::kDiskWrite,
+     runtime::kDiskWrite,
      "Runtime error [0-9]+ at Zeile_Uebersetzen\\.",
      kOld},
 };
@@ -211,9 +211,9 @@ TEST_P(BatchReadAheadDeathTest, EndsAtTheFailingFile) {
   settings.indent = false;
   EXPECT_EXIT(
       {
-        dos::ReportOutOfMemory();
+        runtime::ReportOutOfMemory();
         int counted = 0;
-        dos::SetFaultHook([&](dos::Op op, std::string_view path) {
+        runtime::SetFaultHook([&](runtime::Op op, std::string_view path) {
           if (op != f.fault.op || path != f.fault.path) return 0;
           if (++counted != f.fault.nth) return 0;
           if (f.fault.change) f.fault.change(dir);
@@ -247,9 +247,9 @@ TEST(BatchReadAheadTest, AFileLargerThanHalfTheBudgetIsReadAtItsTurn) {
   dir.Put("C.PAS", "third := 1;\n");
   int creates = 0;
   int creates_before_b_is_read = -1;
-  dos::SetFaultHook([&](dos::Op op, std::string_view path) {
-    if (op == dos::Op::kCreate && path == "TEMP.PAS") ++creates;
-    if (op == dos::Op::kRead && path == "B.PAS" &&
+  runtime::SetFaultHook([&](runtime::Op op, std::string_view path) {
+    if (op == runtime::Op::kCreate && path == "TEMP.PAS") ++creates;
+    if (op == runtime::Op::kRead && path == "B.PAS" &&
         creates_before_b_is_read < 0) {
       creates_before_b_is_read = creates;
     }
@@ -259,7 +259,7 @@ TEST(BatchReadAheadTest, AFileLargerThanHalfTheBudgetIsReadAtItsTurn) {
   settings.case_mode = CaseMode::kUpper;
   settings.indent = false;
   RunBatch(settings, Dictionary{800}, BatchOptions{3, 64 << 10, false});
-  dos::SetFaultHook(nullptr);
+  runtime::SetFaultHook(nullptr);
   EXPECT_EQ(creates_before_b_is_read, 2);
   EXPECT_EQ(dir.Get("A.INC"), "FIRST := 1;\n");
   EXPECT_EQ(dir.Get("B.PAS"), Lines("SECOND := 1;\n", 3000));
@@ -306,9 +306,10 @@ TEST(BatchReadAheadSignalDeathTest, ABreakEndsTheRunBetweenTwoFiles) {
   settings.indent = false;
   EXPECT_EXIT(
       {
-        signals::Install();
-        dos::SetFaultHook([](dos::Op op, std::string_view path) {
-          if (op == dos::Op::kRename && path == "TEMP.PAS") ::raise(SIGTERM);
+        runtime::signals::Install();
+        runtime::SetFaultHook([](runtime::Op op, std::string_view path) {
+          if (op == runtime::Op::kRename && path == "TEMP.PAS")
+            ::raise(SIGTERM);
           return 0;
         });
         RunBatch(settings, Dictionary{800}, BatchOptions{3, 1 << 20, true});
@@ -335,13 +336,13 @@ TEST(BatchReadAheadDeathTest, MemoryRunningOutOnAWorkerLeavesTheFile) {
   settings.indent = false;
   EXPECT_EXIT(
       {
-        dos::ReportOutOfMemory();
+        runtime::ReportOutOfMemory();
         // What operator new does when an allocation fails: it calls the
         // handler the program installed.  Only the first read of B.PAS,
         // which a worker makes, fails so.
         int reads = 0;
-        dos::SetFaultHook([&](dos::Op op, std::string_view path) {
-          if (op == dos::Op::kRead && path == "B.PAS" && ++reads == 1) {
+        runtime::SetFaultHook([&](runtime::Op op, std::string_view path) {
+          if (op == runtime::Op::kRead && path == "B.PAS" && ++reads == 1) {
             std::get_new_handler()();
           }
           return 0;
@@ -392,15 +393,15 @@ TEST(BatchReadAheadDeathTest, WorkersStopBeforeAnythingIsDestroyed) {
     int error;  // 0: a break
     int status;
   };
-  for (const Ending& end : {Ending{"fatal error", dos::kDiskWrite, 101},
+  for (const Ending& end : {Ending{"fatal error", runtime::kDiskWrite, 101},
                             Ending{"break", 0, 128 + SIGTERM}}) {
     SCOPED_TRACE(end.name);
     EXPECT_EXIT(
         {
-          signals::Install();
+          runtime::signals::Install();
           int renames = 0;
-          dos::SetFaultHook([&](dos::Op op, std::string_view path) {
-            if (op != dos::Op::kRename || path != "TEMP.PAS") return 0;
+          runtime::SetFaultHook([&](runtime::Op op, std::string_view path) {
+            if (op != runtime::Op::kRename || path != "TEMP.PAS") return 0;
             if (++renames != 3) return 0;
             FailAtExitIfOtherThreadsRun();
             if (end.error == 0) ::raise(SIGTERM);

@@ -26,7 +26,7 @@ namespace {
 void CollectNames(const char* extension, std::vector<std::string>& names,
                   std::vector<std::uint64_t>* sizes) {
   dos::SearchRec rec;
-  for (int err = dos::FindFirst(extension, 0, rec); err == dos::kOk;
+  for (int err = dos::FindFirst(extension, 0, rec); err == runtime::kOk;
        err = dos::FindNext(rec)) {
     if (IsWorkFileName(rec.name)) continue;
     names.push_back(rec.name);
@@ -50,7 +50,7 @@ void ShowName(const std::string& file_name) {
 void Open(const std::string& file_name, dos::TextFile& source,
           dos::TextFile& target, const dos::DirectoryListing* listing) {
   source.Assign(file_name, listing);
-  dos::Check(source.Reset(), steps::kOpen);
+  runtime::Check(source.Reset(), runtime::steps::kOpen);
   ShowName(file_name);
   CreateWorkFile(target, listing);
 }
@@ -60,37 +60,40 @@ void Open(const std::string& file_name, dos::TextFile& source,
 // would have met it, and the screen shows the same.
 void CommitPrefetched(const std::string& file_name, PrefetchedFile& file,
                       const dos::DirectoryListing* listing) {
-  if (file.open_error != dos::kOk) dos::Fatal(file.open_error, steps::kOpen);
+  if (file.open_error != runtime::kOk)
+    runtime::Fatal(file.open_error, runtime::steps::kOpen);
   ShowName(file_name);
   dos::TextFile target;
   CreateWorkFile(target, listing);
-  if (file.pass_error != dos::kOk) {
-    dos::Fatal(file.pass_error, steps::kProcessFile);
+  if (file.pass_error != runtime::kOk) {
+    runtime::Fatal(file.pass_error, runtime::steps::kProcessFile);
   }
-  dos::Check(target.Write(file.lines), steps::kTranslateLine);
+  runtime::Check(target.Write(file.lines), runtime::steps::kTranslateLine);
   WriteLineCount(file.line_count);
-  if (file.rest_error != dos::kOk) {
-    dos::Fatal(file.rest_error, steps::kProcessFile);
+  if (file.rest_error != runtime::kOk) {
+    runtime::Fatal(file.rest_error, runtime::steps::kProcessFile);
   }
-  dos::Check(target.Write(file.rest), steps::kProcessFile);
-  if (file.close_error != dos::kOk) dos::Fatal(file.close_error, steps::kClose);
-  dos::Check(target.Close({file.source->Opened(), file.source->HostPath(),
-                            file.kept_open, file.without_attributes}),
-             steps::kClose);
-  dos::PutInPlace(target, *file.source, steps::kErase, steps::kRename);
+  runtime::Check(target.Write(file.rest), runtime::steps::kProcessFile);
+  if (file.close_error != runtime::kOk)
+    runtime::Fatal(file.close_error, runtime::steps::kClose);
+  runtime::Check(target.Close({file.source->Opened(), file.source->HostPath(),
+                               file.kept_open, file.without_attributes}),
+                 runtime::steps::kClose);
+  dos::PutInPlace(target, *file.source, runtime::steps::kErase,
+                  runtime::steps::kRename);
 }
 
 // The files rewritten are on the disk before the menu comes back or the
 // program ends at a break.
 void FlushToDisk() {
-  const dos::FatalSubject affected("", dos::Role::kFlush);
-  dos::Check(dos::FlushFileSystem("."), steps::kClose);
+  const runtime::FatalSubject affected("", runtime::Role::kFlush);
+  runtime::Check(dos::FlushFileSystem("."), runtime::steps::kClose);
 }
 
 // Between two files: what is written reaches the disk before a break ends
 // the program.
 void BetweenFiles(bool written) {
-  if (written && signals::PendingBreak() != 0) FlushToDisk();
+  if (written && runtime::signals::PendingBreak() != 0) FlushToDisk();
   console::HonourBreak();
 }
 
@@ -101,7 +104,7 @@ void RewriteEach(const std::vector<std::string>& names,
   bool written = false;
   for (const std::string& name : names) {
     BetweenFiles(written);
-    const dos::FatalSubject affected(name, dos::Role::kRewrite);
+    const runtime::FatalSubject affected(name, runtime::Role::kRewrite);
     RewriteFile(name, settings, key_index, &listing);
     written = true;
   }
@@ -128,7 +131,7 @@ void RewriteReadAhead(const std::vector<std::string>& names,
   bool written = false;
   for (std::size_t i = 0; i < names.size(); ++i) {
     BetweenFiles(written);
-    const dos::FatalSubject affected(names[i], dos::Role::kRewrite);
+    const runtime::FatalSubject affected(names[i], runtime::Role::kRewrite);
     PrefetchedFile file = prefetcher.Take(i);
     if (file.streamed) {
       RewriteFile(names[i], settings, key_index, &listing);
@@ -174,7 +177,7 @@ long long RewriteFile(const std::string& file_name, const Settings& settings,
 
 BatchOptions DefaultBatchOptions() {
   // A test's fault hook counts the operations of one file after another.
-  if (dos::FaultHookInstalled()) return BatchOptions{};
+  if (runtime::FaultHookInstalled()) return BatchOptions{};
   return BatchOptions{DefaultWorkers(), kDefaultBudget, FreesBlocksSlowly(".")};
 }
 

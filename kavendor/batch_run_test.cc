@@ -27,7 +27,7 @@ Settings Unchanged() {
 
 class BatchRunTest : public ::testing::Test {
  protected:
-  void TearDown() override { dos::SetFaultHook(nullptr); }
+  void TearDown() override { runtime::SetFaultHook(nullptr); }
   TestDir dir;
   Settings settings = Unchanged();
   Dictionary dictionary{800};
@@ -164,8 +164,8 @@ TEST_F(BatchRunTest, KeepsOwnerGroupAndSetIdBitsOfAnotherUsersFile) {
 TEST_F(BatchRunTest, TheInputHoldsItsOldTextUntilTheNewOneReplacesIt) {
   dir.Put("A.PAS", "a\r");
   std::string seen = "(never asked)";
-  dos::SetFaultHook([&](dos::Op op, std::string_view) {
-    if (op == dos::Op::kRename) seen = dir.Get("A.PAS");
+  runtime::SetFaultHook([&](runtime::Op op, std::string_view) {
+    if (op == runtime::Op::kRename) seen = dir.Get("A.PAS");
     return 0;
   });
   RunBatch(settings, dictionary);
@@ -217,8 +217,8 @@ TEST_F(BatchRunTest, NamesDifferingOnlyInLetterCase) {
 // that rewrote nothing flushes nothing.
 TEST_F(BatchRunTest, ARunEndsWithOneFlushOfTheFileSystem) {
   int flushes = 0;
-  dos::SetFaultHook([&](dos::Op op, std::string_view) {
-    flushes += op == dos::Op::kSync;
+  runtime::SetFaultHook([&](runtime::Op op, std::string_view) {
+    flushes += op == runtime::Op::kSync;
     return 0;
   });
   RunBatch(settings, dictionary);
@@ -268,8 +268,10 @@ TEST_F(BatchRunDeathTest, DiskFullLeavesTheInputUnchanged) {
   EXPECT_EXIT(
       {
         int flushes = 0;
-        dos::SetFaultHook([&](dos::Op op, std::string_view) {
-          return op == dos::Op::kWrite && ++flushes > 2 ? dos::kDiskWrite : 0;
+        runtime::SetFaultHook([&](runtime::Op op, std::string_view) {
+          return op == runtime::Op::kWrite && ++flushes > 2
+                     ? runtime::kDiskWrite
+                     : 0;
         });
         RunBatch(settings, dictionary);
       },
@@ -281,8 +283,8 @@ TEST_F(BatchRunDeathTest, FailedRenameLeavesTheInputAsItWas) {
   dir.Put("A.PAS", "a\r");
   EXPECT_EXIT(
       {
-        dos::SetFaultHook([](dos::Op op, std::string_view) {
-          return op == dos::Op::kRename ? dos::kAccessDenied : 0;
+        runtime::SetFaultHook([](runtime::Op op, std::string_view) {
+          return op == runtime::Op::kRename ? runtime::kAccessDenied : 0;
         });
         RunBatch(settings, dictionary);
       },
@@ -319,8 +321,8 @@ TEST_F(BatchRunDeathTest, AFailedFlushIsReported) {
   dir.Put("A.PAS", "a\r");
   EXPECT_EXIT(
       {
-        dos::SetFaultHook([](dos::Op op, std::string_view) {
-          return op == dos::Op::kSync ? dos::kDiskWrite : 0;
+        runtime::SetFaultHook([](runtime::Op op, std::string_view) {
+          return op == runtime::Op::kSync ? runtime::kDiskWrite : 0;
         });
         RunBatch(settings, dictionary);
       },

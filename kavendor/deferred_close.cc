@@ -54,7 +54,7 @@ bool DiscardsFreedBlocks(std::istream& mounts, const std::string& device) {
 
 DeferredClose::DeferredClose(std::size_t max_pending)
     : max_pending_(std::max<std::size_t>(max_pending, 1)) {
-  const signals::BlockForNewThreads blocked;
+  const runtime::signals::BlockForNewThreads blocked;
   try {
     thread_ = std::thread([this] { Run(); });
   } catch (const std::system_error&) {

@@ -51,18 +51,18 @@ Settings SettingsOf(const FormatterOptions& o) {
 // not be.
 bool LoadOrFail(Dictionary& dictionary, const std::string& file,
                 bool must_open) {
-  const dos::FatalSubject subject(file, dos::Role::kKeys);
-  int open_error = dos::kOk;
+  const runtime::FatalSubject subject(file, runtime::Role::kKeys);
+  int open_error = runtime::kOk;
   switch (LoadKeysWithoutWriteBack(dictionary, file, &open_error)) {
     case LoadResult::kRead:
       return true;
     case LoadResult::kNotOpened:
-      if (must_open) dos::Fatal(open_error, steps::kReadKeys);
+      if (must_open) runtime::Fatal(open_error, runtime::steps::kReadKeys);
       return false;
     case LoadResult::kTooMany:
       // A dictionary without the user's words would give another text
       // than the menu, which refuses such a file.
-      dos::Fatal(dos::kNotEnoughMemory, steps::kReadKeys);
+      runtime::Fatal(runtime::kNotEnoughMemory, runtime::steps::kReadKeys);
   }
   return false;
 }
@@ -83,28 +83,29 @@ void OpenSource(dos::TextFile& in, const std::string& name) {
     return;
   }
   in.Assign(name);
-  dos::Check(in.Reset(), steps::kOpen);
+  runtime::Check(in.Reset(), runtime::steps::kOpen);
 }
 
 // The pass and the text behind it, as the menu's run writes them.
 void FormatText(dos::TextFile& in, dos::TextFile& out, const Settings& e,
                 const KeyIndex& key_index) {
   RunPass(in, out, e, key_index);
-  dos::Check(in.CopyRestTo(out), steps::kProcessFile);
-  dos::Check(in.Close(), steps::kClose);
-  dos::Check(out.Close(), steps::kTranslateLine);
+  runtime::Check(in.CopyRestTo(out), runtime::steps::kProcessFile);
+  runtime::Check(in.Close(), runtime::steps::kClose);
+  runtime::Check(out.Close(), runtime::steps::kTranslateLine);
 }
 
 void ToStdout(const std::string& name, const Settings& e,
               const KeyIndex& key_index) {
-  const dos::FatalSubject subject(
-      name == kStandardInput ? "standard input" : name, dos::Role::kReadOnly);
+  const runtime::FatalSubject subject(
+      name == kStandardInput ? "standard input" : name,
+      runtime::Role::kReadOnly);
   dos::TextFile in;
   dos::TextFile out;
   OpenSource(in, name);
   // The new text would go to /dev/null and the program end as if done.
-  if (dos::ClosedAtStart(STDOUT_FILENO)) {
-    dos::Fatal(dos::kDiskWrite, steps::kTranslateLine);
+  if (runtime::ClosedAtStart(STDOUT_FILENO)) {
+    runtime::Fatal(runtime::kDiskWrite, runtime::steps::kTranslateLine);
   }
   out.AssignDescriptor(STDOUT_FILENO, true, "standard output");
   FormatText(in, out, e, key_index);
@@ -150,7 +151,7 @@ class Comparison {
 
  private:
   [[noreturn]] static void Fail() {
-    dos::Fatal(dos::kDiskRead, steps::kProcessFile);
+    runtime::Fatal(runtime::kDiskRead, runtime::steps::kProcessFile);
   }
 
   // Reads up to n bytes of the file into the buffer; 0 at its end.
@@ -169,7 +170,7 @@ class Comparison {
 
 bool WouldChange(const std::string& name, const Settings& e,
                  const KeyIndex& key_index) {
-  const dos::FatalSubject subject(name, dos::Role::kReadOnly);
+  const runtime::FatalSubject subject(name, runtime::Role::kReadOnly);
   dos::TextFile in;
   dos::TextFile out;
   OpenSource(in, name);
@@ -184,10 +185,10 @@ bool WouldChange(const std::string& name, const Settings& e,
 // cannot reach it is a failure: status 1 without the names would tell a
 // script that files are to change and not which.
 void NameFileToChange(const std::string& name) {
-  const dos::FatalSubject subject("standard output", dos::Role::kNone);
-  if (dos::ClosedAtStart(STDOUT_FILENO) ||
+  const runtime::FatalSubject subject("standard output", runtime::Role::kNone);
+  if (runtime::ClosedAtStart(STDOUT_FILENO) ||
       std::printf("%s\n", name.c_str()) < 0 || std::fflush(stdout) != 0) {
-    dos::Fatal(dos::kDiskWrite, steps::kTranslateLine);
+    runtime::Fatal(runtime::kDiskWrite, runtime::steps::kTranslateLine);
   }
 }
 
@@ -209,20 +210,22 @@ std::string RewriteInPlace(const std::string& name, const Settings& e,
                            const KeyIndex& key_index,
                            const dos::DirectoryListing& listing) {
   const auto [dir, stem, ext] = dos::path::Split(name);
-  const dos::FatalSubject subject(name, dos::Role::kRewrite, dir + kWorkFile);
+  const runtime::FatalSubject subject(name, runtime::Role::kRewrite,
+                                      dir + kWorkFile);
   const std::string back = dos::GetDir();
-  if (!dir.empty()) dos::Check(dos::ChDir(dir), steps::kOpen);
+  if (!dir.empty()) runtime::Check(dos::ChDir(dir), runtime::steps::kOpen);
   std::string host_dir;
-  dos::Check(dos::ResolvePath(".", host_dir), steps::kOpen);
+  runtime::Check(dos::ResolvePath(".", host_dir), runtime::steps::kOpen);
   long long lines = 0;
   {
     const dos::DirectoryLocks lock(".");
     std::string host_path;
-    dos::Check(dos::ResolvePath(stem + ext, host_path, &listing), steps::kOpen);
+    runtime::Check(dos::ResolvePath(stem + ext, host_path, &listing),
+                   runtime::steps::kOpen);
     lines = RewriteFile(host_path.substr(host_path.rfind('/') + 1), e,
                         key_index, &listing);
   }
-  if (!dir.empty()) dos::Check(dos::ChDir(back), steps::kOpen);
+  if (!dir.empty()) runtime::Check(dos::ChDir(back), runtime::steps::kOpen);
   std::printf("Bearbeite : %s%6lld Zeilen\n", name.c_str(), lines);
   return host_dir;
 }
@@ -230,16 +233,16 @@ std::string RewriteInPlace(const std::string& name, const Settings& e,
 // The files put in place reach the disk before the program ends, as after
 // a run of the menu.
 void Flush(const std::set<std::string>& host_dirs) {
-  const dos::FatalSubject subject("", dos::Role::kFlush);
+  const runtime::FatalSubject subject("", runtime::Role::kFlush);
   for (const std::string& d : host_dirs) {
-    dos::Check(dos::FlushFileSystem(d), steps::kClose);
+    runtime::Check(dos::FlushFileSystem(d), runtime::steps::kClose);
   }
 }
 
 int InPlace(std::vector<std::string> names, const Settings& e,
             const KeyIndex& key_index) {
   // Ctrl-C and the like end the program between files, never inside one.
-  signals::Install();
+  runtime::signals::Install();
   // Without names, the directory is locked before its files are sought, so
   // that the names found are not another program's work in progress.
   dos::DirectoryLocks lock;
@@ -250,7 +253,7 @@ int InPlace(std::vector<std::string> names, const Settings& e,
   const dos::DirectoryListing listing;
   std::set<std::string> written;
   for (const std::string& name : names) {
-    if (signals::PendingBreak() != 0) Flush(written);
+    if (runtime::signals::PendingBreak() != 0) Flush(written);
     console::HonourBreak();
     written.insert(RewriteInPlace(name, e, key_index, listing));
     std::fflush(stdout);
@@ -262,7 +265,7 @@ int InPlace(std::vector<std::string> names, const Settings& e,
 }  // namespace
 
 int RunFormatter(Action mode, const FormatterOptions& options) {
-  dos::UseOneLineReports("kavendor");
+  runtime::UseOneLineReports("kavendor");
   const Settings settings = SettingsOf(options);
   static Dictionary dictionary(kKavendorMaximum);
   LoadKeys(options, dictionary);

@@ -18,8 +18,8 @@
 #include "ui/settings_menu.h"
 
 int main(int argc, char** argv) {
-  dos::OpenClosedStandardStreams();
-  dos::ReportOutOfMemory();
+  runtime::OpenClosedStandardStreams();
+  runtime::ReportOutOfMemory();
   // Read before anything touches the terminal or the disk.
   const CommandLine line = ParseCommandLine(
       Program::kKavendor, std::vector<std::string_view>(argv + 1, argv + argc));

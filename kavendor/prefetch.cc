@@ -64,7 +64,7 @@ Prefetcher::Prefetcher(const std::vector<std::string>& names,
       // Less than a few small files' room is not worth the threads.
       ring_(TextRing::Largest(budget, std::min<std::size_t>(budget, 256 << 10))) {
   if (ring_.capacity() == 0) return;
-  const signals::BlockForNewThreads blocked;
+  const runtime::signals::BlockForNewThreads blocked;
   const unsigned n = std::min<std::size_t>(
       shares.workers, std::max<std::size_t>(names.size(), 1));
   for (unsigned t = 0; t < n; ++t) {
@@ -152,7 +152,7 @@ void Prefetcher::Work() {
   pthread_setname_np(pthread_self(), "read-ahead");
   // What a worker cannot allocate is the failure of the file it loads,
   // reported when that file's turn comes, not the end of the program.
-  const dos::OutOfMemoryThrows failures_recorded;
+  const runtime::OutOfMemoryThrows failures_recorded;
   // The new texts' way into the rooms, made once for every file of the
   // worker; the sink writes to fill, which outlives any file's failure.
   RoomFill fill;
@@ -225,13 +225,13 @@ void Prefetcher::Load(std::size_t i, dos::TextFile& into_room,
   dos::TextFile& source = *file.source;
   source.Assign(name, listing_);
   file.open_error = source.Reset();
-  if (file.open_error == dos::kTooManyOpenFiles) {
+  if (file.open_error == runtime::kTooManyOpenFiles) {
     // Descriptors the committer's turn will have again.
     file = PrefetchedFile{};
     file.streamed = true;
     return;
   }
-  if (file.open_error != dos::kOk) return;
+  if (file.open_error != runtime::kOk) return;
   const auto size = static_cast<std::size_t>(source.Opened().st_size);
   // A link may lead to a file that an earlier commit of this run replaces:
   // it is read when its turn has come, as the committer reads it.
@@ -248,14 +248,14 @@ void Prefetcher::Load(std::size_t i, dos::TextFile& into_room,
   into_room.Close();
   file.lines = fill.Written(0);
   file.line_count = pass.line_count;
-  if (pass.error != dos::kOk) {
+  if (pass.error != runtime::kOk) {
     file.pass_error = pass.error;
   } else {
     fill.Receive(into_room);
     file.rest_error = source.CopyRestTo(into_room);
     into_room.Close();
     file.rest = fill.Written(file.lines.size());
-    if (file.rest_error == dos::kOk) {
+    if (file.rest_error == runtime::kOk) {
       file.without_attributes = !source.MayHaveAttributes();
       if (keep_replaced_open_) file.kept_open = source.DuplicateDescriptor();
       file.close_error = source.Close();

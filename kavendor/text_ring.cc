@@ -16,7 +16,7 @@ TextRing::TextRing(std::unique_ptr<char[]> block, std::size_t capacity)
 TextRing TextRing::Largest(std::size_t capacity, std::size_t least) {
   // The program's handler of a failed allocation would end it; here a
   // smaller block, or none, will do.
-  const dos::OutOfMemoryThrows smaller_will_do;
+  const runtime::OutOfMemoryThrows smaller_will_do;
   for (std::size_t size = capacity; size >= least && size > 0; size /= 2) {
     if (char* block = new (std::nothrow) char[size]) {
       return TextRing(std::unique_ptr<char[]>(block), size);

@@ -36,7 +36,7 @@ Filename SourceSpelling(const Filename& input) {
   const Filename typed = CompleteName(input, ".pas");
   const std::string path = FilePath(typed.view());
   std::string host;
-  if (dos::ResolvePath(path, host) == dos::kOk &&
+  if (dos::ResolvePath(path, host) == runtime::kOk &&
       cp437::FromHostName(host.substr(host.rfind('/') + 1)) == OwnName(path)) {
     return typed;
   }
@@ -65,7 +65,8 @@ std::string FullPath(std::string_view file_name) {
   const std::string_view part = DirectoryPart(file_name);
   const std::string here = dos::GetDir();
   std::string there;
-  if (part.empty() || dos::ShownDirectory(ChangeTarget(part), there) != dos::kOk) {
+  if (part.empty() ||
+      dos::ShownDirectory(ChangeTarget(part), there) != runtime::kOk) {
     return dos::path::Join(here, file_name);
   }
   return dos::path::Join(there, OwnName(file_name));
@@ -73,6 +74,6 @@ std::string FullPath(std::string_view file_name) {
 
 bool SameFile(std::string_view a, std::string_view b) {
   std::string pa, pb;
-  return dos::ResolvePath(a, pa) == dos::kOk &&
-         dos::ResolvePath(b, pb) == dos::kOk && pa == pb;
+  return dos::ResolvePath(a, pa) == runtime::kOk &&
+         dos::ResolvePath(b, pb) == runtime::kOk && pa == pb;
 }

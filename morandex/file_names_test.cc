@@ -96,14 +96,14 @@ TEST(FileNamesTest, FullPathNamesTheRealDirectoryAndLeavesTheCurrentOne) {
       {"NONE\\X.PAS", "C:\\TP\\PROGRAMM\\NONE\\X.PAS"},
   };
   // No directory is made current for it: every change would fail.
-  dos::SetFaultHook([](dos::Op op, std::string_view) {
-    return op == dos::Op::kChDir ? dos::kPathNotFound : dos::kOk;
+  runtime::SetFaultHook([](runtime::Op op, std::string_view) {
+    return op == runtime::Op::kChDir ? runtime::kPathNotFound : runtime::kOk;
   });
   for (const Case& f : cases) {
     EXPECT_EQ(FullPath(f.source), f.path) << f.source;
     EXPECT_EQ(dos::GetDir(), "C:\\TP\\PROGRAMM") << f.source;
   }
-  dos::SetFaultHook(nullptr);
+  runtime::SetFaultHook(nullptr);
 }
 
 TEST(FileNamesTest, FullPathOutsideTheDrivesIsAHostPath) {

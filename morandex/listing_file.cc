@@ -16,7 +16,7 @@ constexpr const char* kPageSetup[] = {
 };
 
 void WriteChecked(dos::TextFile& target, std::string_view line) {
-  dos::Check(target.WriteLine(line), steps::kPrintFile);
+  runtime::Check(target.WriteLine(line), runtime::steps::kPrintFile);
 }
 
 }  // namespace
@@ -39,15 +39,15 @@ std::uint64_t WriteListingFile(dos::TextFile& source, dos::TextFile& target,
 
   ListingState z(dictionary);
   for (;;) {
-    int err = dos::kOk;
+    int err = runtime::kOk;
     const bool at_end = source.Eof(err);
-    dos::Check(err, steps::kPrintFile);
+    runtime::Check(err, runtime::steps::kPrintFile);
     if (at_end) break;
     // The whole line: the listing shows every character of it.
-    dos::Check(source.ReadLine(z.line), steps::kPrintFile);
+    runtime::Check(source.ReadLine(z.line), runtime::steps::kPrintFile);
     NextListingLine(z);
-    dos::Check(target.Write(LineNumber(z.line_count) + ": "),
-               steps::kPrintFile);
+    runtime::Check(target.Write(LineNumber(z.line_count) + ": "),
+                   runtime::steps::kPrintFile);
     WriteChecked(target, z.line);
     if (z.line == "END.") break;
   }

@@ -26,12 +26,12 @@ class ListingFileTest : public ::testing::Test {
     dos::TextFile source, target;
     source.Assign("DEMO.PAS");
     target.Assign("DEMO.TXT");
-    EXPECT_EQ(source.Reset(), dos::kOk);
-    EXPECT_EQ(target.Rewrite(), dos::kOk);
+    EXPECT_EQ(source.Reset(), runtime::kOk);
+    EXPECT_EQ(target.Rewrite(), runtime::kOk);
     lines = WriteListingFile(source, target, dictionary, dos::Date{9, 4, 2024},
                              "C:\\TP\\PROGRAMM\\DEMO.PAS");
-    EXPECT_EQ(source.Close(), dos::kOk);
-    EXPECT_EQ(target.Close(), dos::kOk);
+    EXPECT_EQ(source.Close(), runtime::kOk);
+    EXPECT_EQ(target.Close(), runtime::kOk);
     return dir.Get("DEMO.TXT");
   }
 

@@ -21,15 +21,15 @@ std::string WorkName(const std::string& listing_name) {
 bool ExistingListing(const std::string& listing_name,
                      const dos::TextFile& source, std::string& host,
                      struct stat& present, std::string_view step) {
-  dos::Check(dos::ResolvePath(listing_name, host), step);
+  runtime::Check(dos::ResolvePath(listing_name, host), step);
   if (::lstat(host.c_str(), &present) != 0) {
     if (errno == ENOENT) return false;
-    dos::Fatal(dos::FromErrno(errno, dos::kAccessDenied), step);
+    runtime::Fatal(runtime::FromErrno(errno, runtime::kAccessDenied), step);
   }
   const struct stat& source_stat = source.Opened();
   if (!S_ISREG(present.st_mode) || (present.st_dev == source_stat.st_dev &&
                                     present.st_ino == source_stat.st_ino)) {
-    dos::Fatal(dos::kAccessDenied, step);
+    runtime::Fatal(runtime::kAccessDenied, step);
   }
   return true;
 }
@@ -46,7 +46,7 @@ void CreateListingFile(const std::string& listing_name,
   const unsigned mode =
       ExistingListing(listing_name, source, host, present, step) ? 0600 : 0666;
   target.Assign(WorkName(listing_name));
-  dos::Check(target.CreateNew(mode), step);
+  runtime::Check(target.CreateNew(mode), step);
 }
 
 void PutListingInPlace(const std::string& listing_name,
@@ -55,9 +55,9 @@ void PutListingInPlace(const std::string& listing_name,
   std::string host;
   struct stat present;
   if (ExistingListing(listing_name, source, host, present, step)) {
-    dos::Check(target.Close({present, host}), step);
+    runtime::Check(target.Close({present, host}), step);
   } else {
-    dos::Check(target.Close(), step);
+    runtime::Check(target.Close(), step);
   }
   dos::RenameOver(target, host, step);
 }

@@ -11,8 +11,8 @@
 #include "startup/console_defaults.h"
 
 int main(int argc, char** argv) {
-  dos::OpenClosedStandardStreams();
-  dos::ReportOutOfMemory();
+  runtime::OpenClosedStandardStreams();
+  runtime::ReportOutOfMemory();
   // Read before anything touches the terminal or the disk.
   const CommandLine line = ParseCommandLine(
       Program::kMorandex, std::vector<std::string_view>(argv + 1, argv + argc));

@@ -29,14 +29,14 @@ std::string ShownName(const Morandex& m) {
 // The file just put in place is on the disk before the program waits for a
 // key again.
 void FlushToDisk(Morandex& m) {
-  const dos::FatalSubject affected(ShownName(m), dos::Role::kFlush);
-  dos::Check(dos::FlushFileSystem(dos::DirectoryOf(m.source.HostPath())),
-             steps::kClose);
+  const runtime::FatalSubject affected(ShownName(m), runtime::Role::kFlush);
+  runtime::Check(dos::FlushFileSystem(dos::DirectoryOf(m.source.HostPath())),
+                 runtime::steps::kClose);
   m.locks.ReleaseAll();
 }
 
 void RewriteSource(Morandex& m) {
-  const dos::FatalSubject affected(ShownName(m), dos::Role::kRewrite);
+  const runtime::FatalSubject affected(ShownName(m), runtime::Role::kRewrite);
   WriteLineCount(RunPass(m.source, m.target, m.settings, m.dictionary));
   PutWorkFileInPlace(m.source, m.target);
   FlushToDisk(m);
@@ -45,9 +45,9 @@ void RewriteSource(Morandex& m) {
 void WriteListing(Morandex& m) {
   WriteListingFile(m.source, m.target, m.dictionary, m.today(),
                    FullPath(FilePath(m.file_name.view())));
-  dos::Check(m.source.Close(), steps::kClose);
+  runtime::Check(m.source.Close(), runtime::steps::kClose);
   PutListingInPlace(ListingName(m.file_name.view()), m.source, m.target,
-                    steps::kClose);
+                    runtime::steps::kClose);
   FlushToDisk(m);
 }
 
@@ -67,7 +67,7 @@ void StartMorandex(Morandex& m) {
 void RunOnce(Morandex& m) {
   if (!OpenFiles(m)) return;
   RewriteSource(m);
-  const dos::FatalSubject affected(ShownName(m), dos::Role::kListing);
+  const runtime::FatalSubject affected(ShownName(m), runtime::Role::kListing);
   if (!OpenAgain(m)) return;
   WriteListing(m);
   ReloadStandardKeywords(m);

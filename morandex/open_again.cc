@@ -63,21 +63,22 @@ bool OpenAgain(Morandex& m) {
   // to where the source is.
   const std::string back_to = dos::GetDir();
   m.settings.dir = back_to;
-  dos::Check(dos::ChDir(ChangePath(m.keyword_dir)), steps::kOpenAgain);
+  runtime::Check(dos::ChDir(ChangePath(m.keyword_dir)),
+                 runtime::steps::kOpenAgain);
   ShowKeywordFiles();
   ChooseKeywordFile(m);
-  if (dos::ChDir(back_to) != dos::kOk) return false;
+  if (dos::ChDir(back_to) != runtime::kOk) return false;
 
   const std::string path = FilePath(m.spelling.view());
   // The listing is made beside the source, in a directory locked from here
   // until it is complete.
   m.locks.AddDirectoryOf(path);
   m.source.Assign(path);
-  if (m.source.Reset() != dos::kOk) {
+  if (m.source.Reset() != runtime::kOk) {
     m.locks.ReleaseAll();
     return false;
   }
   CreateListingFile(ListingName(m.file_name.view()), m.source, m.target,
-                    steps::kOpenAgain);
+                    runtime::steps::kOpenAgain);
   return true;
 }

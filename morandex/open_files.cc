@@ -30,11 +30,12 @@ bool Open(Morandex& m) {
   if (IsWorkFile(path)) return false;
   m.locks.Add(".");
   m.locks.AddDirectoryOf(path);
-  if (m.source.Reset() != dos::kOk) {
+  if (m.source.Reset() != runtime::kOk) {
     m.locks.ReleaseAll();
     return false;
   }
-  const dos::FatalSubject affected(cp437::ToUtf8(path), dos::Role::kRewrite);
+  const runtime::FatalSubject affected(cp437::ToUtf8(path),
+                                       runtime::Role::kRewrite);
   CreateWorkFile(m.target);
   return true;
 }
@@ -50,7 +51,7 @@ void ShowPrompt() {
 
 void ListFiles(std::string_view extension) {
   dos::SearchRec rec;
-  for (int err = dos::FindFirst(extension, 0, rec); err == dos::kOk;
+  for (int err = dos::FindFirst(extension, 0, rec); err == runtime::kOk;
        err = dos::FindNext(rec)) {
     std::string cell =
         cp437::FromHostName(rec.name) + std::string(kCellWidth, ' ');

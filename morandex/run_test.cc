@@ -62,7 +62,7 @@ class MorandexRunTest : public ::testing::Test {
     Put("TP.KEY", "begin\r\nEND\r\nWriteLn\r\n");
     Load("TP.KEY");
   }
-  ~MorandexRunTest() override { dos::SetFaultHook(nullptr); }
+  ~MorandexRunTest() override { runtime::SetFaultHook(nullptr); }
 
   void Load(const std::string& name) {
     ASSERT_EQ(LoadKeywordFile(m->dictionary, name, m->settings.loaded,
@@ -271,9 +271,9 @@ TEST_F(MorandexRunTest,
 TEST_F(MorandexRunTest, SourceThatCannotBeOpenedAgainGetsNoListing) {
   Put("DEMO.PAS", "x\r");
   int opens = 0;
-  dos::SetFaultHook([&](dos::Op op, std::string_view path) {
-    return op == dos::Op::kOpen && path == "DEMO.PAS" && ++opens == 2
-               ? dos::kAccessDenied
+  runtime::SetFaultHook([&](runtime::Op op, std::string_view path) {
+    return op == runtime::Op::kOpen && path == "DEMO.PAS" && ++opens == 2
+               ? runtime::kAccessDenied
                : 0;
   });
   EXPECT_TRUE(RunWith("demo\r\r"));
@@ -402,9 +402,9 @@ TEST_F(MorandexRunDeathTest, AListingThatCannotTakeOverTheOldOnesAttributes) {
   Put("DEMO.TXT", "old listing\r\n");
   EXPECT_EXIT(
       {
-        dos::SetFaultHook([](dos::Op op, std::string_view path) {
-          return op == dos::Op::kAttributes && path == "DEMO.$$$"
-                     ? dos::kAccessDenied
+        runtime::SetFaultHook([](runtime::Op op, std::string_view path) {
+          return op == runtime::Op::kAttributes && path == "DEMO.$$$"
+                     ? runtime::kAccessDenied
                      : 0;
         });
         RunWith("demo\r\r");
@@ -438,7 +438,7 @@ struct RunCase {
   const char* name;
   int phase;  // 1: from the first opening of the source (the rewrite),
               // 2: from the second (the listing), 3: from the reload
-  dos::Op op;
+  runtime::Op op;
   const char* file;   // the end of the path the operation is asked about
                       // ("" for any)
   int nth;            // the nth such operation within the phase fails
@@ -453,50 +453,56 @@ struct RunCase {
 void PrintTo(const RunCase& f, std::ostream* os) { *os << f.name; }
 
 const RunCase kRunCases[] = {
-    {"TempCannotBeCreated", 1, dos::Op::kCreate, "TEMP.PAS", 1,
-     dos::kAccessDenied, "Open", SourceState::kOld, Part::kNone, Part::kNone,
+    {"TempCannotBeCreated", 1, runtime::Op::kCreate, "TEMP.PAS", 1,
+     runtime::kAccessDenied, "Open", SourceState::kOld, Part::kNone,
+     Part::kNone,
      "DEMO\\.PAS cannot be opened, or TEMP\\.PAS cannot be created"},
-    {"ReadErrorInTheRewrite", 1, dos::Op::kRead, "DEMO.PAS", 3, dos::kDiskRead,
-     "Processfile", SourceState::kOld, Part::kNone, Part::kNone,
+    {"ReadErrorInTheRewrite", 1, runtime::Op::kRead, "DEMO.PAS", 3,
+     runtime::kDiskRead, "Processfile", SourceState::kOld, Part::kNone,
+     Part::kNone,
      "Reading DEMO\\.PAS failed; DEMO\\.PAS is unchanged and the incomplete "
      "TEMP\\.PAS was removed"},
-    {"DiskFullInTheRewrite", 1, dos::Op::kWrite, "TEMP.PAS", 2, dos::kDiskWrite,
-     "Zeile_Uebersetzen", SourceState::kOld, Part::kNone, Part::kNone,
-     "Writing TEMP\\.PAS failed.*DEMO\\.PAS is unchanged"},
-    {"EraseFails", 1, dos::Op::kErase, "DEMO.PAS", 1, dos::kAccessDenied,
-     "Erase", SourceState::kOld, Part::kNone, Part::kNone,
+    {"DiskFullInTheRewrite", 1, runtime::Op::kWrite, "TEMP.PAS", 2,
+     runtime::kDiskWrite, "Zeile_Uebersetzen", SourceState::kOld, Part::kNone,
+     Part::kNone, "Writing TEMP\\.PAS failed.*DEMO\\.PAS is unchanged"},
+    {"EraseFails", 1, runtime::Op::kErase, "DEMO.PAS", 1,
+     runtime::kAccessDenied, "Erase", SourceState::kOld, Part::kNone,
+     Part::kNone,
      "DEMO\\.PAS is read-only.*DEMO\\.PAS is unchanged and TEMP\\.PAS was "
      "removed"},
-    {"RenameFails", 1, dos::Op::kRename, "TEMP.PAS", 1, dos::kAccessDenied,
-     "Rename", SourceState::kOld, Part::kNone, Part::kNone,
+    {"RenameFails", 1, runtime::Op::kRename, "TEMP.PAS", 1,
+     runtime::kAccessDenied, "Rename", SourceState::kOld, Part::kNone,
+     Part::kNone,
      "TEMP\\.PAS could not be renamed over DEMO\\.PAS; DEMO\\.PAS is "
      "unchanged"},
-    {"KeywordDirectoryCannotBeEntered", 1, dos::Op::kChDir, "PROGRAMM", 1,
-     dos::kPathNotFound, "Open_Again", SourceState::kNew, Part::kNone,
+    {"KeywordDirectoryCannotBeEntered", 1, runtime::Op::kChDir, "PROGRAMM", 1,
+     runtime::kPathNotFound, "Open_Again", SourceState::kNew, Part::kNone,
      Part::kNone,
      "The keyword directory cannot be entered.*DEMO\\.PAS is rewritten"},
-    {"ListingCannotBeCreated", 2, dos::Op::kCreate, "DEMO.$$$", 1,
-     dos::kAccessDenied, "Open_Again", SourceState::kNew, Part::kNone,
+    {"ListingCannotBeCreated", 2, runtime::Op::kCreate, "DEMO.$$$", 1,
+     runtime::kAccessDenied, "Open_Again", SourceState::kNew, Part::kNone,
      Part::kNone,
      "The listing of DEMO\\.PAS cannot be made.*the listing as it was"},
-    {"ReadErrorInTheListing", 2, dos::Op::kRead, "DEMO.PAS", 2, dos::kDiskRead,
-     "Druckfile", SourceState::kNew, Part::kNone, Part::kNone,
-     "Reading DEMO\\.PAS again for its listing failed"},
-    {"DiskFullInTheListing", 2, dos::Op::kWrite, "DEMO.$$$", 2, dos::kDiskWrite,
-     "Druckfile", SourceState::kNew, Part::kNone, Part::kNone,
+    {"ReadErrorInTheListing", 2, runtime::Op::kRead, "DEMO.PAS", 2,
+     runtime::kDiskRead, "Druckfile", SourceState::kNew, Part::kNone,
+     Part::kNone, "Reading DEMO\\.PAS again for its listing failed"},
+    {"DiskFullInTheListing", 2, runtime::Op::kWrite, "DEMO.$$$", 2,
+     runtime::kDiskWrite, "Druckfile", SourceState::kNew, Part::kNone,
+     Part::kNone,
      "Writing the listing of DEMO\\.PAS failed.*the listing as it was"},
-    {"ListingCloseFails", 2, dos::Op::kClose, "DEMO.$$$", 1, dos::kDiskWrite,
-     "Close", SourceState::kNew, Part::kNone, Part::kNone,
+    {"ListingCloseFails", 2, runtime::Op::kClose, "DEMO.$$$", 1,
+     runtime::kDiskWrite, "Close", SourceState::kNew, Part::kNone, Part::kNone,
      "Writing the listing of DEMO\\.PAS failed"},
-    {"ReadErrorInTheReload", 3, dos::Op::kRead, "TP.KEY", 1, dos::kDiskRead,
-     "Lese_Schluessel", SourceState::kNew, Part::kNone, Part::kWhole,
+    {"ReadErrorInTheReload", 3, runtime::Op::kRead, "TP.KEY", 1,
+     runtime::kDiskRead, "Lese_Schluessel", SourceState::kNew, Part::kNone,
+     Part::kWhole,
      "Reading the keyword file .*TP\\.KEY failed; it is unchanged"},
-    {"ReloadWriteBackCannotBeCreated", 3, dos::Op::kCreate, "", 1,
-     dos::kAccessDenied, "Save_Keys", SourceState::kNew, Part::kNone,
+    {"ReloadWriteBackCannotBeCreated", 3, runtime::Op::kCreate, "", 1,
+     runtime::kAccessDenied, "Save_Keys", SourceState::kNew, Part::kNone,
      Part::kWhole, "The keyword file .*TP\\.KEY cannot be written back"},
-    {"DiskFullInTheReloadWriteBack", 3, dos::Op::kWrite, "", 1, dos::kDiskWrite,
-     "Save_Keys", SourceState::kNew, Part::kNone, Part::kWhole,
-     "Writing the keyword file .*TP\\.KEY back failed"},
+    {"DiskFullInTheReloadWriteBack", 3, runtime::Op::kWrite, "", 1,
+     runtime::kDiskWrite, "Save_Keys", SourceState::kNew, Part::kNone,
+     Part::kWhole, "Writing the keyword file .*TP\\.KEY back failed"},
 };
 
 // A run without a fault first gives what each file holds when whole.
@@ -556,16 +562,16 @@ TEST_P(MorandexRunFaultDeathTest, EndsWithTheReportAndLosesNoText) {
                              "\\.\n[^\n]*" + f.words + "[^\n]*\n$";
   EXPECT_EXIT(
       {
-        dos::SetExitHook([] { std::fputs("[restored]\n", stderr); });
+        runtime::SetExitHook([] { std::fputs("[restored]\n", stderr); });
         int phase = 0;
         int counted = 0;
-        dos::SetFaultHook([&](dos::Op op, std::string_view path) {
+        runtime::SetFaultHook([&](runtime::Op op, std::string_view path) {
           const auto is = [&](std::string_view name) {
             return path.size() >= name.size() &&
                    path.substr(path.size() - name.size()) == name;
           };
-          if ((op == dos::Op::kOpen && is("DEMO.PAS")) ||
-              (op == dos::Op::kOpen && is("TP.KEY") && phase == 2)) {
+          if ((op == runtime::Op::kOpen && is("DEMO.PAS")) ||
+              (op == runtime::Op::kOpen && is("TP.KEY") && phase == 2)) {
             ++phase;
           }
           if (phase != f.phase || op != f.op || !is(f.file)) return 0;
@@ -599,15 +605,15 @@ using MorandexRunSignalDeathTest = MorandexWholeRunTest;
 TEST_F(MorandexRunSignalDeathTest, SignalsWaitUntilTheFileIsWhole) {
   struct Case {
     const char* name;
-    dos::Op op;
+    runtime::Op op;
     const char* file;
     int signal_list;
     Part listing;
   };
   const Case cases[] = {
-      {"during the rewrite", dos::Op::kWrite, "TEMP.PAS", 1, Part::kNone},
-      {"during the listing", dos::Op::kWrite, "DEMO.$$$", 1, Part::kWhole},
-      {"two at the rename", dos::Op::kRename, "TEMP.PAS", 2, Part::kNone},
+      {"during the rewrite", runtime::Op::kWrite, "TEMP.PAS", 1, Part::kNone},
+      {"during the listing", runtime::Op::kWrite, "DEMO.$$$", 1, Part::kWhole},
+      {"two at the rename", runtime::Op::kRename, "TEMP.PAS", 2, Part::kNone},
   };
   CleanRun();
   for (const Case& f : cases) {
@@ -616,9 +622,9 @@ TEST_F(MorandexRunSignalDeathTest, SignalsWaitUntilTheFileIsWhole) {
     std::filesystem::remove(c.root.path() + "/TP/PROGRAMM/DEMO.TXT");
     EXPECT_EXIT(
         {
-          signals::Install();
+          runtime::signals::Install();
           bool sent = false;
-          dos::SetFaultHook([&](dos::Op op, std::string_view path) {
+          runtime::SetFaultHook([&](runtime::Op op, std::string_view path) {
             if (!sent && op == f.op && path == f.file) {
               sent = true;
               for (int i = 0; i < f.signal_list; ++i) ::raise(SIGTERM);

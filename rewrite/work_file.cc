@@ -10,14 +10,15 @@ bool IsWorkFileName(std::string_view name) { return Upper(name) == kWorkFile; }
 void CreateWorkFile(dos::TextFile& target,
                     const dos::DirectoryListing* listing) {
   target.Assign(kWorkFile, listing);
-  dos::Check(target.CreateNew(), steps::kOpen);
+  runtime::Check(target.CreateNew(), runtime::steps::kOpen);
 }
 
 void PutWorkFileInPlace(dos::TextFile& source, dos::TextFile& target) {
-  dos::Check(source.CopyRestTo(target), steps::kProcessFile);
+  runtime::Check(source.CopyRestTo(target), runtime::steps::kProcessFile);
   // TEMP.PAS first, while the input's descriptor is there to read its
   // attributes through.
-  dos::Check(target.Close(source.AsReplaced()), steps::kClose);
-  dos::Check(source.Close(), steps::kClose);
-  dos::PutInPlace(target, source, steps::kErase, steps::kRename);
+  runtime::Check(target.Close(source.AsReplaced()), runtime::steps::kClose);
+  runtime::Check(source.Close(), runtime::steps::kClose);
+  dos::PutInPlace(target, source, runtime::steps::kErase,
+                  runtime::steps::kRename);
 }

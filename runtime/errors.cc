@@ -13,7 +13,7 @@
 #include "runtime/program_exit.h"
 #include "runtime/steps.h"
 
-namespace dos {
+namespace runtime {
 
 namespace {
 
@@ -84,7 +84,7 @@ void OnOutOfMemory() {
   if (out_of_memory_throws) throw std::bad_alloc();
   delete[] reserve;
   reserve = nullptr;
-  Fatal(kNotEnoughMemory, steps::kMemory);
+  Fatal(kNotEnoughMemory, runtime::steps::kMemory);
 }
 
 }  // namespace
@@ -213,4 +213,4 @@ int AskFaultHook(Op op, std::string_view path) {
   return hook(op, path);
 }
 
-}  // namespace dos
+}  // namespace runtime

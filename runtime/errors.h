@@ -8,7 +8,7 @@
 
 #include "runtime/failure_advice.h"
 
-namespace dos {
+namespace runtime {
 
 // Error numbers as DOS and its run-time library give them.
 enum ErrorCode : int {
@@ -120,4 +120,4 @@ int AskFaultHook(Op op, std::string_view path);
 // order of one file after another, so the batch run then works file by file.
 bool FaultHookInstalled();
 
-}  // namespace dos
+}  // namespace runtime

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace dos {
+namespace runtime {
 namespace {
 
 TEST(FatalDeathTest, RestoresFirstThenReportsAndExitsWithTheNumber) {
@@ -82,4 +82,4 @@ TEST(FromErrno, MapsToTheDosNumbers) {
 }
 
 }  // namespace
-}  // namespace dos
+}  // namespace runtime

@@ -5,7 +5,7 @@
 #include "runtime/errors.h"
 #include "runtime/steps.h"
 
-namespace dos {
+namespace runtime {
 
 namespace {
 
@@ -30,129 +30,134 @@ constexpr std::string_view kOutputWriteFailed =
     "{F}: writing its new text to standard output failed.";
 
 constexpr std::array kTable = {
-    Advice{Role::kRewrite, steps::kMemory, kAnyCode,
+    Advice{Role::kRewrite, runtime::steps::kMemory, kAnyCode,
            "memory ran out while {F} was being rewritten (a line takes a few "
            "times its length); {F} is unchanged and the incomplete {W} was "
            "removed."},
-    Advice{Role::kListing, steps::kMemory, kAnyCode,
+    Advice{Role::kListing, runtime::steps::kMemory, kAnyCode,
            "memory ran out while the listing of {F} was being written; {F} is "
            "rewritten, the listing as it was, and its work file was removed."},
-    Advice{Role::kKeys, steps::kMemory, kAnyCode,
+    Advice{Role::kKeys, runtime::steps::kMemory, kAnyCode,
            "memory ran out while the keyword file {F} was being loaded; it is "
            "unchanged."},
-    Advice{Role::kReadOnly, steps::kMemory, kAnyCode,
+    Advice{Role::kReadOnly, runtime::steps::kMemory, kAnyCode,
            "{F}: memory ran out while it was read (a line takes a few times "
            "its length); nothing was changed."},
-    Advice{Role::kNone, steps::kMemory, kAnyCode, "memory ran out."},
-    Advice{Role::kNone, steps::kLock, kAnyCode,
+    Advice{Role::kNone, runtime::steps::kMemory, kAnyCode, "memory ran out."},
+    Advice{Role::kNone, runtime::steps::kLock, kAnyCode,
            "another program is working in this directory (it held the "
            "directory's lock for more than two seconds); nothing was changed. "
            "Start again once it has finished."},
-    Advice{Role::kRewrite, steps::kOpen, kFileNotFound,
+    Advice{Role::kRewrite, runtime::steps::kOpen, kFileNotFound,
            "{F} cannot be opened: there is no such file. Nothing was "
            "changed."},
-    Advice{Role::kRewrite, steps::kOpen, kPathNotFound,
+    Advice{Role::kRewrite, runtime::steps::kOpen, kPathNotFound,
            "{F} cannot be opened: its directory does not exist. Nothing was "
            "changed."},
-    Advice{Role::kRewrite, steps::kOpen, kFileExists,
+    Advice{Role::kRewrite, runtime::steps::kOpen, kFileExists,
            "{W} exists already and this program did not make it: it may be the "
            "only copy of a file from an earlier failure. {F} is unchanged and "
            "{W} untouched. Look at {W}, rename or delete it, then start "
            "again."},
-    Advice{Role::kRewrite, steps::kOpen, kTooManyOpenFiles,
+    Advice{Role::kRewrite, runtime::steps::kOpen, kTooManyOpenFiles,
            "{F} cannot be opened, or {W} cannot be created beside it: too "
            "many files are open, beyond the limit of open files of this "
            "process; {F} is unchanged. Raise the limit (ulimit -n), then "
            "start again."},
-    Advice{Role::kRewrite, steps::kOpen, kAnyCode,
+    Advice{Role::kRewrite, runtime::steps::kOpen, kAnyCode,
            "{F} cannot be opened, or {W} cannot be created beside it; {F} is "
            "unchanged. Check the permissions of the file and its directory, "
            "then start again."},
-    Advice{Role::kRewrite, steps::kProcessFile, kDiskRead,
+    Advice{Role::kRewrite, runtime::steps::kProcessFile, kDiskRead,
            "reading {F} failed; {F} is unchanged and the incomplete {W} was "
            "removed."},
-    Advice{Role::kRewrite, steps::kProcessFile, kAnyCode, kWorkFileWriteFailed},
-    Advice{Role::kRewrite, steps::kTranslateLine, kAnyCode,
+    Advice{Role::kRewrite, runtime::steps::kProcessFile, kAnyCode,
            kWorkFileWriteFailed},
-    Advice{Role::kRewrite, steps::kClose, kAccessDenied,
+    Advice{Role::kRewrite, runtime::steps::kTranslateLine, kAnyCode,
+           kWorkFileWriteFailed},
+    Advice{Role::kRewrite, runtime::steps::kClose, kAccessDenied,
            "{W} could not be given the permissions, extended attributes or "
            "ACL of {F}; {F} is unchanged and {W} was removed."},
-    Advice{Role::kRewrite, steps::kClose, kAnyCode, kWorkFileWriteFailed},
-    Advice{Role::kRewrite, steps::kErase, kAnyCode,
+    Advice{Role::kRewrite, runtime::steps::kClose, kAnyCode,
+           kWorkFileWriteFailed},
+    Advice{Role::kRewrite, runtime::steps::kErase, kAnyCode,
            "{F} is read-only (or no ordinary file), so its new text was not "
            "put in its place; {F} is unchanged and {W} was removed. Make {F} "
            "writable, then start again."},
-    Advice{Role::kRewrite, steps::kRename, kSharingViolation,
+    Advice{Role::kRewrite, runtime::steps::kRename, kSharingViolation,
            "another program saved, changed or removed {F} while it was being "
            "rewritten; {F} is as that program left it and {W} was removed. "
            "Start again to rewrite it as it is now."},
-    Advice{Role::kRewrite, steps::kRename, kAnyCode,
+    Advice{Role::kRewrite, runtime::steps::kRename, kAnyCode,
            "{W} could not be renamed over {F}; {F} is unchanged and {W} was "
            "removed. Check the permissions of the directory, then start "
            "again."},
-    Advice{Role::kFlush, steps::kClose, kAnyCode,
+    Advice{Role::kFlush, runtime::steps::kClose, kAnyCode,
            "the disk reported a write error when the rewritten files were "
            "flushed to it: every file was put in place, but what reached the "
            "disk is not known. Check the files before you go on."},
-    Advice{Role::kListing, steps::kOpenAgain, kPathNotFound,
+    Advice{Role::kListing, runtime::steps::kOpenAgain, kPathNotFound,
            "the keyword directory cannot be entered for the listing; {F} is "
            "rewritten, no listing was written."},
-    Advice{Role::kListing, steps::kOpenAgain, kFileExists,
+    Advice{Role::kListing, runtime::steps::kOpenAgain, kFileExists,
            "the listing's work file exists already and this program did not "
            "make it; {F} is rewritten, the listing and its work file are "
            "untouched. Look at the work file (NAME.$$$ beside the listing) "
            "and delete it."},
-    Advice{Role::kListing, steps::kOpenAgain, kAnyCode,
+    Advice{Role::kListing, runtime::steps::kOpenAgain, kAnyCode,
            "the listing of {F} cannot be made: its name is held by a link, a "
            "pipe, a device, a directory or the source itself, or the "
            "directory is read-only; {F} is rewritten, the listing as it was."},
-    Advice{Role::kListing, steps::kPrintFile, kDiskRead,
+    Advice{Role::kListing, runtime::steps::kPrintFile, kDiskRead,
            "reading {F} again for its listing failed; {F} is rewritten, the "
            "listing as it was, and its work file was removed."},
-    Advice{Role::kListing, steps::kPrintFile, kAnyCode, kListingWriteFailed},
-    Advice{Role::kListing, steps::kClose, kAccessDenied,
+    Advice{Role::kListing, runtime::steps::kPrintFile, kAnyCode,
+           kListingWriteFailed},
+    Advice{Role::kListing, runtime::steps::kClose, kAccessDenied,
            "the new listing of {F} could not be given the permissions, "
            "extended attributes or ACL of the listing it replaces; {F} is "
            "rewritten, the listing as it was, and its work file was removed."},
-    Advice{Role::kListing, steps::kClose, kAnyCode, kListingWriteFailed},
-    Advice{Role::kKeys, steps::kReadKeys, kFileNotFound,
+    Advice{Role::kListing, runtime::steps::kClose, kAnyCode,
+           kListingWriteFailed},
+    Advice{Role::kKeys, runtime::steps::kReadKeys, kFileNotFound,
            "the keyword file {F} does not exist."},
-    Advice{Role::kKeys, steps::kReadKeys, kPathNotFound,
+    Advice{Role::kKeys, runtime::steps::kReadKeys, kPathNotFound,
            "the directory of the keyword file {F} does not exist."},
-    Advice{Role::kKeys, steps::kReadKeys, kNotEnoughMemory,
+    Advice{Role::kKeys, runtime::steps::kReadKeys, kNotEnoughMemory,
            "the keyword file {F} holds more distinct words than the "
            "dictionary (800 in kavendor); it is unchanged."},
-    Advice{Role::kKeys, steps::kReadKeys, kAnyCode,
+    Advice{Role::kKeys, runtime::steps::kReadKeys, kAnyCode,
            "reading the keyword file {F} failed; it is unchanged."},
-    Advice{Role::kKeys, steps::kSaveKeys, kFileExists,
+    Advice{Role::kKeys, runtime::steps::kSaveKeys, kFileExists,
            "{W} exists already and this program did not make it: it may hold "
            "the words of an earlier failure. {F} and {W} are untouched. "
            "Rename {W} to {F} or delete it, then start again."},
-    Advice{Role::kKeys, steps::kSaveKeys, kDiskWrite,
+    Advice{Role::kKeys, runtime::steps::kSaveKeys, kDiskWrite,
            "writing the keyword file {F} back failed (disk full); it is "
            "unchanged and {W} was removed. Make room, then start again."},
-    Advice{Role::kKeys, steps::kSaveKeys, kSharingViolation,
+    Advice{Role::kKeys, runtime::steps::kSaveKeys, kSharingViolation,
            "another program changed the keyword file {F} while it was being "
            "written back; it is as that program left it and {W} was removed. "
            "Start again."},
-    Advice{Role::kKeys, steps::kSaveKeys, kAnyCode,
+    Advice{Role::kKeys, runtime::steps::kSaveKeys, kAnyCode,
            "the keyword file {F} cannot be written back tidied (it or its "
            "directory is read-only); it is unchanged. Make both writable, "
            "then start again."},
-    Advice{Role::kReadOnly, steps::kOpen, kFileNotFound,
+    Advice{Role::kReadOnly, runtime::steps::kOpen, kFileNotFound,
            "{F}: there is no such file."},
-    Advice{Role::kReadOnly, steps::kOpen, kPathNotFound,
+    Advice{Role::kReadOnly, runtime::steps::kOpen, kPathNotFound,
            "{F}: its directory does not exist."},
-    Advice{Role::kReadOnly, steps::kOpen, kTooManyOpenFiles,
+    Advice{Role::kReadOnly, runtime::steps::kOpen, kTooManyOpenFiles,
            "{F}: it cannot be opened: too many files are open, beyond the "
            "limit of open files of this process (raise it: ulimit -n)."},
-    Advice{Role::kReadOnly, steps::kOpen, kAnyCode,
+    Advice{Role::kReadOnly, runtime::steps::kOpen, kAnyCode,
            "{F}: it cannot be opened (access denied, or not an ordinary "
            "file)."},
-    Advice{Role::kReadOnly, steps::kProcessFile, kDiskRead,
+    Advice{Role::kReadOnly, runtime::steps::kProcessFile, kDiskRead,
            "{F}: reading it failed."},
-    Advice{Role::kReadOnly, steps::kProcessFile, kAnyCode, kOutputWriteFailed},
-    Advice{Role::kReadOnly, steps::kTranslateLine, kAnyCode,
+    Advice{Role::kReadOnly, runtime::steps::kProcessFile, kAnyCode,
+           kOutputWriteFailed},
+    Advice{Role::kReadOnly, runtime::steps::kTranslateLine, kAnyCode,
            kOutputWriteFailed},
 };
 
@@ -229,4 +234,4 @@ std::string PlainWords(int code, std::string_view step, Role role,
                       : std::string(file) + ": " + std::string(reason);
 }
 
-}  // namespace dos
+}  // namespace runtime

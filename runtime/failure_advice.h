@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace dos {
+namespace runtime {
 
 // What the program was doing with the file a failure concerns.
 enum class Role {
@@ -26,4 +26,4 @@ enum class Role {
 std::string PlainWords(int code, std::string_view step, Role role,
                        std::string_view file, std::string_view work_file = {});
 
-}  // namespace dos
+}  // namespace runtime

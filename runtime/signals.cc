@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cerrno>
 
-namespace signals {
+namespace runtime::signals {
 
 namespace {
 
@@ -242,4 +242,4 @@ Wait WaitForInput(int fd, int timeout_ms) {
   return Wait::kReadable;
 }
 
-}  // namespace signals
+}  // namespace runtime::signals

@@ -11,7 +11,7 @@
 
 #include <signal.h>
 
-namespace signals {
+namespace runtime::signals {
 
 // Exit status of a Ctrl-Break (Ctrl+\ in the terminal) and of SIGINT, as the
 // PC's run-time library gives it; the other signals end with 128 + signal.
@@ -78,4 +78,4 @@ class HoldSignals {
   sigset_t before_;
 };
 
-}  // namespace signals
+}  // namespace runtime::signals

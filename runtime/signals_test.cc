@@ -12,7 +12,7 @@
 
 namespace {
 
-using signals::HoldSignals;
+using runtime::signals::HoldSignals;
 
 void NoCoreDumps() {
   const rlimit none{0, 0};
@@ -24,12 +24,12 @@ void NoCoreDumps() {
 TEST(HoldSignalsDeathTest, HoldsEveryRequestAndCrashSignalUntilItEnds) {
   EXPECT_EXIT(
       {
-        signals::Install();
+        runtime::signals::Install();
         {
           const HoldSignals hold;
           raise(SIGQUIT);
           raise(SIGUSR1);
-          if (signals::PendingBreak() != 0) std::_Exit(1);
+          if (runtime::signals::PendingBreak() != 0) std::_Exit(1);
           std::fputs("held to the end\n", stderr);
         }
         std::_Exit(2);
@@ -43,7 +43,7 @@ TEST(HoldSignalsDeathTest, HoldsEveryRequestAndCrashSignalUntilItEnds) {
   EXPECT_EXIT(
       {
         NoCoreDumps();
-        signals::Install();
+        runtime::signals::Install();
         {
           const HoldSignals hold;
           kill(getpid(), SIGSEGV);
@@ -60,12 +60,12 @@ TEST(HoldSignalsDeathTest, HoldsEveryRequestAndCrashSignalUntilItEnds) {
 TEST(HoldSignalsDeathTest, RepeatedPipeAndFileSizeSignalsWaitForTheSafePoint) {
   EXPECT_EXIT(
       {
-        signals::Install();
+        runtime::signals::Install();
         for (int i = 0; i < 3; ++i) {
           raise(SIGPIPE);
           raise(SIGXFSZ);
         }
-        std::_Exit(signals::PendingBreak() == 128 + SIGPIPE ? 3 : 4);
+        std::_Exit(runtime::signals::PendingBreak() == 128 + SIGPIPE ? 3 : 4);
       },
       ::testing::ExitedWithCode(3), "");
 }
@@ -85,11 +85,11 @@ TEST(CrashSignalDeathTest, IsHandledOnTheProgramsOwnThread) {
     EXPECT_EXIT(
         {
           NoCoreDumps();
-          signals::Install();
-          signals::SetAbruptEndCleanup(SayWhichThreadCleansUp);
+          runtime::signals::Install();
+          runtime::signals::SetAbruptEndCleanup(SayWhichThreadCleansUp);
           std::thread worker;
           {
-            const signals::BlockForNewThreads blocked;
+            const runtime::signals::BlockForNewThreads blocked;
             worker = std::thread([sig] { raise(sig); });
           }
           worker.join();  // interrupted by the forwarded signal

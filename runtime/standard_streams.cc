@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace dos {
+namespace runtime {
 
 namespace {
 bool closed_at_start[3] = {false, false, false};
@@ -28,4 +28,4 @@ bool ClosedAtStart(int fd) {
   return fd >= STDIN_FILENO && fd <= STDERR_FILENO && closed_at_start[fd];
 }
 
-}  // namespace dos
+}  // namespace runtime

@@ -1,7 +1,7 @@
 // Standard input, output and error as the programs need them: open.
 #pragma once
 
-namespace dos {
+namespace runtime {
 
 // Opens each of file descriptors 0, 1 and 2 that is closed on /dev/null.  It
 // must run before anything else opens a file: a program started with one of
@@ -14,4 +14,4 @@ void OpenClosedStandardStreams();
 // on /dev/null: output asked for on it would be lost.
 bool ClosedAtStart(int fd);
 
-}  // namespace dos
+}  // namespace runtime

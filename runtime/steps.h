@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-namespace steps {
+namespace runtime::steps {
 
 // An allocation failed, wherever it was (runtime/errors).
 inline constexpr std::string_view kMemory = "Speicher";
@@ -39,4 +39,4 @@ inline constexpr std::string_view kPrintFile = "Druckfile";
 // (morandex/open_again, morandex/listing_output).
 inline constexpr std::string_view kOpenAgain = "Open_Again";
 
-}  // namespace steps
+}  // namespace runtime::steps

@@ -74,7 +74,7 @@ void ClearStatusRow(const Str40& message) {
 void ListNames(std::string_view pattern) {
   dos::SearchRec rec;
   for (int error = dos::FindFirst(pattern, dos::kAttrDirectory, rec);
-       error == dos::kOk; error = dos::FindNext(rec)) {
+       error == runtime::kOk; error = dos::FindNext(rec)) {
     const std::string name = cp437::FromHostName(rec.name);
     if (name.size() < kNameField) {
       console::Write(std::string(kNameField - name.size(), ' '));

@@ -36,7 +36,7 @@ class MenuTest : public ::testing::Test {
     // The directory is drive C, so that the menu shows DOS paths.
     setenv("DOSDRIVE_C", dir.path().c_str(), 1);
     dos::ResetDrives();
-    ASSERT_EQ(dos::ChDir("C:\\"), dos::kOk);
+    ASSERT_EQ(dos::ChDir("C:\\"), runtime::kOk);
     settings.dir = dos::GetDir();
     console::Window(1, 1, console::kColumns, console::kRowCount);
     console::SetTextAttr(0x07);
@@ -143,7 +143,7 @@ TEST_F(MenuTest, WindowListsDirectoriesInWhiteAndKeyFilesInGreen) {
   dir.Put("TPXX.KEY", "");
   dir.Put("OTHER.KEY", "");
   dir.Put("A.PAS", "");
-  ASSERT_EQ(dos::ChDir("C:\\SUB"), dos::kOk);
+  ASSERT_EQ(dos::ChDir("C:\\SUB"), runtime::kOk);
   std::filesystem::create_directory(dir.path() + "/SUB/INNEN");
   dir.Put("SUB/TP.KEY", "");
   dir.Put("SUB/TP2.KEY", "");
@@ -330,7 +330,7 @@ TEST_F(MenuTest, DirectoryDialogue) {
        "ber"},
   };
   for (const Case& f : cases) {
-    ASSERT_EQ(dos::ChDir("C:\\"), dos::kOk);
+    ASSERT_EQ(dos::ChDir("C:\\"), runtime::kOk);
     settings.dir = "stale";
     EXPECT_FALSE(RunOnce(f.keys));
     EXPECT_EQ(dos::GetDir(), f.after) << f.was;
@@ -351,7 +351,9 @@ TEST_F(MenuTest, DirectoryPromptStartsFromTheRealDirectory) {
   // A directory whose name the disk holds in UTF-8 stands in the field as
   // the screen shows it.
   std::filesystem::create_directory(dir.path() + "/M\xC3\xBC" "ll");
-  ASSERT_EQ(dos::ChDir("C:\\M\xC3\xBC" "ll"), dos::kOk);
+  ASSERT_EQ(dos::ChDir("C:\\M\xC3\xBC"
+                       "ll"),
+            runtime::kOk);
   EXPECT_FALSE(RunOnce("d"));
   EXPECT_EQ(line(23, 1, 22), "Neues Dir : ? C:\\M\x81ll ");
 }
@@ -375,7 +377,7 @@ TEST_F(MenuTest, LInMorandexSetsTheKeywordDirectory) {
   const MenuContext morandex{settings, dictionary, kMorandexTexts,
                              &keyword_dir};
   dir.Put("SUB/TP.KEY", "begin\r\n");
-  ASSERT_EQ(dos::ChDir("C:\\SUB"), dos::kOk);
+  ASSERT_EQ(dos::ChDir("C:\\SUB"), runtime::kOk);
   console::UseScriptedKeys("l", [] { throw ScriptEnd{}; });
   EXPECT_THROW(RunMenu(morandex), ScriptEnd);
   EXPECT_TRUE(settings.loaded);
