@@ -9,32 +9,34 @@
 //   cd DIR && lifecycle_floor      (prints the number of files)
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dos/dir_lock.h"
 #include "dos/files.h"
 #include "dos/name_list.h"
-#include "dos/text_file.h"
 #include "kavendor/batch_run.h"
-#include "rewrite/work_file.h"
-#include "runtime/errors.h"
+#include "rewrite/source_rewrite.h"
+#include "runtime/status.h"
 #include "runtime/steps.h"
 
 int main() {
-  const dos::DirectoryLocks locks(".");
+  dos::DirectoryLocks locks;
+  runtime::Check(locks.Add("."));
   const std::vector<std::string> names = SourceFilesOfDirectory();
   const dos::DirectoryListing listing;
   for (const std::string& name : names) {
-    const runtime::FatalSubject affected(name, runtime::Role::kRewrite);
-    dos::TextFile source;
-    dos::TextFile target;
-    source.Assign(name, &listing);
-    runtime::Check(source.Reset(), runtime::steps::kOpen);
-    CreateWorkFile(target, &listing);
-    // Copies every byte: PutWorkFileInPlace copies what was not read.
-    PutWorkFileInPlace(source, target);
+    rewrite::SourceRewrite rewrite(dos::HostDisk(), &listing);
+    // Copies every byte: the commit copies what was not read.
+    runtime::Status status = [&]() -> runtime::Status {
+      KAV_RETURN_IF_ERROR(rewrite.Open(name));
+      KAV_RETURN_IF_ERROR(rewrite.CreateWorkFile(rewrite::WorkFileOf(name)));
+      return rewrite.Commit();
+    }();
+    runtime::Check(std::move(status).About(name, runtime::Role::kRewrite));
   }
-  runtime::Check(dos::FlushFileSystem("."), runtime::steps::kClose);
+  runtime::Check(
+      runtime::Status(dos::FlushFileSystem("."), runtime::steps::kClose));
   std::printf("%zu files\n", names.size());
   return 0;
 }

@@ -14,7 +14,9 @@
 #include "bench/corpus.h"
 #include "dos/text_file.h"
 #include "engine/engine.h"
+#include "engine/line_pass.h"
 #include "engine/pipeline.h"
+#include "rewrite/file_pass.h"
 
 namespace {
 
@@ -186,19 +188,25 @@ void BM_ProcessFile(benchmark::State& state) {
     for (const std::string& z : text.lines) out << z << "\r\n";
   }
   const Settings settings = AllStages();
+  const KeyIndex key_index(Dictionary300());
   long long read_count = 0;
   for (auto _ : state) {
     dos::TextFile source;
     dos::TextFile target;
     source.Assign("SOURCE.PAS");
-    target.Assign("ZIEL.PAS");
+    target.Assign("TARGET.PAS");
     if (source.Reset() != 0 || target.Rewrite() != 0) {
       state.SkipWithError("cannot open the files");
       break;
     }
     // A line that comes out as "END." ends the pass: only the lines read
     // are counted.
-    read_count = RunPass(source, target, settings, Dictionary300());
+    LinePass pass(settings, key_index);
+    if (!rewrite::RunPass(source, target, pass).ok()) {
+      state.SkipWithError("the pass failed");
+      break;
+    }
+    read_count = pass.line_count();
     source.Close();
     target.Close();
   }

@@ -17,6 +17,7 @@ set(CORE_SOURCES
   dictionary/keyword_directory.cc
   dos/dir_lock.cc
   dos/dir_search.cc
+  dos/disk.cc
   dos/dos_path.cc
   dos/files.cc
   dos/name_list.cc
@@ -26,15 +27,17 @@ set(CORE_SOURCES
   engine/comment_scan.cc
   engine/masking.cc
   engine/nesting.cc
-  engine/pass.cc
+  engine/line_pass.cc
   engine/pipeline.cc
   engine/rewrite_pass.cc
-  rewrite/work_file.cc
+  rewrite/file_pass.cc
+  rewrite/source_rewrite.cc
   runtime/errors.cc
   runtime/failure_advice.cc
   runtime/program_exit.cc
   runtime/signals.cc
   runtime/standard_streams.cc
+  runtime/status.cc
   startup/command_line.cc
   startup/console_defaults.cc
   startup/startup.cc
@@ -89,7 +92,7 @@ set(TEST_SOURCES
   dictionary/keyword_directory_test.cc
   dos/dir_search_test.cc
   dos/dos_path_test.cc
-  dos/fault_hook_test.cc
+  dos/disk_test.cc
   dos/files_test.cc
   dos/name_list_test.cc
   dos/path_test.cc
@@ -112,7 +115,7 @@ set(TEST_SOURCES
   morandex/listing_file_test.cc
   morandex/listing_line_test.cc
   morandex/run_test.cc
-  rewrite/work_file_test.cc
+  rewrite/source_rewrite_test.cc
   runtime/errors_test.cc
   runtime/signals_test.cc
   startup/console_defaults_test.cc

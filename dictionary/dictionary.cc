@@ -41,23 +41,27 @@ using KeyNumbers = std::map<WordString, std::uint32_t>;
 
 // Every line of the file as an entry: its first 21 characters without their
 // blanks are its spelling, their upper-case form is its key; the entry holds
-// the key's number.  False as soon as the file has one distinct key more than
-// maximum: the rest is not read.
-bool ReadEntries(dos::TextFile& source, std::size_t maximum,
-                 KeyNumbers& numbers, KeyList& list) {
+// the key's number.  fits: false as soon as the file has one distinct key
+// more than maximum: the rest is not read.
+runtime::Status ReadEntries(dos::TextFile& source, std::size_t maximum,
+                            KeyNumbers& numbers, KeyList& list, bool& fits) {
   std::string line;
+  fits = true;
   for (;;) {
     int error = runtime::kOk;
     const bool exhausted = source.Eof(error);
-    runtime::Check(error, runtime::steps::kReadKeys);
-    if (exhausted) return true;
-    runtime::Check(source.ReadLine(line, kWordLength),
-                   runtime::steps::kReadKeys);
+    KAV_RETURN_IF_ERROR(runtime::Status(error, runtime::steps::kReadKeys));
+    if (exhausted) return {};
+    KAV_RETURN_IF_ERROR(runtime::Status(source.ReadLine(line, kWordLength),
+                                        runtime::steps::kReadKeys));
     const WordString spelling(DeleteBlanks(OutputString(line)).view());
     const auto [it, is_new] =
         numbers.try_emplace(WordString(Upper(spelling.view())),
                             static_cast<std::uint32_t>(numbers.size()));
-    if (is_new && numbers.size() > maximum) return false;
+    if (is_new && numbers.size() > maximum) {
+      fits = false;
+      return {};
+    }
     list.Append({it->second, LowerCaseOf(spelling)});
   }
 }
@@ -73,42 +77,52 @@ std::string WorkName(std::string_view file_name) {
 // only once it is complete and closed, so that a disk filling up during the
 // write-back leaves the keyword file as it was.  Whatever holds the work
 // file's name already is never opened nor changed.
-void SaveKeys(const Dictionary& dictionary, const dos::TextFile& source,
-              std::string_view file_name) {
+runtime::Status SaveKeys(const Dictionary& dictionary,
+                         const dos::TextFile& source,
+                         std::string_view file_name) {
+  namespace steps = runtime::steps;
   if ((source.Opened().st_mode & S_IWUSR) == 0) {
-    runtime::Fatal(runtime::kAccessDenied,
-                   runtime::steps::kSaveKeys);  // read-only, as DOS shows it
+    // Read-only, as DOS shows it.
+    return {runtime::kAccessDenied, steps::kSaveKeys};
   }
-  dos::TextFile target;
+  dos::TextFile target(source.disk());
   target.Assign(WorkName(file_name));
-  runtime::Check(target.CreateNew(), runtime::steps::kSaveKeys);
+  KAV_RETURN_IF_ERROR(runtime::Status(target.CreateNew(), steps::kSaveKeys));
   for (std::size_t i = 1; i <= dictionary.count; ++i) {
     if (i == 1 || dictionary.keys[i] != dictionary.keys[i - 1]) {
-      runtime::Check(target.WriteLine(dictionary.spellings[i].view()),
-                     runtime::steps::kSaveKeys);
+      KAV_RETURN_IF_ERROR(runtime::Status(
+          target.WriteLine(dictionary.spellings[i].view()), steps::kSaveKeys));
     }
   }
-  runtime::Check(target.Close(source.AsReplaced()), runtime::steps::kSaveKeys);
-  dos::PutInPlace(target, source, runtime::steps::kSaveKeys,
-                  runtime::steps::kSaveKeys);
+  KAV_RETURN_IF_ERROR(
+      runtime::Status(target.Close(source.AsReplaced()), steps::kSaveKeys));
+  return dos::PutInPlace(target, source, steps::kSaveKeys, steps::kSaveKeys);
 }
 
-// Reads the file into dictionary, tidied; source is closed afterwards and still
-// tells what the file was when it was opened.
-LoadResult LoadFrom(Dictionary& dictionary, std::string_view file_name,
-                    dos::TextFile& source, int* open_error) {
+// Reads the file into dictionary, tidied; source is closed afterwards and
+// still tells what the file was when it was opened.
+KeysLoaded LoadFrom(Dictionary& dictionary, std::string_view file_name,
+                    dos::TextFile& source) {
+  KeysLoaded loaded;
   source.Assign(file_name);
   if (const int e = source.Reset(); e != runtime::kOk) {
-    if (open_error != nullptr) *open_error = e;
-    return LoadResult::kNotOpened;
+    loaded.open_error = e;
+    return loaded;
   }
+  loaded.result = LoadResult::kFailed;
   KeyNumbers numbers;
   KeyList list;
-  const bool fits = ReadEntries(source, dictionary.capacity, numbers, list);
-  runtime::Check(source.Close(), runtime::steps::kReadKeys);
+  bool fits = true;
+  loaded.status = ReadEntries(source, dictionary.capacity, numbers, list, fits);
+  if (!loaded.status.ok()) return loaded;
+  loaded.status = runtime::Status(source.Close(), runtime::steps::kReadKeys);
+  if (!loaded.status.ok()) return loaded;
   // A file with more distinct keys than the dictionary holds is refused
   // whole: a cut list written back would lose the user's entries.
-  if (!fits) return LoadResult::kTooMany;
+  if (!fits) {
+    loaded.result = LoadResult::kTooMany;
+    return loaded;
+  }
 
   // The map holds the keys in key order: each entry's number becomes its
   // key's rank, and the sort compares ranks as it would compare the keys.
@@ -131,31 +145,47 @@ LoadResult LoadFrom(Dictionary& dictionary, std::string_view file_name,
     dictionary.spellings[i] = SpellingOf(dictionary.keys[i], e.lower_case);
   }
   dictionary.count = static_cast<std::uint16_t>(list.count);
-  return LoadResult::kRead;
+  loaded.result = LoadResult::kRead;
+  return loaded;
+}
+
+// The failure of a load, about the keyword file and its work file.
+KeysLoaded AboutTheFile(KeysLoaded loaded, std::string_view file_name) {
+  if (!loaded.status.ok()) {
+    loaded.result = LoadResult::kFailed;
+    loaded.status =
+        std::move(loaded.status)
+            .About(file_name, runtime::Role::kKeys, WorkName(file_name));
+  }
+  return loaded;
 }
 
 }  // namespace
 
-LoadResult LoadKeysWithoutWriteBack(Dictionary& dictionary,
+KeysLoaded LoadKeysWithoutWriteBack(Dictionary& dictionary,
                                     std::string_view file_name,
-                                    int* open_error) {
-  const runtime::FatalSubject affected(file_name, runtime::Role::kKeys);
-  dos::TextFile source;
-  return LoadFrom(dictionary, file_name, source, open_error);
+                                    dos::Disk& disk) {
+  dos::TextFile source(disk);
+  return AboutTheFile(LoadFrom(dictionary, file_name, source), file_name);
 }
 
-LoadResult LoadKeywordFile(Dictionary& dictionary, std::string_view file_name,
-                           bool& loaded, Str80* keyword_dir) {
-  const runtime::FatalSubject affected(file_name, runtime::Role::kKeys);
+KeysLoaded LoadKeywordFile(Dictionary& dictionary, std::string_view file_name,
+                           bool& loaded, Str80* keyword_dir, dos::Disk& disk) {
   // Taken before the file is read, so that another program's write-back is
   // either complete or not begun.
   dos::DirectoryLocks locks;
-  locks.AddDirectoryOf(file_name);
-  dos::TextFile source;
-  const LoadResult result = LoadFrom(dictionary, file_name, source, nullptr);
-  if (result != LoadResult::kRead) return result;
-  SaveKeys(dictionary, source, file_name);
-  if (keyword_dir != nullptr) *keyword_dir = KeywordDirectory(file_name);
-  loaded = true;
-  return LoadResult::kRead;
+  KeysLoaded load;
+  load.status = locks.AddDirectoryOf(file_name);
+  if (load.status.ok()) {
+    dos::TextFile source(disk);
+    load = LoadFrom(dictionary, file_name, source);
+    if (load.result == LoadResult::kRead) {
+      load.status = SaveKeys(dictionary, source, file_name);
+    }
+  }
+  if (load.status.ok() && load.result == LoadResult::kRead) {
+    if (keyword_dir != nullptr) *keyword_dir = KeywordDirectory(file_name);
+    loaded = true;
+  }
+  return AboutTheFile(std::move(load), file_name);
 }

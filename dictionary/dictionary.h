@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/disk.h"
+#include "runtime/status.h"
 #include "text/bounded_string.h"
 
 struct Dictionary {
@@ -28,17 +30,30 @@ enum class LoadResult {
   kRead,       // read, sorted and written back
   kNotOpened,  // could not be opened: nothing changed
   kTooMany,    // more distinct keys than capacity: refused, nothing changed
+  kFailed,     // failed once it was open: see the status
+};
+
+// How a load ended: a file that cannot be opened is the caller's to judge
+// (open_error says why); a failure once it was open (a read, the
+// write-back) comes as a status about the keyword file, which the caller
+// reports.
+struct KeysLoaded {
+  LoadResult result = LoadResult::kNotOpened;
+  int open_error = 0;
+  runtime::Status status;
 };
 
 // Loads the dictionary from file_name, tidied, and leaves the file as it is.
-// When it cannot be opened, open_error (if given) receives the reason.  Read
-// failures are fatal.
-LoadResult LoadKeysWithoutWriteBack(Dictionary& dictionary,
-                                    std::string_view file_name,
-                                    int* open_error = nullptr);
+[[nodiscard]] KeysLoaded LoadKeysWithoutWriteBack(
+    Dictionary& dictionary, std::string_view file_name,
+    dos::Disk& disk = dos::HostDisk());
 
 // Loads the dictionary from file_name and writes the tidied list back.  On
 // success sets loaded.  When keyword_dir is given (morandex), sets it to the
-// directory of the file.  Failures after the open are fatal.
-LoadResult LoadKeywordFile(Dictionary& dictionary, std::string_view file_name,
-                           bool& loaded, Str80* keyword_dir = nullptr);
+// directory of the file.  After a failure the dictionary may hold part of
+// the file: the caller ends the program.
+[[nodiscard]] KeysLoaded LoadKeywordFile(Dictionary& dictionary,
+                                         std::string_view file_name,
+                                         bool& loaded,
+                                         Str80* keyword_dir = nullptr,
+                                         dos::Disk& disk = dos::HostDisk());

@@ -10,9 +10,11 @@
 #include <string>
 
 #include "dictionary/dictionary.h"
+#include "dictionary/load_test_util.h"
+#include "dos/failing_disk_test_util.h"
 #include "dos/scratch_dir_test_util.h"
-#include "tests/file_attributes.h"
 #include "runtime/errors.h"
+#include "tests/file_attributes.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ enum class WorkFile { kNone, kForeign };
 
 struct Case {
   const char* name;
-  runtime::Op op;  // fails at its first call after the open; kOpen: no fault
+  dos::Op op;  // fails at its first call after the open; kOpen: no fault
   int error;
   WorkFile work;
 };
@@ -31,18 +33,16 @@ struct Case {
 void PrintTo(const Case& f, std::ostream* os) { *os << f.name; }
 
 const Case kCases[] = {
-    {"WorkFileCannotBeCreated", runtime::Op::kCreate, runtime::kAccessDenied,
+    {"WorkFileCannotBeCreated", dos::Op::kCreate, runtime::kAccessDenied,
      WorkFile::kNone},
-    {"DiskFull", runtime::Op::kWrite, runtime::kDiskWrite, WorkFile::kNone},
-    {"AttributesCannotBeGiven", runtime::Op::kAttributes, runtime::kDiskWrite,
+    {"DiskFull", dos::Op::kWrite, runtime::kDiskWrite, WorkFile::kNone},
+    {"AttributesCannotBeGiven", dos::Op::kAttributes, runtime::kDiskWrite,
      WorkFile::kNone},
-    {"EraseFails", runtime::Op::kErase, runtime::kAccessDenied,
+    {"EraseFails", dos::Op::kErase, runtime::kAccessDenied, WorkFile::kNone},
+    {"RenameFails", dos::Op::kRename, runtime::kAccessDenied, WorkFile::kNone},
+    {"ReadOnlyKeywordFile", dos::Op::kOpen, runtime::kAccessDenied,
      WorkFile::kNone},
-    {"RenameFails", runtime::Op::kRename, runtime::kAccessDenied,
-     WorkFile::kNone},
-    {"ReadOnlyKeywordFile", runtime::Op::kOpen, runtime::kAccessDenied,
-     WorkFile::kNone},
-    {"WorkFileExists", runtime::Op::kOpen, runtime::kFileExists,
+    {"WorkFileExists", dos::Op::kOpen, runtime::kFileExists,
      WorkFile::kForeign},
 };
 
@@ -52,21 +52,20 @@ class WriteBackFaultDeathTest : public dos::testing::ScratchDir,
 TEST_P(WriteBackFaultDeathTest, KeepsTheWordsInOneOfTheTwoFiles) {
   const Case& f = GetParam();
   WriteBytes("TP.KEY", kOld);
-  if (f.error == runtime::kAccessDenied && f.op == runtime::Op::kOpen) {
+  if (f.error == runtime::kAccessDenied && f.op == dos::Op::kOpen) {
     MakeReadOnly("TP.KEY");
   }
   if (f.work == WorkFile::kForeign) WriteBytes("TP.$$$", "fremd\r\n");
   EXPECT_EXIT(
       {
         bool open_flag = false;
-        runtime::SetFaultHook([&](runtime::Op op, std::string_view) {
-          open_flag = open_flag || op == runtime::Op::kOpen;
-          return open_flag && op == f.op && op != runtime::Op::kOpen ? f.error
-                                                                     : 0;
+        dos::testing::FailingDisk disk([&](dos::Op op, std::string_view) {
+          open_flag = open_flag || op == dos::Op::kOpen;
+          return open_flag && op == f.op && op != dos::Op::kOpen ? f.error : 0;
         });
         Dictionary dictionary(800);
         bool loaded = false;
-        LoadKeywordFile(dictionary, "TP.KEY", loaded);
+        LoadOrEnd(dictionary, "TP.KEY", loaded, nullptr, disk);
         std::exit(0);
       },
       ::testing::ExitedWithCode(f.error),
@@ -96,8 +95,8 @@ TEST_F(WriteBackRaceDeathTest, AKeywordFileSavedAnewMeanwhileStays) {
   WriteBytes("TP.KEY", kOld);
   EXPECT_EXIT(
       {
-        runtime::SetFaultHook([this](runtime::Op op, std::string_view) {
-          if (op == runtime::Op::kCreate) {
+        dos::testing::FailingDisk disk([this](dos::Op op, std::string_view) {
+          if (op == dos::Op::kCreate) {
             WriteBytes("TP.NEU", "neu\r\n");
             std::rename(Path("TP.NEU").c_str(), Path("TP.KEY").c_str());
           }
@@ -105,7 +104,7 @@ TEST_F(WriteBackRaceDeathTest, AKeywordFileSavedAnewMeanwhileStays) {
         });
         Dictionary dictionary(800);
         bool loaded = false;
-        LoadKeywordFile(dictionary, "TP.KEY", loaded);
+        LoadOrEnd(dictionary, "TP.KEY", loaded, nullptr, disk);
         std::exit(0);
       },
       ::testing::ExitedWithCode(runtime::kSharingViolation),
@@ -124,7 +123,7 @@ TEST_F(WriteBackRaceDeathTest, ALockedDirectoryIsLeftAlone) {
       {
         Dictionary dictionary(800);
         bool loaded = false;
-        LoadKeywordFile(dictionary, "TP.KEY", loaded);
+        LoadOrEnd(dictionary, "TP.KEY", loaded);
         std::exit(0);
       },
       ::testing::ExitedWithCode(runtime::kLockViolation),
@@ -142,8 +141,7 @@ TEST_F(WriteBackTest, KeepsTheNameAsOnDiskAndThePermissionBits) {
   ASSERT_EQ(::chmod(Path("DATEN/tp.key").c_str(), 0640), 0);
   Dictionary dictionary(800);
   bool loaded = false;
-  ASSERT_EQ(LoadKeywordFile(dictionary, "daten\\TP.KEY", loaded),
-            LoadResult::kRead);
+  ASSERT_EQ(LoadOrEnd(dictionary, "daten\\TP.KEY", loaded), LoadResult::kRead);
   EXPECT_EQ(ReadBytes("DATEN/tp.key"), kTidied);
   struct stat st {};
   ASSERT_EQ(::stat(Path("DATEN/tp.key").c_str(), &st), 0);
@@ -164,7 +162,7 @@ TEST_F(WriteBackTest, KeepsTheAttributesAndTheAcl) {
   const std::string acl = AclText(Path("TP.KEY"));
   Dictionary dictionary(800);
   bool loaded = false;
-  ASSERT_EQ(LoadKeywordFile(dictionary, "TP.KEY", loaded), LoadResult::kRead);
+  ASSERT_EQ(LoadOrEnd(dictionary, "TP.KEY", loaded), LoadResult::kRead);
   EXPECT_EQ(ReadBytes("TP.KEY"), kTidied);
   EXPECT_EQ(Attribute(Path("TP.KEY"), "user.origin"), std::string("keys"));
   EXPECT_EQ(AclText(Path("TP.KEY")), acl);
@@ -174,7 +172,7 @@ TEST_F(WriteBackTest, AKeywordFileNamedLikeAWorkFile) {
   WriteBytes("X.$$$", kOld);
   Dictionary dictionary(800);
   bool loaded = false;
-  ASSERT_EQ(LoadKeywordFile(dictionary, "X.$$$", loaded), LoadResult::kRead);
+  ASSERT_EQ(LoadOrEnd(dictionary, "X.$$$", loaded), LoadResult::kRead);
   EXPECT_EQ(ReadBytes("X.$$$"), kTidied);
   EXPECT_FALSE(Exists("X.$$_"));
 }

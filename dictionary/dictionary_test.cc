@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "dictionary/load_test_util.h"
+#include "dos/failing_disk_test_util.h"
 #include "dos/scratch_dir_test_util.h"
 #include "runtime/errors.h"
 #include "text/strings.h"
@@ -58,7 +60,7 @@ TEST_F(LoadKeywordFileTest, SortsRemovesDuplicatesAndWritesTheFileBack) {
     WriteBytes("TP.KEY", f.file);
     Dictionary dictionary(800);
     bool loaded = false;
-    EXPECT_EQ(LoadKeywordFile(dictionary, "TP.KEY", loaded), LoadResult::kRead)
+    EXPECT_EQ(LoadOrEnd(dictionary, "TP.KEY", loaded), LoadResult::kRead)
         << f.purpose;
     EXPECT_TRUE(loaded) << f.purpose;
     EXPECT_EQ(ReadBytes("TP.KEY"), f.back_to) << f.purpose;
@@ -67,7 +69,7 @@ TEST_F(LoadKeywordFileTest, SortsRemovesDuplicatesAndWritesTheFileBack) {
 
     // The tidied file reads back into the same dictionary.
     Dictionary again(800);
-    EXPECT_EQ(LoadKeywordFile(again, "TP.KEY", loaded), LoadResult::kRead);
+    EXPECT_EQ(LoadOrEnd(again, "TP.KEY", loaded), LoadResult::kRead);
     EXPECT_EQ(AsFile(again), f.back_to) << f.purpose;
     EXPECT_EQ(ReadBytes("TP.KEY"), f.back_to) << f.purpose;
   }
@@ -77,7 +79,7 @@ TEST_F(LoadKeywordFileTest, LoadedWordsAreFoundWhateverTheirCase) {
   WriteBytes("TP.KEY", "WriteLn\r\nBegin\r\nend\r\n");
   Dictionary dictionary(800);
   bool loaded = false;
-  LoadKeywordFile(dictionary, "TP.KEY", loaded);
+  LoadOrEnd(dictionary, "TP.KEY", loaded);
   EXPECT_EQ(FindKey(dictionary, "BEGIN"), 1u);
   EXPECT_EQ(FindKey(dictionary, "WRITELN"), 3u);
   EXPECT_EQ(FindKey(dictionary, "Begin"), 0u);  // keys are upper case
@@ -87,11 +89,11 @@ TEST_F(LoadKeywordFileTest, AFileThatCannotBeOpenedChangesNothing) {
   WriteBytes("ALT.KEY", "alt\r\nbleibt\r\n");
   Dictionary dictionary(800);
   bool loaded = false;
-  ASSERT_EQ(LoadKeywordFile(dictionary, "ALT.KEY", loaded), LoadResult::kRead);
+  ASSERT_EQ(LoadOrEnd(dictionary, "ALT.KEY", loaded), LoadResult::kRead);
   Str80 keyword_dir = "vorher";
   for (const char* name : {"FEHLT.KEY", "KEIN\\ORT.KEY", "Q:TP.KEY"}) {
     loaded = false;
-    EXPECT_EQ(LoadKeywordFile(dictionary, name, loaded, &keyword_dir),
+    EXPECT_EQ(LoadOrEnd(dictionary, name, loaded, &keyword_dir),
               LoadResult::kNotOpened)
         << name;
     EXPECT_FALSE(loaded) << name;
@@ -105,12 +107,12 @@ TEST_F(LoadKeywordFileTest, MoreDistinctKeysThanTheCapacityAreRefused) {
   WriteBytes("ALT.KEY", "alt\r\n");
   Dictionary dictionary(3);
   bool loaded = false;
-  ASSERT_EQ(LoadKeywordFile(dictionary, "ALT.KEY", loaded), LoadResult::kRead);
+  ASSERT_EQ(LoadOrEnd(dictionary, "ALT.KEY", loaded), LoadResult::kRead);
   loaded = false;
   Str80 keyword_dir = "vorher";
   const std::string too_many = "d\r\nc\r\nB\r\na\r\nb\r\n";
   WriteBytes("TP.KEY", too_many);
-  EXPECT_EQ(LoadKeywordFile(dictionary, "TP.KEY", loaded, &keyword_dir),
+  EXPECT_EQ(LoadOrEnd(dictionary, "TP.KEY", loaded, &keyword_dir),
             LoadResult::kTooMany);
   EXPECT_EQ(ReadBytes("TP.KEY"), too_many);
   EXPECT_EQ(AsFile(dictionary), "alt\r\n");
@@ -119,7 +121,7 @@ TEST_F(LoadKeywordFileTest, MoreDistinctKeysThanTheCapacityAreRefused) {
 
   // Duplicates do not count: three distinct keys fit.
   WriteBytes("TP.KEY", "c\r\nB\r\na\r\nb\r\nC\r\n");
-  EXPECT_EQ(LoadKeywordFile(dictionary, "TP.KEY", loaded), LoadResult::kRead);
+  EXPECT_EQ(LoadOrEnd(dictionary, "TP.KEY", loaded), LoadResult::kRead);
   EXPECT_EQ(dictionary.count, 3);
   EXPECT_EQ(ReadBytes("TP.KEY"), AsFile(dictionary));
 }
@@ -132,51 +134,54 @@ TEST_F(LoadKeywordFileTest, TooManyKeysAreRefusedBeforeTheRestIsRead) {
   file += std::string(64 << 10, 'x');
   WriteBytes("TP.KEY", file);
   int reads = 0;
-  runtime::SetFaultHook([&reads](runtime::Op op, std::string_view) {
-    return op == runtime::Op::kRead && ++reads > 1 ? runtime::kDiskRead
-                                                   : runtime::kOk;
+  dos::testing::FailingDisk disk([&reads](dos::Op op, std::string_view) {
+    return op == dos::Op::kRead && ++reads > 1 ? runtime::kDiskRead
+                                               : runtime::kOk;
   });
   Dictionary dictionary(3);
   bool loaded = false;
-  EXPECT_EQ(LoadKeywordFile(dictionary, "TP.KEY", loaded),
+  EXPECT_EQ(LoadOrEnd(dictionary, "TP.KEY", loaded, nullptr, disk),
             LoadResult::kTooMany);
-  runtime::SetFaultHook(nullptr);
   EXPECT_EQ(reads, 1);
   EXPECT_EQ(ReadBytes("TP.KEY"), file);
 }
 
-TEST_F(LoadKeywordFileTest, FailuresAfterTheOpenAreFatal) {
+// A failure once the file is open comes back as the status about it, for
+// the caller to report; the file stays as it was.
+TEST_F(LoadKeywordFileTest, FailuresAfterTheOpenComeBackAsTheStatus) {
   WriteBytes("TP.KEY", "b\r\na\r\n");
   MakeReadOnly("TP.KEY");
-  EXPECT_EXIT(
-      {
-        Dictionary dictionary(800);
-        bool loaded = false;
-        LoadKeywordFile(dictionary, "TP.KEY", loaded);
-      },
-      ::testing::ExitedWithCode(runtime::kAccessDenied), "Runtime error 5 ");
+  Dictionary dictionary(800);
+  bool loaded = false;
+  const KeysLoaded read_only = LoadKeywordFile(dictionary, "TP.KEY", loaded);
+  EXPECT_EQ(read_only.result, LoadResult::kFailed);
+  EXPECT_EQ(read_only.status.code(), runtime::kAccessDenied);
+  EXPECT_EQ(read_only.status.step(), "Save_Keys");
+  EXPECT_TRUE(read_only.status.has_subject());
+  EXPECT_FALSE(loaded);
   EXPECT_EQ(ReadBytes("TP.KEY"), "b\r\na\r\n");
 
   WriteBytes("W.KEY", "b\r\na\r\n");
   struct Case {
-    runtime::Op op;
+    dos::Op op;
     int error;
+    const char* step;
   };
-  for (const Case f : {Case{runtime::Op::kRead, runtime::kDiskRead},
-                       Case{runtime::Op::kCreate, runtime::kAccessDenied},
-                       Case{runtime::Op::kWrite, runtime::kDiskWrite},
-                       Case{runtime::Op::kClose, runtime::kFileNotOpen}}) {
-    EXPECT_EXIT(
-        {
-          runtime::SetFaultHook([f](runtime::Op op, std::string_view) {
-            return op == f.op ? f.error : runtime::kOk;
-          });
-          Dictionary dictionary(800);
-          bool loaded = false;
-          LoadKeywordFile(dictionary, "W.KEY", loaded);
-        },
-        ::testing::ExitedWithCode(f.error),
-        "Runtime error " + std::to_string(f.error) + " ");
+  for (const Case f :
+       {Case{dos::Op::kRead, runtime::kDiskRead, "Lese_Schluessel"},
+        Case{dos::Op::kCreate, runtime::kAccessDenied, "Save_Keys"},
+        Case{dos::Op::kWrite, runtime::kDiskWrite, "Save_Keys"},
+        Case{dos::Op::kClose, runtime::kFileNotOpen, "Lese_Schluessel"}}) {
+    dos::testing::FailingDisk disk([f](dos::Op op, std::string_view) {
+      return op == f.op ? f.error : runtime::kOk;
+    });
+    const KeysLoaded load =
+        LoadKeywordFile(dictionary, "W.KEY", loaded, nullptr, disk);
+    EXPECT_EQ(load.result, LoadResult::kFailed) << f.error;
+    EXPECT_EQ(load.status.code(), f.error);
+    EXPECT_EQ(load.status.step(), f.step) << f.error;
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(ReadBytes("W.KEY"), "b\r\na\r\n");
   }
 }
 

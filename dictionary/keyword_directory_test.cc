@@ -1,10 +1,15 @@
 #include "dictionary/keyword_directory.h"
 
 #include <gtest/gtest.h>
+#include <limits.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "dictionary/dictionary.h"
+#include "dictionary/load_test_util.h"
 #include "dos/files.h"
 #include "dos/scratch_dir_test_util.h"
 
@@ -53,17 +58,36 @@ TEST_F(KeywordDirectoryTest, IsAFullPathWithoutTrailingBackslash) {
       {"a:DEEP\\NAME.KEY", "A:\\SUB\\DEEP"},
       {"a:\\NAME.KEY", "a:"},
   };
-  // Worked out without making any directory current, so that threads may
-  // ask: every change of directory would fail.
-  runtime::SetFaultHook([](runtime::Op op, std::string_view) {
-    return op == runtime::Op::kChDir ? runtime::kPathNotFound : runtime::kOk;
-  });
   for (const Case& f : cases) {
     EXPECT_EQ(KeywordDirectory(f.name).str(), f.directory) << f.name;
     EXPECT_EQ(dos::GetDir(), "C:\\TP\\PROGRAMM") << f.name;
   }
-  runtime::SetFaultHook(nullptr);
   EXPECT_EQ(DirectoryOfA(), "A:\\SUB");
+}
+
+// Worked out without making any directory current: a thread may ask while
+// the program's own thread finds its directory where it was all along.
+TEST_F(KeywordDirectoryTest, AThreadMayAskWhileTheDirectoryStays) {
+  char here[PATH_MAX];
+  ASSERT_NE(::getcwd(here, sizeof here), nullptr);
+  std::atomic<bool> done{false};
+  std::atomic<bool> wrong{false};
+  std::thread asker([&] {
+    for (int i = 0; i < 300; ++i) {
+      wrong = wrong || KeywordDirectory("A:NAME.KEY").str() != "A:\\SUB" ||
+              KeywordDirectory("\\tp\\daten\\x.key").str() != "C:\\tp\\daten";
+    }
+    done = true;
+  });
+  bool moved = false;
+  while (!done) {
+    char now[PATH_MAX];
+    moved = moved || ::getcwd(now, sizeof now) == nullptr ||
+            std::string(now) != here;
+  }
+  asker.join();
+  EXPECT_FALSE(moved);
+  EXPECT_FALSE(wrong);
 }
 
 TEST_F(KeywordDirectoryTest, ARootGivesTheDriveAlone) {
@@ -91,14 +115,14 @@ TEST_F(KeywordDirectoryTest, SetByALoadThatNamesTheFileItWritesBack) {
   Dictionary dictionary(1000);
   bool loaded = false;
   Str80 keyword_dir;
-  ASSERT_EQ(LoadKeywordFile(dictionary, "C:\\tp\\daten\\tp.key", loaded,
-                            &keyword_dir),
-            LoadResult::kRead);
+  ASSERT_EQ(
+      LoadOrEnd(dictionary, "C:\\tp\\daten\\tp.key", loaded, &keyword_dir),
+      LoadResult::kRead);
   EXPECT_EQ(keyword_dir.str(), "C:\\tp\\daten");
   EXPECT_EQ(ReadBytes("c/tp/daten/tp.key"), "a\r\nb\r\n");
   EXPECT_FALSE(Exists("c/TP/PROGRAMM/tp.key"));
   // Appending the standard name gives the same file again.
-  EXPECT_EQ(LoadKeywordFile(dictionary, keyword_dir.str() + "\\TP.KEY", loaded),
+  EXPECT_EQ(LoadOrEnd(dictionary, keyword_dir.str() + "\\TP.KEY", loaded),
             LoadResult::kRead);
 }
 

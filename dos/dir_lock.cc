@@ -15,7 +15,6 @@
 
 namespace dos {
 
-using runtime::Fatal;
 using runtime::kLockViolation;
 using runtime::kOk;
 
@@ -58,28 +57,33 @@ bool Lock(int fd) {
 
 }  // namespace
 
-void DirectoryLocks::Add(const std::string& host_dir) {
+runtime::Status DirectoryLocks::Add(const std::string& host_dir) {
   const int fd =
       ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return;
+  if (fd < 0) return {};
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     ::close(fd);
-    return;
+    return {};
   }
   if (Held* h = Find(st.st_dev, st.st_ino)) {
     ::close(fd);
     ++h->count;
   } else {
-    if (!Lock(fd)) Fatal(kLockViolation, runtime::steps::kLock);
+    if (!Lock(fd)) {
+      ::close(fd);
+      return {kLockViolation, runtime::steps::kLock};
+    }
     HeldLocks().push_back({st.st_dev, st.st_ino, fd, 1});
   }
   held_.emplace_back(st.st_dev, st.st_ino);
+  return {};
 }
 
-void DirectoryLocks::AddDirectoryOf(std::string_view dos_path) {
+runtime::Status DirectoryLocks::AddDirectoryOf(std::string_view dos_path) {
   std::string host;
-  if (ResolvePath(dos_path, host) == kOk) Add(DirectoryOf(host));
+  if (ResolvePath(dos_path, host) != kOk) return {};
+  return Add(DirectoryOf(host));
 }
 
 void DirectoryLocks::ReleaseAll() {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/status.h"
+
 namespace dos {
 
 // How long a program waits for a lock that another holds before it gives up.
@@ -21,20 +23,19 @@ inline constexpr int kLockWaitMs = 2000;
 class DirectoryLocks {
  public:
   DirectoryLocks() = default;
-  explicit DirectoryLocks(const std::string& host_dir) { Add(host_dir); }
   ~DirectoryLocks() { ReleaseAll(); }
   DirectoryLocks(const DirectoryLocks&) = delete;
   DirectoryLocks& operator=(const DirectoryLocks&) = delete;
 
   // Takes the lock of the directory host_dir, or holds it once more where
   // this program holds it already.  When another program holds it for
-  // longer than kLockWaitMs, the program ends with kLockViolation at "Lock"
-  // before it has touched anything.  A directory that cannot be opened, or
-  // a file system that has no such locks, is worked in without one.
-  void Add(const std::string& host_dir);
+  // longer than kLockWaitMs: kLockViolation at "Lock", and nothing taken.
+  // A directory that cannot be opened, or a file system that has no such
+  // locks, is worked in without one.
+  runtime::Status Add(const std::string& host_dir);
   // The same for the directory the file of a DOS path lies in, where the
   // path leads anywhere.
-  void AddDirectoryOf(std::string_view dos_path);
+  runtime::Status AddDirectoryOf(std::string_view dos_path);
   void ReleaseAll();
 
  private:

@@ -11,15 +11,13 @@
 
 namespace dos {
 
-using runtime::AskFaultHook;
 using runtime::FromErrno;
 using runtime::kDiskWrite;
 using runtime::kOk;
 using runtime::kPathNotFound;
-using runtime::Op;
 
-int FlushFileSystem(const std::string& host_dir) {
-  if (const int f = AskFaultHook(Op::kSync, host_dir); f != kOk) return f;
+int FlushFileSystem(const std::string& host_dir, Disk& disk) {
+  if (const int f = disk.Allow(Op::kSync, host_dir); f != kOk) return f;
   const int fd =
       ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return FromErrno(errno, kPathNotFound);

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/disk.h"
+
 namespace dos {
 
 class DirectoryListing;
@@ -47,7 +49,7 @@ int ShownDirectory(std::string_view dos_dir, std::string& shown);
 // changes the current drive ("D:" alone goes back to D's own current
 // directory).  An empty path changes nothing; a failure (kPathNotFound,
 // kInvalidDrive) changes neither the drive nor the directory.
-int ChDir(std::string_view dos_path);
+int ChDir(std::string_view dos_path, Disk& disk = HostDisk());
 
 // Forgets the drive state (current drive, current directory per drive) so
 // that it is worked out afresh from the environment; for tests.
@@ -80,7 +82,7 @@ bool MatchesPattern(std::string_view pattern, std::string_view name);
 // Writes everything the file system holding the directory host_dir keeps
 // in memory to its disk: once at the end of a run, since a flush of each
 // file would cost more than the whole rewrite.
-int FlushFileSystem(const std::string& host_dir);
+int FlushFileSystem(const std::string& host_dir, Disk& disk = HostDisk());
 
 struct Date {
   unsigned day, month, year;

@@ -24,12 +24,10 @@
 
 namespace dos {
 
-using runtime::AskFaultHook;
 using runtime::FromErrno;
 using runtime::kInvalidDrive;
 using runtime::kOk;
 using runtime::kPathNotFound;
-using runtime::Op;
 
 namespace {
 
@@ -388,9 +386,9 @@ int ChangeTo(DriveTable& drives, int d, const std::string& host_dir) {
 
 }  // namespace
 
-int ChDir(std::string_view dos_path) {
+int ChDir(std::string_view dos_path, Disk& disk) {
   if (dos_path.empty()) return kOk;
-  if (const int f = AskFaultHook(Op::kChDir, dos_path); f != kOk) return f;
+  if (const int f = disk.Allow(Op::kChDir, dos_path); f != kOk) return f;
   DriveTable& drives = Drives();
   const int d = DriveOf(dos_path);
   if (d != kNoDrive && !Exists(drives, d)) return kInvalidDrive;

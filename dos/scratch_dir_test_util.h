@@ -39,11 +39,9 @@ class ScratchDir : public ::testing::Test {
     old_cwd_ = cwd;
     ASSERT_EQ(::chdir(root_.c_str()), 0);
     dos::ResetDrives();
-    runtime::SetFaultHook(nullptr);
   }
 
   void TearDown() override {
-    runtime::SetFaultHook(nullptr);
     EXPECT_EQ(::chdir(old_cwd_.c_str()), 0);
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);

@@ -18,7 +18,6 @@
 
 namespace dos {
 
-using runtime::AskFaultHook;
 using runtime::FromErrno;
 using runtime::kAccessDenied;
 using runtime::kDiskRead;
@@ -29,7 +28,6 @@ using runtime::kFileNotOpen;
 using runtime::kFileNotOpenForInput;
 using runtime::kFileNotOpenForOutput;
 using runtime::kOk;
-using runtime::Op;
 
 namespace {
 
@@ -101,7 +99,7 @@ void TextFile::Opened(int fd, std::string path, bool writing,
 
 int TextFile::Prepare(Op op, std::string& path) {
   if (buffer_ == nullptr) return kFileNotAssigned;
-  if (const int f = AskFaultHook(op, name_); f != kOk) return f;
+  if (const int f = disk_->Allow(op, name_); f != kOk) return f;
   CloseQuietly();
   if (name_.empty()) return kFileNotFound;
   host::HostPlace place;
@@ -195,12 +193,12 @@ int TextFile::Close(const ReplacedFile& replaced) {
 
 int TextFile::CloseTaking(const ReplacedFile* replaced) {
   if (!IsOpen()) return kFileNotOpen;
-  if (const int f = AskFaultHook(Op::kClose, name_); f != kOk) return f;
+  if (const int f = disk_->Allow(Op::kClose, name_); f != kOk) return f;
   int err = writing_ ? Flush() : kOk;
   // After the last write: a write by someone other than root would clear a
   // set-user-ID bit again.
   if (err == kOk && writing_ && replaced != nullptr) {
-    err = AskFaultHook(Op::kAttributes, name_);
+    err = disk_->Allow(Op::kAttributes, name_);
     if (err == kOk) err = TakeOwnerModeAndAttributes(fd_, opened_, *replaced);
   }
   // The descriptor is gone after close(2) even when it reports an error.
@@ -250,7 +248,7 @@ int TextFile::CheckWritable() const {
 }
 
 int TextFile::Fill() {
-  if (const int f = AskFaultHook(Op::kRead, name_); f != kOk) return f;
+  if (const int f = disk_->Allow(Op::kRead, name_); f != kOk) return f;
   pos_ = end_ = 0;
   for (;;) {
     const ssize_t n = ::read(fd_, buffer_->data(), kBufferSize);
@@ -380,7 +378,7 @@ int TextFile::WriteLn() { return Write(line_end_); }
 
 int TextFile::Flush() {
   if (end_ == 0) return kOk;
-  if (const int f = AskFaultHook(Op::kWrite, name_); f != kOk) return f;
+  if (const int f = disk_->Allow(Op::kWrite, name_); f != kOk) return f;
   char* const buf = buffer_->data();
   if (sink_ != nullptr) {
     sink_(std::string_view(buf, end_));

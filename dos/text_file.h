@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "dos/disk.h"
 #include "runtime/errors.h"
 
 namespace dos {
@@ -46,7 +47,9 @@ enum class LineEnd { kNone, kCrLf, kCr, kLf };
 
 class TextFile {
  public:
+  // Works on the host's disk, or on the disk given, which must outlive it.
   TextFile() = default;
+  explicit TextFile(Disk& disk) : disk_(&disk) {}
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
   ~TextFile();  // closes without reporting; callers close explicitly
@@ -66,6 +69,7 @@ class TextFile {
   using Sink = std::function<void(std::string_view bytes)>;
   void AssignSink(Sink sink, std::string_view name);
   const std::string& Name() const { return name_; }
+  Disk& disk() const { return *disk_; }
   // The host path the file was opened or created under.
   const std::string& HostPath() const { return host_path_; }
 
@@ -134,9 +138,10 @@ class TextFile {
   void CloseQuietly();  // best effort, without the fault hook
   int CloseTaking(const ReplacedFile* replaced);
   // What every open does first: closes, asks the fault hook, finds the path.
-  int Prepare(runtime::Op op, std::string& path);
+  int Prepare(Op op, std::string& path);
   void Opened(int fd, std::string path, bool writing, const struct stat& st);
 
+  Disk* disk_ = &HostDisk();
   std::string name_;
   std::string host_path_;
   const DirectoryListing* listing_ = nullptr;

@@ -7,29 +7,26 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <climits>
-
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <string_view>
 #include <type_traits>
 
 #include "runtime/errors.h"
 #include "runtime/signals.h"
+#include "runtime/status.h"
 
 namespace dos {
 
-using runtime::AskFaultHook;
-using runtime::Check;
-using runtime::Fatal;
 using runtime::FromErrno;
 using runtime::kAccessDenied;
 using runtime::kDiskWrite;
 using runtime::kOk;
 using runtime::kSharingViolation;
-using runtime::Op;
 using runtime::SetFatalCleanup;
+using runtime::Status;
 
 namespace {
 
@@ -255,32 +252,38 @@ void TrackWorkFile(const std::string& host_path, const struct stat& st) {
   }
 }
 
-void PutInPlace(const TextFile& work, const TextFile& original,
-                std::string_view check_step, std::string_view rename_step) {
+Status PutInPlace(const TextFile& work, const TextFile& original,
+                  std::string_view check_step, std::string_view rename_step) {
   // A second signal must not end the program between the checks and the
   // rename they allow.
   const runtime::signals::HoldSignals together;
-  Check(AskFaultHook(Op::kErase, original.Name()), check_step);
-  Check(AskFaultHook(Op::kRename, work.Name()), rename_step);
+  KAV_RETURN_IF_ERROR(
+      Status(work.disk().Allow(Op::kErase, original.Name()), check_step));
+  KAV_RETURN_IF_ERROR(
+      Status(work.disk().Allow(Op::kRename, work.Name()), rename_step));
   const std::string& name = original.HostPath();
   struct stat now;
   if (::stat(name.c_str(), &now) != 0) {
-    if (errno == ENOENT) Fatal(kSharingViolation, rename_step);
-    Fatal(FromErrno(errno, kAccessDenied), check_step);
+    if (errno == ENOENT) return Status(kSharingViolation, rename_step);
+    return Status(FromErrno(errno, kAccessDenied), check_step);
   }
   if (S_ISDIR(now.st_mode) || (now.st_mode & S_IWUSR) == 0) {
-    Fatal(kAccessDenied, check_step);  // read-only for every user, as DOS shows it
+    // Read-only for every user, as DOS shows it.
+    return Status(kAccessDenied, check_step);
   }
-  if (!SameVersion(now, original.Opened())) Fatal(kSharingViolation, rename_step);
-  RenameOver(work, name, rename_step);
+  if (!SameVersion(now, original.Opened())) {
+    return Status(kSharingViolation, rename_step);
+  }
+  return RenameOver(work, name, rename_step);
 }
 
-void RenameOver(const TextFile& work, const std::string& host_path,
-                std::string_view step) {
+Status RenameOver(const TextFile& work, const std::string& host_path,
+                  std::string_view step) {
   if (::rename(work.HostPath().c_str(), host_path.c_str()) != 0) {
-    Fatal(FromErrno(errno, kAccessDenied), step);
+    return Status(FromErrno(errno, kAccessDenied), step);
   }
   Forget(work.HostPath());
+  return Status();
 }
 
 }  // namespace dos

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "dos/text_file.h"
+#include "runtime/status.h"
 
 namespace dos {
 
@@ -47,9 +48,9 @@ void TrackWorkFile(const std::string& host_path, const struct stat& st);
 void RemoveUnfinishedWorkFiles();
 
 // Gives the closed work file the name host_path, replacing what holds it,
-// and forgets it as unfinished.  A failure is fatal, reported at step.
-void RenameOver(const TextFile& work, const std::string& host_path,
-                std::string_view step);
+// and forgets it as unfinished.  A failure is reported at step.
+runtime::Status RenameOver(const TextFile& work, const std::string& host_path,
+                           std::string_view step);
 
 // Puts the closed work file in the place of original, the file it was made
 // from (read through that TextFile and closed): under exactly the name the
@@ -58,8 +59,9 @@ void RenameOver(const TextFile& work, const std::string& host_path,
 // read-only or a directory (kAccessDenied at check_step), or is no longer
 // the file that was read, because another program saved, changed or removed
 // it meanwhile (kSharingViolation at rename_step; the newer file stays).  A
-// failure is fatal and leaves original as it is.
-void PutInPlace(const TextFile& work, const TextFile& original,
-                std::string_view check_step, std::string_view rename_step);
+// failure leaves original as it is.
+runtime::Status PutInPlace(const TextFile& work, const TextFile& original,
+                           std::string_view check_step,
+                           std::string_view rename_step);
 
 }  // namespace dos

@@ -1,5 +1,5 @@
-// The line engine: the pass over one source file and the per-line pipeline
-// of stages that work on the line state of the running pass.
+// The line engine: the line state of a running pass and the per-line
+// pipeline of stages that work on it (the pass itself: engine/line_pass.h).
 //
 // Masking convention (of the masked line the scan makes): inside a
 // string literal or comment (brace, (* *) or //, engine/comment_scan.h) a
@@ -23,10 +23,6 @@
 #include "dictionary/key_index.h"
 #include "engine/comment_scan.h"
 #include "engine/settings.h"
-
-namespace dos {
-class TextFile;
-}
 
 constexpr char kMarker = '\0';
 
@@ -80,29 +76,3 @@ char ConvertUmlaut(char c);
 
 // Removes the masks and markers from line.
 void Unmask(std::string& line);
-
-// The pass: reads source line by line, writes every transformed line to target,
-// stops at the end of the input or after a line that reads "END.".  target
-// ends its lines with LF when the first line of source ended with a lone LF,
-// else with CR LF.  Returns the number of lines read.  Every read and write
-// is checked (fatal on failure).
-long long RunPass(dos::TextFile& source, dos::TextFile& target,
-                  const Settings& settings, const Dictionary& dictionary);
-
-// How a pass ended: the lines read, and the first read or write error with
-// the step a report names for it (kOk: none).
-struct PassResult {
-  long long line_count = 0;
-  int error = 0;
-  std::string_view step;
-};
-// RunPass for a caller that reports failures itself (a worker of the batch
-// run, which must not end the program): the pass stops at the first error.
-PassResult TryPass(dos::TextFile& source, dos::TextFile& target,
-                   const Settings& settings, const Dictionary& dictionary);
-
-// The same with the dictionary's lookup built once for many files.
-long long RunPass(dos::TextFile& source, dos::TextFile& target,
-                  const Settings& settings, const KeyIndex& key_index);
-PassResult TryPass(dos::TextFile& source, dos::TextFile& target,
-                   const Settings& settings, const KeyIndex& key_index);

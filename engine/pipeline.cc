@@ -5,11 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/text_file.h"
 #include "engine/eight_bytes.h"
 #include "engine/engine.h"
-#include "runtime/errors.h"
-#include "runtime/steps.h"
 
 namespace {
 
@@ -72,9 +69,4 @@ void TransformLine(LineState& z) {
     std::string().swap(z.buffer);
     std::string().swap(z.upper_line);
   }
-}
-
-void TranslateLine(LineState& z, dos::TextFile& target) {
-  TransformLine(z);
-  runtime::Check(target.WriteLine(z.line), runtime::steps::kTranslateLine);
 }

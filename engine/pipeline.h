@@ -24,10 +24,6 @@
 #include "engine/block_keywords.h"
 #include "engine/engine.h"
 
-namespace dos {
-class TextFile;
-}
-
 // The masked line, length characters in z.buffer.
 struct MaskedLine {
   std::size_t length;
@@ -54,5 +50,3 @@ void TakeLine(LineState& z, const char* text, std::size_t length);
 
 // Transforms z.line in place through every stage; does not write it.
 void TransformLine(LineState& z);
-// Transforms z.line and writes it to target as one line.
-void TranslateLine(LineState& z, dos::TextFile& target);

@@ -94,7 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   dictionary.spellings[1] = "Vorher";
   dictionary.count = 1;
   bool loaded = false;
-  const LoadResult result = LoadKeywordFile(dictionary, kName, loaded);
+  const KeysLoaded load = LoadKeywordFile(dictionary, kName, loaded);
+  ExpectCase(load.status.ok(), "load failed on a file that can be read");
+  const LoadResult result = load.result;
 
   if (expected.size() > dictionary.capacity) {
     ExpectCase(result == LoadResult::kTooMany, "too many keys not refused");
@@ -121,8 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   Dictionary again(dictionary.capacity);
   bool reloaded = false;
-  ExpectCase(LoadKeywordFile(again, kName, reloaded) == LoadResult::kRead,
-             "written file not read back");
+  ExpectCase(
+      LoadKeywordFile(again, kName, reloaded).result == LoadResult::kRead,
+      "written file not read back");
   ExpectCase(again.count == dictionary.count, "reload changed the count");
   for (std::size_t k = 1; k <= dictionary.count; ++k) {
     ExpectCase(again.keys[k] == dictionary.keys[k] &&

@@ -28,9 +28,11 @@
 #include "dos/files.h"
 #include "dos/text_file.h"
 #include "engine/engine.h"
+#include "engine/line_pass.h"
 #include "engine/literal/literal.h"
 #include "fuzz/fuzz_files.h"
 #include "fuzz/model.h"
+#include "rewrite/file_pass.h"
 #include "runtime/errors.h"
 
 namespace {
@@ -82,13 +84,15 @@ const std::vector<std::string> kFixedWords = {"Begin",
 // gives the number of lines read; the output is in TEMP.PAS.
 long long PassOverFile(const Settings& settings, const Dictionary& dictionary) {
   fuzz_files::FilePair files("SOURCE.PAS", "TEMP.PAS");
-  const long long read_count =
-      RunPass(files.source(), files.target(), settings, dictionary);
+  const KeyIndex key_index(dictionary);
+  LinePass pass(settings, key_index);
   fuzz_files::ExpectCase(
-      files.source().CopyRestTo(files.target()) == runtime::kOk,
-      "rest not copied");
+      rewrite::RunPass(files.source(), files.target(), pass).ok(),
+      "pass failed");
+  fuzz_files::ExpectCase(rewrite::CopyRest(files.source(), files.target()).ok(),
+                         "rest not copied");
   files.Close();
-  return read_count;
+  return pass.line_count();
 }
 
 bool OnlyCtrlZ(std::string_view s) {

@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "console/console.h"
+#include "dos/failing_disk_test_util.h"
 #include "kavendor/batch_run.h"
+#include "kavendor/batch_run_test_util.h"
 #include "kavendor/text_ring.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"
@@ -95,7 +97,7 @@ Outcome RunIn(const BatchOptions& options) {
   TestDir d;
   FillDirectory(d);
   console::ClrScr();
-  RunBatch(Formatting(), Dictionary{800}, options);
+  RunOrEnd(Formatting(), Dictionary{800}, options);
   Outcome o;
   for (const auto& e : std::filesystem::directory_iterator(d.path())) {
     o.files.push_back(e.path().filename().string() + "=" +
@@ -126,7 +128,7 @@ TEST(BatchReadAheadTest, GivesWhatOneFileAfterAnotherGives) {
 
 // Fails the nth operation op on path, or changes the disk first.
 struct Fault {
-  runtime::Op op;
+  dos::Op op;
   const char* path;
   int nth;
   int error;
@@ -149,46 +151,45 @@ void PrintTo(const FailureCase& f, std::ostream* os) { *os << f.name; }
 
 class BatchReadAheadDeathTest : public ::testing::TestWithParam<FailureCase> {
  protected:
-  ~BatchReadAheadDeathTest() override { runtime::SetFaultHook(nullptr); }
   TestDir dir;
 };
 
 const FailureCase kFailures[] = {
     // Met by a worker.
     {"OpenFails",
-     {runtime::Op::kOpen, "B.PAS", 1, runtime::kAccessDenied, nullptr},
+     {dos::Op::kOpen, "B.PAS", 1, runtime::kAccessDenied, nullptr},
      nullptr,
      runtime::kAccessDenied,
      "Runtime error [0-9]+ at Open\\.",
      kOld},
     {"ReadFailsDuringThePass",
-     {runtime::Op::kRead, "B.PAS", 2, runtime::kDiskRead, nullptr},
+     {dos::Op::kRead, "B.PAS", 2, runtime::kDiskRead, nullptr},
      nullptr,
      runtime::kDiskRead,
      "Runtime error [0-9]+ at Processfile\\.",
      kOld},
     {"InputCloseFails",
-     {runtime::Op::kClose, "B.PAS", 1, runtime::kDiskRead, nullptr},
+     {dos::Op::kClose, "B.PAS", 1, runtime::kDiskRead, nullptr},
      nullptr,
      runtime::kDiskRead,
      "Runtime error [0-9]+ at Close\\.",
      kOld},
     // Met by the committing thread.
     {"ReadOnlyInput",
-     {runtime::Op::kOpen, "", 0, 0, nullptr},
+     {dos::Op::kOpen, "", 0, 0, nullptr},
      [](const TestDir& d) { d.Chmod("B.PAS", 0444); },
      runtime::kAccessDenied,
      "Runtime error [0-9]+ at Erase\\.",
      kOld},
     {"InputChangedAfterItWasRead",
-     {runtime::Op::kErase, "B.PAS", 1, 0,
+     {dos::Op::kErase, "B.PAS", 1, 0,
       [](const TestDir& d) { d.Put("B.PAS", kForeign); }},
      nullptr,
      runtime::kSharingViolation,
      "Runtime error [0-9]+ at Rename\\.",
      kForeign},
     {"DiskFullWhileCommitting",
-     {runtime::Op::kWrite, "TEMP.PAS", 3, runtime::kDiskWrite, nullptr},
+     {dos::Op::kWrite, "TEMP.PAS", 3, runtime::kDiskWrite, nullptr},
      nullptr,
      runtime::kDiskWrite,
      "Runtime error [0-9]+ at Zeile_Uebersetzen\\.",
@@ -213,13 +214,14 @@ TEST_P(BatchReadAheadDeathTest, EndsAtTheFailingFile) {
       {
         runtime::ReportOutOfMemory();
         int counted = 0;
-        runtime::SetFaultHook([&](runtime::Op op, std::string_view path) {
+        dos::testing::FailingDisk disk([&](dos::Op op, std::string_view path) {
           if (op != f.fault.op || path != f.fault.path) return 0;
           if (++counted != f.fault.nth) return 0;
           if (f.fault.change) f.fault.change(dir);
           return f.fault.error;
         });
-        RunBatch(settings, Dictionary{800}, BatchOptions{3, 1 << 20, true});
+        RunOrEnd(settings, Dictionary{800},
+                 BatchOptions{3, 1 << 20, true, &disk});
         std::exit(0);
       },
       ::testing::ExitedWithCode(f.status), f.report);
@@ -247,9 +249,9 @@ TEST(BatchReadAheadTest, AFileLargerThanHalfTheBudgetIsReadAtItsTurn) {
   dir.Put("C.PAS", "third := 1;\n");
   int creates = 0;
   int creates_before_b_is_read = -1;
-  runtime::SetFaultHook([&](runtime::Op op, std::string_view path) {
-    if (op == runtime::Op::kCreate && path == "TEMP.PAS") ++creates;
-    if (op == runtime::Op::kRead && path == "B.PAS" &&
+  dos::testing::FailingDisk disk([&](dos::Op op, std::string_view path) {
+    if (op == dos::Op::kCreate && path == "TEMP.PAS") ++creates;
+    if (op == dos::Op::kRead && path == "B.PAS" &&
         creates_before_b_is_read < 0) {
       creates_before_b_is_read = creates;
     }
@@ -258,8 +260,7 @@ TEST(BatchReadAheadTest, AFileLargerThanHalfTheBudgetIsReadAtItsTurn) {
   Settings settings;
   settings.case_mode = CaseMode::kUpper;
   settings.indent = false;
-  RunBatch(settings, Dictionary{800}, BatchOptions{3, 64 << 10, false});
-  runtime::SetFaultHook(nullptr);
+  RunOrEnd(settings, Dictionary{800}, BatchOptions{3, 64 << 10, false, &disk});
   EXPECT_EQ(creates_before_b_is_read, 2);
   EXPECT_EQ(dir.Get("A.INC"), "FIRST := 1;\n");
   EXPECT_EQ(dir.Get("B.PAS"), Lines("SECOND := 1;\n", 3000));
@@ -284,7 +285,7 @@ TEST(BatchReadAheadDeathTest, KeepsWithinTheLimitOfOpenDescriptors) {
         rlimit limit{};
         limit.rlim_cur = limit.rlim_max = 64;
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0) std::exit(120);
-        RunBatch(settings, Dictionary{800}, BatchOptions{3, 1 << 20, true});
+        RunOrEnd(settings, Dictionary{800}, BatchOptions{3, 1 << 20, true});
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
@@ -307,12 +308,12 @@ TEST(BatchReadAheadSignalDeathTest, ABreakEndsTheRunBetweenTwoFiles) {
   EXPECT_EXIT(
       {
         runtime::signals::Install();
-        runtime::SetFaultHook([](runtime::Op op, std::string_view path) {
-          if (op == runtime::Op::kRename && path == "TEMP.PAS")
-            ::raise(SIGTERM);
+        dos::testing::FailingDisk disk([](dos::Op op, std::string_view path) {
+          if (op == dos::Op::kRename && path == "TEMP.PAS") ::raise(SIGTERM);
           return 0;
         });
-        RunBatch(settings, Dictionary{800}, BatchOptions{3, 1 << 20, true});
+        RunOrEnd(settings, Dictionary{800},
+                 BatchOptions{3, 1 << 20, true, &disk});
         std::exit(0);
       },
       ::testing::ExitedWithCode(128 + SIGTERM), "");
@@ -341,13 +342,14 @@ TEST(BatchReadAheadDeathTest, MemoryRunningOutOnAWorkerLeavesTheFile) {
         // handler the program installed.  Only the first read of B.PAS,
         // which a worker makes, fails so.
         int reads = 0;
-        runtime::SetFaultHook([&](runtime::Op op, std::string_view path) {
-          if (op == runtime::Op::kRead && path == "B.PAS" && ++reads == 1) {
+        dos::testing::FailingDisk disk([&](dos::Op op, std::string_view path) {
+          if (op == dos::Op::kRead && path == "B.PAS" && ++reads == 1) {
             std::get_new_handler()();
           }
           return 0;
         });
-        RunBatch(settings, Dictionary{800}, BatchOptions{3, 1 << 20, true});
+        RunOrEnd(settings, Dictionary{800},
+                 BatchOptions{3, 1 << 20, true, &disk});
         std::exit(reads > 1 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
@@ -400,14 +402,16 @@ TEST(BatchReadAheadDeathTest, WorkersStopBeforeAnythingIsDestroyed) {
         {
           runtime::signals::Install();
           int renames = 0;
-          runtime::SetFaultHook([&](runtime::Op op, std::string_view path) {
-            if (op != runtime::Op::kRename || path != "TEMP.PAS") return 0;
-            if (++renames != 3) return 0;
-            FailAtExitIfOtherThreadsRun();
-            if (end.error == 0) ::raise(SIGTERM);
-            return end.error;
-          });
-          RunBatch(settings, Dictionary{800}, BatchOptions{3, 1 << 20, true});
+          dos::testing::FailingDisk disk(
+              [&](dos::Op op, std::string_view path) {
+                if (op != dos::Op::kRename || path != "TEMP.PAS") return 0;
+                if (++renames != 3) return 0;
+                FailAtExitIfOtherThreadsRun();
+                if (end.error == 0) ::raise(SIGTERM);
+                return end.error;
+              });
+          RunOrEnd(settings, Dictionary{800},
+                   BatchOptions{3, 1 << 20, true, &disk});
           std::exit(0);
         },
         ::testing::ExitedWithCode(end.status), "");
@@ -430,7 +434,7 @@ TEST(BatchReadAheadDeathTest, ThreadsThatCannotBeMadeMeanFewerWorkers) {
         pthread_attr_init(&huge);
         pthread_attr_setstacksize(&huge, std::size_t{1} << 46);
         if (pthread_setattr_default_np(&huge) != 0) std::exit(120);
-        RunBatch(settings, Dictionary{800}, BatchOptions{3, 1 << 20, true});
+        RunOrEnd(settings, Dictionary{800}, BatchOptions{3, 1 << 20, true});
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
@@ -460,7 +464,7 @@ TEST(BatchReadAheadDeathTest, FinishesAtEveryLimitOneFileAfterAnotherDoes) {
           rlimit limit{};
           limit.rlim_cur = limit.rlim_max = OpenDescriptorsNow() + extra;
           if (setrlimit(RLIMIT_NOFILE, &limit) != 0) std::exit(120);
-          RunBatch(settings, Dictionary{800}, options);
+          RunOrEnd(settings, Dictionary{800}, options);
           std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");

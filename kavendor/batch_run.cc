@@ -7,15 +7,11 @@
 #include "console/console.h"
 #include "dos/dir_lock.h"
 #include "dos/files.h"
-#include "dos/name_list.h"
-#include "dos/text_file.h"
-#include "dos/work_files.h"
-#include "engine/engine.h"
+#include "engine/line_pass.h"
 #include "kavendor/deferred_close.h"
 #include "kavendor/descriptor_shares.h"
 #include "kavendor/prefetch.h"
-#include "rewrite/work_file.h"
-#include "runtime/errors.h"
+#include "rewrite/source_rewrite.h"
 #include "runtime/signals.h"
 #include "runtime/steps.h"
 #include "text/cp437.h"
@@ -23,12 +19,14 @@
 
 namespace {
 
+using runtime::Status;
+
 void CollectNames(const char* extension, std::vector<std::string>& names,
                   std::vector<std::uint64_t>* sizes) {
   dos::SearchRec rec;
   for (int err = dos::FindFirst(extension, 0, rec); err == runtime::kOk;
        err = dos::FindNext(rec)) {
-    if (IsWorkFileName(rec.name)) continue;
+    if (rewrite::IsWorkFileName(rec.name)) continue;
     names.push_back(rec.name);
     if (sizes != nullptr) sizes->push_back(rec.size);
   }
@@ -42,108 +40,87 @@ std::vector<std::string> SourceFiles(std::vector<std::uint64_t>* sizes) {
   return names;
 }
 
-void ShowName(const std::string& file_name) {
-  console::Write("Bearbeite : ");
-  console::Write(cp437::FromHostName(file_name));
-}
+// The screen of a run: each file's name once it is open, its line count
+// once its lines are written.
+const rewrite::Progress kOnTheScreen{
+    [](std::string_view name) {
+      console::Write("Bearbeite : ");
+      console::Write(cp437::FromHostName(name));
+    },
+    WriteLineCount};
 
-void Open(const std::string& file_name, dos::TextFile& source,
-          dos::TextFile& target, const dos::DirectoryListing* listing) {
-  source.Assign(file_name, listing);
-  runtime::Check(source.Reset(), runtime::steps::kOpen);
-  ShowName(file_name);
-  CreateWorkFile(target, listing);
-}
-
-// A file a worker read and transformed, committed as RewriteFile would have
-// rewritten it: each failure the worker met is reported where the rewrite
-// would have met it, and the screen shows the same.
-void CommitPrefetched(const std::string& file_name, PrefetchedFile& file,
-                      const dos::DirectoryListing* listing) {
-  if (file.open_error != runtime::kOk)
-    runtime::Fatal(file.open_error, runtime::steps::kOpen);
-  ShowName(file_name);
-  dos::TextFile target;
-  CreateWorkFile(target, listing);
-  if (file.pass_error != runtime::kOk) {
-    runtime::Fatal(file.pass_error, runtime::steps::kProcessFile);
-  }
-  runtime::Check(target.Write(file.lines), runtime::steps::kTranslateLine);
-  WriteLineCount(file.line_count);
-  if (file.rest_error != runtime::kOk) {
-    runtime::Fatal(file.rest_error, runtime::steps::kProcessFile);
-  }
-  runtime::Check(target.Write(file.rest), runtime::steps::kProcessFile);
-  if (file.close_error != runtime::kOk)
-    runtime::Fatal(file.close_error, runtime::steps::kClose);
-  runtime::Check(target.Close({file.source->Opened(), file.source->HostPath(),
-                               file.kept_open, file.without_attributes}),
-                 runtime::steps::kClose);
-  dos::PutInPlace(target, *file.source, runtime::steps::kErase,
-                  runtime::steps::kRename);
+Status AboutTheFile(Status status, const std::string& name) {
+  return std::move(status).About(name, runtime::Role::kRewrite);
 }
 
 // The files rewritten are on the disk before the menu comes back or the
 // program ends at a break.
-void FlushToDisk() {
-  const runtime::FatalSubject affected("", runtime::Role::kFlush);
-  runtime::Check(dos::FlushFileSystem("."), runtime::steps::kClose);
+Status FlushToDisk(dos::Disk& disk) {
+  return Status(dos::FlushFileSystem(".", disk), runtime::steps::kClose)
+      .About("", runtime::Role::kFlush);
 }
 
 // Between two files: what is written reaches the disk before a break ends
 // the program.
-void BetweenFiles(bool written) {
-  if (written && runtime::signals::PendingBreak() != 0) FlushToDisk();
+Status BetweenFiles(bool written, dos::Disk& disk) {
+  if (written && runtime::signals::PendingBreak() != 0) {
+    KAV_RETURN_IF_ERROR(FlushToDisk(disk));
+  }
   console::HonourBreak();
+  return {};
 }
 
-void RewriteEach(const std::vector<std::string>& names,
-                 const Settings& settings, const Dictionary& dictionary,
-                 const dos::DirectoryListing& listing) {
+Status RewriteEach(const std::vector<std::string>& names,
+                   const Settings& settings, const Dictionary& dictionary,
+                   const dos::DirectoryListing& listing, dos::Disk& disk) {
   const KeyIndex key_index(dictionary);
   bool written = false;
   for (const std::string& name : names) {
-    BetweenFiles(written);
+    KAV_RETURN_IF_ERROR(BetweenFiles(written, disk));
+    // For a report that does not come as a status: memory running out.
     const runtime::FatalSubject affected(name, runtime::Role::kRewrite);
-    RewriteFile(name, settings, key_index, &listing);
+    KAV_RETURN_IF_ERROR(RewriteFile(name, settings, key_index, &listing, disk));
     written = true;
   }
-  if (written) FlushToDisk();
+  return written ? FlushToDisk(disk) : Status();
 }
 
-void RewriteReadAhead(const std::vector<std::string>& names,
-                      const std::vector<std::uint64_t>& sizes,
-                      const Settings& settings, const Dictionary& dictionary,
-                      const dos::DirectoryListing& listing,
-                      const BatchOptions& options) {
+Status RewriteReadAhead(const std::vector<std::string>& names,
+                        const std::vector<std::uint64_t>& sizes,
+                        const Settings& settings, const Dictionary& dictionary,
+                        const dos::DirectoryListing& listing,
+                        const BatchOptions& options) {
+  dos::Disk& disk = *options.disk;
   const DescriptorShares shares =
       ShareFreeDescriptors(options.workers, options.close_replaced_later);
   Prefetcher prefetcher(names, sizes, settings, dictionary, &listing, shares,
-                        options.budget);
+                        options.budget, disk);
   if (prefetcher.workers() == 0) {
     prefetcher.Stop();
-    RewriteEach(names, settings, dictionary, listing);
-    return;
+    return RewriteEach(names, settings, dictionary, listing, disk);
   }
   const KeyIndex key_index(dictionary);
   std::optional<DeferredClose> closer;
   if (shares.keep_open) closer.emplace(shares.in_flight);
   bool written = false;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    BetweenFiles(written);
+    KAV_RETURN_IF_ERROR(BetweenFiles(written, disk));
     const runtime::FatalSubject affected(names[i], runtime::Role::kRewrite);
     PrefetchedFile file = prefetcher.Take(i);
     if (file.streamed) {
-      RewriteFile(names[i], settings, key_index, &listing);
+      KAV_RETURN_IF_ERROR(
+          RewriteFile(names[i], settings, key_index, &listing, disk));
     } else {
-      CommitPrefetched(names[i], file, &listing);
-      if (closer) closer->Close(std::exchange(file.kept_open, -1));
+      rewrite::SourceRewrite commit(disk, &listing);
+      KAV_RETURN_IF_ERROR(AboutTheFile(
+          rewrite::CommitMadeAhead(commit, file.text, kOnTheScreen), names[i]));
+      if (closer) closer->Close(std::exchange(file.text.open_descriptor, -1));
     }
     prefetcher.Release(i, std::move(file));
     written = true;
   }
   prefetcher.Stop();
-  if (written) FlushToDisk();
+  return written ? FlushToDisk(disk) : Status();
 }
 
 }  // namespace
@@ -157,49 +134,45 @@ std::vector<std::string> FindSourceFiles() {
   return SourceFilesOfDirectory();
 }
 
-long long RewriteFile(const std::string& file_name, const Settings& settings,
-                      const Dictionary& dictionary,
-                      const dos::DirectoryListing* listing) {
-  return RewriteFile(file_name, settings, KeyIndex(dictionary), listing);
+Status RewriteFile(const std::string& file_name, const Settings& settings,
+                   const KeyIndex& key_index,
+                   const dos::DirectoryListing* listing, dos::Disk& disk) {
+  rewrite::SourceRewrite rewrite(disk, listing);
+  LinePass pass(settings, key_index);
+  return AboutTheFile(
+      rewrite::RewriteStreaming(rewrite, file_name, pass, kOnTheScreen),
+      file_name);
 }
 
-long long RewriteFile(const std::string& file_name, const Settings& settings,
-                      const KeyIndex& key_index,
-                      const dos::DirectoryListing* listing) {
-  dos::TextFile source;
-  dos::TextFile target;
-  Open(file_name, source, target, listing);
-  const long long line_count = RunPass(source, target, settings, key_index);
-  WriteLineCount(line_count);
-  PutWorkFileInPlace(source, target);
-  return line_count;
+Status RewriteFile(const std::string& file_name, const Settings& settings,
+                   const Dictionary& dictionary, dos::Disk& disk) {
+  return RewriteFile(file_name, settings, KeyIndex(dictionary), nullptr, disk);
 }
 
-BatchOptions DefaultBatchOptions() {
-  // A test's fault hook counts the operations of one file after another.
-  if (runtime::FaultHookInstalled()) return BatchOptions{};
-  return BatchOptions{DefaultWorkers(), kDefaultBudget, FreesBlocksSlowly(".")};
+BatchOptions DefaultBatchOptions(dos::Disk& disk) {
+  // A test's disk counts the operations of one file after another.
+  if (disk.InOrder()) return BatchOptions{.disk = &disk};
+  return BatchOptions{DefaultWorkers(), kDefaultBudget, FreesBlocksSlowly("."),
+                      &disk};
 }
 
-void RunBatch(const Settings& settings, const Dictionary& dictionary) {
-  RunBatch(settings, dictionary, DefaultBatchOptions());
-}
-
-void RunBatch(const Settings& settings, const Dictionary& dictionary,
-              const BatchOptions& options) {
+Status RunBatch(const Settings& settings, const Dictionary& dictionary,
+                const BatchOptions& options) {
   // Taken before the search, so that the names found are not another
   // program's work in progress.
-  const dos::DirectoryLocks locks(".");
+  dos::DirectoryLocks locks;
+  KAV_RETURN_IF_ERROR(locks.Add("."));
   console::ClrScr();
   std::vector<std::uint64_t> sizes;
   const std::vector<std::string> names = SourceFiles(&sizes);
   // The run looks up TEMP.PAS and each name a few times: from one listing
   // of the directory, not from a scan for every lookup.
   const dos::DirectoryListing listing;
-  if (options.workers == 0 || names.size() < 2) {
-    RewriteEach(names, settings, dictionary, listing);
-  } else {
-    RewriteReadAhead(names, sizes, settings, dictionary, listing, options);
-  }
-  console::Flush();
+  const Status status =
+      options.workers == 0 || names.size() < 2
+          ? RewriteEach(names, settings, dictionary, listing, *options.disk)
+          : RewriteReadAhead(names, sizes, settings, dictionary, listing,
+                             options);
+  if (status.ok()) console::Flush();
+  return status;
 }

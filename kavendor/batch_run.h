@@ -8,11 +8,10 @@
 
 #include "dictionary/dictionary.h"
 #include "dictionary/key_index.h"
+#include "dos/disk.h"
+#include "dos/name_list.h"
 #include "engine/settings.h"
-
-namespace dos {
-class DirectoryListing;
-}
+#include "runtime/status.h"
 
 // The names of all *.INC, then all *.PAS files of the current directory,
 // whole and as the directory holds them, without the work file TEMP.PAS.
@@ -23,20 +22,20 @@ std::vector<std::string> SourceFilesOfDirectory();
 // file named TEMP.PAS is the work file, not an input, and is left out.
 std::vector<std::string> FindSourceFiles();
 
-// Rewrites one file: the input is read while TEMP.PAS is written; only after
-// both are closed does TEMP.PAS, with the input's owner and permission bits,
-// take the input's place in one rename.  Text behind the line that ends the
-// pass is kept.  Every step is checked and a failure is fatal; the input then
-// stays as it was.  An existing TEMP.PAS is never touched.  A listing of the
-// current directory names the candidates of the lookups of both files.
-// Returns the number of lines the pass read.
-long long RewriteFile(const std::string& file_name, const Settings& settings,
-                      const Dictionary& dictionary,
-                      const dos::DirectoryListing* listing = nullptr);
-// The same with the dictionary's lookup built once for all files of a run.
-long long RewriteFile(const std::string& file_name, const Settings& settings,
-                      const KeyIndex& key_index,
-                      const dos::DirectoryListing* listing = nullptr);
+// Rewrites one file of the current directory, streamed through TEMP.PAS as
+// the rewrite module does it (rewrite/source_rewrite.h), with its name and
+// line count on the screen.  A listing of the current directory names the
+// candidates of the lookups of both files.  The failure comes back as a
+// status about the file; the file then stays as it was.
+runtime::Status RewriteFile(const std::string& file_name,
+                            const Settings& settings, const KeyIndex& key_index,
+                            const dos::DirectoryListing* listing = nullptr,
+                            dos::Disk& disk = dos::HostDisk());
+// The same with the dictionary's lookup built for this file alone.
+runtime::Status RewriteFile(const std::string& file_name,
+                            const Settings& settings,
+                            const Dictionary& dictionary,
+                            dos::Disk& disk = dos::HostDisk());
 
 // How a run works through its files: with workers, they read and transform
 // the next files into memory (about budget bytes of text in flight) while
@@ -48,18 +47,19 @@ struct BatchOptions {
   // Whether each replaced source is closed on a thread of its own after the
   // rename, so that freeing its blocks leaves the commits' path.
   bool close_replaced_later = false;
+  // The disk the files are on (a test's may fail chosen operations).
+  dos::Disk* disk = &dos::HostDisk();
 };
 inline constexpr std::size_t kDefaultBudget = std::size_t{32} << 20;
 // Workers as the machine has cores (see DefaultWorkers), kDefaultBudget,
-// replaced files closed later where freeing blocks is slow; no workers while
-// a test's fault hook counts the operations of one file after another.
-BatchOptions DefaultBatchOptions();
+// replaced files closed later where freeing blocks is slow; one file after
+// another on a disk that counts operations in that order (a test's).
+BatchOptions DefaultBatchOptions(dos::Disk& disk = dos::HostDisk());
 
 // One run: FindSourceFiles, then each name found rewritten as RewriteFile
 // does, in order, all under the lock of the current directory; then one
-// flush of the file system.  A failure ends the run at its file with the
-// report RewriteFile would give: the files before it are rewritten, the
-// files behind it untouched.  A break is honoured between two files.
-void RunBatch(const Settings& settings, const Dictionary& dictionary);
-void RunBatch(const Settings& settings, const Dictionary& dictionary,
-              const BatchOptions& options);
+// flush of the file system.  A failure ends the run at its file and comes
+// back as a status about it: the files before it are rewritten, the files
+// behind it untouched.  A break is honoured between two files.
+runtime::Status RunBatch(const Settings& settings, const Dictionary& dictionary,
+                         const BatchOptions& options);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "kavendor/batch_run.h"
+#include "kavendor/batch_run_test_util.h"
 #include "tests/file_attributes.h"
 #include "tests/test_dir.h"
 
@@ -68,7 +69,7 @@ TEST_F(BatchRunAttributesTest, ARewrittenFileKeepsItsAttributesAndItsAcl) {
       ASSERT_TRUE(SetAttribute(PathOf(name), "user.origin", name));
     }
     const std::string acl = AclText(PathOf("A.PAS"));
-    RunBatch(settings, dictionary, c.options);
+    RunOrEnd(settings, dictionary, c.options);
     for (const char* name : names) {
       EXPECT_EQ(dir.Get(name), "BEGIN\n") << c.name;
       EXPECT_EQ(Attribute(PathOf(name), "user.origin"), std::string(name))
@@ -88,7 +89,7 @@ TEST_F(BatchRunAttributesTest, AFileWithoutAnAclGetsNoneAndKeepsItsMode) {
   dir.Chmod("A.PAS", 0640);
   ASSERT_TRUE(SetAcl(dir.path(), "u::rwx,u:nobody:rwx,g::r-x,m::rwx,o::r-x",
                      ACL_TYPE_DEFAULT));
-  RunBatch(settings, dictionary);
+  RunOrEnd(settings, dictionary);
   EXPECT_EQ(dir.Get("A.PAS"), "BEGIN\n");
   EXPECT_FALSE(HasExtendedAcl(PathOf("A.PAS")));
   EXPECT_EQ(dir.Mode("A.PAS"), 0640u);
@@ -135,9 +136,10 @@ TEST_F(BatchRunAttributesDeathTest, AnAttributeTheNewFileCannotTakeFailsIt) {
   { std::ofstream(source.path(), std::ios::binary) << "begin\n"; }
   std::filesystem::create_symlink(source.path(), PathOf("B.PAS"));
 
-  EXPECT_EXIT(RunBatch(settings, dictionary), ::testing::ExitedWithCode(101),
-              "Runtime error 101 at Close\\.\nWriting TEMP\\.PAS failed.*B\\.PAS "
-              "is unchanged");
+  EXPECT_EXIT(
+      RunOrEnd(settings, dictionary), ::testing::ExitedWithCode(101),
+      "Runtime error 101 at Close\\.\nWriting TEMP\\.PAS failed.*B\\.PAS "
+      "is unchanged");
   EXPECT_TRUE(std::filesystem::is_symlink(PathOf("B.PAS")));
   EXPECT_EQ(TestDir::Read(source.path()), "begin\n");
   EXPECT_EQ(Attribute(source.path(), "user.big"), big);
@@ -161,7 +163,7 @@ TEST_F(BatchRunAttributesDeathTest, AReadOnlySourceStillFailsAtTheErase) {
             ::setuid(12345) != 0) {
           std::exit(1);
         }
-        RunBatch(settings, dictionary);
+        RunOrEnd(settings, dictionary);
       },
       ::testing::ExitedWithCode(5), "Runtime error 5 at Erase\\.");
   EXPECT_EQ(dir.Get("A.PAS"), "begin\n");
@@ -210,7 +212,7 @@ TEST_F(BatchRunAttributesDeathTest, WithoutThemNothingFailsNorComesBack) {
             ::setuid(12345) != 0) {
           std::exit(4);
         }
-        RunBatch(settings, dictionary);
+        RunOrEnd(settings, dictionary);
         for (const char* name : {"A.PAS", "B.PAS"}) {
           std::fprintf(stderr, "%s %s %o\n", name,
                        dir.Get(name) == "BEGIN\n" ? "rewritten" : "old",

@@ -13,7 +13,9 @@
 #include <string>
 #include <utility>
 
+#include "dos/failing_disk_test_util.h"
 #include "kavendor/batch_run.h"
+#include "kavendor/batch_run_test_util.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"
 #include "tests/test_dir.h"
@@ -32,7 +34,7 @@ struct Case {
   // Called before each checked operation once the failing file's turn has
   // come; may change the disk as another program would, and gives the error
   // the operation is to fail with (0: none).
-  std::function<int(runtime::Op, std::string_view, const TestDir&)> fault;
+  std::function<int(dos::Op, std::string_view, const TestDir&)> fault;
   int status;
   const char* where_at;
   Input input;
@@ -43,36 +45,35 @@ struct Case {
 void PrintTo(const Case& f, std::ostream* os) { *os << f.name; }
 
 // Fails the nth operation of the kind op on path (counted from 1).
-auto FailAt(runtime::Op op, std::string path, int nth, int error) {
-  return [op, path, nth, error, counted = 0](runtime::Op asked_op,
-                                             std::string_view op_path,
-                                             const TestDir&) mutable {
-    if (asked_op != op || op_path != path) return 0;
-    return ++counted == nth ? error : 0;
-  };
+auto FailAt(dos::Op op, std::string path, int nth, int error) {
+  return
+      [op, path, nth, error, counted = 0](
+          dos::Op asked_op, std::string_view op_path, const TestDir&) mutable {
+        if (asked_op != op || op_path != path) return 0;
+        return ++counted == nth ? error : 0;
+      };
 }
 
 // Fails the flush that closing TEMP.PAS does.
 auto AtTheLastWrite() {
-  return [closed = false](runtime::Op asked_op, std::string_view op_path,
+  return [closed = false](dos::Op asked_op, std::string_view op_path,
                           const TestDir&) mutable {
-    if (asked_op == runtime::Op::kClose && op_path == "TEMP.PAS") closed = true;
-    return closed && asked_op == runtime::Op::kWrite ? runtime::kDiskWrite : 0;
+    if (asked_op == dos::Op::kClose && op_path == "TEMP.PAS") closed = true;
+    return closed && asked_op == dos::Op::kWrite ? runtime::kDiskWrite : 0;
   };
 }
 
 // Changes the disk right before the operation op, as another program would.
-auto BeforeOp(runtime::Op op, std::function<void(const TestDir&)> change) {
-  return
-      [op, change](runtime::Op asked_op, std::string_view, const TestDir& dir) {
-        if (asked_op == op) change(dir);
-        return 0;
-      };
+auto BeforeOp(dos::Op op, std::function<void(const TestDir&)> change) {
+  return [op, change](dos::Op asked_op, std::string_view, const TestDir& dir) {
+    if (asked_op == op) change(dir);
+    return 0;
+  };
 }
 
 // When the failing file's turn comes, after the search.
 auto BeforeTheOpen(std::function<void(const TestDir&)> change) {
-  return BeforeOp(runtime::Op::kOpen, std::move(change));
+  return BeforeOp(dos::Op::kOpen, std::move(change));
 }
 
 // Saves a new text of B.PAS as an editor does: a new file renamed over it.
@@ -88,11 +89,11 @@ const Case kCases[] = {
      runtime::kFileNotFound, "Open", Input::kGone, WorkFile::kNone,
      "B\\.PAS cannot be opened: there is no such file"},
     {"InputPathNotFound",
-     FailAt(runtime::Op::kOpen, "B.PAS", 1, runtime::kPathNotFound),
+     FailAt(dos::Op::kOpen, "B.PAS", 1, runtime::kPathNotFound),
      runtime::kPathNotFound, "Open", Input::kOld, WorkFile::kNone,
      "B\\.PAS cannot be opened: its directory does not exist"},
     {"InputAccessDenied",
-     FailAt(runtime::Op::kOpen, "B.PAS", 1, runtime::kAccessDenied),
+     FailAt(dos::Op::kOpen, "B.PAS", 1, runtime::kAccessDenied),
      runtime::kAccessDenied, "Open", Input::kOld, WorkFile::kNone,
      "B\\.PAS cannot be opened, or TEMP\\.PAS cannot be created"},
     {"ReadOnlyTempPasIsKept", BeforeTheOpen([](const TestDir& d) {
@@ -103,58 +104,56 @@ const Case kCases[] = {
      "TEMP\\.PAS exists already and this program did not make it.*B\\.PAS is "
      "unchanged and TEMP\\.PAS untouched"},
     {"TempCannotBeCreated",
-     FailAt(runtime::Op::kCreate, "TEMP.PAS", 1, runtime::kAccessDenied),
+     FailAt(dos::Op::kCreate, "TEMP.PAS", 1, runtime::kAccessDenied),
      runtime::kAccessDenied, "Open", Input::kOld, WorkFile::kNone,
      "B\\.PAS cannot be opened, or TEMP\\.PAS cannot be created beside it"},
     {"ReadErrorDuringThePass",
-     FailAt(runtime::Op::kRead, "B.PAS", 2, runtime::kDiskRead),
-     runtime::kDiskRead, "Processfile", Input::kOld, WorkFile::kNone,
+     FailAt(dos::Op::kRead, "B.PAS", 2, runtime::kDiskRead), runtime::kDiskRead,
+     "Processfile", Input::kOld, WorkFile::kNone,
      "Reading B\\.PAS failed; B\\.PAS is unchanged and the incomplete "
      "TEMP\\.PAS was removed"},
     {"DiskFullAtTheFirstWrite",
-     FailAt(runtime::Op::kWrite, "TEMP.PAS", 1, runtime::kDiskWrite),
+     FailAt(dos::Op::kWrite, "TEMP.PAS", 1, runtime::kDiskWrite),
      runtime::kDiskWrite, "Zeile_Uebersetzen", Input::kOld, WorkFile::kNone,
      "Writing TEMP\\.PAS failed.*B\\.PAS is unchanged and the incomplete "
      "TEMP\\.PAS was removed"},
     {"DiskFullAtALaterWrite",
-     FailAt(runtime::Op::kWrite, "TEMP.PAS", 3, runtime::kDiskWrite),
+     FailAt(dos::Op::kWrite, "TEMP.PAS", 3, runtime::kDiskWrite),
      runtime::kDiskWrite, "Zeile_Uebersetzen", Input::kOld, WorkFile::kNone,
      "Writing TEMP\\.PAS failed.*B\\.PAS is unchanged"},
     {"DiskFullAtTheClose", AtTheLastWrite(), runtime::kDiskWrite, "Close",
      Input::kOld, WorkFile::kNone,
      "Writing TEMP\\.PAS failed.*B\\.PAS is unchanged"},
     {"AttributesCannotBeGiven",
-     FailAt(runtime::Op::kAttributes, "TEMP.PAS", 1, runtime::kAccessDenied),
+     FailAt(dos::Op::kAttributes, "TEMP.PAS", 1, runtime::kAccessDenied),
      runtime::kAccessDenied, "Close", Input::kOld, WorkFile::kNone,
      "TEMP\\.PAS could not be given the permissions, extended attributes or "
      "ACL of B\\.PAS; B\\.PAS is unchanged and TEMP\\.PAS was removed"},
-    {"InputCloseFails",
-     FailAt(runtime::Op::kClose, "B.PAS", 1, runtime::kDiskRead),
+    {"InputCloseFails", FailAt(dos::Op::kClose, "B.PAS", 1, runtime::kDiskRead),
      runtime::kDiskRead, "Close", Input::kOld, WorkFile::kNone,
      "B\\.PAS is unchanged and the incomplete TEMP\\.PAS was removed"},
     {"InputMadeReadOnlyAfterTheSearch",
      BeforeTheOpen([](const TestDir& d) { d.Chmod("B.PAS", 0444); }),
      runtime::kAccessDenied, "Erase", Input::kOld, WorkFile::kNone,
      "B\\.PAS is read-only.*B\\.PAS is unchanged and TEMP\\.PAS was removed"},
-    {"EraseFails",
-     FailAt(runtime::Op::kErase, "B.PAS", 1, runtime::kAccessDenied),
+    {"EraseFails", FailAt(dos::Op::kErase, "B.PAS", 1, runtime::kAccessDenied),
      runtime::kAccessDenied, "Erase", Input::kOld, WorkFile::kNone,
      "B\\.PAS is read-only.*B\\.PAS is unchanged and TEMP\\.PAS was removed"},
     {"RenameFails",
-     FailAt(runtime::Op::kRename, "TEMP.PAS", 1, runtime::kAccessDenied),
+     FailAt(dos::Op::kRename, "TEMP.PAS", 1, runtime::kAccessDenied),
      runtime::kAccessDenied, "Rename", Input::kOld, WorkFile::kNone,
      "TEMP\\.PAS could not be renamed over B\\.PAS; B\\.PAS is unchanged"},
-    {"InputSavedAnewDuringThePass", BeforeOp(runtime::Op::kRead, SavedAnew),
+    {"InputSavedAnewDuringThePass", BeforeOp(dos::Op::kRead, SavedAnew),
      runtime::kSharingViolation, "Rename", Input::kForeign, WorkFile::kNone,
      "Another program saved, changed or removed B\\.PAS.*TEMP\\.PAS was "
      "removed"},
     {"InputWrittenInPlaceRightBeforeTheRename",
-     BeforeOp(runtime::Op::kRename,
+     BeforeOp(dos::Op::kRename,
               [](const TestDir& d) { d.Put("B.PAS", kForeign); }),
      runtime::kSharingViolation, "Rename", Input::kForeign, WorkFile::kNone,
      "Another program saved, changed or removed B\\.PAS"},
     {"InputRemovedDuringThePass",
-     BeforeOp(runtime::Op::kClose,
+     BeforeOp(dos::Op::kClose,
               [](const TestDir& d) {
                 std::filesystem::remove(d.path() + "/B.PAS");
               }),
@@ -186,7 +185,6 @@ class BatchRunFaultDeathTest : public ::testing::TestWithParam<Case> {
     settings.case_mode = CaseMode::kUpper;
     settings.indent = false;
   }
-  ~BatchRunFaultDeathTest() override { runtime::SetFaultHook(nullptr); }
 
   TestDir dir;
   Settings settings;
@@ -209,11 +207,12 @@ TEST_P(BatchRunFaultDeathTest, EndsWithTheReportAndLosesNoText) {
         runtime::SetExitHook([] { std::fputs("[restored]\n", stderr); });
         bool reached = false;
         auto fault = f.fault;
-        runtime::SetFaultHook([&](runtime::Op op, std::string_view op_path) {
-          reached = reached || (op == runtime::Op::kOpen && op_path == "B.PAS");
-          return reached ? fault(op, op_path, dir) : 0;
-        });
-        RunBatch(settings, dictionary);
+        dos::testing::FailingDisk disk(
+            [&](dos::Op op, std::string_view op_path) {
+              reached = reached || (op == dos::Op::kOpen && op_path == "B.PAS");
+              return reached ? fault(op, op_path, dir) : 0;
+            });
+        RunOrEnd(settings, dictionary, DefaultBatchOptions(disk));
       },
       ::testing::ExitedWithCode(f.status), report);
 
@@ -259,14 +258,14 @@ TEST(BatchRunSignalDeathTest, TwoSignalsAtTheRenameLeaveTheFileUnderItsName) {
   EXPECT_EXIT(
       {
         runtime::signals::Install();
-        runtime::SetFaultHook([](runtime::Op op, std::string_view) {
-          if (op == runtime::Op::kRename) {
+        dos::testing::FailingDisk disk([](dos::Op op, std::string_view) {
+          if (op == dos::Op::kRename) {
             ::raise(SIGTERM);
             ::raise(SIGTERM);
           }
           return 0;
         });
-        RunBatch(settings, dictionary);
+        RunOrEnd(settings, dictionary, DefaultBatchOptions(disk));
         std::exit(0);
       },
       ::testing::ExitedWithCode(128 + SIGTERM), "");

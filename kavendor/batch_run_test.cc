@@ -11,6 +11,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "dos/failing_disk_test_util.h"
+#include "kavendor/batch_run_test_util.h"
 #include "runtime/errors.h"
 #include "tests/test_dir.h"
 
@@ -27,7 +29,6 @@ Settings Unchanged() {
 
 class BatchRunTest : public ::testing::Test {
  protected:
-  void TearDown() override { runtime::SetFaultHook(nullptr); }
   TestDir dir;
   Settings settings = Unchanged();
   Dictionary dictionary{800};
@@ -65,7 +66,7 @@ TEST_F(BatchRunTest, UnchangedLinesKeepEveryCharacterAndTheFirstLinesEnd) {
   for (const Case& f : cases) {
     const std::string name = std::string(f.name) + ".PAS";
     dir.Put(name, f.in);
-    RewriteFile(name, settings, dictionary);
+    RewriteOrEnd(name, settings, dictionary);
     EXPECT_EQ(dir.Get(name), f.out) << f.name;
     EXPECT_FALSE(dir.Exists("TEMP.PAS")) << f.name;
   }
@@ -76,7 +77,7 @@ TEST_F(BatchRunTest, ShowsNameAndLineCount) {
   for (int i = 0; i < 42; ++i) text += "x\r\n";
   dir.Put("DEMO.PAS", text);
   dir.Put("B.INC", "");
-  RunBatch(settings, dictionary);
+  RunOrEnd(settings, dictionary);
   EXPECT_EQ(console::ScreenRow(1).substr(0, 31),
             "Bearbeite : B.INC     0 Zeilen ");
   EXPECT_EQ(console::ScreenRow(2).substr(0, 34),
@@ -86,7 +87,7 @@ TEST_F(BatchRunTest, ShowsNameAndLineCount) {
 TEST_F(BatchRunTest, StopsAfterEndDotAndKeepsTheRest) {
   settings.case_mode = CaseMode::kUpper;
   dir.Put("A.PAS", "x\r\nend.\r\nnot read\r\n\x1A");
-  RewriteFile("A.PAS", settings, dictionary);
+  RewriteOrEnd("A.PAS", settings, dictionary);
   EXPECT_EQ(dir.Get("A.PAS"), "X\r\nEND.\r\nnot read\r\n\x1A");
 }
 
@@ -106,7 +107,7 @@ TEST_F(BatchRunTest, CommentsRunToTheEndOfAFileWithoutALineEnd) {
   };
   for (const Case& f : cases) {
     dir.Put(f.name, f.in);
-    RewriteFile(f.name, settings, dictionary);
+    RewriteOrEnd(f.name, settings, dictionary);
     EXPECT_EQ(dir.Get(f.name), f.out) << f.name;
   }
 }
@@ -121,7 +122,7 @@ TEST_F(BatchRunTest, IncBeforePasHiddenSkippedNamesKept) {
   const std::vector<std::string> names = FindSourceFiles();
   ASSERT_EQ(names.size(), 3u);
   EXPECT_EQ(names[0], "B.INC");
-  RunBatch(settings, dictionary);
+  RunOrEnd(settings, dictionary);
   EXPECT_EQ(dir.Get("longname_lower.pas"), "c\r\n");
   EXPECT_EQ(dir.Get("A.PAS"), "a\r\n");
   EXPECT_EQ(dir.Get(".HIDDEN.PAS"), "h\n");
@@ -131,7 +132,7 @@ TEST_F(BatchRunTest, IncBeforePasHiddenSkippedNamesKept) {
 TEST_F(BatchRunTest, KeepsPermissionBits) {
   dir.Put("A.PAS", "a\r");
   dir.Chmod("A.PAS", 0640);
-  RunBatch(settings, dictionary);
+  RunOrEnd(settings, dictionary);
   EXPECT_EQ(dir.Get("A.PAS"), "a\r\n");
   EXPECT_EQ(dir.Mode("A.PAS"), 0640u);
 }
@@ -154,7 +155,7 @@ TEST_F(BatchRunTest, KeepsOwnerGroupAndSetIdBitsOfAnotherUsersFile) {
     GTEST_SKIP() << "giving a file to another user needs root";
   }
   ASSERT_EQ(::chmod(path.c_str(), 06755), 0);
-  RunBatch(settings, dictionary);
+  RunOrEnd(settings, dictionary);
   EXPECT_EQ(dir.Get("A.PAS"), "a\r\n");
   ExpectOwnership(path, 12345, 12346, 06755);
 }
@@ -164,11 +165,11 @@ TEST_F(BatchRunTest, KeepsOwnerGroupAndSetIdBitsOfAnotherUsersFile) {
 TEST_F(BatchRunTest, TheInputHoldsItsOldTextUntilTheNewOneReplacesIt) {
   dir.Put("A.PAS", "a\r");
   std::string seen = "(never asked)";
-  runtime::SetFaultHook([&](runtime::Op op, std::string_view) {
-    if (op == runtime::Op::kRename) seen = dir.Get("A.PAS");
+  dos::testing::FailingDisk disk([&](dos::Op op, std::string_view) {
+    if (op == dos::Op::kRename) seen = dir.Get("A.PAS");
     return 0;
   });
-  RunBatch(settings, dictionary);
+  RunOrEnd(settings, dictionary, DefaultBatchOptions(disk));
   EXPECT_EQ(seen, "a\r");
   EXPECT_EQ(dir.Get("A.PAS"), "a\r\n");
 }
@@ -199,7 +200,7 @@ TEST_F(BatchRunTest, NamesDifferingOnlyInLetterCase) {
     ASSERT_EQ(f.create(lower), 0);
     struct stat before {};
     ASSERT_EQ(::lstat(lower.c_str(), &before), 0);
-    RunBatch(settings, dictionary);
+    RunOrEnd(settings, dictionary);
     EXPECT_EQ(dir.Get("A.PAS"), "a\r\n");
     struct stat after {};
     ASSERT_EQ(::lstat(lower.c_str(), &after), 0);
@@ -217,14 +218,14 @@ TEST_F(BatchRunTest, NamesDifferingOnlyInLetterCase) {
 // that rewrote nothing flushes nothing.
 TEST_F(BatchRunTest, ARunEndsWithOneFlushOfTheFileSystem) {
   int flushes = 0;
-  runtime::SetFaultHook([&](runtime::Op op, std::string_view) {
-    flushes += op == runtime::Op::kSync;
+  dos::testing::FailingDisk disk([&](dos::Op op, std::string_view) {
+    flushes += op == dos::Op::kSync;
     return 0;
   });
-  RunBatch(settings, dictionary);
+  RunOrEnd(settings, dictionary, DefaultBatchOptions(disk));
   EXPECT_EQ(flushes, 0);
   for (const char* name : {"A.PAS", "B.PAS", "C.INC"}) dir.Put(name, "x\r");
-  RunBatch(settings, dictionary);
+  RunOrEnd(settings, dictionary, DefaultBatchOptions(disk));
   EXPECT_EQ(flushes, 1);
   EXPECT_EQ(dir.Get("B.PAS"), "x\r\n");
 }
@@ -234,7 +235,7 @@ TEST_F(BatchRunTest, ManyFilesAreAllProcessed) {
     return std::string("F").append(std::to_string(i)).append(".PAS");
   };
   for (int i = 0; i < 520; ++i) dir.Put(name(i), "x\r");
-  RunBatch(settings, dictionary);
+  RunOrEnd(settings, dictionary);
   for (int i = 0; i < 520; ++i) {
     ASSERT_EQ(dir.Get(name(i)), "x\r\n") << i;
   }
@@ -245,7 +246,7 @@ using BatchRunDeathTest = BatchRunTest;
 TEST_F(BatchRunDeathTest, ReadOnlyInputFailsAtTheEraseAndStaysAsItWas) {
   dir.Put("A.PAS", "a\r");
   dir.Chmod("A.PAS", 0444);
-  EXPECT_EXIT(RunBatch(settings, dictionary), ::testing::ExitedWithCode(5),
+  EXPECT_EXIT(RunOrEnd(settings, dictionary), ::testing::ExitedWithCode(5),
               "Runtime error 5 at Erase\\.");
   EXPECT_EQ(dir.Get("A.PAS"), "a\r");
   EXPECT_EQ(dir.Mode("A.PAS"), 0444u);
@@ -255,7 +256,7 @@ TEST_F(BatchRunDeathTest, ReadOnlyInputFailsAtTheEraseAndStaysAsItWas) {
 TEST_F(BatchRunDeathTest, ExistingTempIsNeverEmptied) {
   dir.Put("A.PAS", "a\r");
   dir.Put("TEMP.PAS", "only copy\r\n");
-  EXPECT_EXIT(RunBatch(settings, dictionary), ::testing::ExitedWithCode(80),
+  EXPECT_EXIT(RunOrEnd(settings, dictionary), ::testing::ExitedWithCode(80),
               "Runtime error 80 at ");
   EXPECT_EQ(dir.Get("A.PAS"), "a\r");
   EXPECT_EQ(dir.Get("TEMP.PAS"), "only copy\r\n");
@@ -268,12 +269,11 @@ TEST_F(BatchRunDeathTest, DiskFullLeavesTheInputUnchanged) {
   EXPECT_EXIT(
       {
         int flushes = 0;
-        runtime::SetFaultHook([&](runtime::Op op, std::string_view) {
-          return op == runtime::Op::kWrite && ++flushes > 2
-                     ? runtime::kDiskWrite
-                     : 0;
+        dos::testing::FailingDisk disk([&](dos::Op op, std::string_view) {
+          return op == dos::Op::kWrite && ++flushes > 2 ? runtime::kDiskWrite
+                                                        : 0;
         });
-        RunBatch(settings, dictionary);
+        RunOrEnd(settings, dictionary, DefaultBatchOptions(disk));
       },
       ::testing::ExitedWithCode(101), "Runtime error 101 at ");
   EXPECT_EQ(dir.Get("A.PAS"), text);
@@ -283,10 +283,10 @@ TEST_F(BatchRunDeathTest, FailedRenameLeavesTheInputAsItWas) {
   dir.Put("A.PAS", "a\r");
   EXPECT_EXIT(
       {
-        runtime::SetFaultHook([](runtime::Op op, std::string_view) {
-          return op == runtime::Op::kRename ? runtime::kAccessDenied : 0;
+        dos::testing::FailingDisk disk([](dos::Op op, std::string_view) {
+          return op == dos::Op::kRename ? runtime::kAccessDenied : 0;
         });
-        RunBatch(settings, dictionary);
+        RunOrEnd(settings, dictionary, DefaultBatchOptions(disk));
       },
       ::testing::ExitedWithCode(5), "Runtime error 5 at Rename\\.");
   EXPECT_EQ(dir.Get("A.PAS"), "a\r");
@@ -309,7 +309,7 @@ TEST_F(BatchRunDeathTest, AFileWhoseOwnerCannotBeKeptLosesItsSetIdBits) {
             ::setuid(12345) != 0) {
           std::exit(1);
         }
-        RunBatch(settings, dictionary);
+        RunOrEnd(settings, dictionary);
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
@@ -321,10 +321,10 @@ TEST_F(BatchRunDeathTest, AFailedFlushIsReported) {
   dir.Put("A.PAS", "a\r");
   EXPECT_EXIT(
       {
-        runtime::SetFaultHook([](runtime::Op op, std::string_view) {
-          return op == runtime::Op::kSync ? runtime::kDiskWrite : 0;
+        dos::testing::FailingDisk disk([](dos::Op op, std::string_view) {
+          return op == dos::Op::kSync ? runtime::kDiskWrite : 0;
         });
-        RunBatch(settings, dictionary);
+        RunOrEnd(settings, dictionary, DefaultBatchOptions(disk));
       },
       ::testing::ExitedWithCode(101),
       "Runtime error 101 at Close\\.\nThe disk reported a write error when "
@@ -333,7 +333,7 @@ TEST_F(BatchRunDeathTest, AFailedFlushIsReported) {
 }
 
 TEST_F(BatchRunDeathTest, MissingInputChangesNothing) {
-  EXPECT_EXIT(RewriteFile("GONE.PAS", settings, dictionary),
+  EXPECT_EXIT(RewriteOrEnd("GONE.PAS", settings, dictionary),
               ::testing::ExitedWithCode(2), "Runtime error 2 at ");
   EXPECT_FALSE(dir.Exists("TEMP.PAS"));
 }

@@ -18,20 +18,23 @@
 #include "dictionary/dictionary.h"
 #include "dictionary/key_index.h"
 #include "dos/dir_lock.h"
-#include "dos/dos_path.h"
 #include "dos/files.h"
-#include "dos/name_list.h"
 #include "dos/text_file.h"
-#include "engine/engine.h"
+#include "engine/line_pass.h"
 #include "engine/settings.h"
 #include "kavendor/batch_run.h"
-#include "rewrite/work_file.h"
+#include "rewrite/file_pass.h"
+#include "rewrite/source_rewrite.h"
 #include "runtime/errors.h"
-#include "runtime/standard_streams.h"
 #include "runtime/signals.h"
+#include "runtime/standard_streams.h"
+#include "runtime/status.h"
 #include "runtime/steps.h"
 
 namespace {
+
+using runtime::Status;
+namespace steps = runtime::steps;
 
 constexpr std::string_view kStandardInput = "-";
 constexpr const char* kStartKeys = "TP.KEY";
@@ -51,18 +54,24 @@ Settings SettingsOf(const FormatterOptions& o) {
 // not be.
 bool LoadOrFail(Dictionary& dictionary, const std::string& file,
                 bool must_open) {
-  const runtime::FatalSubject subject(file, runtime::Role::kKeys);
-  int open_error = runtime::kOk;
-  switch (LoadKeysWithoutWriteBack(dictionary, file, &open_error)) {
+  const KeysLoaded load = LoadKeysWithoutWriteBack(dictionary, file);
+  const auto fail = [&file](int code) {
+    runtime::Fatal(
+        Status(code, steps::kReadKeys).About(file, runtime::Role::kKeys));
+  };
+  switch (load.result) {
     case LoadResult::kRead:
       return true;
     case LoadResult::kNotOpened:
-      if (must_open) runtime::Fatal(open_error, runtime::steps::kReadKeys);
+      if (must_open) fail(load.open_error);
       return false;
     case LoadResult::kTooMany:
       // A dictionary without the user's words would give another text
       // than the menu, which refuses such a file.
-      runtime::Fatal(runtime::kNotEnoughMemory, runtime::steps::kReadKeys);
+      fail(runtime::kNotEnoughMemory);
+      return false;
+    case LoadResult::kFailed:
+      runtime::Fatal(load.status);
   }
   return false;
 }
@@ -77,42 +86,41 @@ void LoadKeys(const FormatterOptions& o, Dictionary& dictionary) {
   }
 }
 
-void OpenSource(dos::TextFile& in, const std::string& name) {
+Status OpenSource(dos::TextFile& in, const std::string& name) {
   if (name == kStandardInput) {
     in.AssignDescriptor(STDIN_FILENO, false, "standard input");
-    return;
+    return {};
   }
   in.Assign(name);
-  runtime::Check(in.Reset(), runtime::steps::kOpen);
+  return {in.Reset(), steps::kOpen};
 }
 
 // The pass and the text behind it, as the menu's run writes them.
-void FormatText(dos::TextFile& in, dos::TextFile& out, const Settings& e,
-                const KeyIndex& key_index) {
-  RunPass(in, out, e, key_index);
-  runtime::Check(in.CopyRestTo(out), runtime::steps::kProcessFile);
-  runtime::Check(in.Close(), runtime::steps::kClose);
-  runtime::Check(out.Close(), runtime::steps::kTranslateLine);
+Status FormatText(dos::TextFile& in, dos::TextFile& out, const Settings& e,
+                  const KeyIndex& key_index) {
+  LinePass pass(e, key_index);
+  KAV_RETURN_IF_ERROR(rewrite::RunPass(in, out, pass));
+  KAV_RETURN_IF_ERROR(rewrite::CopyRest(in, out));
+  KAV_RETURN_IF_ERROR(Status(in.Close(), steps::kClose));
+  return {out.Close(), steps::kTranslateLine};
 }
 
-void ToStdout(const std::string& name, const Settings& e,
-              const KeyIndex& key_index) {
-  const runtime::FatalSubject subject(
-      name == kStandardInput ? "standard input" : name,
-      runtime::Role::kReadOnly);
+Status ToStdout(const std::string& name, const Settings& e,
+                const KeyIndex& key_index) {
   dos::TextFile in;
   dos::TextFile out;
-  OpenSource(in, name);
+  KAV_RETURN_IF_ERROR(OpenSource(in, name));
   // The new text would go to /dev/null and the program end as if done.
   if (runtime::ClosedAtStart(STDOUT_FILENO)) {
-    runtime::Fatal(runtime::kDiskWrite, runtime::steps::kTranslateLine);
+    return {runtime::kDiskWrite, steps::kTranslateLine};
   }
   out.AssignDescriptor(STDOUT_FILENO, true, "standard output");
-  FormatText(in, out, e, key_index);
+  return FormatText(in, out, e, key_index);
 }
 
 // Holds the bytes written to it against a file's bytes as they come, so that
-// a check keeps no more than a buffer of either in memory.
+// a check keeps no more than a buffer of either in memory.  A read that
+// fails is a failure of the check (kDiskRead at Processfile).
 class Comparison {
  public:
   // The file as it was opened for the pass (same device and inode), opened
@@ -121,11 +129,9 @@ class Comparison {
       : fd_(::open(original.HostPath().c_str(),
                    O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
     struct stat st;
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0 ||
-        st.st_dev != original.Opened().st_dev ||
-        st.st_ino != original.Opened().st_ino) {
-      Fail();
-    }
+    failed_ = fd_ < 0 || ::fstat(fd_, &st) != 0 ||
+              st.st_dev != original.Opened().st_dev ||
+              st.st_ino != original.Opened().st_ino;
   }
   ~Comparison() {
     if (fd_ >= 0) ::close(fd_);
@@ -134,7 +140,7 @@ class Comparison {
   Comparison& operator=(const Comparison&) = delete;
 
   void Take(std::string_view bytes) {
-    while (!differs_ && !bytes.empty()) {
+    while (!failed_ && !differs_ && !bytes.empty()) {
       const std::size_t n = Read(std::min(bytes.size(), buffer_.size()));
       if (n == 0 || std::memcmp(buffer_.data(), bytes.data(), n) != 0) {
         differs_ = true;
@@ -144,98 +150,96 @@ class Comparison {
   }
 
   // Whether what was written differs from the whole file.
-  bool Differs() {
-    if (!differs_ && Read(1) != 0) differs_ = true;  // the file is longer
-    return differs_;
+  Status Differs(bool& differs) {
+    if (!failed_ && !differs_ && Read(1) != 0) differs_ = true;  // longer
+    differs = differs_;
+    return {failed_ ? runtime::kDiskRead : runtime::kOk, steps::kProcessFile};
   }
 
  private:
-  [[noreturn]] static void Fail() {
-    runtime::Fatal(runtime::kDiskRead, runtime::steps::kProcessFile);
-  }
-
   // Reads up to n bytes of the file into the buffer; 0 at its end.
   std::size_t Read(std::size_t n) {
     for (;;) {
       const ssize_t got = ::read(fd_, buffer_.data(), n);
       if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) Fail();
+      if (errno != EINTR) {
+        failed_ = true;
+        return 0;
+      }
     }
   }
 
   int fd_;
+  bool failed_ = false;
   bool differs_ = false;
   std::array<char, 8192> buffer_;
 };
 
-bool WouldChange(const std::string& name, const Settings& e,
-                 const KeyIndex& key_index) {
-  const runtime::FatalSubject subject(name, runtime::Role::kReadOnly);
+Status WouldChange(const std::string& name, const Settings& e,
+                   const KeyIndex& key_index, bool& differs) {
   dos::TextFile in;
   dos::TextFile out;
-  OpenSource(in, name);
+  KAV_RETURN_IF_ERROR(OpenSource(in, name));
   Comparison comparison(in);
   out.AssignSink([&comparison](std::string_view b) { comparison.Take(b); },
                  "memory");
-  FormatText(in, out, e, key_index);
-  return comparison.Differs();
+  KAV_RETURN_IF_ERROR(FormatText(in, out, e, key_index));
+  return comparison.Differs(differs);
 }
 
 // The name of a file that would change, on standard output.  A name that
 // cannot reach it is a failure: status 1 without the names would tell a
 // script that files are to change and not which.
-void NameFileToChange(const std::string& name) {
-  const runtime::FatalSubject subject("standard output", runtime::Role::kNone);
+Status NameFileToChange(const std::string& name) {
   if (runtime::ClosedAtStart(STDOUT_FILENO) ||
       std::printf("%s\n", name.c_str()) < 0 || std::fflush(stdout) != 0) {
-    runtime::Fatal(runtime::kDiskWrite, runtime::steps::kTranslateLine);
+    return Status(runtime::kDiskWrite, steps::kTranslateLine)
+        .About("standard output", runtime::Role::kNone);
   }
+  return {};
+}
+
+std::string Shown(const std::string& name) {
+  return name == kStandardInput ? "standard input" : name;
 }
 
 int CheckFiles(const std::vector<std::string>& names, const Settings& e,
                const KeyIndex& key_index) {
   bool any = false;
   for (const std::string& name : names) {
-    if (!WouldChange(name, e, key_index)) continue;
+    bool differs = false;
+    // For a report that does not come as a status: memory running out.
+    const runtime::FatalSubject subject(Shown(name), runtime::Role::kReadOnly);
+    runtime::Check(WouldChange(name, e, key_index, differs)
+                       .About(Shown(name), runtime::Role::kReadOnly));
+    if (!differs) continue;
     any = true;
-    NameFileToChange(name);
+    runtime::Check(NameFileToChange(name));
   }
   return any ? 1 : 0;
 }
 
-// The file is rewritten from its own directory, under that directory's
-// lock, so that the work file lies beside it as in a run of the menu; the
-// name keeps its spelling on disk.  Returns the directory's host path.
-std::string RewriteInPlace(const std::string& name, const Settings& e,
-                           const KeyIndex& key_index,
-                           const dos::DirectoryListing& listing) {
-  const auto [dir, stem, ext] = dos::path::Split(name);
-  const runtime::FatalSubject subject(name, runtime::Role::kRewrite,
-                                      dir + kWorkFile);
-  const std::string back = dos::GetDir();
-  if (!dir.empty()) runtime::Check(dos::ChDir(dir), runtime::steps::kOpen);
-  std::string host_dir;
-  runtime::Check(dos::ResolvePath(".", host_dir), runtime::steps::kOpen);
-  long long lines = 0;
-  {
-    const dos::DirectoryLocks lock(".");
-    std::string host_path;
-    runtime::Check(dos::ResolvePath(stem + ext, host_path, &listing),
-                   runtime::steps::kOpen);
-    lines = RewriteFile(host_path.substr(host_path.rfind('/') + 1), e,
-                        key_index, &listing);
-  }
-  if (!dir.empty()) runtime::Check(dos::ChDir(back), runtime::steps::kOpen);
-  std::printf("Bearbeite : %s%6lld Zeilen\n", name.c_str(), lines);
-  return host_dir;
+// The file is rewritten through TEMP.PAS beside it, under its directory's
+// lock, as a run of the menu rewrites the files of the current directory;
+// the name keeps its spelling on disk.  host_dir: the directory's host path.
+Status RewriteInPlace(const std::string& name, const Settings& e,
+                      const KeyIndex& key_index, std::string& host_dir) {
+  dos::DirectoryLocks lock;
+  KAV_RETURN_IF_ERROR(lock.AddDirectoryOf(name));
+  rewrite::SourceRewrite rewrite;
+  LinePass pass(e, key_index);
+  KAV_RETURN_IF_ERROR(rewrite::RewriteStreaming(rewrite, name, pass, {}));
+  host_dir = dos::DirectoryOf(rewrite.source().HostPath());
+  std::printf("Bearbeite : %s%6lld Zeilen\n", name.c_str(), pass.line_count());
+  return {};
 }
 
 // The files put in place reach the disk before the program ends, as after
 // a run of the menu.
 void Flush(const std::set<std::string>& host_dirs) {
-  const runtime::FatalSubject subject("", runtime::Role::kFlush);
   for (const std::string& d : host_dirs) {
-    runtime::Check(dos::FlushFileSystem(d), runtime::steps::kClose);
+    runtime::Check(Status(dos::FlushFileSystem(d), steps::kClose)
+                       .About("", runtime::Role::kFlush));
   }
 }
 
@@ -247,15 +251,20 @@ int InPlace(std::vector<std::string> names, const Settings& e,
   // that the names found are not another program's work in progress.
   dos::DirectoryLocks lock;
   if (names.empty()) {
-    lock.Add(".");
+    runtime::Check(lock.Add("."));
     names = SourceFilesOfDirectory();
   }
-  const dos::DirectoryListing listing;
   std::set<std::string> written;
   for (const std::string& name : names) {
     if (runtime::signals::PendingBreak() != 0) Flush(written);
     console::HonourBreak();
-    written.insert(RewriteInPlace(name, e, key_index, listing));
+    std::string host_dir;
+    const runtime::FatalSubject subject(name, runtime::Role::kRewrite,
+                                        rewrite::WorkFileOf(name));
+    runtime::Check(
+        RewriteInPlace(name, e, key_index, host_dir)
+            .About(name, runtime::Role::kRewrite, rewrite::WorkFileOf(name)));
+    written.insert(host_dir);
     std::fflush(stdout);
   }
   Flush(written);
@@ -274,8 +283,12 @@ int RunFormatter(Action mode, const FormatterOptions& options) {
   switch (mode) {
     case Action::kStdout:
       if (names.empty()) names.emplace_back(kStandardInput);
-      for (const std::string& name : names)
-        ToStdout(name, settings, key_index);
+      for (const std::string& name : names) {
+        const runtime::FatalSubject subject(Shown(name),
+                                            runtime::Role::kReadOnly);
+        runtime::Check(ToStdout(name, settings, key_index)
+                           .About(Shown(name), runtime::Role::kReadOnly));
+      }
       return 0;
     case Action::kCheck:
       if (names.empty()) names = SourceFilesOfDirectory();

@@ -12,6 +12,7 @@
 #include "kavendor/formatter_mode.h"
 #include "runtime/errors.h"
 #include "runtime/standard_streams.h"
+#include "runtime/status.h"
 #include "startup/command_line.h"
 #include "startup/console_defaults.h"
 #include "startup/startup.h"
@@ -42,6 +43,6 @@ int main(int argc, char** argv) {
   for (;;) {
     settings.dir = dos::GetDir();
     RunMenu(context);
-    RunBatch(settings, dictionary);
+    runtime::Check(RunBatch(settings, dictionary, DefaultBatchOptions()));
   }
 }

@@ -11,28 +11,21 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/engine.h"
+#include "engine/line_pass.h"
+#include "rewrite/file_pass.h"
 #include "runtime/signals.h"
 
 PrefetchedFile& PrefetchedFile::operator=(PrefetchedFile&& other) noexcept {
   if (this == &other) return *this;
-  if (kept_open >= 0) ::close(kept_open);
+  if (text.open_descriptor >= 0) ::close(text.open_descriptor);
   streamed = other.streamed;
-  source = std::move(other.source);
-  open_error = other.open_error;
-  lines = other.lines;
-  rest = other.rest;
-  line_count = other.line_count;
-  pass_error = other.pass_error;
-  rest_error = other.rest_error;
-  close_error = other.close_error;
-  without_attributes = other.without_attributes;
-  kept_open = std::exchange(other.kept_open, -1);
+  text = std::move(other.text);
+  other.text.open_descriptor = -1;
   return *this;
 }
 
 PrefetchedFile::~PrefetchedFile() {
-  if (kept_open >= 0) ::close(kept_open);
+  if (text.open_descriptor >= 0) ::close(text.open_descriptor);
 }
 
 unsigned DefaultWorkers() {
@@ -51,18 +44,21 @@ Prefetcher::Prefetcher(const std::vector<std::string>& names,
                        const std::vector<std::uint64_t>& sizes,
                        const Settings& settings, const Dictionary& dictionary,
                        const dos::DirectoryListing* listing,
-                       const DescriptorShares& shares, std::size_t budget)
+                       const DescriptorShares& shares, std::size_t budget,
+                       dos::Disk& disk)
     : names_(names),
       sizes_(sizes),
       settings_(settings),
       key_index_(dictionary),
       listing_(listing),
+      disk_(disk),
       keep_replaced_open_(shares.keep_open),
-      max_in_flight_(std::max<std::size_t>(
-          std::min(shares.in_flight, names.size()), 1)),
+      max_in_flight_(
+          std::max<std::size_t>(std::min(shares.in_flight, names.size()), 1)),
       slots_(max_in_flight_),
       // Less than a few small files' room is not worth the threads.
-      ring_(TextRing::Largest(budget, std::min<std::size_t>(budget, 256 << 10))) {
+      ring_(
+          TextRing::Largest(budget, std::min<std::size_t>(budget, 256 << 10))) {
   if (ring_.capacity() == 0) return;
   const runtime::signals::BlockForNewThreads blocked;
   const unsigned n = std::min<std::size_t>(
@@ -100,7 +96,7 @@ PrefetchedFile Prefetcher::Take(std::size_t i) {
 }
 
 void Prefetcher::Release(std::size_t i, PrefetchedFile file) {
-  file.lines = file.rest = {};
+  file.text.lines = file.text.rest = {};
   {
     const std::lock_guard lock(mutex_);
     Room& room = SlotOf(i).room;
@@ -171,7 +167,7 @@ void Prefetcher::Work() {
     }
     // On the thread that made it; the committer needs the source only for
     // its names and what it was when opened.
-    if (file.source) file.source->FreeBuffer();
+    if (file.text.source) file.text.source->FreeBuffer();
     {
       const std::lock_guard lock(mutex_);
       Slot& slot = SlotOf(i);
@@ -220,18 +216,18 @@ std::size_t Prefetcher::Need(std::size_t i) const {
 
 void Prefetcher::Load(std::size_t i, dos::TextFile& into_room,
                       RoomFill& fill, PrefetchedFile& file) {
-  const std::string& name = names_[i];
-  file.source = std::make_unique<dos::TextFile>();
-  dos::TextFile& source = *file.source;
-  source.Assign(name, listing_);
-  file.open_error = source.Reset();
-  if (file.open_error == runtime::kTooManyOpenFiles) {
+  rewrite::TextMadeAhead& made = file.text;
+  made.source = std::make_unique<dos::TextFile>(disk_);
+  dos::TextFile& source = *made.source;
+  source.Assign(names_[i], listing_);
+  made.open_error = source.Reset();
+  if (made.open_error == runtime::kTooManyOpenFiles) {
     // Descriptors the committer's turn will have again.
     file = PrefetchedFile{};
     file.streamed = true;
     return;
   }
-  if (file.open_error != runtime::kOk) return;
+  if (made.open_error != runtime::kOk) return;
   const auto size = static_cast<std::size_t>(source.Opened().st_size);
   // A link may lead to a file that an earlier commit of this run replaces:
   // it is read when its turn has come, as the committer reads it.
@@ -244,29 +240,32 @@ void Prefetcher::Load(std::size_t i, dos::TextFile& into_room,
   }
   fill.Start(room.start, room.size);
   fill.Receive(into_room);
-  const PassResult pass = TryPass(source, into_room, settings_, key_index_);
+  LinePass pass(settings_, key_index_);
+  const runtime::Status passed = rewrite::RunPass(source, into_room, pass);
   into_room.Close();
-  file.lines = fill.Written(0);
-  file.line_count = pass.line_count;
-  if (pass.error != runtime::kOk) {
-    file.pass_error = pass.error;
+  made.lines = fill.Written(0);
+  made.line_count = pass.line_count();
+  if (!passed.ok()) {
+    made.pass_error = passed.code();
   } else {
     fill.Receive(into_room);
-    file.rest_error = source.CopyRestTo(into_room);
+    made.rest_error = rewrite::CopyRest(source, into_room).code();
     into_room.Close();
-    file.rest = fill.Written(file.lines.size());
-    if (file.rest_error == runtime::kOk) {
-      file.without_attributes = !source.MayHaveAttributes();
-      if (keep_replaced_open_) file.kept_open = source.DuplicateDescriptor();
-      file.close_error = source.Close();
+    made.rest = fill.Written(made.lines.size());
+    if (made.rest_error == runtime::kOk) {
+      made.without_attributes = !source.MayHaveAttributes();
+      if (keep_replaced_open_) {
+        made.open_descriptor = source.DuplicateDescriptor();
+      }
+      made.close_error = source.Close();
     }
   }
   if (fill.overflowed()) {
     // Rare enough that reading it once more costs less than a larger room
     // for every file.
     PrefetchedFile outgrown;
-    outgrown.source = std::move(file.source);
-    outgrown.source->Close();
+    outgrown.text.source = std::move(made.source);
+    outgrown.text.source->Close();
     outgrown.streamed = true;
     file = std::move(outgrown);
   }

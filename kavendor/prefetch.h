@@ -25,10 +25,12 @@
 
 #include "dictionary/dictionary.h"
 #include "dictionary/key_index.h"
+#include "dos/disk.h"
 #include "dos/text_file.h"
 #include "engine/settings.h"
 #include "kavendor/descriptor_shares.h"
 #include "kavendor/text_ring.h"
+#include "rewrite/source_rewrite.h"
 #include "runtime/program_exit.h"
 
 namespace dos {
@@ -40,30 +42,17 @@ struct PrefetchedFile {
   PrefetchedFile() = default;
   PrefetchedFile(PrefetchedFile&& other) noexcept { *this = std::move(other); }
   PrefetchedFile& operator=(PrefetchedFile&& other) noexcept;
-  ~PrefetchedFile();  // closes kept_open
+  ~PrefetchedFile();  // closes text.open_descriptor
 
   // Too large, its new text outgrew the room it had, or the worker ran out
   // of memory or descriptors for it: the committer reads it itself.
   bool streamed = false;
-  // The source, opened and closed again: its name, host path and what it was
-  // when it was opened, which the check before the rename compares with.
-  std::unique_ptr<dos::TextFile> source;
-  int open_error = 0;  // Reset failed: nothing else was done
-  // What the pass wrote, and what stands behind its last line, as the file
-  // holds it: in the file's room of the prefetcher, until it is released.
-  std::string_view lines;
-  std::string_view rest;
-  long long line_count = 0;
-  int pass_error = 0;   // a read error during the pass
-  int rest_error = 0;   // a read error while the rest was copied
-  int close_error = 0;  // closing the source failed
-  // The source had no extended attribute (nor ACL) when it was read, so
-  // that the committer copies none (see ReplacedFile).
-  bool without_attributes = false;
-  // A second descriptor of the source, kept open past the rename, so that
-  // the old text's blocks are freed when it is closed (off the commits'
-  // path) and not in the rename; -1: none.
-  int kept_open = -1;
+  // The source and its new text, in the file's room of the prefetcher until
+  // it is released.  Its open_descriptor, a second descriptor of the source
+  // kept open past the rename so that the old text's blocks are freed when
+  // it is closed (off the commits' path) and not in the rename, is this
+  // record's to close; -1: none.
+  rewrite::TextMadeAhead text;
 };
 
 class Prefetcher {
@@ -77,7 +66,8 @@ class Prefetcher {
   Prefetcher(const std::vector<std::string>& names,
              const std::vector<std::uint64_t>& sizes, const Settings& settings,
              const Dictionary& dictionary, const dos::DirectoryListing* listing,
-             const DescriptorShares& shares, std::size_t budget);
+             const DescriptorShares& shares, std::size_t budget,
+             dos::Disk& disk = dos::HostDisk());
   ~Prefetcher();  // stops the workers and waits for them
 
   // The workers running.  With none (no thread or no block could be made),
@@ -115,6 +105,7 @@ class Prefetcher {
   const Settings& settings_;
   const KeyIndex key_index_;  // the dictionary's lookup, for every worker
   const dos::DirectoryListing* listing_;
+  dos::Disk& disk_;
   const bool keep_replaced_open_;  // PrefetchedFile::kept_open is wanted
 
   std::mutex mutex_;

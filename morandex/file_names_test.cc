@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "runtime/errors.h"
 #include "tests/drive_c.h"
@@ -95,15 +97,25 @@ TEST(FileNamesTest, FullPathNamesTheRealDirectoryAndLeavesTheCurrentOne) {
       {"C:X.PAS", "C:\\TP\\PROGRAMM\\X.PAS"},
       {"NONE\\X.PAS", "C:\\TP\\PROGRAMM\\NONE\\X.PAS"},
   };
-  // No directory is made current for it: every change would fail.
-  runtime::SetFaultHook([](runtime::Op op, std::string_view) {
-    return op == runtime::Op::kChDir ? runtime::kPathNotFound : runtime::kOk;
-  });
   for (const Case& f : cases) {
     EXPECT_EQ(FullPath(f.source), f.path) << f.source;
     EXPECT_EQ(dos::GetDir(), "C:\\TP\\PROGRAMM") << f.source;
   }
-  runtime::SetFaultHook(nullptr);
+  // No directory is made current for it: the program's own thread finds
+  // its directory where it was while another thread asks.
+  std::atomic<bool> done{false};
+  std::atomic<bool> wrong{false};
+  std::thread asker([&] {
+    for (int i = 0; i < 300; ++i) {
+      wrong = wrong || FullPath("SUB\\DEMO.PAS") != cases[1].path;
+    }
+    done = true;
+  });
+  bool moved = false;
+  while (!done) moved = moved || dos::GetDir() != "C:\\TP\\PROGRAMM";
+  asker.join();
+  EXPECT_FALSE(moved);
+  EXPECT_FALSE(wrong);
 }
 
 TEST(FileNamesTest, FullPathOutsideTheDrivesIsAHostPath) {

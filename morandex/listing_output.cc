@@ -7,6 +7,7 @@
 #include "dos/files.h"
 #include "dos/work_files.h"
 #include "runtime/errors.h"
+#include "runtime/status.h"
 
 namespace {
 
@@ -59,5 +60,5 @@ void PutListingInPlace(const std::string& listing_name,
   } else {
     runtime::Check(target.Close(), step);
   }
-  dos::RenameOver(target, host, step);
+  runtime::Check(dos::RenameOver(target, host, step));
 }

@@ -3,15 +3,17 @@
 #include <string>
 
 #include "console/console.h"
+#include "dictionary/key_index.h"
 #include "dos/dos_path.h"
-#include "engine/engine.h"
+#include "engine/line_pass.h"
 #include "morandex/file_names.h"
 #include "morandex/listing_file.h"
 #include "morandex/listing_output.h"
 #include "morandex/open_again.h"
 #include "morandex/open_files.h"
-#include "rewrite/work_file.h"
+#include "rewrite/source_rewrite.h"
 #include "runtime/errors.h"
+#include "runtime/status.h"
 #include "runtime/steps.h"
 #include "startup/startup.h"
 #include "text/cp437.h"
@@ -26,20 +28,26 @@ std::string ShownName(const Morandex& m) {
   return cp437::ToUtf8(FilePath(m.spelling.view()));
 }
 
-// The file just put in place is on the disk before the program waits for a
-// key again.
-void FlushToDisk(Morandex& m) {
-  const runtime::FatalSubject affected(ShownName(m), runtime::Role::kFlush);
-  runtime::Check(dos::FlushFileSystem(dos::DirectoryOf(m.source.HostPath())),
-                 runtime::steps::kClose);
+// The file just put in place (host_path) is on the disk before the program
+// waits for a key again.
+void FlushToDisk(Morandex& m, const std::string& host_path) {
+  runtime::Check(
+      runtime::Status(dos::FlushFileSystem(dos::DirectoryOf(host_path), m.disk),
+                      runtime::steps::kClose)
+          .About(ShownName(m), runtime::Role::kFlush));
   m.locks.ReleaseAll();
 }
 
 void RewriteSource(Morandex& m) {
+  // For a report that does not come as a status: memory running out.
   const runtime::FatalSubject affected(ShownName(m), runtime::Role::kRewrite);
-  WriteLineCount(RunPass(m.source, m.target, m.settings, m.dictionary));
-  PutWorkFileInPlace(m.source, m.target);
-  FlushToDisk(m);
+  const KeyIndex key_index(m.dictionary);
+  LinePass pass(m.settings, key_index);
+  runtime::Check(
+      rewrite::FinishStreaming(*m.rewrite, pass,
+                               {.opened = nullptr, .counted = WriteLineCount})
+          .About(ShownName(m), runtime::Role::kRewrite));
+  FlushToDisk(m, m.rewrite->source().HostPath());
 }
 
 void WriteListing(Morandex& m) {
@@ -48,14 +56,16 @@ void WriteListing(Morandex& m) {
   runtime::Check(m.source.Close(), runtime::steps::kClose);
   PutListingInPlace(ListingName(m.file_name.view()), m.source, m.target,
                     runtime::steps::kClose);
-  FlushToDisk(m);
+  FlushToDisk(m, m.source.HostPath());
 }
 
 // The keyword file chosen for the listing was in force for it alone.
 void ReloadStandardKeywords(Morandex& m) {
-  (void)LoadKeywordFile(m.dictionary,
-                        dos::path::Join(m.keyword_dir.view(), "TP.KEY"),
-                        m.settings.loaded, &m.keyword_dir);
+  runtime::Check(
+      LoadKeywordFile(m.dictionary,
+                      dos::path::Join(m.keyword_dir.view(), "TP.KEY"),
+                      m.settings.loaded, &m.keyword_dir, m.disk)
+          .status);
 }
 
 }  // namespace

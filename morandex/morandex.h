@@ -5,24 +5,35 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 #include "dictionary/dictionary.h"
 #include "dos/dir_lock.h"
+#include "dos/disk.h"
 #include "dos/files.h"
 #include "dos/text_file.h"
 #include "engine/settings.h"
+#include "rewrite/source_rewrite.h"
 #include "text/bounded_string.h"
 
 inline constexpr std::size_t kMorandexCapacity = 1000;
 
 // What the program keeps for the whole run.
 struct Morandex {
+  // On the host's disk, or on the disk given, which must outlive it.
+  explicit Morandex(dos::Disk& on = dos::HostDisk())
+      : disk(on), source(on), target(on) {}
+
+  dos::Disk& disk;
   Settings settings;
   Dictionary dictionary{kMorandexCapacity};
   Str80 keyword_dir;      // the directory of the keyword file loaded last
   Filename file_name;     // the chosen source, upper case, as typed
   Filename spelling;      // the same as typed: what the file is found by
   Filename keyword_name;  // the keyword file typed for the listing
+  // The rewrite of the chosen source, from its open to its commit.
+  std::unique_ptr<rewrite::SourceRewrite> rewrite;
+  // The rewritten source read again for the listing, and the listing.
   dos::TextFile source;
   dos::TextFile target;
   // Held from the creation of a work file until it has taken its original's

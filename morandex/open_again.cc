@@ -10,6 +10,7 @@
 #include "morandex/listing_output.h"
 #include "morandex/open_files.h"
 #include "runtime/errors.h"
+#include "runtime/status.h"
 #include "runtime/steps.h"
 #include "ui/line_editor.h"
 
@@ -48,11 +49,11 @@ void ChooseKeywordFile(Morandex& m) {
     Edit(m.keyword_name);
     if (m.keyword_name.empty()) return;
     m.keyword_name = CompleteKeywordName(m.keyword_name);
-    if (LoadKeywordFile(m.dictionary, FilePath(m.keyword_name.view()),
-                        m.settings.loaded,
-                        &m.keyword_dir) == LoadResult::kRead) {
-      return;
-    }
+    const KeysLoaded load =
+        LoadKeywordFile(m.dictionary, FilePath(m.keyword_name.view()),
+                        m.settings.loaded, &m.keyword_dir, m.disk);
+    runtime::Check(load.status);
+    if (load.result == LoadResult::kRead) return;
   }
 }
 
@@ -63,16 +64,16 @@ bool OpenAgain(Morandex& m) {
   // to where the source is.
   const std::string back_to = dos::GetDir();
   m.settings.dir = back_to;
-  runtime::Check(dos::ChDir(ChangePath(m.keyword_dir)),
+  runtime::Check(dos::ChDir(ChangePath(m.keyword_dir), m.disk),
                  runtime::steps::kOpenAgain);
   ShowKeywordFiles();
   ChooseKeywordFile(m);
-  if (dos::ChDir(back_to) != runtime::kOk) return false;
+  if (dos::ChDir(back_to, m.disk) != runtime::kOk) return false;
 
   const std::string path = FilePath(m.spelling.view());
   // The listing is made beside the source, in a directory locked from here
   // until it is complete.
-  m.locks.AddDirectoryOf(path);
+  runtime::Check(m.locks.AddDirectoryOf(path));
   m.source.Assign(path);
   if (m.source.Reset() != runtime::kOk) {
     m.locks.ReleaseAll();

@@ -7,8 +7,9 @@
 #include "console/palette.h"
 #include "dos/files.h"
 #include "morandex/file_names.h"
-#include "rewrite/work_file.h"
+#include "rewrite/source_rewrite.h"
 #include "runtime/errors.h"
+#include "runtime/status.h"
 #include "text/cp437.h"
 #include "ui/line_editor.h"
 
@@ -19,24 +20,24 @@ constexpr int kPromptRow = 25;
 
 // The source cannot be rewritten through itself.
 bool IsWorkFile(std::string_view file_name) {
-  return SameFile(file_name, kWorkFile);
+  return SameFile(file_name, rewrite::kWorkFile);
 }
 
 // The directories of TEMP.PAS and of the source are locked before the
 // source is read, so that no other program replaces it meanwhile.
 bool Open(Morandex& m) {
   const std::string path = FilePath(m.spelling.view());
-  m.source.Assign(path);
   if (IsWorkFile(path)) return false;
-  m.locks.Add(".");
-  m.locks.AddDirectoryOf(path);
-  if (m.source.Reset() != runtime::kOk) {
+  runtime::Check(m.locks.Add("."));
+  runtime::Check(m.locks.AddDirectoryOf(path));
+  m.rewrite = std::make_unique<rewrite::SourceRewrite>(m.disk);
+  if (!m.rewrite->Open(path).ok()) {
     m.locks.ReleaseAll();
     return false;
   }
-  const runtime::FatalSubject affected(cp437::ToUtf8(path),
-                                       runtime::Role::kRewrite);
-  CreateWorkFile(m.target);
+  // TEMP.PAS of the current directory, whatever the source's directory.
+  runtime::Check(m.rewrite->CreateWorkFile(rewrite::kWorkFile)
+                     .About(cp437::ToUtf8(path), runtime::Role::kRewrite));
   return true;
 }
 

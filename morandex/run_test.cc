@@ -17,6 +17,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "dictionary/load_test_util.h"
+#include "dos/failing_disk_test_util.h"
 #include "morandex/morandex.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"
@@ -62,12 +64,11 @@ class MorandexRunTest : public ::testing::Test {
     Put("TP.KEY", "begin\r\nEND\r\nWriteLn\r\n");
     Load("TP.KEY");
   }
-  ~MorandexRunTest() override { runtime::SetFaultHook(nullptr); }
 
   void Load(const std::string& name) {
-    ASSERT_EQ(LoadKeywordFile(m->dictionary, name, m->settings.loaded,
-                              &m->keyword_dir),
-              LoadResult::kRead);
+    ASSERT_EQ(
+        LoadOrEnd(m->dictionary, name, m->settings.loaded, &m->keyword_dir),
+        LoadResult::kRead);
   }
 
   // Runs once with the keys; true when the run came back by itself, false
@@ -102,7 +103,9 @@ class MorandexRunTest : public ::testing::Test {
   }
 
   DriveC c;
-  std::unique_ptr<Morandex> m = std::make_unique<Morandex>();
+  // Lets every operation go ahead until a test sets a rule.
+  dos::testing::FailingDisk disk_;
+  std::unique_ptr<Morandex> m = std::make_unique<Morandex>(disk_);
 };
 
 TEST_F(MorandexRunTest, RewritesInPlaceAndListsByteForByte) {
@@ -271,8 +274,8 @@ TEST_F(MorandexRunTest,
 TEST_F(MorandexRunTest, SourceThatCannotBeOpenedAgainGetsNoListing) {
   Put("DEMO.PAS", "x\r");
   int opens = 0;
-  runtime::SetFaultHook([&](runtime::Op op, std::string_view path) {
-    return op == runtime::Op::kOpen && path == "DEMO.PAS" && ++opens == 2
+  disk_.SetRule([&](dos::Op op, std::string_view path) {
+    return op == dos::Op::kOpen && path == "DEMO.PAS" && ++opens == 2
                ? runtime::kAccessDenied
                : 0;
   });
@@ -402,8 +405,8 @@ TEST_F(MorandexRunDeathTest, AListingThatCannotTakeOverTheOldOnesAttributes) {
   Put("DEMO.TXT", "old listing\r\n");
   EXPECT_EXIT(
       {
-        runtime::SetFaultHook([](runtime::Op op, std::string_view path) {
-          return op == runtime::Op::kAttributes && path == "DEMO.$$$"
+        disk_.SetRule([](dos::Op op, std::string_view path) {
+          return op == dos::Op::kAttributes && path == "DEMO.$$$"
                      ? runtime::kAccessDenied
                      : 0;
         });
@@ -438,7 +441,7 @@ struct RunCase {
   const char* name;
   int phase;  // 1: from the first opening of the source (the rewrite),
               // 2: from the second (the listing), 3: from the reload
-  runtime::Op op;
+  dos::Op op;
   const char* file;   // the end of the path the operation is asked about
                       // ("" for any)
   int nth;            // the nth such operation within the phase fails
@@ -453,54 +456,51 @@ struct RunCase {
 void PrintTo(const RunCase& f, std::ostream* os) { *os << f.name; }
 
 const RunCase kRunCases[] = {
-    {"TempCannotBeCreated", 1, runtime::Op::kCreate, "TEMP.PAS", 1,
+    {"TempCannotBeCreated", 1, dos::Op::kCreate, "TEMP.PAS", 1,
      runtime::kAccessDenied, "Open", SourceState::kOld, Part::kNone,
      Part::kNone,
      "DEMO\\.PAS cannot be opened, or TEMP\\.PAS cannot be created"},
-    {"ReadErrorInTheRewrite", 1, runtime::Op::kRead, "DEMO.PAS", 3,
+    {"ReadErrorInTheRewrite", 1, dos::Op::kRead, "DEMO.PAS", 3,
      runtime::kDiskRead, "Processfile", SourceState::kOld, Part::kNone,
      Part::kNone,
      "Reading DEMO\\.PAS failed; DEMO\\.PAS is unchanged and the incomplete "
      "TEMP\\.PAS was removed"},
-    {"DiskFullInTheRewrite", 1, runtime::Op::kWrite, "TEMP.PAS", 2,
+    {"DiskFullInTheRewrite", 1, dos::Op::kWrite, "TEMP.PAS", 2,
      runtime::kDiskWrite, "Zeile_Uebersetzen", SourceState::kOld, Part::kNone,
      Part::kNone, "Writing TEMP\\.PAS failed.*DEMO\\.PAS is unchanged"},
-    {"EraseFails", 1, runtime::Op::kErase, "DEMO.PAS", 1,
-     runtime::kAccessDenied, "Erase", SourceState::kOld, Part::kNone,
-     Part::kNone,
+    {"EraseFails", 1, dos::Op::kErase, "DEMO.PAS", 1, runtime::kAccessDenied,
+     "Erase", SourceState::kOld, Part::kNone, Part::kNone,
      "DEMO\\.PAS is read-only.*DEMO\\.PAS is unchanged and TEMP\\.PAS was "
      "removed"},
-    {"RenameFails", 1, runtime::Op::kRename, "TEMP.PAS", 1,
-     runtime::kAccessDenied, "Rename", SourceState::kOld, Part::kNone,
-     Part::kNone,
+    {"RenameFails", 1, dos::Op::kRename, "TEMP.PAS", 1, runtime::kAccessDenied,
+     "Rename", SourceState::kOld, Part::kNone, Part::kNone,
      "TEMP\\.PAS could not be renamed over DEMO\\.PAS; DEMO\\.PAS is "
      "unchanged"},
-    {"KeywordDirectoryCannotBeEntered", 1, runtime::Op::kChDir, "PROGRAMM", 1,
+    {"KeywordDirectoryCannotBeEntered", 1, dos::Op::kChDir, "PROGRAMM", 1,
      runtime::kPathNotFound, "Open_Again", SourceState::kNew, Part::kNone,
      Part::kNone,
      "The keyword directory cannot be entered.*DEMO\\.PAS is rewritten"},
-    {"ListingCannotBeCreated", 2, runtime::Op::kCreate, "DEMO.$$$", 1,
+    {"ListingCannotBeCreated", 2, dos::Op::kCreate, "DEMO.$$$", 1,
      runtime::kAccessDenied, "Open_Again", SourceState::kNew, Part::kNone,
      Part::kNone,
      "The listing of DEMO\\.PAS cannot be made.*the listing as it was"},
-    {"ReadErrorInTheListing", 2, runtime::Op::kRead, "DEMO.PAS", 2,
+    {"ReadErrorInTheListing", 2, dos::Op::kRead, "DEMO.PAS", 2,
      runtime::kDiskRead, "Druckfile", SourceState::kNew, Part::kNone,
      Part::kNone, "Reading DEMO\\.PAS again for its listing failed"},
-    {"DiskFullInTheListing", 2, runtime::Op::kWrite, "DEMO.$$$", 2,
+    {"DiskFullInTheListing", 2, dos::Op::kWrite, "DEMO.$$$", 2,
      runtime::kDiskWrite, "Druckfile", SourceState::kNew, Part::kNone,
      Part::kNone,
      "Writing the listing of DEMO\\.PAS failed.*the listing as it was"},
-    {"ListingCloseFails", 2, runtime::Op::kClose, "DEMO.$$$", 1,
+    {"ListingCloseFails", 2, dos::Op::kClose, "DEMO.$$$", 1,
      runtime::kDiskWrite, "Close", SourceState::kNew, Part::kNone, Part::kNone,
      "Writing the listing of DEMO\\.PAS failed"},
-    {"ReadErrorInTheReload", 3, runtime::Op::kRead, "TP.KEY", 1,
-     runtime::kDiskRead, "Lese_Schluessel", SourceState::kNew, Part::kNone,
-     Part::kWhole,
+    {"ReadErrorInTheReload", 3, dos::Op::kRead, "TP.KEY", 1, runtime::kDiskRead,
+     "Lese_Schluessel", SourceState::kNew, Part::kNone, Part::kWhole,
      "Reading the keyword file .*TP\\.KEY failed; it is unchanged"},
-    {"ReloadWriteBackCannotBeCreated", 3, runtime::Op::kCreate, "", 1,
+    {"ReloadWriteBackCannotBeCreated", 3, dos::Op::kCreate, "", 1,
      runtime::kAccessDenied, "Save_Keys", SourceState::kNew, Part::kNone,
      Part::kWhole, "The keyword file .*TP\\.KEY cannot be written back"},
-    {"DiskFullInTheReloadWriteBack", 3, runtime::Op::kWrite, "", 1,
+    {"DiskFullInTheReloadWriteBack", 3, dos::Op::kWrite, "", 1,
      runtime::kDiskWrite, "Save_Keys", SourceState::kNew, Part::kNone,
      Part::kWhole, "Writing the keyword file .*TP\\.KEY back failed"},
 };
@@ -565,13 +565,13 @@ TEST_P(MorandexRunFaultDeathTest, EndsWithTheReportAndLosesNoText) {
         runtime::SetExitHook([] { std::fputs("[restored]\n", stderr); });
         int phase = 0;
         int counted = 0;
-        runtime::SetFaultHook([&](runtime::Op op, std::string_view path) {
+        disk_.SetRule([&](dos::Op op, std::string_view path) {
           const auto is = [&](std::string_view name) {
             return path.size() >= name.size() &&
                    path.substr(path.size() - name.size()) == name;
           };
-          if ((op == runtime::Op::kOpen && is("DEMO.PAS")) ||
-              (op == runtime::Op::kOpen && is("TP.KEY") && phase == 2)) {
+          if ((op == dos::Op::kOpen && is("DEMO.PAS")) ||
+              (op == dos::Op::kOpen && is("TP.KEY") && phase == 2)) {
             ++phase;
           }
           if (phase != f.phase || op != f.op || !is(f.file)) return 0;
@@ -605,15 +605,15 @@ using MorandexRunSignalDeathTest = MorandexWholeRunTest;
 TEST_F(MorandexRunSignalDeathTest, SignalsWaitUntilTheFileIsWhole) {
   struct Case {
     const char* name;
-    runtime::Op op;
+    dos::Op op;
     const char* file;
     int signal_list;
     Part listing;
   };
   const Case cases[] = {
-      {"during the rewrite", runtime::Op::kWrite, "TEMP.PAS", 1, Part::kNone},
-      {"during the listing", runtime::Op::kWrite, "DEMO.$$$", 1, Part::kWhole},
-      {"two at the rename", runtime::Op::kRename, "TEMP.PAS", 2, Part::kNone},
+      {"during the rewrite", dos::Op::kWrite, "TEMP.PAS", 1, Part::kNone},
+      {"during the listing", dos::Op::kWrite, "DEMO.$$$", 1, Part::kWhole},
+      {"two at the rename", dos::Op::kRename, "TEMP.PAS", 2, Part::kNone},
   };
   CleanRun();
   for (const Case& f : cases) {
@@ -624,7 +624,7 @@ TEST_F(MorandexRunSignalDeathTest, SignalsWaitUntilTheFileIsWhole) {
         {
           runtime::signals::Install();
           bool sent = false;
-          runtime::SetFaultHook([&](runtime::Op op, std::string_view path) {
+          disk_.SetRule([&](dos::Op op, std::string_view path) {
             if (!sent && op == f.op && path == f.file) {
               sent = true;
               for (int i = 0; i < f.signal_list; ++i) ::raise(SIGTERM);

@@ -1,10 +1,9 @@
-// The fatal error report, the exit hook, the errno mapping and the fault hook.
+// The fatal error report, the exit hook and the errno mapping.
 #include "runtime/errors.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <new>
 #include <string>
 #include <utility>
@@ -21,11 +20,6 @@ namespace {
 // serve a failure reported while static objects are being destroyed.
 std::function<void()>& ExitHook() {
   static auto* const hook = new std::function<void()>;
-  return *hook;
-}
-
-FaultHook& InstalledFaultHook() {
-  static auto* const hook = new FaultHook;
   return *hook;
 }
 
@@ -197,20 +191,6 @@ int FromErrno(int err, int fallback) {
     default:
       return fallback;
   }
-}
-
-void SetFaultHook(FaultHook hook) { InstalledFaultHook() = std::move(hook); }
-
-bool FaultHookInstalled() { return static_cast<bool>(InstalledFaultHook()); }
-
-int AskFaultHook(Op op, std::string_view path) {
-  const FaultHook& hook = InstalledFaultHook();
-  if (!hook) return kOk;
-  // A test's hook counts and changes what it is asked one question at a
-  // time, whichever thread asks.
-  static auto* const asking = new std::mutex;
-  const std::lock_guard lock(*asking);
-  return hook(op, path);
 }
 
 }  // namespace runtime

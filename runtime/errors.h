@@ -1,5 +1,4 @@
-// DOS error numbers, the fatal error report, and the test seam through which
-// any checked file operation can be made to fail.
+// DOS error numbers and the fatal error report.
 #pragma once
 
 #include <functional>
@@ -100,24 +99,5 @@ void SetFatalCleanup(void (*cleanup)());
 
 // Maps a POSIX errno value to the DOS error number closest to it.
 int FromErrno(int err, int fallback);
-
-// The checked file operations, as a test can see them.  kErase is the check
-// before a work file replaces its original, kRename that replacement, kSync
-// the flush of a file system, kAttributes the copy of the extended
-// attributes and the ACL of the file a work file replaces, asked with the
-// work file's name when it is closed.
-enum class Op {
-  kOpen, kCreate, kRead, kWrite, kClose, kErase, kRename, kChDir, kSync,
-  kAttributes
-};
-
-// A test may install a hook that is asked before each operation; a non-zero
-// answer makes the operation fail with that error, before it touches the disk.
-using FaultHook = std::function<int(Op op, std::string_view path)>;
-void SetFaultHook(FaultHook hook);
-int AskFaultHook(Op op, std::string_view path);
-// Whether a test installed a hook: its answers count the operations in the
-// order of one file after another, so the batch run then works file by file.
-bool FaultHookInstalled();
 
 }  // namespace runtime

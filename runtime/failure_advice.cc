@@ -179,18 +179,6 @@ std::string_view Reason(int code) {
   }
 }
 
-std::string WorkFile(Role role, std::string_view file) {
-  if (role != Role::kKeys) return "TEMP.PAS";
-  const std::size_t separator_at = file.find_last_of("\\/:");
-  const std::size_t dot = file.rfind('.');
-  const bool has_extension =
-      dot != std::string_view::npos &&
-      (separator_at == std::string_view::npos || dot > separator_at);
-  const std::string_view stem = has_extension ? file.substr(0, dot) : file;
-  const std::string_view ext = has_extension ? file.substr(dot) : "";
-  return std::string(stem) + (ext == ".$$$" ? ".$$_" : ".$$$");
-}
-
 std::string Fill(std::string_view text, std::string_view file,
                  std::string_view work) {
   std::string out;
@@ -225,9 +213,7 @@ std::string PlainWords(int code, std::string_view step, Role role,
   const Advice* a = Find(role, step, code);
   if (a == nullptr) a = Find(Role::kNone, step, code);
   if (a != nullptr) {
-    return Fill(a->text, file,
-                work_file.empty() ? WorkFile(role, file)
-                                  : std::string(work_file));
+    return Fill(a->text, file, work_file.empty() ? "TEMP.PAS" : work_file);
   }
   const std::string_view reason = Reason(code);
   return file.empty() ? std::string(reason)

@@ -21,8 +21,7 @@ enum class Role {
 
 // The sentence for the failure with code at step concerning file; it names
 // the file (when there is one) and may begin in lower case.  work_file is
-// where the file's work file lies; empty: TEMP.PAS of the current directory,
-// or NAME.$$$ beside a keyword file.
+// where the file's work file lies; empty: TEMP.PAS of the current directory.
 std::string PlainWords(int code, std::string_view step, Role role,
                        std::string_view file, std::string_view work_file = {});
 

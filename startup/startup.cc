@@ -1,6 +1,7 @@
 #include "startup/startup.h"
 
 #include "dos/files.h"
+#include "runtime/status.h"
 
 namespace {
 constexpr const char* kStartKeywordFile = "TP.KEY";
@@ -11,11 +12,13 @@ constexpr const char* kStartDirectory = "C:\\TP\\PROGRAMM";
 
 void StartUp(Settings& settings, Dictionary& dictionary, Str80* keyword_dir) {
   settings.loaded = false;
-  (void)LoadKeywordFile(dictionary, kStartKeywordFile, settings.loaded,
-                        keyword_dir);
+  runtime::Check(LoadKeywordFile(dictionary, kStartKeywordFile, settings.loaded,
+                                 keyword_dir)
+                     .status);
   if (!settings.loaded) {
-    (void)LoadKeywordFile(dictionary, kFallbackKeywordFile, settings.loaded,
-                          keyword_dir);
+    runtime::Check(LoadKeywordFile(dictionary, kFallbackKeywordFile,
+                                   settings.loaded, keyword_dir)
+                       .status);
   }
   // Drive C becomes current first, so that without \TP\PROGRAMM the program
   // goes on in the current directory of drive C.

@@ -17,8 +17,10 @@
 
 #include "console/console.h"
 #include "dictionary/dictionary.h"
+#include "dictionary/load_test_util.h"
 #include "engine/engine_test_util.h"
 #include "kavendor/batch_run.h"
+#include "kavendor/batch_run_test_util.h"
 #include "morandex/morandex.h"
 #include "tests/drive_c.h"
 #include "tests/test_dir.h"
@@ -101,7 +103,7 @@ TEST_F(HostileInputTest, StrangeContentKeepsEveryByte) {
       {"CTRLZ.PAS", std::string(30000, kCtrlZ)},
   };
   for (const Case& f : cases) dir.Put(f.name, f.text);
-  RunBatch(Unchanged(), dictionary);
+  RunOrEnd(Unchanged(), dictionary);
   for (const Case& f : cases) {
     EXPECT_TRUE(dir.Get(f.name) == Rewritten(f.text)) << f.name;
   }
@@ -122,7 +124,7 @@ TEST_F(HostileInputTest, BinaryFilesGoThroughEveryStage) {
       settings.case_mode = *CaseModeOfKey(mode);
       settings.compact = compaction;
       settings.convert_umlauts = true;
-      RunBatch(settings, dictionary);
+      RunOrEnd(settings, dictionary);
       EXPECT_EQ(CountLines(dir.Get("BINARY.PAS")), lines) << mode << compaction;
       EXPECT_EQ(console::ScreenRow(1).substr(0, std::string(message).size()),
                 message)
@@ -141,7 +143,7 @@ TEST_F(HostileInputTest, FiftyMegabyteLine) {
   line.pop_back();
   dir.Put("HUGE.PAS", line);
   Settings settings;  // capitalises every word
-  RewriteFile("HUGE.PAS", settings, dictionary);
+  RewriteOrEnd("HUGE.PAS", settings, dictionary);
   std::string expected = line;
   std::replace(expected.begin(), expected.end(), 'a', 'A');
   std::replace(expected.begin(), expected.end(), 'b', 'B');
@@ -156,21 +158,19 @@ TEST_F(HostileInputTest, KeywordFilesOfAHundredThousandLines) {
   }
   dir.Put("ALT.KEY", "begin\r\n");
   bool loaded = false;
-  ASSERT_EQ(LoadKeywordFile(dictionary, "ALT.KEY", loaded), LoadResult::kRead);
+  ASSERT_EQ(LoadOrEnd(dictionary, "ALT.KEY", loaded), LoadResult::kRead);
 
   // More distinct words than the dictionary holds: refused whole.
   dir.Put("VIEL.KEY", distinct);
   loaded = false;
-  EXPECT_EQ(LoadKeywordFile(dictionary, "VIEL.KEY", loaded),
-            LoadResult::kTooMany);
+  EXPECT_EQ(LoadOrEnd(dictionary, "VIEL.KEY", loaded), LoadResult::kTooMany);
   EXPECT_FALSE(loaded);
   EXPECT_TRUE(dir.Get("VIEL.KEY") == distinct);
   EXPECT_EQ(dictionary.count, 1);
 
   // Duplicates fall away: 500 words, written back sorted.
   dir.Put("DOPPELT.KEY", duplicated);
-  EXPECT_EQ(LoadKeywordFile(dictionary, "DOPPELT.KEY", loaded),
-            LoadResult::kRead);
+  EXPECT_EQ(LoadOrEnd(dictionary, "DOPPELT.KEY", loaded), LoadResult::kRead);
   EXPECT_EQ(dictionary.count, 500);
   std::set<std::string> words;
   for (int i = 0; i < 500; ++i) words.insert("WORT" + std::to_string(i));
@@ -183,10 +183,10 @@ TEST_F(HostileInputTest, BinaryKeywordFileIsTidiedLikeAnyOther) {
   const std::string binary_text = WithoutCtrlZ(RandomBytes(50000, 10));
   dir.Put("BIN.KEY", binary_text);
   bool loaded = false;
-  ASSERT_EQ(LoadKeywordFile(dictionary, "BIN.KEY", loaded), LoadResult::kRead);
+  ASSERT_EQ(LoadOrEnd(dictionary, "BIN.KEY", loaded), LoadResult::kRead);
   // A second load of the tidied file changes it no more.
   const std::string tidied = dir.Get("BIN.KEY");
-  ASSERT_EQ(LoadKeywordFile(dictionary, "BIN.KEY", loaded), LoadResult::kRead);
+  ASSERT_EQ(LoadOrEnd(dictionary, "BIN.KEY", loaded), LoadResult::kRead);
   EXPECT_EQ(dir.Get("BIN.KEY"), tidied);
 }
 
@@ -213,7 +213,7 @@ TEST_F(HostileInputTest, NamesWithBlanksNonAsciiAndShellCharacters) {
   // A lone CR becomes CR LF: the rewritten files show it.
   for (const std::string& name : names) dir.Put(name, "x\r");
   for (const std::string& name : unnameable) dir.Put(name, "x\r");
-  RunBatch(Unchanged(), dictionary);
+  RunOrEnd(Unchanged(), dictionary);
   std::set<std::string> after;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
     after.insert(e.path().filename().string());
@@ -237,7 +237,7 @@ TEST_F(HostileInputTest, DirectoryOfTenThousandFiles) {
   }
   const std::vector<std::string> names = FindSourceFiles();
   EXPECT_EQ(names.size(), 10u);
-  RunBatch(Unchanged(), dictionary);
+  RunOrEnd(Unchanged(), dictionary);
   for (int i = 0; i < 10000; ++i) {
     const bool source = i % 1000 == 0;
     ASSERT_EQ(dir.Get("D" + std::to_string(i) + (source ? ".PAS" : ".DAT")),
@@ -266,7 +266,7 @@ TEST_F(HostileInputTest, CurrentDirectoryRemovedBeforeTheRun) {
   dos::ResetDrives();
   std::filesystem::remove(gone);
   EXPECT_TRUE(FindSourceFiles().empty());
-  RunBatch(Unchanged(), dictionary);
+  RunOrEnd(Unchanged(), dictionary);
   std::filesystem::current_path(dir.path());
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
@@ -278,9 +278,9 @@ TEST(HostileInputMorandexTest, FileListOfTenThousandNames) {
   m.settings.case_mode = CaseMode::kUnchanged;
   m.settings.indent = false;
   c.root.Put(std::string(DriveC::kProgramDir) + "TP.KEY", "begin\r\n");
-  ASSERT_EQ(LoadKeywordFile(m.dictionary, "TP.KEY", m.settings.loaded,
-                            &m.keyword_dir),
-            LoadResult::kRead);
+  ASSERT_EQ(
+      LoadOrEnd(m.dictionary, "TP.KEY", m.settings.loaded, &m.keyword_dir),
+      LoadResult::kRead);
   for (int i = 0; i < 10000; ++i) {
     c.root.Put(
         std::string(DriveC::kProgramDir) + "N" + std::to_string(i) + ".PAS",
@@ -305,7 +305,7 @@ TEST(HostileInputDeathTest, PipesAreRefusedNotWaitedOn) {
         ::alarm(20);  // a wait on the pipe would end here
         Morandex m;
         bool loaded = false;
-        if (LoadKeywordFile(m.dictionary, "TP.KEY", loaded) !=
+        if (LoadOrEnd(m.dictionary, "TP.KEY", loaded) !=
             LoadResult::kNotOpened) {
           std::exit(1);
         }

@@ -10,6 +10,7 @@
 #include "dos/files.h"
 #include "runtime/errors.h"
 #include "runtime/program_exit.h"
+#include "runtime/status.h"
 #include "text/cp437.h"
 #include "ui/highlight.h"
 #include "ui/key_input.h"
@@ -192,7 +193,9 @@ void RunMenu(const MenuContext& k) {
         break;
       case 'L':
         // A file that cannot be opened changes nothing; the row of L tells.
-        (void)LoadKeywordFile(k.dictionary, "tp.key", e.loaded, k.keyword_dir);
+        runtime::Check(
+            LoadKeywordFile(k.dictionary, "tp.key", e.loaded, k.keyword_dir)
+                .status);
         break;
       case 'D':
         ChooseDirectory(e);

@@ -1,10 +1,11 @@
-// The fault hook makes each checked operation fail before it touches the disk.
+// A disk that fails an operation makes it fail before it touches anything.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "dos/failing_disk_test_util.h"
 #include "dos/files.h"
 #include "dos/scratch_dir_test_util.h"
 #include "dos/text_file.h"
@@ -14,21 +15,20 @@ namespace dos {
 
 using runtime::kDiskWrite;
 using runtime::kOk;
-using runtime::Op;
-using runtime::SetFaultHook;
 namespace {
 
-class FaultHookTest : public testing::ScratchDir {
+class DiskTest : public testing::ScratchDir {
  protected:
   // Fails every operation of the kind op with code and records what it was
   // asked about.
   void FailAll(Op op, int code) {
-    SetFaultHook([this, op, code](Op asked, std::string_view path) {
+    disk_.SetRule([this, op, code](Op asked, std::string_view path) {
       asked_.emplace_back(path);
       return asked == op ? code : kOk;
     });
   }
 
+  testing::FailingDisk disk_;
   std::vector<std::string> asked_;
 };
 
@@ -39,9 +39,9 @@ struct Case {
   const char* asked_path;
 };
 
-TEST_F(FaultHookTest, EachOperationFailsBeforeItTouchesTheDisk) {
-  auto open = [](const char* name, bool write) {
-    auto f = std::make_unique<TextFile>();
+TEST_F(DiskTest, EachOperationFailsBeforeItTouchesTheDisk) {
+  auto open = [this](const char* name, bool write) {
+    auto f = std::make_unique<TextFile>(disk_);
     f->Assign(name);
     const int e = write ? f->Rewrite() : f->Reset();
     return std::make_pair(std::move(f), e);
@@ -61,7 +61,7 @@ TEST_F(FaultHookTest, EachOperationFailsBeforeItTouchesTheDisk) {
        "DEMO.PAS"},
       {"close", Op::kClose,
        [&]() { return open("DEMO.PAS", false).first->Close(); }, "DEMO.PAS"},
-      {"chdir", Op::kChDir, []() { return ChDir("SUB"); }, "SUB"},
+      {"chdir", Op::kChDir, [this]() { return ChDir("SUB", disk_); }, "SUB"},
   };
   MakeDir("SUB");
   for (const Case& c : cases) {
@@ -69,7 +69,7 @@ TEST_F(FaultHookTest, EachOperationFailsBeforeItTouchesTheDisk) {
     asked_.clear();
     FailAll(c.op, 77);
     EXPECT_EQ(c.run(), 77) << c.what;
-    SetFaultHook(nullptr);
+    disk_.SetRule(nullptr);
     EXPECT_EQ(ReadBytes("DEMO.PAS"), "alt\r\n") << c.what;
     EXPECT_FALSE(Exists("NEU.PAS")) << c.what;
     EXPECT_EQ(GetDir(), root_) << c.what;
@@ -78,14 +78,14 @@ TEST_F(FaultHookTest, EachOperationFailsBeforeItTouchesTheDisk) {
   }
 }
 
-TEST_F(FaultHookTest, ADiskThatFillsUpAfterTwoFlushes) {
+TEST_F(DiskTest, ADiskThatFillsUpAfterTwoFlushes) {
   int flushes = 0;
-  SetFaultHook([&flushes](Op op, std::string_view) {
+  disk_.SetRule([&flushes](Op op, std::string_view) {
     if (op != Op::kWrite) return kOk;
     return ++flushes > 2 ? kDiskWrite : kOk;
   });
   const std::string block(kBufferSize, 'b');
-  TextFile f;
+  TextFile f(disk_);
   f.Assign("TEMP.PAS");
   ASSERT_EQ(f.Rewrite(), kOk);
   EXPECT_EQ(f.Write(block), kOk);  // fills the buffer, no flush yet
@@ -96,13 +96,13 @@ TEST_F(FaultHookTest, ADiskThatFillsUpAfterTwoFlushes) {
   EXPECT_EQ(ReadBytes("TEMP.PAS"), block + block);
 }
 
-TEST_F(FaultHookTest, CloseAsksForItsFinalFlush) {
+TEST_F(DiskTest, CloseAsksForItsFinalFlush) {
   std::vector<Op> ops;
-  SetFaultHook([&ops](Op op, std::string_view) {
+  disk_.SetRule([&ops](Op op, std::string_view) {
     ops.push_back(op);
     return kOk;
   });
-  TextFile f;
+  TextFile f(disk_);
   f.Assign("TEMP.PAS");
   ASSERT_EQ(f.Rewrite(), kOk);
   ASSERT_EQ(f.WriteLine("x"), kOk);

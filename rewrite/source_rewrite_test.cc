@@ -1,4 +1,4 @@
-#include "rewrite/work_file.h"
+#include "rewrite/source_rewrite.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ TEST(WorkFileTest, ANameIsTheWorkFileWhateverTheCaseOfItsLetters) {
       {"TEMP_PAS", false}, {"", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(IsWorkFileName(c.name), c.work_file) << c.name;
+    EXPECT_EQ(rewrite::IsWorkFileName(c.name), c.work_file) << c.name;
   }
 }
 

@@ -1,0 +1,9 @@
+#include "engine/line_pass.h"
+
+#include "engine/pipeline.h"
+
+bool LinePass::Rewrite() {
+  ++state_.line_count;
+  TransformLine(state_);
+  return state_.line != "END.";
+}

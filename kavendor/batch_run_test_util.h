@@ -1,0 +1,22 @@
+// A batch run, or one file's rewrite, as the program runs it: a failure
+// ends the program with its report.
+#pragma once
+
+#include <string>
+
+#include "dictionary/dictionary.h"
+#include "dos/disk.h"
+#include "engine/settings.h"
+#include "kavendor/batch_run.h"
+#include "runtime/status.h"
+
+inline void RunOrEnd(const Settings& settings, const Dictionary& dictionary,
+                     const BatchOptions& options = DefaultBatchOptions()) {
+  runtime::Check(RunBatch(settings, dictionary, options));
+}
+
+inline void RewriteOrEnd(const std::string& name, const Settings& settings,
+                         const Dictionary& dictionary,
+                         dos::Disk& disk = dos::HostDisk()) {
+  runtime::Check(RewriteFile(name, settings, dictionary, disk));
+}

@@ -1,0 +1,104 @@
+#include "rewrite/source_rewrite.h"
+
+#include "dos/dos_path.h"
+#include "dos/work_files.h"
+#include "rewrite/file_pass.h"
+#include "runtime/steps.h"
+#include "text/strings.h"
+
+namespace rewrite {
+
+using runtime::Status;
+namespace steps = runtime::steps;
+
+bool IsWorkFileName(std::string_view name) { return Upper(name) == kWorkFile; }
+
+std::string WorkFileOf(std::string_view source_name) {
+  return std::string(dos::path::DirectoryPart(source_name)) + kWorkFile;
+}
+
+SourceRewrite::SourceRewrite(dos::Disk& disk,
+                             const dos::DirectoryListing* listing)
+    : disk_(disk), listing_(listing), work_(disk) {}
+
+Status SourceRewrite::Open(std::string_view name) {
+  owned_source_ = std::make_unique<dos::TextFile>(disk_);
+  source_ = owned_source_.get();
+  source_->Assign(name, listing_);
+  return {source_->Reset(), steps::kOpen};
+}
+
+void SourceRewrite::Adopt(const TextMadeAhead& made) {
+  source_ = made.source.get();
+  without_attributes_ = made.without_attributes;
+  open_descriptor_ = made.open_descriptor;
+}
+
+Status SourceRewrite::CreateWorkFile(std::string_view work_file_name) {
+  // The listing names the candidates of the source's directory only.
+  const bool beside = dos::path::DirectoryPart(work_file_name) ==
+                      dos::path::DirectoryPart(source_->Name());
+  work_.Assign(work_file_name, beside ? listing_ : nullptr);
+  return {work_.CreateNew(), steps::kOpen};
+}
+
+Status SourceRewrite::Commit() {
+  if (source_->IsOpen()) {
+    // Streamed: the rest comes from the source, whose descriptor serves the
+    // copy of its attributes; the work file is closed first.
+    KAV_RETURN_IF_ERROR(CopyRest(*source_, work_));
+    KAV_RETURN_IF_ERROR(
+        Status(work_.Close(source_->AsReplaced()), steps::kClose));
+    KAV_RETURN_IF_ERROR(Status(source_->Close(), steps::kClose));
+  } else {
+    const dos::ReplacedFile replaced{source_->Opened(), source_->HostPath(),
+                                     open_descriptor_, without_attributes_};
+    KAV_RETURN_IF_ERROR(Status(work_.Close(replaced), steps::kClose));
+  }
+  return dos::PutInPlace(work_, *source_, steps::kErase, steps::kRename);
+}
+
+namespace {
+
+void Opened(const Progress& progress, std::string_view name) {
+  if (progress.opened) progress.opened(name);
+}
+
+void Counted(const Progress& progress, long long lines) {
+  if (progress.counted) progress.counted(lines);
+}
+
+}  // namespace
+
+Status FinishStreaming(SourceRewrite& rewrite, LinePass& pass,
+                       const Progress& progress) {
+  KAV_RETURN_IF_ERROR(RunPass(rewrite.source(), rewrite.work_file(), pass));
+  Counted(progress, pass.line_count());
+  return rewrite.Commit();
+}
+
+Status RewriteStreaming(SourceRewrite& rewrite, std::string_view name,
+                        LinePass& pass, const Progress& progress) {
+  KAV_RETURN_IF_ERROR(rewrite.Open(name));
+  Opened(progress, name);
+  KAV_RETURN_IF_ERROR(rewrite.CreateWorkFile(WorkFileOf(name)));
+  return FinishStreaming(rewrite, pass, progress);
+}
+
+Status CommitMadeAhead(SourceRewrite& rewrite, const TextMadeAhead& made,
+                       const Progress& progress) {
+  KAV_RETURN_IF_ERROR(Status(made.open_error, steps::kOpen));
+  rewrite.Adopt(made);
+  Opened(progress, made.source->Name());
+  KAV_RETURN_IF_ERROR(rewrite.CreateWorkFile(WorkFileOf(made.source->Name())));
+  dos::TextFile& work = rewrite.work_file();
+  KAV_RETURN_IF_ERROR(Status(made.pass_error, steps::kProcessFile));
+  KAV_RETURN_IF_ERROR(Status(work.Write(made.lines), steps::kTranslateLine));
+  Counted(progress, made.line_count);
+  KAV_RETURN_IF_ERROR(Status(made.rest_error, steps::kProcessFile));
+  KAV_RETURN_IF_ERROR(Status(work.Write(made.rest), steps::kProcessFile));
+  KAV_RETURN_IF_ERROR(Status(made.close_error, steps::kClose));
+  return rewrite.Commit();
+}
+
+}  // namespace rewrite

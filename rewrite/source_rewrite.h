@@ -1,0 +1,121 @@
+// The one way a source is rewritten in place: the new text goes to the work
+// file TEMP.PAS beside the source, and only once both are closed does
+// TEMP.PAS, with the source's owner, group, permission bits, extended
+// attributes and ACL, take the source's place in one rename, so that the
+// source's name holds the whole old or the whole new text at every moment.
+//
+// The new text comes one of two ways: streamed by the line pass from the
+// open source into TEMP.PAS, or made ahead of time in memory (the batch
+// run's read-ahead) and committed.  Both take the same steps in the same
+// order: the source opened, shown, TEMP.PAS created, the lines written,
+// their count shown, the rest behind them written, both files closed, the
+// source checked and replaced.  Every failure comes back as a status naming
+// its step; the source is then as it was, and the work file is removed when
+// the program ends with the report.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dos/disk.h"
+#include "dos/name_list.h"
+#include "dos/text_file.h"
+#include "engine/line_pass.h"
+#include "runtime/status.h"
+
+namespace rewrite {
+
+inline constexpr const char* kWorkFile = "TEMP.PAS";
+
+// Whether a name of a directory is the work file, in whatever case its
+// letters are.
+bool IsWorkFileName(std::string_view name);
+
+// The work file of a source: TEMP.PAS in the source's directory.
+std::string WorkFileOf(std::string_view source_name);
+
+// A source a worker opened, read and rewrote ahead of its commit, with the
+// failures it met on the way, each reported at the commit where the pass
+// over the file would have met it.
+struct TextMadeAhead {
+  // Opened and closed again: its names, and what it was when it was opened,
+  // which the check before the rename compares with.
+  std::unique_ptr<dos::TextFile> source;
+  int open_error = 0;
+  std::string_view lines;  // what the pass wrote
+  std::string_view rest;   // what stands behind the pass's last line
+  long long line_count = 0;
+  int pass_error = 0;   // a read error during the pass
+  int rest_error = 0;   // a read error while the rest was copied
+  int close_error = 0;  // closing the source failed
+  // Known to have had no extended attribute nor ACL (see dos::ReplacedFile).
+  bool without_attributes = false;
+  // A descriptor of the source still open, for its attributes; -1: none.
+  // Not the rewrite's to close.
+  int open_descriptor = -1;
+};
+
+// What the screen shows of a rewrite, where it shows anything.
+struct Progress {
+  std::function<void(std::string_view name)> opened;  // before TEMP.PAS
+  std::function<void(long long lines)> counted;       // after the lines
+};
+
+// One source's rewrite, step by step.  The steps must come in this order:
+// Open (or Adopt), CreateWorkFile, the new text into work_file(), Commit.
+class SourceRewrite {
+ public:
+  // listing, which must outlive the rewrite: a listing of the source's
+  // directory naming the lookups' candidates, or null.
+  explicit SourceRewrite(dos::Disk& disk = dos::HostDisk(),
+                         const dos::DirectoryListing* listing = nullptr);
+  SourceRewrite(const SourceRewrite&) = delete;
+  SourceRewrite& operator=(const SourceRewrite&) = delete;
+
+  // Opens the source named by a DOS path to stream its pass (Open).
+  runtime::Status Open(std::string_view name);
+  // Takes a source a worker opened and read, for its commit.
+  void Adopt(const TextMadeAhead& made);
+  // Creates the work file named by a DOS path (WorkFileOf the source, or
+  // TEMP.PAS of the current directory), only ever anew: whatever holds its
+  // name (a file this program did not make, a link, a directory) fails with
+  // kFileExists and stays untouched (Open).
+  runtime::Status CreateWorkFile(std::string_view work_file_name);
+
+  dos::TextFile& source() { return *source_; }
+  dos::TextFile& work_file() { return work_; }
+
+  // Copies what the pass did not read behind the new text (a source still
+  // open), closes both files and puts TEMP.PAS in the source's place under
+  // the name the directory holds for it (Processfile, Close, Erase,
+  // Rename).
+  runtime::Status Commit();
+
+ private:
+  dos::Disk& disk_;
+  const dos::DirectoryListing* listing_;
+  std::unique_ptr<dos::TextFile> owned_source_;
+  dos::TextFile* source_ = nullptr;
+  dos::TextFile work_;
+  bool without_attributes_ = false;
+  int open_descriptor_ = -1;
+};
+
+// A source rewritten by the pass streamed from it, through WorkFileOf it:
+// the whole lifecycle.
+runtime::Status RewriteStreaming(SourceRewrite& rewrite, std::string_view name,
+                                 LinePass& pass, const Progress& progress);
+// The same from the point where the source is open and TEMP.PAS created.
+runtime::Status FinishStreaming(SourceRewrite& rewrite, LinePass& pass,
+                                const Progress& progress);
+// A text made ahead, committed through WorkFileOf its source as
+// RewriteStreaming would have rewritten it: each failure the worker met is
+// reported where the streamed rewrite would have met it, and the screen shows
+// the same.
+runtime::Status CommitMadeAhead(SourceRewrite& rewrite,
+                                const TextMadeAhead& made,
+                                const Progress& progress);
+
+}  // namespace rewrite
