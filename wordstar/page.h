@@ -19,6 +19,7 @@ struct Row {
 struct Page {
   int number = 1;
   int length = 66;        // lines, six an inch
+  int columns = 79;       // of text, on the sheet right of the page offset
   std::vector<Row> rows;  // top to bottom
 };
 

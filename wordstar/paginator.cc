@@ -81,7 +81,8 @@ void Paginator::TakeTextRow(StyledText text, int offset) {
 
 void Paginator::OpenPage() {
   page_setup_ = Normalized(setup_);
-  page_ = Page{next_number_, page_setup_.page_length, {}};
+  page_ = Page{next_number_, page_setup_.page_length,
+               TextColumns(page_setup_), {}};
   number_given_ = false;
   if (header_) page_.rows = HeaderRows(*header_, page_.number, page_setup_);
   text_rows_ = 0;
