@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "dos/files.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"
 
@@ -118,6 +119,54 @@ void PutInPlace(const TextFile& work, const TextFile& original,
   }
   if (!SameVersion(now, original.Opened())) Fatal(kSharingViolation, rename_step);
   RenameOver(work, name, rename_step);
+}
+
+namespace {
+
+// What holds the name of a file made from another now: nothing (false), or
+// an ordinary file other than from, whose status is put in present.
+// Anything else is refused.
+bool ExistingDerivedFile(const std::string& name, const TextFile& from,
+                         std::string& host, struct stat& present,
+                         std::string_view step) {
+  Check(ResolvePath(name, host), step);
+  if (::lstat(host.c_str(), &present) != 0) {
+    if (errno == ENOENT) return false;
+    Fatal(FromErrno(errno, kAccessDenied), step);
+  }
+  const struct stat& from_stat = from.Opened();
+  if (!S_ISREG(present.st_mode) || (present.st_dev == from_stat.st_dev &&
+                                    present.st_ino == from_stat.st_ino)) {
+    Fatal(kAccessDenied, step);
+  }
+  return true;
+}
+
+}  // namespace
+
+void CreateDerivedFile(const std::string& name, const std::string& work_name,
+                       const TextFile& from, TextFile& target,
+                       std::string_view step) {
+  std::string host;
+  struct stat present;
+  // A new file gets the permission bits any new file gets; one that
+  // replaces another takes over that one's at the end.
+  const unsigned mode =
+      ExistingDerivedFile(name, from, host, present, step) ? 0600 : 0666;
+  target.Assign(work_name);
+  Check(target.CreateNew(mode), step);
+}
+
+void PutDerivedFileInPlace(const std::string& name, const TextFile& from,
+                           TextFile& target, std::string_view step) {
+  std::string host;
+  struct stat present;
+  if (ExistingDerivedFile(name, from, host, present, step)) {
+    Check(target.Close(present), step);
+  } else {
+    Check(target.Close(), step);
+  }
+  RenameOver(target, host, step);
 }
 
 void RenameOver(const TextFile& work, const std::string& host_path,
