@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,7 @@ TEST_F(PdfRendererTest, TheColumnsHoldInAProportionalFace) {
 TEST_F(PdfRendererTest, EmphasisIsTheBoldFaceAndTheUnderlineOfTheSameFont) {
   struct Case {
     std::string line;
-    std::vector<std::string> fonts;
+    std::set<std::string> fonts;
   };
   const Case cases[] = {
       {"plain", {"DejaVuSansMono"}},

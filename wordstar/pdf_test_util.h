@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,16 +56,17 @@ inline std::string PageText(const std::string& pdf, int page) {
                 "' - 2>/dev/null");
 }
 
-// The names of the fonts, without the prefix of their subset.
-inline std::vector<std::string> FontsOf(const std::string& pdf) {
+// The names of the fonts, without the prefix of their subsets, each once,
+// in order.
+inline std::set<std::string> FontsOf(const std::string& pdf) {
   const std::string list = Output("pdffonts '" + pdf + "' 2>/dev/null");
-  std::vector<std::string> fonts;
+  std::set<std::string> fonts;
   const std::regex name(R"((?:^|\n)(?:[A-Z]{6}\+)?(\S+) )");
   for (std::sregex_iterator i(list.begin(), list.end(), name), end; i != end;
        ++i) {
     const std::string font = (*i)[1];
     if (font != "name" && font.find("---") == std::string::npos) {
-      fonts.push_back(font);
+      fonts.insert(font);
     }
   }
   return fonts;
