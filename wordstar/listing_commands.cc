@@ -95,6 +95,9 @@ void ShowThroughPager(dos::TextFile& document, TerminalEncoding& encoding,
     dos::Fatal(dos::FromErrno(pager.StartError(), dos::kFileNotFound),
                steps::kView);
   }
+  // A failure meanwhile waits for the user to leave the pager before its
+  // report, so that the pager does not go on over the shell's prompt.
+  dos::SetExitHook([&pager] { pager.Wait(); });
   bool reading = true;
   TerminalRenderer terminal(encoding, [&](std::string_view text) {
     if (reading) reading = pager.Write(text);
@@ -102,6 +105,7 @@ void ShowThroughPager(dos::TextFile& document, TerminalEncoding& encoding,
   Paginator paginator(terminal);
   ReadDocument(document, paginator, [&reading] { return reading; });
   const int status = pager.Wait();
+  dos::SetExitHook(nullptr);
   if (WIFEXITED(status) && WEXITSTATUS(status) == kCommandNotFound) {
     dos::Fatal(dos::kFileNotFound, steps::kView);
   }
