@@ -117,11 +117,9 @@ void ShowThroughPager(dos::TextFile& document, TerminalEncoding& encoding,
 }  // namespace
 
 std::string PdfNameOf(const std::string& listing) {
-  const std::size_t own = listing.find_last_of("\\/:");
-  const std::size_t dot = listing.rfind('.');
-  const bool has_extension =
-      dot != std::string::npos && (own == std::string::npos || dot > own);
-  return listing.substr(0, has_extension ? dot : listing.size()) + ".pdf";
+  std::string dir, name, ext;
+  dos::FSplit(listing, dir, name, ext);
+  return dir + name + ".pdf";
 }
 
 int PrintListing(const std::string& listing, std::string pdf) {
