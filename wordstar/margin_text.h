@@ -2,7 +2,7 @@
 // as WordStar places them.
 //
 // The text is the .he or .fo command's, every '#' in it replaced by the page
-// number (a '#' of a path too: WordStar knows no escape for it), its print
+// number (one in the footer's path too, as WordStar prints it), its print
 // controls and tabs read as on any line: a tab moves to the next stop of
 // eight columns, counted from the page offset, as WordStar prints a tab
 // character.  A text wider than the sheet goes on in the next row, as a line

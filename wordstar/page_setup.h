@@ -1,7 +1,8 @@
 // The page as WordStar lays it out: a sheet 8.5 inches wide of lines six an
 // inch, the text ten characters an inch; the dot commands set its length,
 // margins and offset.  The defaults are WordStar's own, which a document
-// without dot commands is printed with.
+// without dot commands is printed with: 55 lines of text from line 4, the
+// page number in the middle of its default right margin of 65 columns.
 #pragma once
 
 namespace wordstar {
