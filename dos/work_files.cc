@@ -14,6 +14,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "dos/files.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"
 #include "runtime/status.h"
@@ -284,6 +285,58 @@ Status RenameOver(const TextFile& work, const std::string& host_path,
   }
   Forget(work.HostPath());
   return Status();
+}
+
+namespace {
+
+// What holds the name of a file made from another now: nothing (false), or
+// an ordinary file other than from, whose status is put in present.
+// Anything else is refused.
+Status ExistingDerivedFile(const std::string& name, const TextFile& from,
+                           std::string& host, struct stat& present,
+                           std::string_view step, bool& exists) {
+  exists = false;
+  KAV_RETURN_IF_ERROR(Status(ResolvePath(name, host), step));
+  if (::lstat(host.c_str(), &present) != 0) {
+    if (errno == ENOENT) return {};
+    return Status(FromErrno(errno, kAccessDenied), step);
+  }
+  const struct stat& from_stat = from.Opened();
+  if (!S_ISREG(present.st_mode) || (present.st_dev == from_stat.st_dev &&
+                                    present.st_ino == from_stat.st_ino)) {
+    return Status(kAccessDenied, step);
+  }
+  exists = true;
+  return {};
+}
+
+}  // namespace
+
+Status CreateDerivedFile(const std::string& name, const std::string& work_name,
+                         const TextFile& from, TextFile& target,
+                         std::string_view step) {
+  std::string host;
+  struct stat present;
+  bool exists = false;
+  KAV_RETURN_IF_ERROR(
+      ExistingDerivedFile(name, from, host, present, step, exists));
+  // A new file gets the permission bits any new file gets; one that
+  // replaces another takes over that one's at the end.
+  target.Assign(work_name);
+  return Status(target.CreateNew(exists ? 0600 : 0666), step);
+}
+
+Status PutDerivedFileInPlace(const std::string& name, const TextFile& from,
+                             TextFile& target, std::string_view step) {
+  std::string host;
+  struct stat present;
+  bool exists = false;
+  KAV_RETURN_IF_ERROR(
+      ExistingDerivedFile(name, from, host, present, step, exists));
+  KAV_RETURN_IF_ERROR(Status(
+      exists ? target.Close(ReplacedFile{present, host}) : target.Close(),
+      step));
+  return RenameOver(target, host, step);
 }
 
 }  // namespace dos

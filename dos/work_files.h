@@ -64,4 +64,27 @@ runtime::Status PutInPlace(const TextFile& work, const TextFile& original,
                            std::string_view check_step,
                            std::string_view rename_step);
 
+// A file made from another one (a listing from its source, a PDF from its
+// listing) is written to a work file beside it, which replaces what holds
+// its name once complete: so it is never written through a link, onto a
+// pipe or a device, nor onto the file it is made from, and a failure leaves
+// what the name held before.
+//
+// Creates the work file work_name as target for the file name.  Refused,
+// with kAccessDenied at step, when name is held by anything but an ordinary
+// file other than from (the open file it is made from): a link, a pipe, a
+// device, a directory, from itself.  An existing work file is kFileExists.
+runtime::Status CreateDerivedFile(const std::string& name,
+                                  const std::string& work_name,
+                                  const TextFile& from, TextFile& target,
+                                  std::string_view step);
+
+// Closes the complete work file and puts it in the place of name, with the
+// owner, group, permission bits, extended attributes and ACL of the file it
+// replaces.  name is looked at again right before: what holds it then is
+// refused as above.
+runtime::Status PutDerivedFileInPlace(const std::string& name,
+                                      const TextFile& from, TextFile& target,
+                                      std::string_view step);
+
 }  // namespace dos

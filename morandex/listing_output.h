@@ -1,7 +1,7 @@
 // The listing NAME.TXT beside the source.  It is written to the work file
-// NAME.$$$ beside it, which replaces it once complete: so the listing is
-// never written through a link, onto a pipe or a device, nor onto the
-// source, and a failure leaves the listing that was there before.
+// NAME.$$$ beside it, which replaces it once complete (dos/work_files.h): so
+// the listing is never written through a link, onto a pipe or a device, nor
+// onto the source, and a failure leaves the listing that was there before.
 #pragma once
 
 #include <string>

@@ -28,6 +28,9 @@ constexpr std::string_view kListingWriteFailed =
     "Make room, then start again.";
 constexpr std::string_view kOutputWriteFailed =
     "{F}: writing its new text to standard output failed.";
+constexpr std::string_view kPdfMemoryRanOut =
+    "memory ran out while {F} was being made; it is as it was, and the "
+    "incomplete {W} was removed.";
 
 constexpr std::array kTable = {
     Advice{Role::kRewrite, runtime::steps::kMemory, kAnyCode,
@@ -159,6 +162,35 @@ constexpr std::array kTable = {
            kOutputWriteFailed},
     Advice{Role::kReadOnly, runtime::steps::kTranslateLine, kAnyCode,
            kOutputWriteFailed},
+    Advice{Role::kPrint, steps::kMemory, kAnyCode, kPdfMemoryRanOut},
+    Advice{Role::kPrint, steps::kOpen, kPathNotFound,
+           "{F} cannot be made: its directory does not exist. Nothing was "
+           "changed."},
+    Advice{Role::kPrint, steps::kOpen, kFileExists,
+           "{W} exists already and this program did not make it; {F} and {W} "
+           "are untouched. Look at {W} and delete it, then start again."},
+    Advice{Role::kPrint, steps::kOpen, kAnyCode,
+           "{F} cannot be made: its name is held by a link, a pipe, a device, "
+           "a directory or the listing itself, or its directory is "
+           "read-only. Nothing was changed."},
+    Advice{Role::kPrint, steps::kWritePdf, kNotEnoughMemory,
+           kPdfMemoryRanOut},
+    Advice{Role::kPrint, steps::kWritePdf, kAccessDenied,
+           "{F} cannot be replaced: its name is held now by a link, a pipe, a "
+           "device, a directory or the listing itself; it is untouched and "
+           "{W} was removed."},
+    Advice{Role::kPrint, steps::kWritePdf, kAnyCode,
+           "writing {F} failed (disk full or file size limit); it is as it "
+           "was, and the incomplete {W} was removed. Make room, then start "
+           "again."},
+    Advice{Role::kView, steps::kView, kFileNotFound,
+           "{F} cannot be shown: the pager (PAGER, else less -R) cannot be "
+           "found."},
+    Advice{Role::kView, steps::kView, kAccessDenied,
+           "{F} cannot be shown: the pager (PAGER, else less -R) cannot be "
+           "run."},
+    Advice{Role::kView, steps::kView, kAnyCode,
+           "{F}: writing its text to standard output failed."},
 };
 
 // What an error number means where the table has no sentence.

@@ -17,6 +17,8 @@ enum class Role {
   kListing,  // writing the listing of a rewritten source (morandex)
   kKeys,     // loading a keyword file and writing it back tidied
   kReadOnly, // only reading a source (kavendor --stdout and --check)
+  kPrint,    // making the PDF of a listing (morandex --pdf)
+  kView,     // showing a listing in the terminal (morandex --view)
 };
 
 // The sentence for the failure with code at step concerning file; it names

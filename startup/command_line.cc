@@ -48,12 +48,54 @@ struct Parser {
     return false;
   }
 
+  // The program's modes, for the refusal of two at once.
+  std::string_view modes;
+
   void SetMode(Action mode, std::string_view arg) {
     if (line.action != Action::kMenu && line.action != mode) {
-      Refuse("only one of --stdout, --check and --in-place: " +
-             std::string(arg));
+      Refuse("only one of " + std::string(modes) + ": " + std::string(arg));
     }
     line.action = mode;
+  }
+
+  // morandex: --pdf or --view, and -o with its value.
+  bool output_next = false;
+  std::optional<std::string> output;
+  void Listing(std::string_view arg) {
+    if (arg == "--pdf") {
+      SetMode(Action::kPdf, arg);
+    } else if (arg == "--view") {
+      SetMode(Action::kView, arg);
+    } else if (arg == "-o") {
+      if (output) Refuse("-o only once");
+      output_next = true;
+    } else {
+      Refuse("unknown option " + std::string(arg));
+    }
+  }
+
+  // What morandex's --pdf and --view need: one listing, -o with a name and
+  // only with --pdf.
+  void CheckListing() {
+    const std::vector<std::string>& files = line.options.files;
+    if (output_next || (output && (output->empty() || *output == "-"))) {
+      Refuse("-o needs the name of a file");
+    } else if (output && line.action != Action::kPdf) {
+      Refuse("-o needs --pdf");
+    } else if (output) {
+      line.pdf = *output;
+    }
+    if (line.action == Action::kMenu) {
+      if (!files.empty()) {
+        Refuse("a file name needs --pdf or --view: " + files.front());
+      }
+      return;
+    }
+    if (files.size() != 1) {
+      Refuse("--pdf and --view take one listing (NAME.TXT)");
+    } else if (files.front() == "-") {
+      Refuse("--pdf and --view read a listing file, not standard input (-)");
+    }
   }
 
   void Formatter(std::string_view arg) {
@@ -97,9 +139,14 @@ struct Parser {
 CommandLine ParseCommandLine(Program program,
                              const std::vector<std::string_view>& args) {
   Parser p;
+  p.modes = program == Program::kKavendor ? "--stdout, --check and --in-place"
+                                          : "--pdf and --view";
   bool options_end = false;
   for (const std::string_view arg : args) {
-    if (options_end || arg == "-" || arg.empty() || arg[0] != '-') {
+    if (p.output_next) {
+      p.output_next = false;
+      p.output = std::string(arg);
+    } else if (options_end || arg == "-" || arg.empty() || arg[0] != '-') {
       p.line.options.files.emplace_back(arg);
     } else if (arg == "--") {
       options_end = true;
@@ -110,15 +157,15 @@ CommandLine ParseCommandLine(Program program,
     } else if (program == Program::kKavendor) {
       p.Formatter(arg);
     } else {
-      p.Refuse("unknown option " + std::string(arg));
+      p.Listing(arg);
     }
   }
   const bool formatter = p.line.action != Action::kMenu;
-  if (!p.line.options.files.empty() && !formatter) {
-    p.Refuse(program == Program::kKavendor
-                 ? "a file name needs --stdout, --check or --in-place: " +
-                       p.line.options.files.front()
-                 : "unknown argument " + p.line.options.files.front());
+  if (program == Program::kMorandex) {
+    p.CheckListing();
+  } else if (!p.line.options.files.empty() && !formatter) {
+    p.Refuse("a file name needs --stdout, --check or --in-place: " +
+             p.line.options.files.front());
   }
   if (p.line.action == Action::kCheck || p.line.action == Action::kInPlace) {
     for (const std::string& file : p.line.options.files) {
@@ -141,9 +188,17 @@ CommandLine ParseCommandLine(Program program,
 std::string UsageText(Program program) {
   if (program == Program::kMorandex) {
     return "Usage: morandex [-h | --help | --version]\n"
+           "       morandex --pdf NAME.TXT [-o OUT.pdf]\n"
+           "       morandex --view NAME.TXT\n"
            "Without arguments: the menu.  At S it asks for one source file,\n"
            "rewrites it in place and writes its numbered listing NAME.TXT.\n"
-           "See morandex(1).\n";
+           "  --pdf    print the listing to NAME.pdf beside it (or OUT.pdf),\n"
+           "           its pages as WordStar prints them; nothing else changes\n"
+           "  --view   show the listing in the terminal through $PAGER\n"
+           "           (default less -R); without a terminal, on standard\n"
+           "           output\n"
+           "Exit status: 0 done, 2 usage or no such listing, otherwise the\n"
+           "DOS error number of the failure.  See morandex(1).\n";
   }
   return "Usage: kavendor [-h | --help | --version]\n"
          "       kavendor --stdout   [SETTINGS] [FILE...]\n"

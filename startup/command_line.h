@@ -1,6 +1,7 @@
 // The command line of both programs.  Without arguments each program is the
 // menu program it always was; the arguments serve today's shells, editors
-// and CI: a usage text, the version, and kavendor's formatter mode.
+// and CI: a usage text, the version, kavendor's formatter mode, and
+// morandex's listing as a PDF and in the terminal.
 #pragma once
 
 #include <string>
@@ -19,6 +20,8 @@ enum class Action {
   kStdout,      // kavendor: each file's new text to standard output
   kCheck,       // kavendor: name the files whose text would change
   kInPlace,     // kavendor: rewrite the files as a run does
+  kPdf,         // morandex: print the one listing named to a PDF
+  kView,        // morandex: show the one listing named in the terminal
 };
 
 inline constexpr int kUsageStatus = 2;
@@ -35,7 +38,8 @@ struct FormatterOptions {
 
 struct CommandLine {
   Action action = Action::kMenu;
-  FormatterOptions options;
+  FormatterOptions options;  // morandex: files holds the listing
+  std::string pdf;    // morandex --pdf -o: the PDF's name, empty for NAME.pdf
   std::string error;  // why the arguments were refused (kUsageError)
 };
 

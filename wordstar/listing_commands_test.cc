@@ -1,0 +1,372 @@
+// morandex --pdf and --view as a whole: the built program on listings it
+// wrote itself or that a test wrote in its format, its PDF read back with
+// poppler-utils, its text on standard output and through a pager in a real
+// terminal, and its failures.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/pty_test_util.h"
+#include "tests/test_dir.h"
+#include "wordstar/pdf_test_util.h"
+
+namespace wordstar {
+namespace {
+
+using testing::Find;
+using testing::FontsOf;
+using testing::PageSizes;
+using testing::PageText;
+using testing::Word;
+using testing::WordsOf;
+
+const std::string kMorandex = std::string(KAV_BINARY_DIR) + "/morandex";
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+using Tree = std::map<std::string, std::string>;
+
+// A listing in morandex's format: the page set-up, the footer, the lines.
+std::string ListingOf(const std::vector<std::string>& lines) {
+  std::string text =
+      ".pl 66\r\n.po 6\r\n.rm 72\r\n.mt 0\r\n.mb 4\r\n"
+      ".fo Ausdruck\tSeite - # -\tDatei : C:\\DEMO.PAS\r\n";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%4zu: ", i + 1);
+    text += number + lines[i] + "\r\n";
+  }
+  return text;
+}
+
+// Whether the text holds the listing's line number n ("  63: ").
+bool HasLineNumber(const std::string& text, int n) {
+  const std::string mark = std::to_string(n) + ": ";
+  for (std::size_t at = text.find(mark); at != std::string::npos;
+       at = text.find(mark, at + 1)) {
+    if (at == 0 || !std::isdigit(static_cast<unsigned char>(text[at - 1]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+class ListingCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(kMorandex)) << kMorandex;
+    testing::ExpectPoppler();
+    std::filesystem::create_directories(Work());
+  }
+
+  std::string Work() const { return dir.path() + "/work"; }
+
+  // Runs the shell command line in work/, without drive C, with the
+  // program as $M and standard input from input.
+  Outcome Run(const std::string& line, const std::string& input = "") {
+    dir.Put("input", input);
+    const std::string command = "cd '" + Work() + "' && M='" + kMorandex +
+                                "' env -u DOSDRIVE_C sh -c '" + line +
+                                "' <'" + dir.path() + "/input' >'" +
+                                dir.path() + "/out' 2>'" + dir.path() +
+                                "/err'";
+    const int raw = std::system(command.c_str());
+    Outcome o;
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    o.out = dir.Get("out");
+    o.err = dir.Get("err");
+    return o;
+  }
+
+  Tree Files() const {
+    Tree tree;
+    for (const auto& e : std::filesystem::directory_iterator(Work())) {
+      tree[e.path().filename().string()] =
+          e.is_symlink()     ? "link"
+          : e.is_directory() ? "directory"
+                             : TestDir::Read(e.path().string());
+    }
+    return tree;
+  }
+
+  TestDir dir;
+};
+
+// The listing morandex writes of a source of 300 lines, printed: five
+// letter pages of 62 lines each, the footer with the page's number on each,
+// the keywords in the bold face, the umlauts and box drawing as such.
+TEST_F(ListingCommandsTest, ThePdfOfAListingOfSeveralPages) {
+  std::string source = "program Demo;\r\n{ \xC9\xCD\xCD\xBB Gr\x81\xE1" "e }\r\n";
+  for (int i = 3; i < 300; ++i) {
+    source += "begin writeln('line " + std::to_string(i) + "') end;\r\n";
+  }
+  source += "end.\r\n";
+  dir.Put("work/DEMO.PAS", source);
+  dir.Put("work/TP.KEY", "begin\r\nEND\r\nprogram\r\nwriteln\r\n");
+  // Case mode U and no indentation: the source keeps its text.
+  ASSERT_EQ(Run("\"$M\"", "NUASdemo\r\r\x1b").status, 0);
+  const Tree before = Files();
+  ASSERT_EQ(before.count("DEMO.TXT"), 1u);
+
+  const Outcome o = Run("\"$M\" --pdf DEMO.TXT");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out + o.err, "");
+  Tree after = Files();
+  ASSERT_EQ(after.count("DEMO.pdf"), 1u);
+  after.erase("DEMO.pdf");
+  EXPECT_TRUE(after == before) << "only DEMO.pdf is new, the listing as it was";
+
+  const std::string pdf = Work() + "/DEMO.pdf";
+  EXPECT_EQ(PageSizes(pdf), std::vector<std::string>(5, "612 x 792"));
+  for (int page = 1; page <= 5; ++page) {
+    SCOPED_TRACE(page);
+    const std::string text = PageText(pdf, page);
+    const int first = 62 * (page - 1) + 1;
+    const int last = std::min(62 * page, 300);
+    EXPECT_TRUE(HasLineNumber(text, first)) << text;
+    EXPECT_TRUE(HasLineNumber(text, last));
+    EXPECT_FALSE(HasLineNumber(text, last + 1));
+    EXPECT_FALSE(HasLineNumber(text, first - 1));
+    EXPECT_NE(text.find("Seite - " + std::to_string(page) + " -"),
+              std::string::npos);
+    EXPECT_EQ(text.find("Seite - " + std::to_string(page + 1) + " -"),
+              std::string::npos);
+  }
+  EXPECT_NE(PageText(pdf, 1).find("\xE2\x95\x94\xE2\x95\x90\xE2\x95\x90"
+                                  "\xE2\x95\x97 Gr\xC3\xBC\xC3\x9F" "e"),
+            std::string::npos);
+  EXPECT_EQ(FontsOf(pdf), (std::set<std::string>{"DejaVuSansMono",
+                                                 "DejaVuSansMono-Bold"}));
+  // The text from column 6 of the sheet at ten characters an inch; the
+  // footer on line 65, its second part at the tab stop of column 48.
+  const std::vector<Word> words = WordsOf(pdf);
+  const Word one = Find(words, "1:");
+  const Word page = Find(words, "Seite");
+  EXPECT_NEAR(one.x_min, (6 + 3) * 7.2, 0.05);
+  EXPECT_EQ(page.page, 1);
+  EXPECT_NEAR(page.x_min, (6 + 48) * 7.2, 0.05);
+  EXPECT_NEAR(page.y_min - one.y_min, 64 * 12, 0.05);
+}
+
+TEST_F(ListingCommandsTest, OutputNamedAndAPdfReplacedKeepingItsMode) {
+  dir.Put("work/DEMO.TXT", ListingOf({"\x04" "begin\x04", "end."}));
+  dir.Put("work/OUT.pdf", "an older PDF");
+  dir.Chmod("work/OUT.pdf", 0640);
+  const Outcome o = Run("\"$M\" --pdf demo.txt -o OUT.pdf");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(dir.Get("work/OUT.pdf").substr(0, 5), "%PDF-");
+  EXPECT_EQ(dir.Mode("work/OUT.pdf"), 0640u);
+  EXPECT_FALSE(dir.Exists("work/DEMO.pdf"));
+  EXPECT_FALSE(dir.Exists("work/demo.pdf"));
+  EXPECT_FALSE(dir.Exists("work/OUT.pdf.$$$"));
+  // Without -o, beside the listing, under the name as given.
+  ASSERT_EQ(Run("\"$M\" --pdf demo.txt").status, 0);
+  EXPECT_TRUE(dir.Exists("work/demo.pdf"));
+}
+
+// A file that is no listing is printed as WordStar prints any text: its
+// margins and offset of 8, the page number below; unknown dot commands
+// are printed no more than known ones.
+TEST_F(ListingCommandsTest, AFileThatIsNoListingIsPrintedAsPlainText) {
+  dir.Put("work/NOTES.TXT",
+          "Notizen f\x81r M\x81nchen\r\n.xx unknown\r\nzweite Zeile\r\n");
+  ASSERT_EQ(Run("\"$M\" --pdf NOTES.TXT").status, 0);
+  const std::string pdf = Work() + "/NOTES.pdf";
+  EXPECT_EQ(PageSizes(pdf), std::vector<std::string>{"612 x 792"});
+  const std::string text = PageText(pdf, 1);
+  EXPECT_NE(text.find("Notizen f\xC3\xBCr M\xC3\xBCnchen"), std::string::npos);
+  EXPECT_EQ(text.find("unknown"), std::string::npos);
+  const std::vector<Word> words = WordsOf(pdf);
+  const Word first = Find(words, "Notizen");
+  EXPECT_NEAR(first.x_min, 8 * 7.2, 0.05);
+  const Word number = Find(words, "1");
+  EXPECT_NEAR(number.x_min, (8 + 32) * 7.2, 0.05);
+  EXPECT_NEAR(number.y_min - first.y_min, (61 - 4) * 12, 0.05);
+}
+
+TEST_F(ListingCommandsTest, FailuresAreOneLineAndLeaveNoPdf) {
+  const std::string listing = ListingOf({"x"});
+  struct Case {
+    std::string name;
+    std::string prepare;  // shell commands run first in work/
+    std::string line;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"no such listing", "", "\"$M\" --pdf NONE.TXT", 2,
+       "morandex: NONE.TXT: there is no such file. (Runtime error 2 at "
+       "Open)\n"},
+      {"a directory", "mkdir DIR.TXT", "\"$M\" --view DIR.TXT", 5,
+       "morandex: DIR.TXT: it cannot be opened (access denied, or not an "
+       "ordinary file). (Runtime error 5 at Open)\n"},
+      {"no such directory", "", "\"$M\" --pdf DEMO.TXT -o no/X.pdf", 3,
+       "morandex: no/X.pdf cannot be made: its directory does not exist. "
+       "Nothing was changed. (Runtime error 3 at Open)\n"},
+      {"onto the listing", "", "\"$M\" --pdf DEMO.TXT -o demo.TXT", 5,
+       "morandex: demo.TXT cannot be made: its name is held by a link, a "
+       "pipe, a device, a directory or the listing itself, or its directory "
+       "is read-only. Nothing was changed. (Runtime error 5 at Open)\n"},
+      {"a link", "echo kept >ELSE; ln -s ELSE DEMO.pdf", "\"$M\" --pdf DEMO.TXT",
+       5, ""},
+      {"a directory in the way", "mkdir DEMO.pdf", "\"$M\" --pdf DEMO.TXT", 5,
+       ""},
+      {"a work file in the way", "echo kept >DEMO.pdf.\\$\\$\\$",
+       "\"$M\" --pdf DEMO.TXT", 80,
+       "morandex: DEMO.pdf.$$$ exists already and this program did not make "
+       "it; DEMO.pdf and DEMO.pdf.$$$ are untouched. Look at DEMO.pdf.$$$ "
+       "and delete it, then start again. (Runtime error 80 at Open)\n"},
+      // The file size limit: writes fail as on a full disk.
+      {"a full disk", "echo older >DEMO.pdf",
+       "ulimit -f 1; \"$M\" --pdf DEMO.TXT", 101,
+       "morandex: writing DEMO.pdf failed (disk full or file size limit); it "
+       "is as it was, and the incomplete DEMO.pdf.$$$ was removed. Make "
+       "room, then start again. (Runtime error 101 at Pdf_Schreiben)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(Work());
+    std::filesystem::create_directories(Work());
+    dir.Put("work/DEMO.TXT", listing);
+    ASSERT_EQ(Run(c.prepare).status, 0);
+    const Tree before = Files();
+    const Outcome o = Run(c.line);
+    EXPECT_EQ(o.status, c.status);
+    if (c.err.empty()) {
+      EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;
+      EXPECT_EQ(o.err.rfind("morandex: ", 0), 0u) << o.err;
+    } else {
+      EXPECT_EQ(o.err, c.err);
+    }
+    EXPECT_EQ(o.out, "");
+    EXPECT_TRUE(Files() == before);
+  }
+}
+
+// Ctrl-C while the pages are written: the program ends as a break ends it,
+// the work file is removed, and no PDF is left.
+TEST_F(ListingCommandsTest, ABreakEndsThePdfWithoutLeavingOne) {
+  std::vector<std::string> lines(60000, "\x04" "begin\x04 a line of text;");
+  dir.Put("work/BIG.TXT", ListingOf(lines));
+  const std::string work = Work();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(work.c_str()) != 0) _exit(120);
+    execl(kMorandex.c_str(), kMorandex.c_str(), "--pdf", "BIG.TXT",
+          static_cast<char*>(nullptr));
+    _exit(121);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!dir.Exists("work/BIG.pdf.$$$") &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ::kill(pid, SIGINT);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+  EXPECT_FALSE(dir.Exists("work/BIG.pdf.$$$"));
+  EXPECT_FALSE(dir.Exists("work/BIG.pdf"));
+}
+
+const std::string kShown =
+    "   1: \x1b[1mbegin\x1b[0m M\xC3\xBCll \xE2\x95\x90\n"
+    "   2: end.\n"
+    "\n"
+    "Ausdruck        Seite - 1 -     Datei : C:\\DEMO.PAS\n";
+
+TEST_F(ListingCommandsTest, ViewWithoutATerminalWritesTheTextToStandardOutput) {
+  dir.Put("work/DEMO.TXT",
+          ListingOf({"\x04" "begin\x04 M\x1B\x81\x1Cll \x1B\xCD\x1C", "end."}));
+  const Tree before = Files();
+  const Outcome utf8 = Run("LC_ALL=C.UTF-8 \"$M\" --view DEMO.TXT");
+  EXPECT_EQ(utf8.status, 0) << utf8.err;
+  EXPECT_EQ(utf8.out, kShown);
+  EXPECT_EQ(utf8.err, "");
+  // No UTF-8 locale: no byte of code page 437 reaches the terminal raw.
+  const Outcome ascii = Run("LC_ALL=C LANG=C \"$M\" --view DEMO.TXT");
+  EXPECT_EQ(ascii.status, 0);
+  EXPECT_EQ(ascii.out.substr(0, 24), "   1: \x1b[1mbegin\x1b[0m M?ll");
+  for (const char c : ascii.out) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+  EXPECT_TRUE(Files() == before);
+}
+
+// In a terminal the text goes to $PAGER, run by the shell as git runs it
+// (arguments and redirections work), or to the terminal itself when PAGER
+// is empty; a pager that quits early ends the showing without a failure.
+TEST_F(ListingCommandsTest, ViewInATerminalGoesThroughThePager) {
+  dir.Put("work/DEMO.TXT",
+          ListingOf({"\x04" "begin\x04 M\x1B\x81\x1Cll \x1B\xCD\x1C", "end."}));
+  std::vector<std::string> many(5000, "a line of the listing");
+  dir.Put("work/MANY.TXT", ListingOf(many));
+  const std::string work = Work();
+  // pager: nullptr for none set; steps: what the test types meanwhile.
+  const auto view = [&work](const char* pager, const std::string& listing,
+                            const std::vector<console::testing::Step>& steps =
+                                {}) {
+    return console::testing::RunInTerminal(
+        [&] {
+          if (chdir(work.c_str()) != 0) _exit(120);
+          setenv("LC_ALL", "C.UTF-8", 1);
+          setenv("TERM", "xterm", 1);
+          if (pager == nullptr) {
+            unsetenv("PAGER");
+          } else {
+            setenv("PAGER", pager, 1);
+          }
+          execl(kMorandex.c_str(), kMorandex.c_str(), "--view",
+                listing.c_str(), static_cast<char*>(nullptr));
+          _exit(121);
+        },
+        steps, std::chrono::seconds(20));
+  };
+  const auto paged = view("tr a-z A-Z >\"$PWD/paged\"", "DEMO.TXT");
+  EXPECT_EQ(console::testing::ExitStatus(paged), 0) << paged.output;
+  std::string upper = kShown;
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  EXPECT_EQ(dir.Get("work/paged"), upper);
+
+  const auto direct = view("", "DEMO.TXT");
+  EXPECT_EQ(console::testing::ExitStatus(direct), 0);
+  EXPECT_NE(direct.output.find("   2: end."), std::string::npos);
+
+  const auto quits = view("head -c 100 >/dev/null", "MANY.TXT");
+  EXPECT_EQ(console::testing::ExitStatus(quits), 0) << quits.output;
+
+  if (std::system("command -v less >/dev/null") == 0) {
+    const auto less = view(nullptr, "DEMO.TXT", {{"end.", "q"}});
+    EXPECT_EQ(console::testing::ExitStatus(less), 0) << less.output;
+    EXPECT_EQ(less.steps_taken, 1u) << less.output;
+  }
+
+  const auto missing = view("no-such-pager-here", "DEMO.TXT");
+  EXPECT_EQ(console::testing::ExitStatus(missing), 2);
+  EXPECT_NE(missing.output.find(
+                "morandex: DEMO.TXT cannot be shown: the pager (PAGER, else "
+                "less -R) cannot be found. (Runtime error 2 at Anzeige)"),
+            std::string::npos)
+      << missing.output;
+}
+
+}  // namespace
+}  // namespace wordstar
