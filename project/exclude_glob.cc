@@ -7,20 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "project/split_text.h"
+
 namespace project {
 namespace {
 
 constexpr std::string_view kAnyNames = "**";
-
-std::vector<std::string> NamesOf(std::string_view path) {
-  std::vector<std::string> names;
-  while (!path.empty()) {
-    const std::size_t slash = std::min(path.find('/'), path.size());
-    if (slash > 0) names.emplace_back(path.substr(0, slash));
-    path.remove_prefix(std::min(slash + 1, path.size()));
-  }
-  return names;
-}
 
 bool NamesMatch(std::span<const std::string> glob, std::span<const std::string> names) {
   if (glob.empty()) return names.empty();
@@ -37,7 +29,7 @@ bool NamesMatch(std::span<const std::string> glob, std::span<const std::string> 
 
 // The glob's names, a run of `**` as one (each would try every split).
 std::vector<std::string> GlobNames(std::string_view glob) {
-  std::vector<std::string> names = NamesOf(glob);
+  std::vector<std::string> names = NonEmptyParts(glob, '/');
   names.erase(std::unique(names.begin(), names.end(),
                           [](const std::string& a, const std::string& b) {
                             return a == kAnyNames && b == kAnyNames;
@@ -50,7 +42,7 @@ std::vector<std::string> GlobNames(std::string_view glob) {
 
 bool GlobMatches(std::string_view glob, std::string_view path, bool is_directory) {
   if (glob.ends_with('/') && !is_directory) return false;
-  return NamesMatch(GlobNames(glob), NamesOf(path));
+  return NamesMatch(GlobNames(glob), NonEmptyParts(path, '/'));
 }
 
 bool IsExcluded(const FileSettings& settings, std::string_view real_path,
