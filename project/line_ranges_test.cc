@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "project/line_range_test_util.h"
+
 namespace project {
 namespace {
 
