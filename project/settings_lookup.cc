@@ -1,0 +1,86 @@
+#include "project/settings_lookup.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+namespace project {
+namespace {
+
+std::string Join(const std::string& dir, std::string_view name) {
+  std::string path = dir;
+  if (path.empty() || path.back() != '/') path += '/';
+  path.append(name);
+  return path;
+}
+
+// The parent of a real directory path; the root has none.
+bool ParentOf(const std::string& real_dir, std::string& parent) {
+  if (real_dir.size() <= 1) return false;
+  const std::size_t slash = real_dir.rfind('/');
+  parent = slash == 0 ? std::string("/") : real_dir.substr(0, slash);
+  return true;
+}
+
+}  // namespace
+
+SettingsLookup SettingsLookup::OneFile(const std::string& path) {
+  SettingsLookup lookup;
+  lookup.mode_ = Mode::kOneFile;
+  lookup.one_file_ = ReadSettingsFile(path);
+  return lookup;
+}
+
+SettingsLookup SettingsLookup::NoFile() {
+  SettingsLookup lookup;
+  lookup.mode_ = Mode::kNoFile;
+  return lookup;
+}
+
+bool SettingsLookup::ReadIn(const std::string& real_dir,
+                            SettingsFileResult& found) const {
+  for (const std::string_view name : {kSettingsFileName, kHiddenSettingsFileName}) {
+    const std::string path = Join(real_dir, name);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+      continue;  // a link that leads nowhere is no settings file either
+    }
+    found = ReadSettingsFile(path);
+    return true;
+  }
+  return false;
+}
+
+const SettingsFileResult& SettingsLookup::ForRealDirectory(
+    const std::string& real_dir) {
+  if (mode_ != Mode::kNearest) return one_file_;
+  if (const auto it = by_directory_.find(real_dir); it != by_directory_.end()) {
+    return it->second;
+  }
+  SettingsFileResult result;
+  std::string parent;
+  if (!ReadIn(real_dir, result) && ParentOf(real_dir, parent)) {
+    result = ForRealDirectory(parent);
+  }
+  return by_directory_.emplace(real_dir, std::move(result)).first->second;
+}
+
+SettingsFileResult SettingsLookup::ForFile(const std::string& path) {
+  if (mode_ != Mode::kNearest) return one_file_;
+  std::string dir = std::filesystem::path(path).parent_path().string();
+  if (dir.empty()) dir = ".";
+  char real[PATH_MAX];
+  if (::realpath(dir.c_str(), real) == nullptr) {
+    SettingsFileResult result;
+    result.error = path + ": cannot find its directory: " + std::strerror(errno);
+    return result;
+  }
+  return ForRealDirectory(real);
+}
+
+}  // namespace project

@@ -1,0 +1,52 @@
+// Which settings file governs a source file: the nearest one (default), one
+// named for every input (--config=FILE), or none (--no-config).
+//
+// The nearest settings file of a file is kavendor.toml, else .kavendor.toml,
+// in the directory the file lies in, else in its parent, and so on up to the
+// root.  Settings files do not add up: the nearest one governs alone, the
+// settings it leaves out falling to the command line's and the built-in
+// defaults, not to a settings file further up.  Directories are taken as
+// the system resolves them (their real paths), so that a directory reached
+// through a link has the settings of where it really lies.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "project/settings_file.h"
+
+namespace project {
+
+class SettingsLookup {
+ public:
+  // The nearest settings file of each directory.
+  SettingsLookup() = default;
+  // The settings file at path governs every file, wherever it lies; it is
+  // read here.
+  static SettingsLookup OneFile(const std::string& path);
+  // No settings file governs any file.
+  static SettingsLookup NoFile();
+
+  // The settings that govern the files of a directory, given as its real
+  // path (absolute, no link, no "." or ".." in it, no closing '/').  Each
+  // directory's answer is kept, so that each settings file is read once
+  // and each directory looked at once, however many files lie in it and
+  // below it.  The reference lives as long as the lookup.
+  const SettingsFileResult& ForRealDirectory(const std::string& real_dir);
+
+  // The same for the directory the file lies in, the file named as the
+  // command line names it (relative to the current directory, or absolute).
+  SettingsFileResult ForFile(const std::string& path);
+
+ private:
+  enum class Mode { kNearest, kOneFile, kNoFile };
+
+  // The settings file that lies in the directory, if there is one.
+  bool ReadIn(const std::string& real_dir, SettingsFileResult& found) const;
+
+  Mode mode_ = Mode::kNearest;
+  SettingsFileResult one_file_;  // kOneFile: its settings; kNoFile: none
+  std::unordered_map<std::string, SettingsFileResult> by_directory_;
+};
+
+}  // namespace project

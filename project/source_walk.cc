@@ -1,0 +1,190 @@
+#include "project/source_walk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <set>
+
+#include "project/exclude_glob.h"
+
+namespace project {
+namespace {
+
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using Directory = std::unique_ptr<DIR, DirCloser>;
+
+struct Entry {
+  std::string name;
+  bool is_directory = false;
+};
+
+std::string Join(const std::string& dir, const std::string& name) {
+  return dir.ends_with('/') ? dir + name : dir + "/" + name;
+}
+
+bool EndsWithIgnoringCase(std::string_view name, std::string_view ending) {
+  return name.size() >= ending.size() &&
+         std::equal(ending.begin(), ending.end(), name.end() - ending.size(),
+                    [](char e, char n) {
+                      return e == (n >= 'A' && n <= 'Z' ? n - 'A' + 'a' : n);
+                    });
+}
+
+// The kind of an entry, without following a link; false for an entry the
+// walk passes over (a link, a pipe, a device, a socket, a vanished one).
+bool WalkedKind(int dir_fd, const dirent& d, bool& is_directory) {
+  unsigned char type = d.d_type;
+  if (type == DT_UNKNOWN) {
+    struct stat st;
+    if (::fstatat(dir_fd, d.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
+  }
+  is_directory = type == DT_DIR;
+  return type == DT_DIR || type == DT_REG;
+}
+
+// The entries of the directory a walk takes, in byte order of their names.
+bool ReadEntries(DIR* dir, std::vector<Entry>& entries) {
+  for (;;) {
+    errno = 0;
+    const dirent* d = ::readdir(dir);
+    if (d == nullptr) break;
+    Entry e{d->d_name};
+    if (e.name.front() == '.' || !WalkedKind(::dirfd(dir), *d, e.is_directory)) {
+      continue;
+    }
+    entries.push_back(std::move(e));
+  }
+  if (errno != 0) return false;
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  return true;
+}
+
+class Walk {
+ public:
+  Walk(SettingsLookup& lookup, std::vector<SourceEntry>& out)
+      : lookup_(lookup), out_(out) {}
+
+  void Named(const std::string& arg) {
+    struct stat st;
+    if (::stat(arg.c_str(), &st) != 0) {
+      if (errno == ENOENT || errno == ENOTDIR) {
+        out_.push_back({SourceEntry::Kind::kMissing, arg, nullptr, ""});
+      } else {
+        Error(arg + ": " + std::strerror(errno));
+      }
+    } else if (S_ISDIR(st.st_mode)) {
+      NamedDirectory(arg);
+    } else if (const SettingsFileResult s = lookup_.ForFile(arg); Governs(s)) {
+      out_.push_back({SourceEntry::Kind::kFile, arg, s.settings, ""});
+    }
+  }
+
+ private:
+  void NamedDirectory(const std::string& arg) {
+    char real[PATH_MAX];
+    const int fd = ::open(arg.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::realpath(arg.c_str(), real) == nullptr) {
+      CannotRead(arg);
+      if (fd >= 0) ::close(fd);
+      return;
+    }
+    Walked(fd, arg, real);
+  }
+
+  // Walks the directory open on fd, which it closes; shown is its path as
+  // the output names it, real its real path.
+  void Walked(int fd, const std::string& shown, const std::string& real) {
+    Directory dir(::fdopendir(fd));
+    if (dir == nullptr) {
+      CannotRead(shown);
+      ::close(fd);
+      return;
+    }
+    const SettingsFileResult& governing = lookup_.ForRealDirectory(real);
+    if (!Governs(governing)) return;
+    std::vector<Entry> entries;
+    if (!ReadEntries(dir.get(), entries)) {
+      CannotRead(shown);
+      return;
+    }
+    for (const Entry& e : entries) {
+      const std::string child_real = Join(real, e.name);
+      if (governing.settings != nullptr &&
+          IsExcluded(*governing.settings, child_real, e.is_directory)) {
+        continue;
+      }
+      if (e.is_directory) {
+        Entered(::dirfd(dir.get()), e.name, Join(shown, e.name), child_real);
+      } else if (IsPascalSourceName(e.name)) {
+        out_.push_back({SourceEntry::Kind::kFile, Join(shown, e.name),
+                        governing.settings, ""});
+      }
+    }
+  }
+
+  // A directory below one walked, opened from it and never through a link,
+  // however the path changes meanwhile.
+  void Entered(int parent_fd, const std::string& name, const std::string& shown,
+               const std::string& real) {
+    const int fd = ::openat(parent_fd, name.c_str(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      CannotRead(shown);
+      return;
+    }
+    Walked(fd, shown, real);
+  }
+
+  // Whether the settings may govern files: a bad settings file is reported
+  // at the first thing it governs.
+  bool Governs(const SettingsFileResult& settings) {
+    if (settings.error.empty()) return true;
+    if (reported_.insert(settings.error).second) Error(settings.error);
+    return false;
+  }
+
+  void CannotRead(const std::string& path) {
+    Error(path + ": cannot read the directory: " + std::strerror(errno));
+  }
+
+  void Error(std::string message) {
+    out_.push_back({SourceEntry::Kind::kError, "", nullptr, std::move(message)});
+  }
+
+  SettingsLookup& lookup_;
+  std::vector<SourceEntry>& out_;
+  std::set<std::string> reported_;  // the bad settings files' errors
+};
+
+}  // namespace
+
+bool IsPascalSourceName(std::string_view name) {
+  static constexpr std::array<std::string_view, 7> kEndings = {
+      ".pas", ".pp", ".p", ".inc", ".lpr", ".dpr", ".dpk"};
+  return std::any_of(kEndings.begin(), kEndings.end(), [name](std::string_view e) {
+    return EndsWithIgnoringCase(name, e);
+  });
+}
+
+std::vector<SourceEntry> WalkSources(const std::vector<std::string>& args,
+                                     SettingsLookup& lookup) {
+  std::vector<SourceEntry> out;
+  Walk walk(lookup, out);
+  for (const std::string& arg : args) walk.Named(arg);
+  return out;
+}
+
+}  // namespace project
