@@ -14,7 +14,7 @@ set(CORE_SOURCES
   dictionary/dictionary.cc
   dictionary/key_index.cc
   dictionary/key_sort.cc
-  dictionary/keyword_directory.cc
+  dos/full_directory.cc
   dos/dir_lock.cc
   dos/dir_search.cc
   dos/disk.cc
@@ -89,7 +89,7 @@ set(TEST_SOURCES
   dictionary/dictionary_test.cc
   dictionary/key_index_test.cc
   dictionary/key_sort_test.cc
-  dictionary/keyword_directory_test.cc
+  dos/full_directory_test.cc
   dos/dir_search_test.cc
   dos/dos_path_test.cc
   dos/disk_test.cc

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "dictionary/key_sort.h"
-#include "dictionary/keyword_directory.h"
 #include "dos/dir_lock.h"
 #include "dos/dos_path.h"
 #include "dos/files.h"
@@ -170,7 +169,7 @@ KeysLoaded LoadKeysWithoutWriteBack(Dictionary& dictionary,
 }
 
 KeysLoaded LoadKeywordFile(Dictionary& dictionary, std::string_view file_name,
-                           bool& loaded, Str80* keyword_dir, dos::Disk& disk) {
+                           bool& loaded, dos::Disk& disk) {
   // Taken before the file is read, so that another program's write-back is
   // either complete or not begun.
   dos::DirectoryLocks locks;
@@ -183,9 +182,6 @@ KeysLoaded LoadKeywordFile(Dictionary& dictionary, std::string_view file_name,
       load.status = SaveKeys(dictionary, source, file_name);
     }
   }
-  if (load.status.ok() && load.result == LoadResult::kRead) {
-    if (keyword_dir != nullptr) *keyword_dir = KeywordDirectory(file_name);
-    loaded = true;
-  }
+  if (load.status.ok() && load.result == LoadResult::kRead) loaded = true;
   return AboutTheFile(std::move(load), file_name);
 }

@@ -49,11 +49,9 @@ struct KeysLoaded {
     dos::Disk& disk = dos::HostDisk());
 
 // Loads the dictionary from file_name and writes the tidied list back.  On
-// success sets loaded.  When keyword_dir is given (morandex), sets it to the
-// directory of the file.  After a failure the dictionary may hold part of
-// the file: the caller ends the program.
+// success sets loaded.  After a failure the dictionary may hold part of the
+// file: the caller ends the program.
 [[nodiscard]] KeysLoaded LoadKeywordFile(Dictionary& dictionary,
                                          std::string_view file_name,
                                          bool& loaded,
-                                         Str80* keyword_dir = nullptr,
                                          dos::Disk& disk = dos::HostDisk());

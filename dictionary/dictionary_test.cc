@@ -175,8 +175,7 @@ TEST_F(LoadKeywordFileTest, FailuresAfterTheOpenComeBackAsTheStatus) {
     dos::testing::FailingDisk disk([f](dos::Op op, std::string_view) {
       return op == f.op ? f.error : runtime::kOk;
     });
-    const KeysLoaded load =
-        LoadKeywordFile(dictionary, "W.KEY", loaded, nullptr, disk);
+    const KeysLoaded load = LoadKeywordFile(dictionary, "W.KEY", loaded, disk);
     EXPECT_EQ(load.result, LoadResult::kFailed) << f.error;
     EXPECT_EQ(load.status.code(), f.error);
     EXPECT_EQ(load.status.step(), f.step) << f.error;

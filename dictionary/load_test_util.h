@@ -6,13 +6,18 @@
 
 #include "dictionary/dictionary.h"
 #include "dos/disk.h"
+#include "dos/full_directory.h"
 #include "runtime/status.h"
 
+// keyword_dir, where given, is set to the file's directory as morandex sets
+// its keyword directory.
 inline LoadResult LoadOrEnd(Dictionary& dictionary, std::string_view file_name,
                             bool& loaded, Str80* keyword_dir = nullptr,
                             dos::Disk& disk = dos::HostDisk()) {
-  const KeysLoaded load =
-      LoadKeywordFile(dictionary, file_name, loaded, keyword_dir, disk);
+  const KeysLoaded load = LoadKeywordFile(dictionary, file_name, loaded, disk);
   runtime::Check(load.status);
+  if (load.result == LoadResult::kRead && keyword_dir != nullptr) {
+    *keyword_dir = Str80(dos::FullDirectoryOf(file_name));
+  }
   return load.result;
 }

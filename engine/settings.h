@@ -1,10 +1,9 @@
-// The settings of a run, edited only by the menu and read by the line engine.
+// The settings of a pass, edited by the menu (or given on the command line)
+// and read by the line engine.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-
-#include "text/bounded_string.h"
 
 // How the case stage spells the letters of the program text.
 enum class CaseMode : std::uint8_t {
@@ -31,6 +30,4 @@ struct Settings {
   bool indent = true;            // re-indent by block nesting
   bool compact = false;          // squeeze out unneeded blanks
   CaseMode case_mode = CaseMode::kCapitalized;
-  bool loaded = false;  // a keyword dictionary is loaded
-  Str80 dir;            // the current directory shown in the menu
 };

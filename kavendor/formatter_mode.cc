@@ -46,7 +46,6 @@ Settings SettingsOf(const FormatterOptions& o) {
   e.indent = o.indent;
   e.compact = o.compact;
   e.convert_umlauts = o.umlauts;
-  e.loaded = true;
   return e;
 }
 

@@ -8,6 +8,7 @@
 #include "dictionary/dictionary.h"
 #include "dos/files.h"
 #include "engine/settings.h"
+#include "kavendor/banner.h"
 #include "kavendor/batch_run.h"
 #include "kavendor/formatter_mode.h"
 #include "runtime/errors.h"
@@ -38,10 +39,11 @@ int main(int argc, char** argv) {
   StartConsoleDefaults();
   static Dictionary dictionary(kKavendorMaximum);
   static Settings settings;
-  StartUp(settings, dictionary);
-  const MenuContext context{settings, dictionary, kKavendorTexts};
+  static MenuState menu;
+  StartUp(menu.loaded, dictionary);
+  const MenuContext context{settings, menu, dictionary, kKavendorTexts};
   for (;;) {
-    settings.dir = dos::GetDir();
+    menu.dir = dos::GetDir();
     RunMenu(context);
     runtime::Check(RunBatch(settings, dictionary, DefaultBatchOptions()));
   }

@@ -5,7 +5,9 @@
 #include "console/console.h"
 #include "dictionary/key_index.h"
 #include "dos/dos_path.h"
+#include "dos/full_directory.h"
 #include "engine/line_pass.h"
+#include "morandex/banner.h"
 #include "morandex/file_names.h"
 #include "morandex/listing_file.h"
 #include "morandex/listing_output.h"
@@ -61,17 +63,19 @@ void WriteListing(Morandex& m) {
 
 // The keyword file chosen for the listing was in force for it alone.
 void ReloadStandardKeywords(Morandex& m) {
-  runtime::Check(
-      LoadKeywordFile(m.dictionary,
-                      dos::path::Join(m.keyword_dir.view(), "TP.KEY"),
-                      m.settings.loaded, &m.keyword_dir, m.disk)
-          .status);
+  const std::string name = dos::path::Join(m.keyword_dir.view(), "TP.KEY");
+  const KeysLoaded load =
+      LoadKeywordFile(m.dictionary, name, m.menu.loaded, m.disk);
+  runtime::Check(load.status);
+  if (load.result == LoadResult::kRead) {
+    m.keyword_dir = Str80(dos::FullDirectoryOf(name));
+  }
 }
 
 }  // namespace
 
 void StartMorandex(Morandex& m) {
-  StartUp(m.settings, m.dictionary, &m.keyword_dir);
+  StartUp(m.menu.loaded, m.dictionary, &m.keyword_dir);
 }
 
 void RunOnce(Morandex& m) {
@@ -84,10 +88,10 @@ void RunOnce(Morandex& m) {
 }
 
 void MainLoop(Morandex& m) {
-  const MenuContext context{m.settings, m.dictionary, kMorandexTexts,
+  const MenuContext context{m.settings, m.menu, m.dictionary, kMorandexTexts,
                             &m.keyword_dir};
   for (;;) {
-    m.settings.dir = dos::GetDir();
+    m.menu.dir = dos::GetDir();
     RunMenu(context);
     RunOnce(m);
     console::Flush();

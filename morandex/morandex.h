@@ -15,6 +15,7 @@
 #include "engine/settings.h"
 #include "rewrite/source_rewrite.h"
 #include "text/bounded_string.h"
+#include "ui/settings_menu.h"
 
 inline constexpr std::size_t kMorandexCapacity = 1000;
 
@@ -26,6 +27,7 @@ struct Morandex {
 
   dos::Disk& disk;
   Settings settings;
+  MenuState menu;
   Dictionary dictionary{kMorandexCapacity};
   Str80 keyword_dir;      // the directory of the keyword file loaded last
   Filename file_name;     // the chosen source, upper case, as typed

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/palette.h"
 #include "dos/files.h"
+#include "dos/full_directory.h"
 #include "morandex/file_names.h"
 #include "morandex/listing_output.h"
 #include "morandex/open_files.h"
@@ -49,11 +50,14 @@ void ChooseKeywordFile(Morandex& m) {
     Edit(m.keyword_name);
     if (m.keyword_name.empty()) return;
     m.keyword_name = CompleteKeywordName(m.keyword_name);
+    const std::string name = FilePath(m.keyword_name.view());
     const KeysLoaded load =
-        LoadKeywordFile(m.dictionary, FilePath(m.keyword_name.view()),
-                        m.settings.loaded, &m.keyword_dir, m.disk);
+        LoadKeywordFile(m.dictionary, name, m.menu.loaded, m.disk);
     runtime::Check(load.status);
-    if (load.result == LoadResult::kRead) return;
+    if (load.result == LoadResult::kRead) {
+      m.keyword_dir = Str80(dos::FullDirectoryOf(name));
+      return;
+    }
   }
 }
 
@@ -63,7 +67,7 @@ bool OpenAgain(Morandex& m) {
   // The full path, not Dir's 80 characters: the way back must lead exactly
   // to where the source is.
   const std::string back_to = dos::GetDir();
-  m.settings.dir = back_to;
+  m.menu.dir = back_to;
   runtime::Check(dos::ChDir(ChangePath(m.keyword_dir), m.disk),
                  runtime::steps::kOpenAgain);
   ShowKeywordFiles();

@@ -66,9 +66,8 @@ class MorandexRunTest : public ::testing::Test {
   }
 
   void Load(const std::string& name) {
-    ASSERT_EQ(
-        LoadOrEnd(m->dictionary, name, m->settings.loaded, &m->keyword_dir),
-        LoadResult::kRead);
+    ASSERT_EQ(LoadOrEnd(m->dictionary, name, m->menu.loaded, &m->keyword_dir),
+              LoadResult::kRead);
   }
 
   // Runs once with the keys; true when the run came back by itself, false

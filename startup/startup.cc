@@ -1,6 +1,9 @@
 #include "startup/startup.h"
 
+#include <string_view>
+
 #include "dos/files.h"
+#include "dos/full_directory.h"
 #include "runtime/status.h"
 
 namespace {
@@ -8,18 +11,24 @@ constexpr const char* kStartKeywordFile = "TP.KEY";
 constexpr const char* kFallbackKeywordFile = "C:\\tp\\daten\\tp.key";
 constexpr const char* kDriveC = "C:";
 constexpr const char* kStartDirectory = "C:\\TP\\PROGRAMM";
+
+// A keyword file that cannot be opened is passed over; a failure once it
+// was open ends the program.
+void Load(Dictionary& dictionary, std::string_view file_name, bool& loaded,
+          Str80* keyword_dir) {
+  const KeysLoaded load = LoadKeywordFile(dictionary, file_name, loaded);
+  runtime::Check(load.status);
+  if (load.result == LoadResult::kRead && keyword_dir != nullptr) {
+    *keyword_dir = Str80(dos::FullDirectoryOf(file_name));
+  }
+}
+
 }  // namespace
 
-void StartUp(Settings& settings, Dictionary& dictionary, Str80* keyword_dir) {
-  settings.loaded = false;
-  runtime::Check(LoadKeywordFile(dictionary, kStartKeywordFile, settings.loaded,
-                                 keyword_dir)
-                     .status);
-  if (!settings.loaded) {
-    runtime::Check(LoadKeywordFile(dictionary, kFallbackKeywordFile,
-                                   settings.loaded, keyword_dir)
-                       .status);
-  }
+void StartUp(bool& loaded, Dictionary& dictionary, Str80* keyword_dir) {
+  loaded = false;
+  Load(dictionary, kStartKeywordFile, loaded, keyword_dir);
+  if (!loaded) Load(dictionary, kFallbackKeywordFile, loaded, keyword_dir);
   // Drive C becomes current first, so that without \TP\PROGRAMM the program
   // goes on in the current directory of drive C.
   (void)dos::ChDir(kDriveC);

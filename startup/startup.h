@@ -4,11 +4,11 @@
 #pragma once
 
 #include "dictionary/dictionary.h"
-#include "engine/settings.h"
 #include "text/bounded_string.h"
 
-// Every failure here is silent: without a keyword file loaded stays false,
-// and without drive C (or the directory) the program stays where it is.
-// keyword_dir is given in morandex only.
-void StartUp(Settings& settings, Dictionary& dictionary,
+// A keyword file that cannot be opened is passed over silently: without one
+// loaded stays false; a failure once it was open ends the program.  Without
+// drive C (or the directory) the program stays where it is.  keyword_dir is
+// given in morandex only: it is set to the directory of the file loaded.
+void StartUp(bool& loaded, Dictionary& dictionary,
              Str80* keyword_dir = nullptr);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "dictionary/load_test_util.h"
 #include "dos/files.h"
 #include "tests/test_dir.h"
 
@@ -38,14 +39,14 @@ class StartUpTest : public ::testing::Test {
 
   TestDir dir;
   std::string start;
-  Settings settings;
+  bool loaded = false;
   Dictionary dictionary{800};
 };
 
 TEST_F(StartUpTest, TpKeyOfTheStartDirectoryWithoutDriveC) {
   dir.Put("TP.KEY", "WriteLn\r\nbegin\r\n");
-  StartUp(settings, dictionary);
-  EXPECT_TRUE(settings.loaded);
+  StartUp(loaded, dictionary);
+  EXPECT_TRUE(loaded);
   ASSERT_EQ(dictionary.count, 2);
   EXPECT_EQ(dictionary.spellings[1].view(), "begin");
   EXPECT_EQ(dir.Get("TP.KEY"), "begin\r\nWriteLn\r\n");
@@ -57,7 +58,7 @@ TEST_F(StartUpTest, TheStartDirectoryComesBeforeTheFallback) {
   WriteFallbackKeywordFile("Ersatz\r\n");
   MakeProgramDirectory();
   dir.Put("TP.KEY", "Start\r\n");
-  StartUp(settings, dictionary);
+  StartUp(loaded, dictionary);
   ASSERT_EQ(dictionary.count, 1);
   EXPECT_EQ(dictionary.spellings[1].view(), "Start");
   EXPECT_EQ(dir.Get("laufwerk_c/TP/DATEN/TP.KEY"), "Ersatz\r\n");
@@ -69,12 +70,15 @@ TEST_F(StartUpTest, FallbackThroughMappedDriveC) {
   WriteFallbackKeywordFile("end\r\nBEGIN\r\n");
   MakeProgramDirectory();
   Str80 keyword_dir;
-  settings.loaded = true;  // cleared by the start-up before the loads
-  StartUp(settings, dictionary, &keyword_dir);
-  EXPECT_TRUE(settings.loaded);
+  loaded = true;  // cleared by the start-up before the loads
+  StartUp(loaded, dictionary, &keyword_dir);
+  EXPECT_TRUE(loaded);
   ASSERT_EQ(dictionary.count, 2);
   EXPECT_EQ(dictionary.spellings[1].view(), "BEGIN");
   EXPECT_EQ(keyword_dir.view(), "C:\\tp\\daten");
+  // Appending the standard name gives the same file again.
+  EXPECT_EQ(LoadOrEnd(dictionary, keyword_dir.str() + "\\TP.KEY", loaded),
+            LoadResult::kRead);
   EXPECT_EQ(dos::GetDir(), "C:\\TP\\PROGRAMM");
   EXPECT_EQ(std::filesystem::current_path().string(),
             dir.path() + "/laufwerk_c/TP/PROGRAMM");
@@ -82,15 +86,15 @@ TEST_F(StartUpTest, FallbackThroughMappedDriveC) {
 
 TEST_F(StartUpTest, DriveCWithoutTheProgramDirectoryMakesDriveCCurrent) {
   DriveC();
-  StartUp(settings, dictionary);
-  EXPECT_FALSE(settings.loaded);
+  StartUp(loaded, dictionary);
+  EXPECT_FALSE(loaded);
   EXPECT_EQ(dos::GetDir(), "C:\\");
 }
 
 TEST_F(StartUpTest, NoDriveCAndNoKeywordFile) {
-  settings.loaded = true;
-  StartUp(settings, dictionary);
-  EXPECT_FALSE(settings.loaded);
+  loaded = true;
+  StartUp(loaded, dictionary);
+  EXPECT_FALSE(loaded);
   EXPECT_EQ(dictionary.count, 0);
   EXPECT_EQ(std::filesystem::current_path().string(), start);
   EXPECT_EQ(dos::GetDir(), start);

@@ -278,9 +278,8 @@ TEST(HostileInputMorandexTest, FileListOfTenThousandNames) {
   m.settings.case_mode = CaseMode::kUnchanged;
   m.settings.indent = false;
   c.root.Put(std::string(DriveC::kProgramDir) + "TP.KEY", "begin\r\n");
-  ASSERT_EQ(
-      LoadOrEnd(m.dictionary, "TP.KEY", m.settings.loaded, &m.keyword_dir),
-      LoadResult::kRead);
+  ASSERT_EQ(LoadOrEnd(m.dictionary, "TP.KEY", m.menu.loaded, &m.keyword_dir),
+            LoadResult::kRead);
   for (int i = 0; i < 10000; ++i) {
     c.root.Put(
         std::string(DriveC::kProgramDir) + "N" + std::to_string(i) + ".PAS",
@@ -309,7 +308,7 @@ TEST(HostileInputDeathTest, PipesAreRefusedNotWaitedOn) {
             LoadResult::kNotOpened) {
           std::exit(1);
         }
-        m.settings.loaded = true;
+        m.menu.loaded = true;
         // The prompt is back with the name for correction.
         console::UseScriptedKeys("rohr\r", [] {
           std::exit(console::ScreenRow(25).rfind("Input Datei ? ROHR.PAS", 0) ==

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/palette.h"
 #include "dos/files.h"
+#include "dos/full_directory.h"
 #include "runtime/errors.h"
 #include "runtime/program_exit.h"
 #include "runtime/status.h"
@@ -101,7 +102,7 @@ void DrawTitleScreen(const MenuContext& k) {
   console::Write(k.texts.banner);
   console::TextColor(console::kLightCyan);
   Say(1, 3, "#D#irektionary  : ");
-  WriteString(Str40(cp437::FromHostName(e.dir.view())));
+  WriteString(Str40(cp437::FromHostName(k.state.dir.view())));
   Say(1, 5, "#A#utomatische Neustrukturierung");
   WriteYesNo(e.indent);
   Say(1, 7, "#O#ptimieren");
@@ -113,7 +114,7 @@ void DrawTitleScreen(const MenuContext& k) {
   WriteYesNo(e.convert_umlauts);
   Say(1, 15, "#ESC# Beende KAVENDOR");
   Say(1, 17, "#L#ade Schl\x81sselworte");
-  WriteYesNo(e.loaded);
+  WriteYesNo(k.state.loaded);
 
   console::Window(1, kListTop, console::kColumns, kListBottom);
   console::TextColor(console::kWhite);
@@ -126,16 +127,16 @@ void DrawTitleScreen(const MenuContext& k) {
 
 Str80 CurrentDirectory() { return Str80(dos::GetDir()); }
 
-void ChooseDirectory(Settings& e) {
+void ChooseDirectory(MenuState& state) {
   // The field holds the path as the screen shows it, in the codes a typed
   // name has; the lookup finds each name so.
-  e.dir = Str80(cp437::FromHostName(dos::GetDir()));
+  state.dir = Str80(cp437::FromHostName(dos::GetDir()));
   ClearStatusRow("Neues Dir");
-  Edit(e.dir);
+  Edit(state.dir);
   // However the edit ended, the text is where to go; a failure leaves the
   // program where it was, and the screen shows where it really is.
-  (void)dos::ChDir(e.dir.view());
-  e.dir = CurrentDirectory();
+  (void)dos::ChDir(state.dir.view());
+  state.dir = CurrentDirectory();
 }
 
 [[noreturn]] void Quit() {
@@ -162,6 +163,17 @@ bool IsMenuKey(char c) {
   }
 }
 
+// L: TP.KEY of the current directory.  A file that cannot be opened
+// changes nothing; the row of L tells.
+void LoadKeywordsHere(const MenuContext& k) {
+  const KeysLoaded load =
+      LoadKeywordFile(k.dictionary, "tp.key", k.state.loaded);
+  runtime::Check(load.status);
+  if (load.result == LoadResult::kRead && k.keyword_dir != nullptr) {
+    *k.keyword_dir = Str80(dos::FullDirectoryOf("tp.key"));
+  }
+}
+
 char ReadMenuKey() {
   for (;;) {
     const char c = Inkey();
@@ -177,7 +189,7 @@ void RunMenu(const MenuContext& k) {
   for (;;) {
     switch (ReadMenuKey()) {
       case 'S':
-        if (e.loaded) return;
+        if (k.state.loaded) return;
         break;
       case 'N':
         e.case_mode = ReadCaseMode();
@@ -193,12 +205,10 @@ void RunMenu(const MenuContext& k) {
         break;
       case 'L':
         // A file that cannot be opened changes nothing; the row of L tells.
-        runtime::Check(
-            LoadKeywordFile(k.dictionary, "tp.key", e.loaded, k.keyword_dir)
-                .status);
+        LoadKeywordsHere(k);
         break;
       case 'D':
-        ChooseDirectory(e);
+        ChooseDirectory(k.state);
         break;
       case static_cast<char>(key::kEsc):
         Quit();

@@ -14,16 +14,17 @@ struct MenuTexts {
   std::string_view start_label;  // the label of row 11, with its '#' marks
 };
 
-inline constexpr MenuTexts kKavendorTexts{
-    "Kavendor 4.01 - Pascal-Quelltext-Strukturierer", "#S#trukturiere"};
-inline constexpr MenuTexts kMorandexTexts{
-    "Kavendor/Tobrin 4.01 - Pascal-Quelltext-Strukturierer mit Listing",
-    "#S#trukturiere und Drucke"};
+// What the menu shows besides the settings.
+struct MenuState {
+  bool loaded = false;  // a keyword dictionary is loaded
+  Str80 dir;            // the current directory, as it was when it came up
+};
 
 // What the menu works on.  keyword_dir is given in morandex only: a load
 // through L then sets it to the current directory.
 struct MenuContext {
   Settings& settings;
+  MenuState& state;
   Dictionary& dictionary;
   const MenuTexts& texts;
   Str80* keyword_dir = nullptr;

@@ -9,6 +9,8 @@
 
 #include "console/console.h"
 #include "dos/files.h"
+#include "kavendor/banner.h"
+#include "morandex/banner.h"
 #include "runtime/errors.h"
 #include "tests/test_dir.h"
 #include "text/cp437.h"
@@ -30,14 +32,15 @@ constexpr std::uint8_t kWhite = 0x0F;
 
 class MenuTest : public ::testing::Test {
  protected:
-  MenuTest() : dictionary(800), context{settings, dictionary, kKavendorTexts} {}
+  MenuTest()
+      : dictionary(800), context{settings, state, dictionary, kKavendorTexts} {}
 
   void SetUp() override {
     // The directory is drive C, so that the menu shows DOS paths.
     setenv("DOSDRIVE_C", dir.path().c_str(), 1);
     dos::ResetDrives();
     ASSERT_EQ(dos::ChDir("C:\\"), runtime::kOk);
-    settings.dir = dos::GetDir();
+    state.dir = dos::GetDir();
     console::Window(1, 1, console::kColumns, console::kRowCount);
     console::SetTextAttr(0x07);
     console::ClrScr();
@@ -82,6 +85,7 @@ class MenuTest : public ::testing::Test {
 
   TestDir dir;
   Settings settings;
+  MenuState state;
   Dictionary dictionary;
   MenuContext context;
 };
@@ -183,7 +187,7 @@ TEST_F(MenuTest, HostNamesInUtf8AreShownInCodePage437) {
                                       "/\xC3\x9C"
                                       "bung");
   std::filesystem::current_path(greetings);
-  settings.dir = dos::GetDir();
+  state.dir = dos::GetDir();
   EXPECT_FALSE(RunOnce(""));
   EXPECT_NE(line(3, 17, 56).find("Gr\x81\xE1"
                                  "e"),
@@ -195,7 +199,7 @@ TEST_F(MenuTest, HostNamesInUtf8AreShownInCodePage437) {
 }
 
 TEST_F(MenuTest, LongDirectoryIsShownCutToFortyCharacters) {
-  settings.dir = std::string(50, 'x');
+  state.dir = std::string(50, 'x');
   EXPECT_FALSE(RunOnce(""));
   EXPECT_EQ(line(3, 17, 57), std::string(40, 'x') + " ");
 }
@@ -218,7 +222,7 @@ TEST_F(MenuTest, TogglesAndTheirTwoCodeKeys) {
   };
   for (const Case& f : cases) {
     settings = Settings{};
-    settings.dir = dos::GetDir();
+    state.dir = dos::GetDir();
     EXPECT_FALSE(RunOnce(f.keys));
     EXPECT_EQ(settings.indent, f.nesting) << f.keys;
     EXPECT_EQ(settings.compact, f.optimize) << f.keys;
@@ -245,7 +249,7 @@ TEST_F(MenuTest, KeysOutsideTheMenuChangeNothing) {
 TEST_F(MenuTest, SNeedsALoadedDictionary) {
   EXPECT_FALSE(RunOnce("Ss"));
   EXPECT_EQ(line(17, 21, 24), "Nein");
-  settings.loaded = true;
+  state.loaded = true;
   for (const std::string& s : {std::string("s"), TwoCode(second_code::kDelete),
                                TwoCode(second_code::kCtrlLeft)}) {
     EXPECT_TRUE(RunOnce(s));
@@ -331,10 +335,10 @@ TEST_F(MenuTest, DirectoryDialogue) {
   };
   for (const Case& f : cases) {
     ASSERT_EQ(dos::ChDir("C:\\"), runtime::kOk);
-    settings.dir = "stale";
+    state.dir = "stale";
     EXPECT_FALSE(RunOnce(f.keys));
     EXPECT_EQ(dos::GetDir(), f.after) << f.was;
-    EXPECT_EQ(settings.dir.view(), f.after) << f.was;
+    EXPECT_EQ(state.dir.view(), f.after) << f.was;
     const std::string shown = cp437::FromHostName(f.after);
     EXPECT_EQ(line(3, 17, 17 + static_cast<int>(shown.size())), shown + " ")
         << f.was;
@@ -342,7 +346,7 @@ TEST_F(MenuTest, DirectoryDialogue) {
 }
 
 TEST_F(MenuTest, DirectoryPromptStartsFromTheRealDirectory) {
-  settings.dir = "stale";
+  state.dir = "stale";
   EXPECT_FALSE(RunOnce("d"));
   EXPECT_EQ(line(23, 1, 18), "Neues Dir : ? C:\\ ");
   EXPECT_EQ(console::WhereX(), 15);
@@ -360,12 +364,12 @@ TEST_F(MenuTest, DirectoryPromptStartsFromTheRealDirectory) {
 
 TEST_F(MenuTest, LLoadsTpKeyOfTheCurrentDirectory) {
   EXPECT_FALSE(RunOnce("l"));
-  EXPECT_FALSE(settings.loaded);
+  EXPECT_FALSE(state.loaded);
   EXPECT_EQ(line(17, 21, 24), "Nein");
 
   dir.Put("TP.KEY", "WriteLn\r\nbegin\r\n");
   EXPECT_FALSE(RunOnce("L"));
-  EXPECT_TRUE(settings.loaded);
+  EXPECT_TRUE(state.loaded);
   EXPECT_EQ(dictionary.count, 2);
   EXPECT_EQ(line(17, 20, 24), "   Ja");
   EXPECT_EQ(dir.Get("TP.KEY"), "begin\r\nWriteLn\r\n");
@@ -374,13 +378,13 @@ TEST_F(MenuTest, LLoadsTpKeyOfTheCurrentDirectory) {
 
 TEST_F(MenuTest, LInMorandexSetsTheKeywordDirectory) {
   Str80 keyword_dir = "vorher";
-  const MenuContext morandex{settings, dictionary, kMorandexTexts,
+  const MenuContext morandex{settings, state, dictionary, kMorandexTexts,
                              &keyword_dir};
   dir.Put("SUB/TP.KEY", "begin\r\n");
   ASSERT_EQ(dos::ChDir("C:\\SUB"), runtime::kOk);
   console::UseScriptedKeys("l", [] { throw ScriptEnd{}; });
   EXPECT_THROW(RunMenu(morandex), ScriptEnd);
-  EXPECT_TRUE(settings.loaded);
+  EXPECT_TRUE(state.loaded);
   EXPECT_EQ(keyword_dir.view(), "C:\\SUB");
   EXPECT_EQ(line(11, 1, 26), "Strukturiere und Drucke   ");
   const std::string banner(kMorandexTexts.banner);

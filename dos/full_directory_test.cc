@@ -1,4 +1,4 @@
-#include "dictionary/keyword_directory.h"
+#include "dos/full_directory.h"
 
 #include <gtest/gtest.h>
 #include <limits.h>
@@ -8,8 +8,6 @@
 #include <string>
 #include <thread>
 
-#include "dictionary/dictionary.h"
-#include "dictionary/load_test_util.h"
 #include "dos/files.h"
 #include "dos/scratch_dir_test_util.h"
 
@@ -17,7 +15,7 @@ namespace {
 
 // Drive C with C:\TP\PROGRAMM current and C:\tp\daten; drive A with its own
 // current directory A:\SUB.
-class KeywordDirectoryTest : public dos::testing::ScratchDir {
+class FullDirectoryTest : public dos::testing::ScratchDir {
  protected:
   void SetUp() override {
     ScratchDir::SetUp();
@@ -40,7 +38,7 @@ class KeywordDirectoryTest : public dos::testing::ScratchDir {
   }
 };
 
-TEST_F(KeywordDirectoryTest, IsAFullPathWithoutTrailingBackslash) {
+TEST_F(FullDirectoryTest, IsAFullPathWithoutTrailingBackslash) {
   struct Case {
     const char* name;
     const char* directory;
@@ -59,7 +57,7 @@ TEST_F(KeywordDirectoryTest, IsAFullPathWithoutTrailingBackslash) {
       {"a:\\NAME.KEY", "a:"},
   };
   for (const Case& f : cases) {
-    EXPECT_EQ(KeywordDirectory(f.name).str(), f.directory) << f.name;
+    EXPECT_EQ(dos::FullDirectoryOf(f.name), f.directory) << f.name;
     EXPECT_EQ(dos::GetDir(), "C:\\TP\\PROGRAMM") << f.name;
   }
   EXPECT_EQ(DirectoryOfA(), "A:\\SUB");
@@ -67,15 +65,15 @@ TEST_F(KeywordDirectoryTest, IsAFullPathWithoutTrailingBackslash) {
 
 // Worked out without making any directory current: a thread may ask while
 // the program's own thread finds its directory where it was all along.
-TEST_F(KeywordDirectoryTest, AThreadMayAskWhileTheDirectoryStays) {
+TEST_F(FullDirectoryTest, AThreadMayAskWhileTheDirectoryStays) {
   char here[PATH_MAX];
   ASSERT_NE(::getcwd(here, sizeof here), nullptr);
   std::atomic<bool> done{false};
   std::atomic<bool> wrong{false};
   std::thread asker([&] {
     for (int i = 0; i < 300; ++i) {
-      wrong = wrong || KeywordDirectory("A:NAME.KEY").str() != "A:\\SUB" ||
-              KeywordDirectory("\\tp\\daten\\x.key").str() != "C:\\tp\\daten";
+      wrong = wrong || dos::FullDirectoryOf("A:NAME.KEY") != "A:\\SUB" ||
+              dos::FullDirectoryOf("\\tp\\daten\\x.key") != "C:\\tp\\daten";
     }
     done = true;
   });
@@ -90,40 +88,24 @@ TEST_F(KeywordDirectoryTest, AThreadMayAskWhileTheDirectoryStays) {
   EXPECT_FALSE(wrong);
 }
 
-TEST_F(KeywordDirectoryTest, ARootGivesTheDriveAlone) {
+TEST_F(FullDirectoryTest, ARootGivesTheDriveAlone) {
   ASSERT_EQ(dos::ChDir("A:\\"), runtime::kOk);
   ASSERT_EQ(dos::ChDir("C:\\"), runtime::kOk);
-  EXPECT_EQ(KeywordDirectory("tp.key").str(), "C:");
-  EXPECT_EQ(KeywordDirectory("A:X.KEY").str(), "A:");
-  EXPECT_EQ(KeywordDirectory("SUB\\X.KEY").str(), "C:\\SUB");
-  EXPECT_EQ(KeywordDirectory("A:SUB\\X.KEY").str(), "A:\\SUB");
+  EXPECT_EQ(dos::FullDirectoryOf("tp.key"), "C:");
+  EXPECT_EQ(dos::FullDirectoryOf("A:X.KEY"), "A:");
+  EXPECT_EQ(dos::FullDirectoryOf("SUB\\X.KEY"), "C:\\SUB");
+  EXPECT_EQ(dos::FullDirectoryOf("A:SUB\\X.KEY"), "A:\\SUB");
   EXPECT_EQ(dos::GetDir(), "C:\\");
 }
 
 // Drive A cannot be asked for its directory without leaving a current
 // directory that no drive holds, so the drive stands alone.
-TEST_F(KeywordDirectoryTest, ADriveNamedWhileNoDriveIsCurrentStandsAlone) {
+TEST_F(FullDirectoryTest, ADriveNamedWhileNoDriveIsCurrentStandsAlone) {
   ASSERT_EQ(::chdir(root_.c_str()), 0);
   const std::string before = dos::GetDir();
-  EXPECT_EQ(KeywordDirectory("A:X.KEY").str(), "A:");
-  EXPECT_EQ(KeywordDirectory("A:SUB\\X.KEY").str(), "A:SUB");
+  EXPECT_EQ(dos::FullDirectoryOf("A:X.KEY"), "A:");
+  EXPECT_EQ(dos::FullDirectoryOf("A:SUB\\X.KEY"), "A:SUB");
   EXPECT_EQ(dos::GetDir(), before);
-}
-
-TEST_F(KeywordDirectoryTest, SetByALoadThatNamesTheFileItWritesBack) {
-  WriteBytes("c/tp/daten/tp.key", "b\r\na\r\n");
-  Dictionary dictionary(1000);
-  bool loaded = false;
-  Str80 keyword_dir;
-  ASSERT_EQ(
-      LoadOrEnd(dictionary, "C:\\tp\\daten\\tp.key", loaded, &keyword_dir),
-      LoadResult::kRead);
-  EXPECT_EQ(keyword_dir.str(), "C:\\tp\\daten");
-  EXPECT_EQ(ReadBytes("c/tp/daten/tp.key"), "a\r\nb\r\n");
-  EXPECT_FALSE(Exists("c/TP/PROGRAMM/tp.key"));
-  // Appending the standard name gives the same file again.
-  EXPECT_EQ(LoadOrEnd(dictionary, keyword_dir.str() + "\\TP.KEY", loaded),
-            LoadResult::kRead);
 }
 
 }  // namespace

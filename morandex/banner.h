@@ -1,0 +1,9 @@
+// What morandex's menu shows of the program: its banner and the label of
+// the start key.
+#pragma once
+
+#include "ui/settings_menu.h"
+
+inline constexpr MenuTexts kMorandexTexts{
+    "Kavendor/Tobrin 4.01 - Pascal-Quelltext-Strukturierer mit Listing",
+    "#S#trukturiere und Drucke"};
