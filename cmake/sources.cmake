@@ -61,6 +61,7 @@ set(LITERAL_SOURCES
 
 set(KAVENDOR_SOURCES
   kavendor/batch_run.cc
+  kavendor/command_line.cc
   kavendor/deferred_close.cc
   kavendor/descriptor_shares.cc
   kavendor/formatter_mode.cc
@@ -69,6 +70,7 @@ set(KAVENDOR_SOURCES
 )
 
 set(MORANDEX_SOURCES
+  morandex/command_line.cc
   morandex/file_names.cc
   morandex/listing_file.cc
   morandex/listing_line.cc

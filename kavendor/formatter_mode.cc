@@ -30,6 +30,7 @@
 #include "runtime/standard_streams.h"
 #include "runtime/status.h"
 #include "runtime/steps.h"
+#include "startup/command_line.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ constexpr std::string_view kStandardInput = "-";
 constexpr const char* kStartKeys = "TP.KEY";
 constexpr const char* kFallbackKeys = "C:\\tp\\daten\\tp.key";
 
-Settings SettingsOf(const FormatterOptions& o) {
+Settings SettingsOf(const kavendor::FormatterOptions& o) {
   Settings e;
   e.case_mode = o.case_mode;
   e.indent = o.indent;
@@ -77,7 +78,7 @@ bool LoadOrFail(Dictionary& dictionary, const std::string& file,
 
 // --keys, else TP.KEY found as at start-up.  Without any keyword file the
 // dictionary stays empty: the words keep the case mode's spelling.
-void LoadKeys(const FormatterOptions& o, Dictionary& dictionary) {
+void LoadKeys(const kavendor::FormatterOptions& o, Dictionary& dictionary) {
   if (!o.keys_file.empty()) {
     LoadOrFail(dictionary, o.keys_file, true);
   } else if (!LoadOrFail(dictionary, kStartKeys, false)) {
@@ -272,7 +273,8 @@ int InPlace(std::vector<std::string> names, const Settings& e,
 
 }  // namespace
 
-int RunFormatter(Action mode, const FormatterOptions& options) {
+int RunFormatter(kavendor::Action mode,
+                 const kavendor::FormatterOptions& options) {
   runtime::UseOneLineReports("kavendor");
   const Settings settings = SettingsOf(options);
   static Dictionary dictionary(kKavendorMaximum);
@@ -280,7 +282,7 @@ int RunFormatter(Action mode, const FormatterOptions& options) {
   const KeyIndex key_index(dictionary);
   std::vector<std::string> names = options.files;
   switch (mode) {
-    case Action::kStdout:
+    case kavendor::Action::kStdout:
       if (names.empty()) names.emplace_back(kStandardInput);
       for (const std::string& name : names) {
         const runtime::FatalSubject subject(Shown(name),
@@ -289,12 +291,12 @@ int RunFormatter(Action mode, const FormatterOptions& options) {
                            .About(Shown(name), runtime::Role::kReadOnly));
       }
       return 0;
-    case Action::kCheck:
+    case kavendor::Action::kCheck:
       if (names.empty()) names = SourceFilesOfDirectory();
       return CheckFiles(names, settings, key_index);
-    case Action::kInPlace:
+    case kavendor::Action::kInPlace:
       return InPlace(std::move(names), settings, key_index);
     default:
-      return kUsageStatus;
+      return startup::kUsageStatus;
   }
 }

@@ -10,11 +10,11 @@
 #include "engine/settings.h"
 #include "kavendor/banner.h"
 #include "kavendor/batch_run.h"
+#include "kavendor/command_line.h"
 #include "kavendor/formatter_mode.h"
 #include "runtime/errors.h"
 #include "runtime/standard_streams.h"
 #include "runtime/status.h"
-#include "startup/command_line.h"
 #include "startup/console_defaults.h"
 #include "startup/startup.h"
 #include "ui/settings_menu.h"
@@ -23,17 +23,17 @@ int main(int argc, char** argv) {
   runtime::OpenClosedStandardStreams();
   runtime::ReportOutOfMemory();
   // Read before anything touches the terminal or the disk.
-  const CommandLine line = ParseCommandLine(
-      Program::kKavendor, std::vector<std::string_view>(argv + 1, argv + argc));
+  const kavendor::CommandLine line = kavendor::ParseCommandLine(
+      std::vector<std::string_view>(argv + 1, argv + argc));
   switch (line.action) {
-    case Action::kMenu:
+    case kavendor::Action::kMenu:
       break;
-    case Action::kStdout:
-    case Action::kCheck:
-    case Action::kInPlace:
+    case kavendor::Action::kStdout:
+    case kavendor::Action::kCheck:
+    case kavendor::Action::kInPlace:
       return RunFormatter(line.action, line.options);
     default:
-      return AnswerCommandLine(Program::kKavendor, line);
+      return kavendor::AnswerCommandLine(line);
   }
   console::Init();
   StartConsoleDefaults();

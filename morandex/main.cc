@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "console/console.h"
+#include "morandex/command_line.h"
 #include "morandex/morandex.h"
 #include "runtime/errors.h"
 #include "runtime/standard_streams.h"
-#include "startup/command_line.h"
 #include "startup/console_defaults.h"
 #include "wordstar/listing_commands.h"
 
@@ -15,19 +15,19 @@ int main(int argc, char** argv) {
   runtime::OpenClosedStandardStreams();
   runtime::ReportOutOfMemory();
   // Read before anything touches the terminal or the disk.
-  const CommandLine line = ParseCommandLine(
-      Program::kMorandex, std::vector<std::string_view>(argv + 1, argv + argc));
+  const morandex::CommandLine line = morandex::ParseCommandLine(
+      std::vector<std::string_view>(argv + 1, argv + argc));
   switch (line.action) {
-    case Action::kMenu:
+    case morandex::Action::kMenu:
       break;
-    case Action::kPdf:
+    case morandex::Action::kPdf:
       runtime::UseOneLineReports("morandex");
-      return wordstar::PrintListing(line.options.files.front(), line.pdf);
-    case Action::kView:
+      return wordstar::PrintListing(line.listing, line.pdf);
+    case morandex::Action::kView:
       runtime::UseOneLineReports("morandex");
-      return wordstar::ViewListing(line.options.files.front());
+      return wordstar::ViewListing(line.listing);
     default:
-      return AnswerCommandLine(Program::kMorandex, line);
+      return morandex::AnswerCommandLine(line);
   }
   console::Init();
   StartConsoleDefaults();

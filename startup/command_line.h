@@ -1,56 +1,68 @@
-// The command line of both programs.  Without arguments each program is the
-// menu program it always was; the arguments serve today's shells, editors
-// and CI: a usage text, the version, kavendor's formatter mode, and
-// morandex's listing as a PDF and in the terminal.
+// What the command lines of both programs share.  Without arguments each
+// program is the menu program it always was; the arguments serve today's
+// shells, editors and CI.  Each program reads its own options
+// (kavendor/command_line.h, morandex/command_line.h) through ReadArguments,
+// which takes care of what both have: -h and --help, --version, "--" and
+// the names.  Nothing here touches the disk.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/settings.h"
-
-enum class Program { kKavendor, kMorandex };
-
-enum class Action {
-  kMenu,        // no arguments: the menu program
-  kHelp,        // the usage text on standard output, status 0
-  kVersion,     // program, version and build on standard output, status 0
-  kUsageError,  // the usage text on standard error, status 2
-  kStdout,      // kavendor: each file's new text to standard output
-  kCheck,       // kavendor: name the files whose text would change
-  kInPlace,     // kavendor: rewrite the files as a run does
-  kPdf,         // morandex: print the one listing named to a PDF
-  kView,        // morandex: show the one listing named in the terminal
-};
+namespace startup {
 
 inline constexpr int kUsageStatus = 2;
 
-// The settings of the formatter mode, as the menu would set them.
-struct FormatterOptions {
-  CaseMode case_mode = CaseMode::kCapitalized;
-  bool indent = true;
-  bool compact = false;
-  bool umlauts = false;
-  std::string keys_file;           // empty: TP.KEY found as at start-up
-  std::vector<std::string> files;  // "-" is standard input
+// The arguments of a program, one by one.
+class Arguments {
+ public:
+  explicit Arguments(const std::vector<std::string_view>& args) : args_(args) {}
+  bool Done() const { return next_ == args_.size(); }
+  // REQUIRES: !Done().
+  std::string_view Next() { return args_[next_++]; }
+
+ private:
+  const std::vector<std::string_view>& args_;
+  std::size_t next_ = 0;
 };
 
-struct CommandLine {
-  Action action = Action::kMenu;
-  FormatterOptions options;  // morandex: files holds the listing
-  std::string pdf;    // morandex --pdf -o: the PDF's name, empty for NAME.pdf
-  std::string error;  // why the arguments were refused (kUsageError)
+// What every command line has, as read.
+struct CommonArguments {
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> names;  // the operands; "-" is standard input
+  std::string error;  // the first reason to refuse the arguments, if any
+
+  void Refuse(std::string why) {
+    if (error.empty()) error = std::move(why);
+  }
 };
 
-// args are the arguments without the program name.  Nothing here touches
-// the disk.
-CommandLine ParseCommandLine(Program program,
-                             const std::vector<std::string_view>& args);
+// Reads args: names, "--" (everything behind it a name), -h, --help and
+// --version into common, and hands every other option to option, which may
+// take its value from the arguments behind it and returns false for an
+// option it does not know (refused as unknown).
+void ReadArguments(const std::vector<std::string_view>& args,
+                   CommonArguments& common,
+                   const std::function<bool(std::string_view option,
+                                            Arguments& rest)>& option);
 
-std::string UsageText(Program program);
-std::string VersionText(Program program);
+// Whether arg is option=VALUE; value then holds VALUE.
+bool TakeValue(std::string_view arg, std::string_view option,
+               std::string_view& value);
 
-// Prints what help, version and a usage error ask for and returns the exit
-// status to end with.
-int AnswerCommandLine(Program program, const CommandLine& line);
+// "NAME 4.01 (build ...)" and a line end.
+std::string VersionText(std::string_view program);
+
+// What -h, --help and --version ask for, on standard output: status 0 (1
+// where it cannot be written).
+int PrintHelp(std::string_view usage);
+int PrintVersion(std::string_view program);
+// A refused command line: "PROGRAM: why" and the usage on standard error,
+// status kUsageStatus.
+int RefuseArguments(std::string_view program, std::string_view why,
+                    std::string_view usage);
+
+}  // namespace startup

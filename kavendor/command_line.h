@@ -1,0 +1,49 @@
+// kavendor's command line: without arguments the menu program; with them a
+// usage text, the version, or the formatter for editors and CI.  Nothing
+// here touches the disk.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/settings.h"
+
+namespace kavendor {
+
+enum class Action {
+  kMenu,        // no arguments: the menu program
+  kHelp,        // the usage text on standard output, status 0
+  kVersion,     // program, version and build on standard output, status 0
+  kUsageError,  // the usage text on standard error, status 2
+  kStdout,      // each file's new text to standard output
+  kCheck,       // name the files whose text would change
+  kInPlace,     // rewrite the files as a run does
+};
+
+// The settings of the formatter, as the menu would set them.
+struct FormatterOptions {
+  CaseMode case_mode = CaseMode::kCapitalized;
+  bool indent = true;
+  bool compact = false;
+  bool umlauts = false;
+  std::string keys_file;           // empty: TP.KEY found as at start-up
+  std::vector<std::string> files;  // "-" is standard input
+};
+
+struct CommandLine {
+  Action action = Action::kMenu;
+  FormatterOptions options;
+  std::string error;  // why the arguments were refused (kUsageError)
+};
+
+// args are the arguments without the program name.
+CommandLine ParseCommandLine(const std::vector<std::string_view>& args);
+
+std::string UsageText();
+
+// Prints what help, version and a usage error ask for and returns the exit
+// status to end with.
+int AnswerCommandLine(const CommandLine& line);
+
+}  // namespace kavendor

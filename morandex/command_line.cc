@@ -1,0 +1,113 @@
+#include "morandex/command_line.h"
+
+#include <optional>
+
+#include "startup/command_line.h"
+
+namespace morandex {
+
+namespace {
+
+constexpr std::string_view kProgram = "morandex";
+
+struct Parser {
+  CommandLine line;
+  startup::CommonArguments common;
+  bool output_given = false;
+  std::optional<std::string> output;
+
+  void SetMode(Action mode, std::string_view arg) {
+    if (line.action != Action::kMenu && line.action != mode) {
+      common.Refuse("only one of --pdf and --view: " + std::string(arg));
+    }
+    line.action = mode;
+  }
+
+  bool Option(std::string_view arg, startup::Arguments& rest) {
+    if (arg == "--pdf") {
+      SetMode(Action::kPdf, arg);
+    } else if (arg == "--view") {
+      SetMode(Action::kView, arg);
+    } else if (arg == "-o") {
+      if (output_given) common.Refuse("-o only once");
+      output_given = true;
+      if (!rest.Done()) output = std::string(rest.Next());
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // What --pdf and --view need: one listing, -o with a name and only with
+  // --pdf.
+  void Finish() {
+    const std::vector<std::string>& names = common.names;
+    if (output_given && (!output || output->empty() || *output == "-")) {
+      common.Refuse("-o needs the name of a file");
+    } else if (output && line.action != Action::kPdf) {
+      common.Refuse("-o needs --pdf");
+    } else if (output) {
+      line.pdf = *output;
+    }
+    if (line.action == Action::kMenu) {
+      if (!names.empty()) {
+        common.Refuse("a file name needs --pdf or --view: " + names.front());
+      }
+    } else if (names.size() != 1) {
+      common.Refuse("--pdf and --view take one listing (NAME.TXT)");
+    } else if (names.front() == "-") {
+      common.Refuse(
+          "--pdf and --view read a listing file, not standard input (-)");
+    } else {
+      line.listing = names.front();
+    }
+    line.error = common.error;
+    if (!line.error.empty()) {
+      line.action = Action::kUsageError;
+    } else if (common.help) {
+      line.action = Action::kHelp;
+    } else if (common.version) {
+      line.action = Action::kVersion;
+    }
+  }
+};
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
+  Parser p;
+  startup::ReadArguments(args, p.common,
+                         [&p](std::string_view arg, startup::Arguments& rest) {
+                           return p.Option(arg, rest);
+                         });
+  p.Finish();
+  return p.line;
+}
+
+std::string UsageText() {
+  return "Usage: morandex [-h | --help | --version]\n"
+         "       morandex --pdf NAME.TXT [-o OUT.pdf]\n"
+         "       morandex --view NAME.TXT\n"
+         "Without arguments: the menu.  At S it asks for one source file,\n"
+         "rewrites it in place and writes its numbered listing NAME.TXT.\n"
+         "  --pdf    print the listing to NAME.pdf beside it (or OUT.pdf),\n"
+         "           its pages as WordStar prints them; nothing else changes\n"
+         "  --view   show the listing in the terminal through $PAGER\n"
+         "           (default less -R); without a terminal, on standard\n"
+         "           output\n"
+         "Exit status: 0 done, 2 usage or no such listing, otherwise the\n"
+         "DOS error number of the failure.  See morandex(1).\n";
+}
+
+int AnswerCommandLine(const CommandLine& line) {
+  switch (line.action) {
+    case Action::kHelp:
+      return startup::PrintHelp(UsageText());
+    case Action::kVersion:
+      return startup::PrintVersion(kProgram);
+    default:
+      return startup::RefuseArguments(kProgram, line.error, UsageText());
+  }
+}
+
+}  // namespace morandex
