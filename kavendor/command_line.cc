@@ -14,7 +14,7 @@ constexpr std::string_view kProgram = "kavendor";
 
 struct Parser {
   CommandLine line;
-  startup::CommonArguments common;
+  startup::CommonArguments& common = line.common;
   bool formatter_option = false;  // a setting that needs a formatter mode
   // Each setting given, by name, with the value it was given: the same
   // setting twice must agree, since either value would be a guess.
@@ -96,14 +96,7 @@ struct Parser {
     if (formatter_option && !formatter) {
       common.Refuse("settings need --stdout, --check or --in-place");
     }
-    line.error = common.error;
-    if (!line.error.empty()) {
-      line.action = Action::kUsageError;
-    } else if (common.help) {
-      line.action = Action::kHelp;
-    } else if (common.version) {
-      line.action = Action::kVersion;
-    }
+    line.answer = startup::AnswerOf(common);
   }
 };
 
@@ -144,15 +137,8 @@ std::string UsageText() {
          "otherwise the DOS error number of the failure.  See kavendor(1).\n";
 }
 
-int AnswerCommandLine(const CommandLine& line) {
-  switch (line.action) {
-    case Action::kHelp:
-      return startup::PrintHelp(UsageText());
-    case Action::kVersion:
-      return startup::PrintVersion(kProgram);
-    default:
-      return startup::RefuseArguments(kProgram, line.error, UsageText());
-  }
+int GiveAnswer(const CommandLine& line) {
+  return startup::GiveAnswer(line.answer, kProgram, line.common, UsageText());
 }
 
 }  // namespace kavendor

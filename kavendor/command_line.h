@@ -8,17 +8,15 @@
 #include <vector>
 
 #include "engine/settings.h"
+#include "startup/command_line.h"
 
 namespace kavendor {
 
 enum class Action {
-  kMenu,        // no arguments: the menu program
-  kHelp,        // the usage text on standard output, status 0
-  kVersion,     // program, version and build on standard output, status 0
-  kUsageError,  // the usage text on standard error, status 2
-  kStdout,      // each file's new text to standard output
-  kCheck,       // name the files whose text would change
-  kInPlace,     // rewrite the files as a run does
+  kMenu,     // no arguments: the menu program
+  kStdout,   // each file's new text to standard output
+  kCheck,    // name the files whose text would change
+  kInPlace,  // rewrite the files as a run does
 };
 
 // The settings of the formatter, as the menu would set them.
@@ -32,9 +30,11 @@ struct FormatterOptions {
 };
 
 struct CommandLine {
+  // What to do before, or in place of, the program's own action.
+  startup::Answer answer = startup::Answer::kNone;
+  startup::CommonArguments common;
   Action action = Action::kMenu;
   FormatterOptions options;
-  std::string error;  // why the arguments were refused (kUsageError)
 };
 
 // args are the arguments without the program name.
@@ -42,8 +42,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args);
 
 std::string UsageText();
 
-// Prints what help, version and a usage error ask for and returns the exit
-// status to end with.
-int AnswerCommandLine(const CommandLine& line);
+// Gives line.answer (REQUIRES: not kNone) and returns the exit status.
+int GiveAnswer(const CommandLine& line);
 
 }  // namespace kavendor

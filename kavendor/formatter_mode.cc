@@ -296,7 +296,8 @@ int RunFormatter(kavendor::Action mode,
       return CheckFiles(names, settings, key_index);
     case kavendor::Action::kInPlace:
       return InPlace(std::move(names), settings, key_index);
-    default:
-      return startup::kUsageStatus;
+    case kavendor::Action::kMenu:
+      break;
   }
+  return 0;
 }

@@ -25,15 +25,11 @@ int main(int argc, char** argv) {
   // Read before anything touches the terminal or the disk.
   const kavendor::CommandLine line = kavendor::ParseCommandLine(
       std::vector<std::string_view>(argv + 1, argv + argc));
-  switch (line.action) {
-    case kavendor::Action::kMenu:
-      break;
-    case kavendor::Action::kStdout:
-    case kavendor::Action::kCheck:
-    case kavendor::Action::kInPlace:
-      return RunFormatter(line.action, line.options);
-    default:
-      return kavendor::AnswerCommandLine(line);
+  if (line.answer != startup::Answer::kNone) {
+    return kavendor::GiveAnswer(line);
+  }
+  if (line.action != kavendor::Action::kMenu) {
+    return RunFormatter(line.action, line.options);
   }
   console::Init();
   StartConsoleDefaults();

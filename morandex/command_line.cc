@@ -12,7 +12,7 @@ constexpr std::string_view kProgram = "morandex";
 
 struct Parser {
   CommandLine line;
-  startup::CommonArguments common;
+  startup::CommonArguments& common = line.common;
   bool output_given = false;
   std::optional<std::string> output;
 
@@ -61,14 +61,7 @@ struct Parser {
     } else {
       line.listing = names.front();
     }
-    line.error = common.error;
-    if (!line.error.empty()) {
-      line.action = Action::kUsageError;
-    } else if (common.help) {
-      line.action = Action::kHelp;
-    } else if (common.version) {
-      line.action = Action::kVersion;
-    }
+    line.answer = startup::AnswerOf(common);
   }
 };
 
@@ -99,15 +92,8 @@ std::string UsageText() {
          "DOS error number of the failure.  See morandex(1).\n";
 }
 
-int AnswerCommandLine(const CommandLine& line) {
-  switch (line.action) {
-    case Action::kHelp:
-      return startup::PrintHelp(UsageText());
-    case Action::kVersion:
-      return startup::PrintVersion(kProgram);
-    default:
-      return startup::RefuseArguments(kProgram, line.error, UsageText());
-  }
+int GiveAnswer(const CommandLine& line) {
+  return startup::GiveAnswer(line.answer, kProgram, line.common, UsageText());
 }
 
 }  // namespace morandex

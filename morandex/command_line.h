@@ -7,22 +7,23 @@
 #include <string_view>
 #include <vector>
 
+#include "startup/command_line.h"
+
 namespace morandex {
 
 enum class Action {
-  kMenu,        // no arguments: the menu program
-  kHelp,        // the usage text on standard output, status 0
-  kVersion,     // program, version and build on standard output, status 0
-  kUsageError,  // the usage text on standard error, status 2
-  kPdf,         // print the one listing named to a PDF
-  kView,        // show the one listing named in the terminal
+  kMenu,  // no arguments: the menu program
+  kPdf,   // print the one listing named to a PDF
+  kView,  // show the one listing named in the terminal
 };
 
 struct CommandLine {
+  // What to do before, or in place of, the program's own action.
+  startup::Answer answer = startup::Answer::kNone;
+  startup::CommonArguments common;
   Action action = Action::kMenu;
   std::string listing;  // --pdf and --view: the listing named
   std::string pdf;      // --pdf -o: the PDF's name, empty for NAME.pdf
-  std::string error;    // why the arguments were refused (kUsageError)
 };
 
 // args are the arguments without the program name.
@@ -30,8 +31,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args);
 
 std::string UsageText();
 
-// Prints what help, version and a usage error ask for and returns the exit
-// status to end with.
-int AnswerCommandLine(const CommandLine& line);
+// Gives line.answer (REQUIRES: not kNone) and returns the exit status.
+int GiveAnswer(const CommandLine& line);
 
 }  // namespace morandex

@@ -17,6 +17,9 @@ int main(int argc, char** argv) {
   // Read before anything touches the terminal or the disk.
   const morandex::CommandLine line = morandex::ParseCommandLine(
       std::vector<std::string_view>(argv + 1, argv + argc));
+  if (line.answer != startup::Answer::kNone) {
+    return morandex::GiveAnswer(line);
+  }
   switch (line.action) {
     case morandex::Action::kMenu:
       break;
@@ -26,8 +29,6 @@ int main(int argc, char** argv) {
     case morandex::Action::kView:
       runtime::UseOneLineReports("morandex");
       return wordstar::ViewListing(line.listing);
-    default:
-      return morandex::AnswerCommandLine(line);
   }
   console::Init();
   StartConsoleDefaults();

@@ -46,22 +46,28 @@ std::string VersionText(std::string_view program) {
          " (build " KAV_BUILD ")\n";
 }
 
-int PrintHelp(std::string_view usage) {
-  std::fwrite(usage.data(), 1, usage.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+Answer AnswerOf(const CommonArguments& common) {
+  if (!common.error.empty()) return Answer::kUsageError;
+  if (common.help) return Answer::kHelp;
+  if (common.version) return Answer::kVersion;
+  return Answer::kNone;
 }
 
-int PrintVersion(std::string_view program) {
-  std::fputs(VersionText(program).c_str(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
-}
-
-int RefuseArguments(std::string_view program, std::string_view why,
-                    std::string_view usage) {
-  std::fprintf(stderr, "%.*s: %.*s\n%.*s", static_cast<int>(program.size()),
-               program.data(), static_cast<int>(why.size()), why.data(),
-               static_cast<int>(usage.size()), usage.data());
-  return kUsageStatus;
+int GiveAnswer(Answer answer, std::string_view program,
+               const CommonArguments& common, std::string_view usage) {
+  switch (answer) {
+    case Answer::kHelp:
+      std::fwrite(usage.data(), 1, usage.size(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case Answer::kVersion:
+      std::fputs(VersionText(program).c_str(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    default:
+      std::fprintf(stderr, "%.*s: %s\n%.*s", static_cast<int>(program.size()),
+                   program.data(), common.error.c_str(),
+                   static_cast<int>(usage.size()), usage.data());
+      return kUsageStatus;
+  }
 }
 
 }  // namespace startup

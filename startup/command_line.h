@@ -40,6 +40,20 @@ struct CommonArguments {
   }
 };
 
+// What the common arguments ask for before anything of the program's own:
+// a refusal of the arguments, the usage text, the version.
+enum class Answer {
+  kNone,        // the program's own work
+  kUsageError,  // "PROGRAM: why" and the usage on standard error, status 2
+  kHelp,        // the usage text on standard output, status 0
+  kVersion,     // program, version and build on standard output, status 0
+};
+// The answer common asks for, the refusal first.
+Answer AnswerOf(const CommonArguments& common);
+// Gives the answer (REQUIRES: not kNone) and returns the exit status.
+int GiveAnswer(Answer answer, std::string_view program,
+               const CommonArguments& common, std::string_view usage);
+
 // Reads args: names, "--" (everything behind it a name), -h, --help and
 // --version into common, and hands every other option to option, which may
 // take its value from the arguments behind it and returns false for an
@@ -55,14 +69,5 @@ bool TakeValue(std::string_view arg, std::string_view option,
 
 // "NAME 4.01 (build ...)" and a line end.
 std::string VersionText(std::string_view program);
-
-// What -h, --help and --version ask for, on standard output: status 0 (1
-// where it cannot be written).
-int PrintHelp(std::string_view usage);
-int PrintVersion(std::string_view program);
-// A refused command line: "PROGRAM: why" and the usage on standard error,
-// status kUsageStatus.
-int RefuseArguments(std::string_view program, std::string_view why,
-                    std::string_view usage);
 
 }  // namespace startup
