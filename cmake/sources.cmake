@@ -1,7 +1,35 @@
-# The source files of every build, relative to the top of the tree.  The
-# main build, the fuzz build and the benchmarks take them from here.
+# The source files of every build, relative to the top of the tree, a list
+# for each folder: one library each (cmake/layers.cmake).  The main build,
+# the fuzz build and the benchmarks take them from here.
 
-set(CORE_SOURCES
+set(TEXT_SOURCES
+  text/cp437.cc
+  text/strings.cc
+)
+
+set(RUNTIME_SOURCES
+  runtime/errors.cc
+  runtime/failure_advice.cc
+  runtime/program_exit.cc
+  runtime/signals.cc
+  runtime/standard_streams.cc
+  runtime/status.cc
+)
+
+set(DOS_SOURCES
+  dos/dir_lock.cc
+  dos/dir_search.cc
+  dos/disk.cc
+  dos/dos_path.cc
+  dos/files.cc
+  dos/full_directory.cc
+  dos/name_list.cc
+  dos/path.cc
+  dos/text_file.cc
+  dos/work_files.cc
+)
+
+set(CONSOLE_SOURCES
   console/console.cc
   console/io.cc
   console/key_decoder.cc
@@ -11,38 +39,29 @@ set(CORE_SOURCES
   console/terminal_display.cc
   console/terminal_keys.cc
   console/terminal_mode.cc
+)
+
+set(DICTIONARY_SOURCES
   dictionary/dictionary.cc
   dictionary/key_index.cc
   dictionary/key_sort.cc
-  dos/full_directory.cc
-  dos/dir_lock.cc
-  dos/dir_search.cc
-  dos/disk.cc
-  dos/dos_path.cc
-  dos/files.cc
-  dos/name_list.cc
-  dos/path.cc
-  dos/text_file.cc
-  dos/work_files.cc
+)
+
+set(ENGINE_SOURCES
   engine/comment_scan.cc
+  engine/line_pass.cc
   engine/masking.cc
   engine/nesting.cc
-  engine/line_pass.cc
   engine/pipeline.cc
   engine/rewrite_pass.cc
+)
+
+set(REWRITE_SOURCES
   rewrite/file_pass.cc
   rewrite/source_rewrite.cc
-  runtime/errors.cc
-  runtime/failure_advice.cc
-  runtime/program_exit.cc
-  runtime/signals.cc
-  runtime/standard_streams.cc
-  runtime/status.cc
-  startup/command_line.cc
-  startup/console_defaults.cc
-  startup/startup.cc
-  text/cp437.cc
-  text/strings.cc
+)
+
+set(UI_SOURCES
   ui/highlight.cc
   ui/key_input.cc
   ui/line_count.cc
@@ -50,7 +69,15 @@ set(CORE_SOURCES
   ui/settings_menu.cc
 )
 
-set(LITERAL_SOURCES
+set(STARTUP_SOURCES
+  startup/command_line.cc
+  startup/console_defaults.cc
+  startup/startup.cc
+)
+
+# The plain reference forms of the engine's stages, which only the tests,
+# benchmarks and fuzz targets link.
+set(ENGINE_REFERENCE_SOURCES
   engine/literal/compaction.cc
   engine/literal/letter_case.cc
   engine/literal/masking.cc
@@ -78,6 +105,20 @@ set(MORANDEX_SOURCES
   morandex/morandex.cc
   morandex/open_again.cc
   morandex/open_files.cc
+)
+
+# Every library below the programs, in the order the layers build on each
+# other, for the fuzz build.
+set(CORE_SOURCES
+  ${TEXT_SOURCES}
+  ${RUNTIME_SOURCES}
+  ${DOS_SOURCES}
+  ${CONSOLE_SOURCES}
+  ${DICTIONARY_SOURCES}
+  ${ENGINE_SOURCES}
+  ${REWRITE_SOURCES}
+  ${UI_SOURCES}
+  ${STARTUP_SOURCES}
 )
 
 set(TEST_SOURCES
