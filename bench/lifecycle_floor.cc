@@ -15,7 +15,7 @@
 #include "dos/dir_lock.h"
 #include "dos/files.h"
 #include "dos/name_list.h"
-#include "kavendor/batch_run.h"
+#include "rewrite/run_sources.h"
 #include "rewrite/source_rewrite.h"
 #include "runtime/status.h"
 #include "runtime/steps.h"
@@ -23,7 +23,7 @@
 int main() {
   dos::DirectoryLocks locks;
   runtime::Check(locks.Add("."));
-  const std::vector<std::string> names = SourceFilesOfDirectory();
+  const std::vector<std::string> names = rewrite::RunSources();
   const dos::DirectoryListing listing;
   for (const std::string& name : names) {
     rewrite::SourceRewrite rewrite(dos::HostDisk(), &listing);

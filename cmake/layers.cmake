@@ -34,7 +34,12 @@ kav_layer(text text SOURCES ${TEXT_SOURCES})
 kav_layer(runtime runtime SOURCES ${RUNTIME_SOURCES})
 kav_layer(dos dos SOURCES ${DOS_SOURCES} LINKS runtime text
           PRIVATE_LINKS file_attributes)
-kav_layer(console console SOURCES ${CONSOLE_SOURCES} LINKS runtime text)
+# Terminfo, for whether a terminal can show the screen (Debian:
+# libncurses-dev).
+find_library(TINFO_LIBRARY tinfo REQUIRED)
+find_path(TERM_INCLUDE_DIR term.h REQUIRED)
+kav_layer(console console SOURCES ${CONSOLE_SOURCES} LINKS runtime text
+          PRIVATE_LINKS ${TINFO_LIBRARY})
 kav_layer(dictionary dictionary SOURCES ${DICTIONARY_SOURCES}
           LINKS dos runtime text)
 kav_layer(engine engine SOURCES ${ENGINE_SOURCES} LINKS dictionary text)

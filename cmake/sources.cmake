@@ -8,6 +8,7 @@ set(TEXT_SOURCES
 )
 
 set(RUNTIME_SOURCES
+  runtime/cores.cc
   runtime/errors.cc
   runtime/failure_advice.cc
   runtime/program_exit.cc
@@ -39,6 +40,7 @@ set(CONSOLE_SOURCES
   console/terminal_display.cc
   console/terminal_keys.cc
   console/terminal_mode.cc
+  console/terminal_type.cc
 )
 
 set(DICTIONARY_SOURCES
@@ -58,6 +60,7 @@ set(ENGINE_SOURCES
 
 set(REWRITE_SOURCES
   rewrite/file_pass.cc
+  rewrite/run_sources.cc
   rewrite/source_rewrite.cc
 )
 
@@ -72,6 +75,7 @@ set(UI_SOURCES
 set(STARTUP_SOURCES
   startup/command_line.cc
   startup/console_defaults.cc
+  startup/installed_files.cc
   startup/startup.cc
 )
 
@@ -86,12 +90,20 @@ set(ENGINE_REFERENCE_SOURCES
   engine/literal/spelling.cc
 )
 
+# The formatter for editors and CI, which kavendor runs with arguments.
+set(FORMATTER_SOURCES
+  formatter/formatter.cc
+  formatter/keyword_files.cc
+  formatter/options.cc
+  formatter/source_text.cc
+  formatter/sources.cc
+)
+
 set(KAVENDOR_SOURCES
   kavendor/batch_run.cc
   kavendor/command_line.cc
   kavendor/deferred_close.cc
   kavendor/descriptor_shares.cc
-  kavendor/formatter_mode.cc
   kavendor/prefetch.cc
   kavendor/text_ring.cc
 )

@@ -145,6 +145,9 @@ int ReadKey() {
     HonourBreak();
     Show(Display::Moment::kWaitingForKey);
     const int key = c.keys->Next();
+    // While the terminal is too small for the screen, a key would act on
+    // what nobody sees: it is dropped (the break still ends the program).
+    if (key >= 0 && c.display && !c.display->ScreenSeen()) continue;
     if (key >= 0) return key;
     if (key == KeySource::kEndOfInput) EndOfInput();
   }

@@ -16,6 +16,9 @@ class Display {
 
   virtual ~Display() = default;
   virtual void Show(const ScreenModel& screen, Moment moment) = 0;
+  // False while the screen cannot be seen (a terminal too small for it,
+  // which shows a message instead): keys are not for a screen unseen.
+  virtual bool ScreenSeen() const { return true; }
   // The last picture, then the terminal as the program found it.
   virtual void Close(const ScreenModel& screen) = 0;
 };

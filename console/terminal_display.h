@@ -26,8 +26,9 @@ class Renderer {
 
   static std::string Sgr(std::uint8_t attr);
 
- private:
   bool TooSmall() const { return columns_ < kColumns || rows_ < kRowCount; }
+
+ private:
   void MoveTo(std::string& out, int x, int y);
 
   std::array<Cell, kColumns * kRowCount> drawn_{};
@@ -49,6 +50,7 @@ class TerminalDisplay : public Display {
   explicit TerminalDisplay(int fd);  // switches to the alternate screen
   void Show(const ScreenModel& screen, Moment moment) override;
   void Close(const ScreenModel& screen) override;
+  bool ScreenSeen() const override { return !renderer_.TooSmall(); }
 
   // Leaves the alternate screen from inside a signal handler, before the
   // program stops or ends at once; nothing is drawn until ResumeFromSignal.

@@ -86,6 +86,16 @@ void TextFile::AssignSink(Sink sink, std::string_view name) {
   pos_ = end_ = 0;
 }
 
+void TextFile::AssignText(std::string_view bytes, std::string_view name) {
+  Assign(name);
+  from_text_ = true;
+  text_ = bytes;
+  writing_ = false;
+  pos_ = end_ = 0;
+  eof_ = false;
+  last_line_end_ = LineEnd::kNone;
+}
+
 void TextFile::Opened(int fd, std::string path, bool writing,
                       const struct stat& st) {
   fd_ = fd;
@@ -209,12 +219,14 @@ int TextFile::CloseTaking(const ReplacedFile* replaced) {
   fd_ = -1;
   borrowed_ = false;
   sink_ = nullptr;
+  from_text_ = false;
   pos_ = end_ = 0;
   eof_ = false;
   return err;
 }
 
 void TextFile::CloseQuietly() {
+  from_text_ = false;
   if (sink_ != nullptr) {
     sink_(std::string_view(buffer_->data(), end_));
     sink_ = nullptr;
@@ -250,6 +262,13 @@ int TextFile::CheckWritable() const {
 int TextFile::Fill() {
   if (const int f = disk_->Allow(Op::kRead, name_); f != kOk) return f;
   pos_ = end_ = 0;
+  if (from_text_) {
+    end_ = std::min(text_.size(), kBufferSize);
+    std::memcpy(buffer_->data(), text_.data(), end_);
+    text_.remove_prefix(end_);
+    eof_ = end_ == 0;
+    return kOk;
+  }
   for (;;) {
     const ssize_t n = ::read(fd_, buffer_->data(), kBufferSize);
     if (n < 0 && errno == EINTR) continue;
@@ -314,6 +333,17 @@ int TextFile::ReadPart(std::string& line, std::size_t max_chars) {
       last_line_end_ = LineEnd::kCrLf;
     }
     return kOk;
+  }
+}
+
+int TextFile::ReadRest(std::string& bytes) {
+  if (const int e = CheckReadable(); e != kOk) return e;
+  for (;;) {
+    bytes.append(buffer_->data() + pos_, end_ - pos_);
+    pos_ = end_;
+    if (eof_) return kOk;
+    if (const int e = Fill(); e != kOk) return e;
+    if (end_ == 0) return kOk;
   }
 }
 

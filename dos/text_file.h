@@ -68,6 +68,9 @@ class TextFile {
   // every byte written reaches sink, in order, by the time of Close.
   using Sink = std::function<void(std::string_view bytes)>;
   void AssignSink(Sink sink, std::string_view name);
+  // Reading bytes of the program instead of a file (a text an editor holds,
+  // say): open at once; the bytes must outlive the reading.
+  void AssignText(std::string_view bytes, std::string_view name);
   const std::string& Name() const { return name_; }
   Disk& disk() const { return *disk_; }
   // The host path the file was opened or created under.
@@ -87,7 +90,7 @@ class TextFile {
   // attributes and ACL of the file it replaces (see
   // TakeOwnerModeAndAttributes).
   int Close(const ReplacedFile& replaced);
-  bool IsOpen() const { return fd_ >= 0 || sink_ != nullptr; }
+  bool IsOpen() const { return fd_ >= 0 || sink_ != nullptr || from_text_; }
   // Gives the buffer of a closed file back, for a file kept only for its
   // names and what it was when opened; the next Assign makes a new one.
   void FreeBuffer();
@@ -119,6 +122,8 @@ class TextFile {
   // Copies every byte not read yet to out as it stands, unless the rest is
   // made only of Ctrl-Z bytes, which are dropped.
   int CopyRestTo(TextFile& out);
+  // Appends every byte not read yet to bytes, as it stands.
+  int ReadRest(std::string& bytes);
 
   int Write(std::string_view text);
   int WriteLn();  // CR LF, or LF after UseLfLineEnds
@@ -155,6 +160,8 @@ class TextFile {
   bool eof_ = false;     // the host file has no more bytes
   bool borrowed_ = false;           // the descriptor is not ours to close
   Sink sink_;  // written to, in place of fd_, where set
+  bool from_text_ = false;  // read from text_, in place of fd_
+  std::string_view text_;   // what is still to be read of it
   LineEnd last_line_end_ = LineEnd::kNone;
   std::string_view line_end_ = "\r\n";
 };

@@ -68,6 +68,18 @@ void RemoveUnfinishedWorkFiles() {
   }
 }
 
+void RemoveWorkFile(TextFile& work) {
+  const std::string path = work.HostPath();
+  const struct stat created = work.Opened();
+  work.Close();
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && st.st_dev == created.st_dev &&
+      st.st_ino == created.st_ino) {
+    ::unlink(path.c_str());
+  }
+  Forget(path);
+}
+
 namespace {
 
 // The same file in the same state: nothing has been written to it or put

@@ -46,6 +46,10 @@ int TakeOwnerModeAndAttributes(int fd, const struct stat& created,
 void TrackWorkFile(const std::string& host_path, const struct stat& st);
 // Async-signal-safe: also called from a handler that ends the program at once.
 void RemoveUnfinishedWorkFiles();
+// Closes work, a work file of this run that a failure keeps from its place,
+// and removes it where it still is the file created; a program that goes on
+// past the failure leaves nothing behind.
+void RemoveWorkFile(TextFile& work);
 
 // Gives the closed work file the name host_path, replacing what holds it,
 // and forgets it as unfinished.  A failure is reported at step.

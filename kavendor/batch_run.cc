@@ -11,6 +11,7 @@
 #include "kavendor/deferred_close.h"
 #include "kavendor/descriptor_shares.h"
 #include "kavendor/prefetch.h"
+#include "rewrite/run_sources.h"
 #include "rewrite/source_rewrite.h"
 #include "runtime/signals.h"
 #include "runtime/steps.h"
@@ -20,25 +21,6 @@
 namespace {
 
 using runtime::Status;
-
-void CollectNames(const char* extension, std::vector<std::string>& names,
-                  std::vector<std::uint64_t>* sizes) {
-  dos::SearchRec rec;
-  for (int err = dos::FindFirst(extension, 0, rec); err == runtime::kOk;
-       err = dos::FindNext(rec)) {
-    if (rewrite::IsWorkFileName(rec.name)) continue;
-    names.push_back(rec.name);
-    if (sizes != nullptr) sizes->push_back(rec.size);
-  }
-}
-
-// With the sizes the search found, where asked for.
-std::vector<std::string> SourceFiles(std::vector<std::uint64_t>* sizes) {
-  std::vector<std::string> names;
-  CollectNames("*.INC", names, sizes);
-  CollectNames("*.PAS", names, sizes);
-  return names;
-}
 
 // The screen of a run: each file's name once it is open, its line count
 // once its lines are written.
@@ -125,13 +107,9 @@ Status RewriteReadAhead(const std::vector<std::string>& names,
 
 }  // namespace
 
-std::vector<std::string> SourceFilesOfDirectory() {
-  return SourceFiles(nullptr);
-}
-
 std::vector<std::string> FindSourceFiles() {
   console::ClrScr();
-  return SourceFilesOfDirectory();
+  return rewrite::RunSources();
 }
 
 Status RewriteFile(const std::string& file_name, const Settings& settings,
@@ -164,7 +142,7 @@ Status RunBatch(const Settings& settings, const Dictionary& dictionary,
   KAV_RETURN_IF_ERROR(locks.Add("."));
   console::ClrScr();
   std::vector<std::uint64_t> sizes;
-  const std::vector<std::string> names = SourceFiles(&sizes);
+  const std::vector<std::string> names = rewrite::RunSources(&sizes);
   // The run looks up TEMP.PAS and each name a few times: from one listing
   // of the directory, not from a scan for every lookup.
   const dos::DirectoryListing listing;

@@ -13,10 +13,6 @@
 #include "engine/settings.h"
 #include "runtime/status.h"
 
-// The names of all *.INC, then all *.PAS files of the current directory,
-// whole and as the directory holds them, without the work file TEMP.PAS.
-std::vector<std::string> SourceFilesOfDirectory();
-
 // Clears the screen and collects the names of all *.INC, then all *.PAS
 // files of the current directory, whole and as the directory holds them.  A
 // file named TEMP.PAS is the work file, not an input, and is left out.

@@ -4,23 +4,29 @@
 #include <optional>
 #include <string>
 
-#include "startup/command_line.h"
+#include "project/line_ranges.h"
 
 namespace kavendor {
 
 namespace {
 
 constexpr std::string_view kProgram = "kavendor";
+constexpr std::string_view kModes = "--stdout, --check, --diff or --in-place";
+
+using formatter::Mode;
 
 struct Parser {
   CommandLine line;
   startup::CommonArguments& common = line.common;
-  bool formatter_option = false;  // a setting that needs a formatter mode
-  // Each setting given, by name, with the value it was given: the same
-  // setting twice must agree, since either value would be a guess.
+  std::optional<Mode> mode;
+  bool formatter_option = false;  // an option that needs a formatter mode
+  // Each option given, by name, with the value it was given: the same
+  // option twice must agree, since either value would be a guess.
   std::map<std::string, std::string, std::less<>> given;
 
-  // Records that arg gave setting name the value value; false when it had
+  formatter::Options& options() { return line.options; }
+
+  // Records that arg gave option name the value value; false when it had
   // been given another value.
   bool Give(std::string_view name, std::string value, std::string_view arg) {
     formatter_option = true;
@@ -31,49 +37,104 @@ struct Parser {
     return false;
   }
 
-  void SetMode(Action mode, std::string_view arg) {
-    if (line.action != Action::kMenu && line.action != mode) {
-      common.Refuse("only one of --stdout, --check and --in-place: " +
+  void SetMode(Mode m, std::string_view arg) {
+    if (mode && *mode != m) {
+      common.Refuse("only one of " + std::string(kModes) + ": " +
                     std::string(arg));
     }
-    line.action = mode;
+    mode = m;
   }
 
   void CaseOption(std::string_view arg, std::string_view value) {
     // Lower case as in the menu, where n, g, k and u work too.
-    const char mode = value.size() == 1 && value[0] >= 'a' && value[0] <= 'z'
-                          ? static_cast<char>(value[0] - 0x20)
-                      : value.empty() ? '\0'
-                                      : value[0];
-    const std::optional<CaseMode> case_mode = CaseModeOfKey(mode);
+    const char key = value.size() == 1 && value[0] >= 'a' && value[0] <= 'z'
+                         ? static_cast<char>(value[0] - 0x20)
+                     : value.empty() ? '\0'
+                                     : value[0];
+    const std::optional<CaseMode> case_mode = CaseModeOfKey(key);
     if (value.size() != 1 || !case_mode) {
       common.Refuse("--case takes N, G, K or U: " + std::string(arg));
-    } else if (Give("--case", std::string(1, mode), arg)) {
-      line.options.case_mode = *case_mode;
+    } else if (Give("--case", std::string(1, key), arg)) {
+      options().given.case_mode = *case_mode;
+    }
+  }
+
+  // --NAME and --no-NAME.
+  bool Switch(std::string_view arg, std::string_view name,
+              std::optional<bool>& setting) {
+    const bool on = arg.substr(2) == name;
+    if (!on && arg.substr(2) != "no-" + std::string(name)) return false;
+    if (Give("--" + std::string(name), on ? "on" : "off", arg)) setting = on;
+    return true;
+  }
+
+  bool Value(std::string_view arg, std::string_view option, std::string& into) {
+    std::string_view value;
+    if (!startup::TakeValue(arg, option, value)) return false;
+    if (value.empty()) {
+      common.Refuse(std::string(option.substr(0, option.size() - 1)) +
+                    " needs a value");
+    } else if (Give(option.substr(0, option.size() - 1), std::string(value),
+                    arg)) {
+      into = std::string(value);
+    }
+    return true;
+  }
+
+  void LinesOption(std::string_view arg, std::string_view value) {
+    formatter_option = true;
+    const project::ParsedLineRange parsed = project::ParseLineRange(value);
+    if (!parsed.error.empty()) {
+      common.Refuse(parsed.error + ": " + std::string(arg));
+    } else {
+      options().lines.push_back(parsed.range);
+    }
+  }
+
+  void Verbosity(formatter::Verbosity v, std::string_view arg) {
+    if (Give("verbosity", v == formatter::Verbosity::kQuiet ? "q" : "v", arg)) {
+      options().verbosity = v;
     }
   }
 
   bool Option(std::string_view arg) {
     std::string_view value;
+    formatter::GivenSettings& settings = options().given;
     if (arg == "--stdout") {
-      SetMode(Action::kStdout, arg);
+      SetMode(Mode::kStdout, arg);
     } else if (arg == "--check") {
-      SetMode(Action::kCheck, arg);
+      SetMode(Mode::kCheck, arg);
+    } else if (arg == "--diff") {
+      SetMode(Mode::kDiff, arg);
     } else if (arg == "--in-place") {
-      SetMode(Action::kInPlace, arg);
+      SetMode(Mode::kInPlace, arg);
+    } else if (arg == "--script") {
+      line.script = true;
     } else if (startup::TakeValue(arg, "--case=", value)) {
       CaseOption(arg, value);
-    } else if (arg == "--no-indent") {
-      if (Give("--indent", "off", arg)) line.options.indent = false;
-    } else if (arg == "--compact") {
-      if (Give("--compact", "on", arg)) line.options.compact = true;
-    } else if (arg == "--umlauts") {
-      if (Give("--umlauts", "on", arg)) line.options.umlauts = true;
-    } else if (startup::TakeValue(arg, "--keys=", value)) {
-      if (value.empty()) common.Refuse("--keys needs a file name");
-      if (Give("--keys", std::string(value), arg)) {
-        line.options.keys_file = std::string(value);
+    } else if (Switch(arg, "indent", settings.indent) ||
+               Switch(arg, "compact", settings.compact) ||
+               Switch(arg, "umlauts", settings.umlauts) ||
+               Value(arg, "--keys=", options().keys_file) ||
+               Value(arg, "--stdin-filename=", options().stdin_name)) {
+    } else if (Value(arg, "--config=", options().settings_file)) {
+      options().settings_source = formatter::SettingsSource::kOneFile;
+    } else if (arg == "--no-config") {
+      if (Give("--config", "", arg)) {
+        options().settings_source = formatter::SettingsSource::kNone;
       }
+    } else if (startup::TakeValue(arg, "--lines=", value)) {
+      LinesOption(arg, value);
+    } else if (arg == "--changed" ||
+               startup::TakeValue(arg, "--changed=", value)) {
+      const std::string revision =
+          arg == "--changed" ? "HEAD" : std::string(value);
+      if (revision.empty()) common.Refuse("--changed= needs a revision");
+      if (Give("--changed", revision, arg)) options().changed_since = revision;
+    } else if (arg == "-v" || arg == "--verbose") {
+      Verbosity(formatter::Verbosity::kVerbose, arg);
+    } else if (arg == "-q" || arg == "--quiet") {
+      Verbosity(formatter::Verbosity::kQuiet, arg);
     } else {
       return false;
     }
@@ -81,60 +142,108 @@ struct Parser {
   }
 
   // What the options read ask together.
-  void Finish() {
-    const bool formatter = line.action != Action::kMenu;
-    line.options.files = common.names;
-    if (!line.options.files.empty() && !formatter) {
-      common.Refuse("a file name needs --stdout, --check or --in-place: " +
-                    line.options.files.front());
-    }
-    if (line.action == Action::kCheck || line.action == Action::kInPlace) {
-      for (const std::string& file : line.options.files) {
-        if (file == "-") common.Refuse("standard input (-) only with --stdout");
+  void Finish(bool input_is_terminal) {
+    std::vector<std::string>& names = options().names;
+    names = common.names;
+    if (!mode) {
+      if (!names.empty()) {
+        common.Refuse("a file name needs " + std::string(kModes) + ": " +
+                      names.front());
+      } else if (formatter_option) {
+        common.Refuse("settings need " + std::string(kModes));
+      } else if (!line.script && !input_is_terminal && given.empty() &&
+                 !common.help && !common.version) {
+        // No terminal and no arguments: a filter, as formatters are, never
+        // a run over the directory.
+        mode = Mode::kStdout;
       }
     }
-    if (formatter_option && !formatter) {
-      common.Refuse("settings need --stdout, --check or --in-place");
-    }
+    if (mode) FinishFormatter();
     line.answer = startup::AnswerOf(common);
+  }
+
+  void FinishFormatter() {
+    std::vector<std::string>& names = options().names;
+    if (line.script)
+      common.Refuse("--script is the menu's, not " + std::string(kModes) +
+                    "'s");
+    if (*mode == Mode::kStdout && names.empty()) names.emplace_back("-");
+    for (const std::string& name : names) {
+      if (name == "-" && *mode == Mode::kInPlace) {
+        common.Refuse("standard input (-) cannot be rewritten in place");
+      }
+    }
+    if (!options().lines.empty()) {
+      if (names.size() != 1) {
+        common.Refuse("--lines needs one file, or standard input (-)");
+      }
+      if (options().changed_since) {
+        common.Refuse("--lines and --changed choose the lines each");
+      }
+    }
+    if (options().changed_since) {
+      for (const std::string& name : names) {
+        if (name == "-")
+          common.Refuse("--changed needs files, not standard input (-)");
+      }
+    }
+    line.action = Action::kFormatter;
+    options().mode = *mode;
   }
 };
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
+CommandLine ParseCommandLine(const std::vector<std::string_view>& args,
+                             bool input_is_terminal) {
   Parser p;
   startup::ReadArguments(args, p.common,
                          [&p](std::string_view arg, startup::Arguments&) {
                            return p.Option(arg);
                          });
-  p.Finish();
+  p.Finish(input_is_terminal);
   return p.line;
 }
 
 std::string UsageText() {
   return "Usage: kavendor [-h | --help | --version]\n"
-         "       kavendor --stdout   [SETTINGS] [FILE...]\n"
-         "       kavendor --check    [SETTINGS] [FILE...]\n"
-         "       kavendor --in-place [SETTINGS] [FILE...]\n"
+         "       kavendor [--script]\n"
+         "       kavendor --stdout   [SETTINGS] [FILE | DIR | -]...\n"
+         "       kavendor --check    [SETTINGS] [-q] [FILE | DIR]...\n"
+         "       kavendor --diff     [SETTINGS] [FILE | DIR | -]...\n"
+         "       kavendor --in-place [SETTINGS] [-v] [FILE | DIR]...\n"
          "Without arguments: the menu; S rewrites every *.INC and *.PAS file\n"
-         "of the current directory.\n"
-         "  --stdout     each file's new text to standard output (no FILE or\n"
-         "               -: standard input); nothing on disk changes\n"
+         "of the current directory.  Without a terminal: standard input\n"
+         "formatted to standard output (--script: the menu, its keys read\n"
+         "from standard input).\n"
+         "  --stdout     each file's new text to standard output (no FILE:\n"
+         "               standard input); nothing on disk changes\n"
          "  --check      name each file whose text would change; status 1 if\n"
-         "               any would (no FILE: the directory's files, as a run)\n"
-         "  --in-place   rewrite the files as a run does (no FILE: the\n"
-         "               directory's files), one line a file\n"
-         "SETTINGS, as in the menu:\n"
-         "  --case=N|G|K|U  first letter upper (default), upper, lower,\n"
-         "                  unchanged\n"
-         "  --no-indent     keep the indentation\n"
-         "  --compact       squeeze out unneeded blanks\n"
-         "  --umlauts       convert the CPC umlaut substitutes in strings\n"
-         "  --keys=FILE     the keyword file (default: TP.KEY, else\n"
-         "                  C:\\tp\\daten\\tp.key); never written back\n"
-         "Exit status: 0 done, 1 --check found files to change, 2 usage,\n"
-         "otherwise the DOS error number of the failure.  See kavendor(1).\n";
+         "               any would\n"
+         "  --diff       a unified diff of each file that would change, for\n"
+         "               patch -p0; status 1 if any would\n"
+         "  --in-place   rewrite the files through TEMP.PAS beside each\n"
+         "  DIR          walked: its .pas .pp .p .inc .lpr .dpr .dpk files\n"
+         "  no FILE      the *.INC and *.PAS files of the current directory\n"
+         "SETTINGS (the nearest kavendor.toml gives the defaults):\n"
+         "  --case=N|G|K|U         first letter upper, upper, lower, "
+         "unchanged\n"
+         "                         (default U)\n"
+         "  --indent, --no-indent  re-indent by block nesting (default on)\n"
+         "  --compact, --no-compact      squeeze out unneeded blanks\n"
+         "  --umlauts, --no-umlauts      convert the CPC umlaut substitutes\n"
+         "  --keys=FILE            the keyword file, never written back\n"
+         "  --config=FILE, --no-config   the settings file for every file,\n"
+         "                         or none\n"
+         "  --stdin-filename=PATH  the name standard input stands for\n"
+         "  --lines=FIRST:LAST     only these lines may change (repeatable)\n"
+         "  --changed[=REV]        only the lines changed since REV (HEAD)\n"
+         "  -v, --verbose  a line for each file rewritten\n"
+         "  -q, --quiet    no names; the status tells\n"
+         "Exit status: 0 done, 1 --check or --diff found files to change,\n"
+         "2 usage, a file that is not there or a bad settings file,\n"
+         "otherwise the DOS error number of the first failure.\n"
+         "See kavendor(1).\n";
 }
 
 int GiveAnswer(const CommandLine& line) {

@@ -1,32 +1,22 @@
-// kavendor's command line: without arguments the menu program; with them a
-// usage text, the version, or the formatter for editors and CI.  Nothing
-// here touches the disk.
+// kavendor's command line: without arguments the menu program in a
+// terminal, or the formatter of standard input where that is no terminal;
+// with arguments a usage text, the version, the menu driven by keys read
+// from standard input (--script), or the formatter for editors and CI.
+// Nothing here touches the disk.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/settings.h"
+#include "formatter/options.h"
 #include "startup/command_line.h"
 
 namespace kavendor {
 
 enum class Action {
-  kMenu,     // no arguments: the menu program
-  kStdout,   // each file's new text to standard output
-  kCheck,    // name the files whose text would change
-  kInPlace,  // rewrite the files as a run does
-};
-
-// The settings of the formatter, as the menu would set them.
-struct FormatterOptions {
-  CaseMode case_mode = CaseMode::kCapitalized;
-  bool indent = true;
-  bool compact = false;
-  bool umlauts = false;
-  std::string keys_file;           // empty: TP.KEY found as at start-up
-  std::vector<std::string> files;  // "-" is standard input
+  kMenu,       // the menu program
+  kFormatter,  // formatter: options says what to do
 };
 
 struct CommandLine {
@@ -34,11 +24,17 @@ struct CommandLine {
   startup::Answer answer = startup::Answer::kNone;
   startup::CommonArguments common;
   Action action = Action::kMenu;
-  FormatterOptions options;
+  // --script: the menu reads its keys from standard input, and its screens
+  // are printed as text where standard output is no terminal.
+  bool script = false;
+  formatter::Options options;
 };
 
-// args are the arguments without the program name.
-CommandLine ParseCommandLine(const std::vector<std::string_view>& args);
+// args are the arguments without the program name; input_is_terminal
+// tells whether standard input is one (without arguments the program is
+// then the menu, else the formatter of standard input to standard output).
+CommandLine ParseCommandLine(const std::vector<std::string_view>& args,
+                             bool input_is_terminal);
 
 std::string UsageText();
 

@@ -1,17 +1,20 @@
 // kavendor: the batch structurer.  Each run started from the menu rewrites
 // every *.INC and *.PAS file of the current directory in place.  With
-// arguments: the usage, the version, or the formatter mode.
+// arguments, or without a terminal: the usage, the version, or the
+// formatter.
+#include <unistd.h>
+
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
 #include "dictionary/dictionary.h"
 #include "dos/files.h"
 #include "engine/settings.h"
+#include "formatter/formatter.h"
+#include "formatter/keyword_files.h"
 #include "kavendor/banner.h"
 #include "kavendor/batch_run.h"
 #include "kavendor/command_line.h"
-#include "kavendor/formatter_mode.h"
 #include "runtime/errors.h"
 #include "runtime/standard_streams.h"
 #include "runtime/status.h"
@@ -24,16 +27,16 @@ int main(int argc, char** argv) {
   runtime::ReportOutOfMemory();
   // Read before anything touches the terminal or the disk.
   const kavendor::CommandLine line = kavendor::ParseCommandLine(
-      std::vector<std::string_view>(argv + 1, argv + argc));
+      std::vector<std::string_view>(argv + 1, argv + argc),
+      isatty(STDIN_FILENO) != 0);
   if (line.answer != startup::Answer::kNone) {
     return kavendor::GiveAnswer(line);
   }
-  if (line.action != kavendor::Action::kMenu) {
-    return RunFormatter(line.action, line.options);
+  if (line.action == kavendor::Action::kFormatter) {
+    return formatter::RunFormatter(line.options);
   }
-  console::Init();
-  StartConsoleDefaults();
-  static Dictionary dictionary(kKavendorMaximum);
+  if (!StartConsole("kavendor")) return startup::kUsageStatus;
+  static Dictionary dictionary(formatter::kKavendorMaximum);
   static Settings settings;
   static MenuState menu;
   StartUp(menu.loaded, dictionary);

@@ -13,6 +13,7 @@
 
 #include "engine/line_pass.h"
 #include "rewrite/file_pass.h"
+#include "runtime/cores.h"
 #include "runtime/signals.h"
 
 PrefetchedFile& PrefetchedFile::operator=(PrefetchedFile&& other) noexcept {
@@ -29,14 +30,7 @@ PrefetchedFile::~PrefetchedFile() {
 }
 
 unsigned DefaultWorkers() {
-  unsigned cores = std::thread::hardware_concurrency();
-#ifdef CPU_COUNT
-  // The cores this process may run on (taskset, a container's limit).
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    cores = static_cast<unsigned>(CPU_COUNT(&set));
-  }
-#endif
+  const unsigned cores = runtime::UsableCores();
   return cores > 1 ? std::min(cores - 1, kMaxWorkers) : 0;
 }
 

@@ -28,6 +28,8 @@ struct Parser {
       SetMode(Action::kPdf, arg);
     } else if (arg == "--view") {
       SetMode(Action::kView, arg);
+    } else if (arg == "--script") {
+      line.script = true;
     } else if (arg == "-o") {
       if (output_given) common.Refuse("-o only once");
       output_given = true;
@@ -48,6 +50,9 @@ struct Parser {
       common.Refuse("-o needs --pdf");
     } else if (output) {
       line.pdf = *output;
+    }
+    if (line.script && line.action != Action::kMenu) {
+      common.Refuse("--script is the menu's, not --pdf's or --view's");
     }
     if (line.action == Action::kMenu) {
       if (!names.empty()) {
@@ -79,10 +84,13 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
 
 std::string UsageText() {
   return "Usage: morandex [-h | --help | --version]\n"
+         "       morandex [--script]\n"
          "       morandex --pdf NAME.TXT [-o OUT.pdf]\n"
          "       morandex --view NAME.TXT\n"
          "Without arguments: the menu.  At S it asks for one source file,\n"
          "rewrites it in place and writes its numbered listing NAME.TXT.\n"
+         "  --script the menu's keys read from standard input, which need\n"
+         "           be no terminal\n"
          "  --pdf    print the listing to NAME.pdf beside it (or OUT.pdf),\n"
          "           its pages as WordStar prints them; nothing else changes\n"
          "  --view   show the listing in the terminal through $PAGER\n"

@@ -22,6 +22,9 @@ struct CommandLine {
   startup::Answer answer = startup::Answer::kNone;
   startup::CommonArguments common;
   Action action = Action::kMenu;
+  // --script: the menu reads its keys from standard input, and its screens
+  // are printed as text where standard output is no terminal.
+  bool script = false;
   std::string listing;  // --pdf and --view: the listing named
   std::string pdf;      // --pdf -o: the PDF's name, empty for NAME.pdf
 };

@@ -1,9 +1,12 @@
 // morandex: the interactive structurer with listing.  With arguments: the
-// usage, the version, or a listing as a PDF or in the terminal.
+// usage, the version, the menu driven from standard input, or a listing as
+// a PDF or in the terminal.
+#include <unistd.h>
+
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
 #include "morandex/command_line.h"
 #include "morandex/morandex.h"
 #include "runtime/errors.h"
@@ -30,8 +33,17 @@ int main(int argc, char** argv) {
       runtime::UseOneLineReports("morandex");
       return wordstar::ViewListing(line.listing);
   }
-  console::Init();
-  StartConsoleDefaults();
+  // The menu reads keys: from a terminal, or where asked from whatever
+  // standard input is.  Keys taken from a file or a pipe by mistake could
+  // rewrite a source.
+  if (!line.script && isatty(STDIN_FILENO) == 0) {
+    std::fputs(
+        "morandex: standard input is no terminal; the menu needs one, or "
+        "--script to read its keys from standard input.\n",
+        stderr);
+    return startup::kUsageStatus;
+  }
+  if (!StartConsole("morandex")) return startup::kUsageStatus;
   static Morandex m;
   StartMorandex(m);
   MainLoop(m);

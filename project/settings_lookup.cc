@@ -33,6 +33,9 @@ SettingsLookup SettingsLookup::OneFile(const std::string& path) {
   SettingsLookup lookup;
   lookup.mode_ = Mode::kOneFile;
   lookup.one_file_ = ReadSettingsFile(path);
+  if (!lookup.one_file_.error.empty()) {
+    lookup.bad_files_.push_back(lookup.one_file_.error);
+  }
   return lookup;
 }
 
@@ -43,7 +46,7 @@ SettingsLookup SettingsLookup::NoFile() {
 }
 
 bool SettingsLookup::ReadIn(const std::string& real_dir,
-                            SettingsFileResult& found) const {
+                            SettingsFileResult& found) {
   for (const std::string_view name : {kSettingsFileName, kHiddenSettingsFileName}) {
     const std::string path = Join(real_dir, name);
     struct stat st;
@@ -51,6 +54,7 @@ bool SettingsLookup::ReadIn(const std::string& real_dir,
       continue;  // a link that leads nowhere is no settings file either
     }
     found = ReadSettingsFile(path);
+    if (!found.error.empty()) bad_files_.push_back(found.error);
     return true;
   }
   return false;

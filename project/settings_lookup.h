@@ -12,6 +12,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "project/settings_file.h"
 
@@ -38,15 +39,20 @@ class SettingsLookup {
   // command line names it (relative to the current directory, or absolute).
   SettingsFileResult ForFile(const std::string& path);
 
+  // The errors of the settings files read so far that are bad (not TOML, a
+  // setting unknown or wrong), each once, in the order they were read.
+  const std::vector<std::string>& BadFiles() const { return bad_files_; }
+
  private:
   enum class Mode { kNearest, kOneFile, kNoFile };
 
   // The settings file that lies in the directory, if there is one.
-  bool ReadIn(const std::string& real_dir, SettingsFileResult& found) const;
+  bool ReadIn(const std::string& real_dir, SettingsFileResult& found);
 
   Mode mode_ = Mode::kNearest;
   SettingsFileResult one_file_;  // kOneFile: its settings; kNoFile: none
   std::unordered_map<std::string, SettingsFileResult> by_directory_;
+  std::vector<std::string> bad_files_;
 };
 
 }  // namespace project

@@ -21,6 +21,10 @@ SourceRewrite::SourceRewrite(dos::Disk& disk,
                              const dos::DirectoryListing* listing)
     : disk_(disk), listing_(listing), work_(disk) {}
 
+SourceRewrite::~SourceRewrite() {
+  if (work_created_) dos::RemoveWorkFile(work_);
+}
+
 Status SourceRewrite::Open(std::string_view name) {
   owned_source_ = std::make_unique<dos::TextFile>(disk_);
   source_ = owned_source_.get();
@@ -39,7 +43,9 @@ Status SourceRewrite::CreateWorkFile(std::string_view work_file_name) {
   const bool beside = dos::path::DirectoryPart(work_file_name) ==
                       dos::path::DirectoryPart(source_->Name());
   work_.Assign(work_file_name, beside ? listing_ : nullptr);
-  return {work_.CreateNew(), steps::kOpen};
+  KAV_RETURN_IF_ERROR(Status(work_.CreateNew(), steps::kOpen));
+  work_created_ = true;
+  return {};
 }
 
 Status SourceRewrite::Commit() {
@@ -55,7 +61,10 @@ Status SourceRewrite::Commit() {
                                      open_descriptor_, without_attributes_};
     KAV_RETURN_IF_ERROR(Status(work_.Close(replaced), steps::kClose));
   }
-  return dos::PutInPlace(work_, *source_, steps::kErase, steps::kRename);
+  KAV_RETURN_IF_ERROR(
+      dos::PutInPlace(work_, *source_, steps::kErase, steps::kRename));
+  work_created_ = false;
+  return {};
 }
 
 namespace {

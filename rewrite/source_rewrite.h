@@ -71,6 +71,8 @@ class SourceRewrite {
   // directory naming the lookups' candidates, or null.
   explicit SourceRewrite(dos::Disk& disk = dos::HostDisk(),
                          const dos::DirectoryListing* listing = nullptr);
+  // A work file created and not put in place (a step failed) is removed.
+  ~SourceRewrite();
   SourceRewrite(const SourceRewrite&) = delete;
   SourceRewrite& operator=(const SourceRewrite&) = delete;
 
@@ -99,6 +101,7 @@ class SourceRewrite {
   std::unique_ptr<dos::TextFile> owned_source_;
   dos::TextFile* source_ = nullptr;
   dos::TextFile work_;
+  bool work_created_ = false;  // and not yet put in place
   bool without_attributes_ = false;
   int open_descriptor_ = -1;
 };

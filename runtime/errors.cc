@@ -65,6 +65,14 @@ std::string Report(int code, std::string_view where) {
 
 void RunExitHookAtExit() { RunExitHook(); }
 
+}  // namespace
+
+std::string ReportOf(int code, std::string_view where) {
+  return Report(code, where);
+}
+
+namespace {
+
 // Enough for the report, the last picture of the screen and what the exit
 // hook does.
 constexpr std::size_t kReserve = 1 << 20;

@@ -61,6 +61,11 @@ class FatalSubject {
 // "PROGRAM: plain words naming the file (Runtime error N at WHERE)".
 void UseOneLineReports(std::string_view program);
 
+// The report Fatal would give for code at where, concerning the innermost
+// FatalSubject, and ending with a line end, without ending anything: for a
+// failure the program reports and goes on past.
+std::string ReportOf(int code, std::string_view where);
+
 // Makes running out of memory a fatal error like the others: an allocation
 // that fails anywhere ends the program through Fatal with kNotEnoughMemory
 // at "Speicher", with memory set aside now given back for the report and the

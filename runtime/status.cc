@@ -11,6 +11,15 @@ Status Status::About(std::string_view file, Role role,
   return std::move(*this);
 }
 
+std::string ReportOf(const Status& status) {
+  if (status.subject_ == nullptr) {
+    return ReportOf(status.code(), status.step());
+  }
+  const Status::Subject& s = *status.subject_;
+  const FatalSubject about(s.file, s.role, s.work_file);
+  return ReportOf(status.code(), status.step());
+}
+
 void Fatal(const Status& status) {
   if (status.subject_ != nullptr) {
     const Status::Subject& s = *status.subject_;

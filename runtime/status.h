@@ -55,7 +55,13 @@ class [[nodiscard]] Status {
   std::shared_ptr<const Subject> subject_;
 
   friend void Fatal(const Status& status);
+  friend std::string ReportOf(const Status& status);
 };
+
+// The report of a failed status (see ReportOf), naming the file the status
+// concerns, for a failure the program goes on past.
+// REQUIRES: !status.ok().
+std::string ReportOf(const Status& status);
 
 // The fatal report of a failed status; does nothing for an ok one.
 inline void Check(const Status& status) {

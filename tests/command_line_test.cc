@@ -109,7 +109,7 @@ TEST_F(CommandLineTest, HelpVersionAndUsageErrorsTouchNothingOnDisk) {
       {kavendor + " --case=X --stdout", 2, "", "kavendor: --case takes"},
       {kavendor + " --compact", 2, "", "kavendor: settings need"},
       {kavendor + " --stdout --check", 2, "", "kavendor: only one of"},
-      {kavendor + " --check -", 2, "", "kavendor: standard input (-)"},
+      {kavendor + " --in-place -", 2, "", "kavendor: standard input (-)"},
       {kavendor + " --keys= --stdout", 2, "", "kavendor: --keys needs"},
       {kavendor + " --case=G --case=K --stdout", 2, "",
        "kavendor: --case given twice with different values: --case=K"},
@@ -135,8 +135,7 @@ TEST_F(CommandLineTest, HelpVersionAndUsageErrorsTouchNothingOnDisk) {
        "morandex: -o needs the name of a file"},
       {morandex + " --pdf A.TXT -o -", 2, "",
        "morandex: -o needs the name of a file"},
-      {morandex + " --pdf A.TXT -o X -o Y", 2, "",
-       "morandex: -o only once"},
+      {morandex + " --pdf A.TXT -o X -o Y", 2, "", "morandex: -o only once"},
   };
   Sources("work");
   const Tree before = Snapshot(dir.path() + "/work");
@@ -187,7 +186,8 @@ TEST_F(CommandLineTest, StdoutAndCheckAgreeWithTheMenusRunForEverySetting) {
       SCOPED_TRACE(s.Options());
       std::filesystem::remove_all(dir.path() + "/menu");
       std::filesystem::copy(dir.path() + "/original", dir.path() + "/menu");
-      ASSERT_EQ(Run("menu", "'" + kKavendor + "'", s.MenuKeys()).status, 0);
+      ASSERT_EQ(
+          Run("menu", "'" + kKavendor + "' --script", s.MenuKeys()).status, 0);
       const Tree menu = Snapshot(dir.path() + "/menu");
 
       std::string changed;
@@ -238,7 +238,7 @@ TEST_F(CommandLineTest, CheckSeesADifferenceAnywhere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dir.Put("work/A.PAS", c.text);
-    const Outcome o = Run("work", "'" + kKavendor + "' --check A.PAS");
+    const Outcome o = Run("work", "'" + kKavendor + "' --check --case=N A.PAS");
     EXPECT_EQ(o.status, c.status) << o.err;
     EXPECT_EQ(o.out, c.status == 1 ? "A.PAS\n" : "");
     EXPECT_EQ(dir.Get("work/A.PAS"), c.text);
@@ -248,7 +248,7 @@ TEST_F(CommandLineTest, CheckSeesADifferenceAnywhere) {
 TEST_F(CommandLineTest, LineEndsFollowTheFirstLine) {
   Sources("work");
   const std::string lf = dir.Get("work/HILFEN.INC");
-  ASSERT_EQ(Run("work", "'" + kKavendor + "'", "S\x1b").status, 0);
+  ASSERT_EQ(Run("work", "'" + kKavendor + "' --script", "S\x1b").status, 0);
   const std::string hilfen = dir.Get("work/HILFEN.INC");
   EXPECT_NE(hilfen, lf);
   EXPECT_EQ(hilfen.find('\r'), std::string::npos);
@@ -282,15 +282,14 @@ TEST_F(CommandLineTest, InPlaceRewritesAsTheMenuAndLeavesTheKeywordFile) {
   std::filesystem::create_directories(dir.path() + "/work/sub");
   dir.Put("work/sub/ZUSATZ.PAS", "begin\nwriteln;\nend.\n");
   const std::string keys = dir.Get("work/TP.KEY");
-  ASSERT_EQ(Run("menu", "'" + kKavendor + "'", "NGS\x1b").status, 0);
+  ASSERT_EQ(Run("menu", "'" + kKavendor + "' --script", "NGS\x1b").status, 0);
   const Tree menu = Snapshot(dir.path() + "/menu");
 
-  const Outcome o =
-      Run("work", "'" + kKavendor + "' --in-place --case=G");
+  // -v names each file rewritten; the empty one stays as it is.
+  const Outcome o = Run("work", "'" + kKavendor + "' --in-place -v --case=G");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out,
             "Bearbeite : HILFEN.INC    23 Zeilen\n"
-            "Bearbeite : EMPTY.PAS     0 Zeilen\n"
             "Bearbeite : FORMEN.PAS    65 Zeilen\n"
             "Bearbeite : KUNDEN.PAS    46 Zeilen\n");
   for (const char* name : {"HILFEN.INC", "FORMEN.PAS", "KUNDEN.PAS"}) {
@@ -316,10 +315,11 @@ TEST_F(CommandLineTest, InPlaceRewritesAsTheMenuAndLeavesTheKeywordFile) {
       Run("work", "'" + kKavendor + "' --stdout --keys=TP.KEY sub/ZUSATZ.PAS")
           .out;
   ASSERT_NE(expected, dir.Get("work/sub/ZUSATZ.PAS"));
+  // Quiet as formatters are, without -v.
   const Outcome named =
       Run("work", "'" + kKavendor + "' --in-place --keys=TP.KEY sub/zusatz.pas");
   EXPECT_EQ(named.status, 0) << named.err;
-  EXPECT_EQ(named.out, "Bearbeite : sub/zusatz.pas     3 Zeilen\n");
+  EXPECT_EQ(named.out, "");
   EXPECT_EQ(dir.Get("work/sub/ZUSATZ.PAS"), expected);
   EXPECT_FALSE(dir.Exists("work/sub/TEMP.PAS"));
   EXPECT_FALSE(dir.Exists("work/sub/zusatz.pas"));

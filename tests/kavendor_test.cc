@@ -68,9 +68,8 @@ class KavendorTest : public ::testing::Test {
     const std::string command =
         "cd '" + WorkFile() + "' && " +
         (with_c ? "DOSDRIVE_C='" + DriveC() + "' " : "env -u DOSDRIVE_C ") +
-        "timeout -s KILL 60 '" + kProgram + "' <'" + dir.path() +
-        "/keys' >'" + dir.path() + "/screen' 2>'" + dir.path() +
-        "/errors'";
+        "timeout -s KILL 60 '" + kProgram + "' --script <'" + dir.path() +
+        "/keys' >'" + dir.path() + "/screen' 2>'" + dir.path() + "/errors'";
     rlimit before{};
     getrlimit(RLIMIT_FSIZE, &before);
     rlimit limit = before;
@@ -340,7 +339,7 @@ TEST_F(KavendorTest, ARunInALockedDirectoryWaitsThenEndsTouchingNothing) {
   const auto start_it = [&] {
     const std::string command =
         "cd '" + program + "' && DOSDRIVE_C='" + DriveC() +
-        "' timeout -s KILL 60 '" + kProgram + "' <'" + dir.path() +
+        "' timeout -s KILL 60 '" + kProgram + "' --script <'" + dir.path() +
         "/keys' >/dev/null 2>'" + dir.path() + "/errors'";
     const int raw_text = std::system(command.c_str());
     return WIFEXITED(raw_text) ? WEXITSTATUS(raw_text) : -1;
@@ -391,8 +390,8 @@ TEST_F(KavendorTest, ProgramsStartedTogetherInOneDirectoryMixNothing) {
     }
     std::string command = "cd '" + WorkFile() + "' && unset DOSDRIVE_C; ";
     for (int p = 0; p < 4; ++p) {
-      command += "(timeout -s KILL 60 '" + kProgram + "' <'" + dir.path() +
-                 "/keys' >/dev/null 2>'" + dir.path() + "/errors" +
+      command += "(timeout -s KILL 60 '" + kProgram + "' --script <'" +
+                 dir.path() + "/keys' >/dev/null 2>'" + dir.path() + "/errors" +
                  std::to_string(p) + "'; echo $? >'" + dir.path() + "/status" +
                  std::to_string(p) + "') & ";
     }
@@ -458,8 +457,8 @@ TEST_F(KavendorTest, RealFullDiskEndsWithTheReportAndLosesNoText) {
     const std::string command =
         "unshare -m sh -c 'mount -t tmpfs -o size=64k none \"" + WorkFile() +
         "\" && cp -a \"" + d + "/vorher/.\" \"" + WorkFile() + "/\" && cd \"" +
-        WorkFile() + "\" && env -u DOSDRIVE_C \"" + kProgram + "\" <\"" + d +
-        "/keys\" >\"" + d + "/screen\" 2>\"" + d +
+        WorkFile() + "\" && env -u DOSDRIVE_C \"" + kProgram +
+        "\" --script <\"" + d + "/keys\" >\"" + d + "/screen\" 2>\"" + d +
         "/errors\"; echo $? >\"" + d + "/status\"; cp -a . \"" + d +
         "/nachher/\"'";
     ASSERT_EQ(std::system(command.c_str()), 0);

@@ -66,8 +66,8 @@ class MorandexTest : public ::testing::Test {
     dir.Put("keys", "NUA" + keys);
     const std::string command =
         "cd '" + dir.path() + "/arbeit' && DOSDRIVE_C='" + dir.path() +
-        "/c' '" + kProgram + "' <'" + dir.path() + "/keys' >'" + dir.path() +
-        "/screen' 2>'" + dir.path() + "/errors'";
+        "/c' '" + kProgram + "' --script <'" + dir.path() + "/keys' >'" +
+        dir.path() + "/screen' 2>'" + dir.path() + "/errors'";
     date_before = today();
     const int raw_text = std::system(command.c_str());
     date_after = today();

@@ -79,7 +79,7 @@ class ProcessTest : public ::testing::Test {
       if (s.stdout_closed) close(1);
       if (s.stderr_closed) close(2);
       const char* program = s.program != nullptr ? s.program : kKavendor.c_str();
-      execl(program, program, static_cast<char*>(nullptr));
+      execl(program, program, "--script", static_cast<char*>(nullptr));
       _exit(123);
     }
     Outcome e;
@@ -275,7 +275,8 @@ TEST_F(ProcessTest, CrashSignalOnAWorkerLeavesNoWorkFile) {
       const int in = open(keys.c_str(), O_RDONLY);
       const int out = open("/dev/null", O_WRONLY);
       if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0) _exit(121);
-      execl(kKavendor.c_str(), kKavendor.c_str(), static_cast<char*>(nullptr));
+      execl(kKavendor.c_str(), kKavendor.c_str(), "--script",
+            static_cast<char*>(nullptr));
       _exit(123);
     }
     const auto deadline =

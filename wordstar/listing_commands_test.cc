@@ -121,7 +121,7 @@ TEST_F(ListingCommandsTest, ThePdfOfAListingOfSeveralPages) {
   dir.Put("work/DEMO.PAS", source);
   dir.Put("work/TP.KEY", "begin\r\nEND\r\nprogram\r\nwriteln\r\n");
   // Case mode U and no indentation: the source keeps its text.
-  ASSERT_EQ(Run("\"$M\"", "NUASdemo\r\r\x1b").status, 0);
+  ASSERT_EQ(Run("\"$M\" --script", "NUASdemo\r\r\x1b").status, 0);
   const Tree before = Files();
   ASSERT_EQ(before.count("DEMO.TXT"), 1u);
 

@@ -1,0 +1,20 @@
+// The formatter: kavendor with a mode on its command line, for editors, CI
+// and the shell.  The same pass and settings as a run of the menu, on the
+// files and directories named (directories walked), on standard input, or
+// on the *.INC and *.PAS files of the current directory.
+#pragma once
+
+#include "formatter/options.h"
+
+namespace formatter {
+
+// Runs options.mode and returns the exit status: the first failure's (the
+// DOS error number, 2 for a file that is not there, a bad settings file or
+// a bad argument), else 1 where --check or --diff found a file to change,
+// else 0.  Each failing file is one line on standard error and the others
+// are still done; the output, the messages and the status come in the
+// order of the files, however many cores do the work.  A settings file
+// that is not well formed is reported before anything is done.
+int RunFormatter(const Options& options);
+
+}  // namespace formatter

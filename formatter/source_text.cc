@@ -1,0 +1,140 @@
+#include "formatter/source_text.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "engine/line_pass.h"
+#include "rewrite/file_pass.h"
+#include "runtime/steps.h"
+
+namespace formatter {
+
+namespace {
+
+using runtime::Status;
+namespace steps = runtime::steps;
+
+// Holds the bytes written to it against a file's bytes as they come.  A
+// read that fails is a failure of the check (kDiskRead at Processfile).
+class Comparison {
+ public:
+  // The file as it was opened for the pass (same device and inode), opened
+  // again without waiting on anything but an ordinary file.
+  explicit Comparison(const dos::TextFile& original)
+      : fd_(::open(original.HostPath().c_str(),
+                   O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+    struct stat st;
+    failed_ = fd_ < 0 || ::fstat(fd_, &st) != 0 ||
+              st.st_dev != original.Opened().st_dev ||
+              st.st_ino != original.Opened().st_ino;
+  }
+  ~Comparison() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Comparison(const Comparison&) = delete;
+  Comparison& operator=(const Comparison&) = delete;
+
+  void Take(std::string_view bytes) {
+    while (!failed_ && !differs_ && !bytes.empty()) {
+      const std::size_t n = Read(std::min(bytes.size(), buffer_.size()));
+      if (n == 0 || std::memcmp(buffer_.data(), bytes.data(), n) != 0) {
+        differs_ = true;
+      }
+      bytes.remove_prefix(n);
+    }
+  }
+
+  // Whether what was written differs from the whole file.
+  Status Differs(bool& differs) {
+    if (!failed_ && !differs_ && Read(1) != 0) differs_ = true;  // longer
+    differs = differs_;
+    return {failed_ ? runtime::kDiskRead : runtime::kOk, steps::kProcessFile};
+  }
+
+ private:
+  // Reads up to n bytes of the file into the buffer; 0 at its end.
+  std::size_t Read(std::size_t n) {
+    for (;;) {
+      const ssize_t got = ::read(fd_, buffer_.data(), n);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) {
+        failed_ = true;
+        return 0;
+      }
+    }
+  }
+
+  int fd_;
+  bool failed_ = false;
+  bool differs_ = false;
+  std::array<char, 8192> buffer_;
+};
+
+}  // namespace
+
+Status FormatText(dos::TextFile& in, dos::TextFile& out,
+                  const Settings& settings, const KeyIndex& key_index,
+                  long long* line_count) {
+  LinePass pass(settings, key_index);
+  KAV_RETURN_IF_ERROR(rewrite::RunPass(in, out, pass));
+  if (line_count != nullptr) *line_count = pass.line_count();
+  KAV_RETURN_IF_ERROR(rewrite::CopyRest(in, out));
+  KAV_RETURN_IF_ERROR(Status(in.Close(), steps::kClose));
+  return {out.Close(), steps::kTranslateLine};
+}
+
+Status FormatBytes(std::string_view text, const Settings& settings,
+                   const KeyIndex& key_index,
+                   const std::vector<project::LineRange>& lines,
+                   std::string& new_text, long long* lines_read) {
+  dos::TextFile in;
+  dos::TextFile out;
+  in.AssignText(text, "text");
+  std::string formatted;
+  out.AssignSink([&formatted](std::string_view b) { formatted.append(b); },
+                 "memory");
+  long long line_count = 0;
+  KAV_RETURN_IF_ERROR(FormatText(in, out, settings, key_index, &line_count));
+  if (lines_read != nullptr) *lines_read = line_count;
+  if (lines.empty()) {
+    new_text = std::move(formatted);
+    return {};
+  }
+  std::optional<std::string> spliced =
+      project::SpliceLineRanges(text, formatted, line_count, lines);
+  // The pass reads every line it counts, so the texts always fit.
+  if (!spliced) return {runtime::kDiskRead, steps::kProcessFile};
+  new_text = std::move(*spliced);
+  return {};
+}
+
+Status ReadSource(const std::string& name, std::string& text) {
+  dos::TextFile in;
+  in.Assign(name);
+  KAV_RETURN_IF_ERROR(Status(in.Reset(), steps::kOpen));
+  text.clear();
+  KAV_RETURN_IF_ERROR(Status(in.ReadRest(text), steps::kProcessFile));
+  return {in.Close(), steps::kClose};
+}
+
+Status WouldChange(const std::string& name, const Settings& settings,
+                   const KeyIndex& key_index, bool& differs) {
+  dos::TextFile in;
+  dos::TextFile out;
+  in.Assign(name);
+  KAV_RETURN_IF_ERROR(Status(in.Reset(), steps::kOpen));
+  Comparison comparison(in);
+  out.AssignSink([&comparison](std::string_view b) { comparison.Take(b); },
+                 "memory");
+  KAV_RETURN_IF_ERROR(FormatText(in, out, settings, key_index));
+  return comparison.Differs(differs);
+}
+
+}  // namespace formatter

@@ -1,0 +1,44 @@
+// One source's new text, as the formatter makes it: the line pass over the
+// whole source and the text behind it, exactly as a run of the menu writes
+// it, and where only some lines may change, the source with those lines in
+// their new form.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/key_index.h"
+#include "dos/text_file.h"
+#include "engine/settings.h"
+#include "project/line_ranges.h"
+#include "runtime/status.h"
+
+namespace formatter {
+
+// The pass from in to out and what stands behind it; both are closed.
+// line_count: the lines the pass read.
+runtime::Status FormatText(dos::TextFile& in, dos::TextFile& out,
+                           const Settings& settings, const KeyIndex& key_index,
+                           long long* line_count = nullptr);
+
+// The new text of the bytes of a source.  lines: the ranges whose lines may
+// change (project::SpliceLineRanges); empty: every line.  line_count: the
+// lines the pass read.
+runtime::Status FormatBytes(std::string_view text, const Settings& settings,
+                            const KeyIndex& key_index,
+                            const std::vector<project::LineRange>& lines,
+                            std::string& new_text,
+                            long long* line_count = nullptr);
+
+// The source named (a DOS path) read whole.  A directory, a pipe or a
+// device is refused as a file that cannot be opened.
+runtime::Status ReadSource(const std::string& name, std::string& text);
+
+// Whether the new text of the source named differs from it, comparing as
+// both come, so that no more than a buffer of either is held however large
+// the source.
+runtime::Status WouldChange(const std::string& name, const Settings& settings,
+                            const KeyIndex& key_index, bool& differs);
+
+}  // namespace formatter

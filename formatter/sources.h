@@ -1,0 +1,54 @@
+// The sources of a formatter run, in the order of the command line: each
+// file named, the files of each directory named (walked), standard input,
+// or without any name the *.INC and *.PAS files of the current directory as
+// a run of the menu takes them; each with its settings, its keyword lookup
+// and the lines that may change.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dictionary/key_index.h"
+#include "engine/settings.h"
+#include "formatter/keyword_files.h"
+#include "formatter/options.h"
+#include "project/line_ranges.h"
+#include "runtime/failure_advice.h"
+#include "runtime/status.h"
+
+namespace formatter {
+
+inline constexpr const char* kStandardInput = "-";
+
+struct Source {
+  std::string name;   // a DOS path as named or as the walk joined it; "-"
+  std::string shown;  // what messages call it
+  bool standard_input = false;
+  std::uint64_t size = 0;  // as the walk or a stat found it
+  Settings settings;
+  const KeyIndex* keys = nullptr;  // lives as long as the KeywordFiles
+  // Where lines_only: the lines that may change (none: no line may).
+  bool lines_only = false;
+  std::vector<project::LineRange> lines;
+  // A failure known before the source is read (not there, its keyword
+  // file): reported at its turn, as the status's report or, where set, as
+  // this line (without the program's name), with status 2.
+  runtime::Status failure;
+  std::string failure_line;
+};
+
+// What keeps a run from starting: a bad settings file, a keyword file named
+// with --keys that cannot be read, --changed outside a repository, ...:
+// the report, a line each, and the status to end with.
+struct SetupFailure {
+  std::string report;
+  int status = 0;
+};
+
+// The sources of options, with keywords their lookups.  A failure of the
+// setup comes back in setup (and sources is then of no use).
+void CollectSources(const Options& options, KeywordFiles& keywords,
+                    std::vector<Source>& sources, SetupFailure& setup);
+
+}  // namespace formatter
