@@ -180,6 +180,7 @@ set(TEST_SOURCES
   tests/kavendor_test.cc
   tests/morandex_test.cc
   tests/process_test.cc
+  tests/safe_defaults_test.cc
   text/cp437_test.cc
   text/strings_test.cc
   ui/highlight_test.cc

@@ -5,6 +5,7 @@
 #include "dos/files.h"
 #include "dos/full_directory.h"
 #include "runtime/status.h"
+#include "startup/installed_files.h"
 
 namespace {
 constexpr const char* kStartKeywordFile = "TP.KEY";
@@ -23,12 +24,23 @@ void Load(Dictionary& dictionary, std::string_view file_name, bool& loaded,
   }
 }
 
+// The keyword file installed with the program is read and never written
+// back: it is not the user's to tidy.
+void LoadInstalled(Dictionary& dictionary, bool& loaded) {
+  const std::string installed = startup::InstalledKeywordFile();
+  if (installed.empty()) return;
+  const KeysLoaded load = LoadKeysWithoutWriteBack(dictionary, installed);
+  runtime::Check(load.status);
+  if (load.result == LoadResult::kRead) loaded = true;
+}
+
 }  // namespace
 
 void StartUp(bool& loaded, Dictionary& dictionary, Str80* keyword_dir) {
   loaded = false;
   Load(dictionary, kStartKeywordFile, loaded, keyword_dir);
   if (!loaded) Load(dictionary, kFallbackKeywordFile, loaded, keyword_dir);
+  if (!loaded) LoadInstalled(dictionary, loaded);
   // Drive C becomes current first, so that without \TP\PROGRAMM the program
   // goes on in the current directory of drive C.
   (void)dos::ChDir(kDriveC);

@@ -6,6 +6,9 @@
 #include "dictionary/dictionary.h"
 #include "text/bounded_string.h"
 
+// The dictionary from TP.KEY of the start directory, else from
+// C:\tp\daten\tp.key, both tidied and written back, else from the keyword
+// file installed with the program, which is read and never written back.
 // A keyword file that cannot be opened is passed over silently: without one
 // loaded stays false; a failure once it was open ends the program.  Without
 // drive C (or the directory) the program stays where it is.  keyword_dir is
