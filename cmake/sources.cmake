@@ -46,13 +46,13 @@ set(CORE_SOURCES
   ui/settings_menu.cc
 )
 
-set(LITERAL_SOURCES
-  engine/literal/compaction.cc
-  engine/literal/letter_case.cc
-  engine/literal/masking.cc
-  engine/literal/nesting.cc
-  engine/literal/pipeline.cc
-  engine/literal/spelling.cc
+set(REFERENCE_SOURCES
+  engine/reference/compaction.cc
+  engine/reference/letter_case.cc
+  engine/reference/masking.cc
+  engine/reference/nesting.cc
+  engine/reference/pipeline.cc
+  engine/reference/spelling.cc
 )
 
 set(KAVENDOR_SOURCES
@@ -94,7 +94,7 @@ set(TEST_SOURCES
   dos/text_file_test.cc
   engine/compaction_test.cc
   engine/letter_case_test.cc
-  engine/literal/literal_comparison_test.cc
+  engine/reference/reference_comparison_test.cc
   engine/markers_test.cc
   engine/masking_test.cc
   engine/nesting_test.cc

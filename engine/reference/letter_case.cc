@@ -3,10 +3,10 @@
 #include <cstddef>
 
 #include "engine/engine.h"
-#include "engine/literal/literal.h"
+#include "engine/reference/reference.h"
 #include "text/strings.h"
 
-namespace literal {
+namespace reference {
 
 namespace {
 
@@ -74,4 +74,4 @@ void ApplyLetterCase(LineState& z) {
   if (z.settings.case_mode == CaseMode::kLower) UpperExponents(z.line, z.upper_line);
 }
 
-}  // namespace literal
+}  // namespace reference

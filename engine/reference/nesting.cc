@@ -10,11 +10,11 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/literal/literal.h"
+#include "engine/reference/reference.h"
 #include "text/bounded_string.h"
 #include "text/strings.h"
 
-namespace literal {
+namespace reference {
 
 namespace {
 
@@ -213,4 +213,4 @@ void IndentByNesting(LineState& z) {
   s.ApplyIndentation(std::min(s.old_depth, z.depth));
 }
 
-}  // namespace literal
+}  // namespace reference

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/literal/literal.h"
+#include "engine/reference/reference.h"
 
-namespace literal {
+namespace reference {
 
 namespace {
 
@@ -81,4 +81,4 @@ void Mask(LineState& z) {
   z.line.swap(masked);
 }
 
-}  // namespace literal
+}  // namespace reference
