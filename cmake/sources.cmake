@@ -53,6 +53,7 @@ set(REFERENCE_SOURCES
   engine/reference/nesting.cc
   engine/reference/pipeline.cc
   engine/reference/spelling.cc
+  engine/reference/strings.cc
 )
 
 set(KAVENDOR_SOURCES
@@ -95,6 +96,7 @@ set(TEST_SOURCES
   engine/compaction_test.cc
   engine/letter_case_test.cc
   engine/reference/reference_comparison_test.cc
+  engine/reference/strings_test.cc
   engine/markers_test.cc
   engine/masking_test.cc
   engine/nesting_test.cc

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/reference/reference.h"
+#include "engine/reference/strings.h"
 #include "text/strings.h"
 
 namespace reference {
@@ -55,8 +56,7 @@ void UpperExponents(std::string& line, const std::string& upper_line) {
 }  // namespace
 
 void ApplyLetterCase(LineState& z) {
-  z.upper_line = z.line;
-  UpperInPlace(z.upper_line);
+  z.upper_line = Upper(z.line);
   switch (z.settings.case_mode) {
     case CaseMode::kLower:
       LowerInPlace(z.line);

@@ -11,8 +11,8 @@
 
 #include "engine/engine.h"
 #include "engine/reference/reference.h"
+#include "engine/reference/strings.h"
 #include "text/bounded_string.h"
-#include "text/strings.h"
 
 namespace reference {
 

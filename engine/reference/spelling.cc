@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/reference/reference.h"
-#include "text/strings.h"
+#include "engine/reference/strings.h"
 
 namespace reference {
 
