@@ -14,6 +14,7 @@
 #include "bench/corpus.h"
 #include "dos/text_file.h"
 #include "engine/engine.h"
+#include "engine/masking.h"
 #include "engine/pipeline.h"
 
 namespace {

@@ -1,12 +1,7 @@
 // The line engine: the pass over one source file and the per-line pipeline
-// of stages that work on the line state of the running pass.
-//
-// Masking convention (of the masked line the scan makes): inside a
-// string literal or comment (brace, (* *) or //, engine/comment_scan.h) a
-// character below 0x80 is stored with bit 7 set, and a character of 0x80 or
-// above is stored unchanged behind a kMarker marker.  Characters of 0x80 or
-// above and NUL bytes of the program text get a kMarker marker too, so that
-// removing the masks gives them back unchanged.
+// of stages that work on the line state of the running pass.  The masks of
+// strings and comments, and their removal, are the scan's
+// (engine/comment_scan.h).
 //
 // A line is held in a std::string: it may grow past 255 characters (through
 // the indentation, or because the file has longer lines), and no character
@@ -27,8 +22,6 @@
 namespace dos {
 class TextFile;
 }
-
-constexpr char kMarker = '\0';
 
 // Room in front of a rewritten line for the indentation that the nesting
 // stage may give it (79 blanks at most) and one more.
@@ -69,17 +62,6 @@ struct LineState {
   bool in_record = false;        // inside a record, object or class declaration
   bool in_declarations = false;  // inside a VAR, CONST or LABEL section
 };
-
-// The masking of strings and comments alone, on the whole line state, for
-// the tests and the benchmarks.
-void Mask(LineState& z);
-
-// The 7-bit German substitute of the Amstrad CPC character set as its code
-// page 437 umlaut; any other character as it is.
-char ConvertUmlaut(char c);
-
-// Removes the masks and markers from line.
-void Unmask(std::string& line);
 
 // The pass: reads source line by line, writes every transformed line to target,
 // stops at the end of the input or after a line that reads "END.".  target

@@ -28,11 +28,6 @@ namespace dos {
 class TextFile;
 }
 
-// The masked line, length characters in z.buffer.
-struct MaskedLine {
-  std::size_t length;
-};
-
 // The rewritten line, length characters at text in z.rewritten (which has
 // room for an indentation in front of them), its upper-case copy (masked
 // text and markers as bytes of 0x80 and above) and what the nesting tests
@@ -44,7 +39,6 @@ struct RewrittenLine {
   const nesting::LineFindings& findings;
 };
 
-MaskedLine MaskLine(LineState& z);
 // findings: room for what the pass finds, filled when the nesting is on.
 RewrittenLine RewriteLine(LineState& z, nesting::LineFindings& findings);
 void IndentLine(LineState& z, const RewrittenLine& rewritten);

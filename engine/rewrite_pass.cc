@@ -24,6 +24,7 @@
 #include "engine/eight_bytes.h"
 #include "engine/engine.h"
 #include "engine/letter_case.h"
+#include "engine/masking.h"
 #include "engine/pipeline.h"
 #include "engine/spelling.h"
 #include "text/char_class.h"

@@ -20,6 +20,7 @@
 #include "engine/engine.h"
 #include "engine/pipeline.h"
 #include "engine/engine_test_util.h"
+#include "engine/masking.h"
 #include "engine/reference/reference.h"
 #include "text/strings.h"
 
