@@ -28,6 +28,7 @@ set(CORE_SOURCES
   engine/pass.cc
   engine/pipeline.cc
   engine/rewrite_pass.cc
+  engine/rewritten_line.cc
   rewrite/work_file.cc
   runtime/errors.cc
   runtime/failure_advice.cc

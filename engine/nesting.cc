@@ -3,6 +3,8 @@
 // rewriting pass found in it (engine/block_keywords.h).  It does not parse
 // Pascal; a fixed row of tests decides the special lines, every other line
 // is indented by counting the words that open and close blocks.
+#include "engine/nesting.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -14,7 +16,7 @@
 #include "engine/block_keywords.h"
 #include "engine/eight_bytes.h"
 #include "engine/engine.h"
-#include "engine/pipeline.h"
+#include "engine/rewritten_line.h"
 
 namespace {
 

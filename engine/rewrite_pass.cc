@@ -12,6 +12,8 @@
 // no room of its own: the pass never writes a character of the copy before
 // it has read it, as the rewritten line is never longer than the masked one,
 // and the copy of a run ends exactly with the run.
+#include "engine/rewrite_pass.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -25,7 +27,7 @@
 #include "engine/engine.h"
 #include "engine/letter_case.h"
 #include "engine/masking.h"
-#include "engine/pipeline.h"
+#include "engine/rewritten_line.h"
 #include "engine/spelling.h"
 #include "text/char_class.h"
 
