@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +16,7 @@
 #include "dictionary/dictionary.h"
 #include "dictionary/key_index.h"
 #include "engine/comment_scan.h"
+#include "engine/nesting.h"
 #include "engine/settings.h"
 
 namespace dos {
@@ -50,17 +50,16 @@ struct LineState {
   std::optional<KeyIndex> own_key_index;
   const KeyIndex& key_index;  // the lookup of the dictionary stage
 
-  std::uint8_t depth = 0;                // nesting depth, wraps modulo 256
+  nesting::NestingState nesting;        // the nesting, across lines
   OpenText open_text = OpenText::kNone;  // string or comment open, across lines
   long long line_count = 0;              // lines read in this pass
   std::string line;                      // the line being transformed
   // Work space of the passes, kept from line to line; what of it holds the
-  // line at each step says the pipeline's hand-offs (engine/pipeline.h).
+  // line at each step says the pipeline's hand-offs (MaskedLine in
+  // engine/masking.h, RewrittenLine in engine/rewritten_line.h).
   std::string buffer;      // the masked line
   std::string upper_line;  // the upper-case copy of the rewritten line
   std::string rewritten;   // the rewritten line, behind room for its indentation
-  bool in_record = false;        // inside a record, object or class declaration
-  bool in_declarations = false;  // inside a VAR, CONST or LABEL section
 };
 
 // The pass: reads source line by line, writes every transformed line to target,

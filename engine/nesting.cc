@@ -30,11 +30,11 @@ constexpr std::uint8_t kMaxDepth = 60;
 constexpr unsigned kMaxIndentation = 79;
 
 struct NestingStage {
-  NestingStage(LineState& state, const LineFindings& findings,
+  NestingStage(NestingState& carried, const LineFindings& findings,
                std::string_view upper)
-      : z(state), b(findings), upper_line(upper), old_depth(state.depth) {}
+      : state(carried), b(findings), upper_line(upper), old_depth(carried.depth) {}
 
-  LineState& z;
+  NestingState& state;
   const LineFindings& b;
   std::string_view upper_line;
   std::uint8_t old_depth;
@@ -71,7 +71,7 @@ struct NestingStage {
         kUses,      kUnit,           kProgram,   kLibrary,
         kInterface, kImplementation, kPublished, kProtected};
     if (Find(kIdentifiers) == kNoKeyword) return false;
-    z.depth = 0;
+    state.depth = 0;
     ApplyIndentation(0);
     return true;
   }
@@ -79,15 +79,15 @@ struct NestingStage {
   bool RecordObjectTest() {
     static constexpr std::array<Keyword, 7> kIdentifiers = {
         kRecord, kObject, kClass, kPrivate, kPublic, kProtected, kPublished};
-    if (z.in_record && b.end_semicolon) {
-      z.depth = 1;
-      z.in_record = false;
+    if (state.in_record && b.end_semicolon) {
+      state.depth = 1;
+      state.in_record = false;
       ApplyIndentation(1);
       return true;
     }
     if (Find(kIdentifiers) == kNoKeyword) return false;
-    z.in_record = true;
-    z.depth = 2;
+    state.in_record = true;
+    state.depth = 2;
     ApplyIndentation(1);
     return true;
   }
@@ -95,9 +95,9 @@ struct NestingStage {
   void ProcFuncTest() {
     static constexpr std::array<Keyword, 3> kIdentifiers = {kFunction,
                                                             kProcedure, kBegin};
-    if (!z.in_declarations || Find(kIdentifiers) == kNoKeyword) return;
-    z.in_declarations = false;
-    z.depth = 0;
+    if (!state.in_declarations || Find(kIdentifiers) == kNoKeyword) return;
+    state.in_declarations = false;
+    state.depth = 0;
     old_depth = 0;
     ApplyIndentation(0);
   }
@@ -105,7 +105,9 @@ struct NestingStage {
   bool EndTest() {
     static constexpr std::array<Keyword, 2> kIdentifiers = {kFinally, kExcept};
     if (Find(kIdentifiers) == kNoKeyword) return false;
-    ApplyIndentation(z.depth == 0 ? 0 : static_cast<std::uint8_t>(z.depth - 1));
+    ApplyIndentation(state.depth == 0
+                         ? 0
+                         : static_cast<std::uint8_t>(state.depth - 1));
     return true;
   }
 
@@ -115,11 +117,11 @@ struct NestingStage {
     const Keyword hit = Find(kIdentifiers);
     if (hit == kNoKeyword) return false;
     if (hit == kType) {
-      z.in_declarations = false;
-      z.depth = 1;
+      state.in_declarations = false;
+      state.depth = 1;
     } else {
-      z.in_declarations = true;
-      z.depth = 3;
+      state.in_declarations = true;
+      state.depth = 3;
     }
     ApplyIndentation(0);
     return true;
@@ -127,16 +129,15 @@ struct NestingStage {
 
   // A count outside 0..60 starts again from 0.
   void CountAndLimit() {
-    const long long counter = z.depth + b.count;
-    z.depth = (counter < 0 || counter > kMaxDepth)
-                  ? 0
-                  : static_cast<std::uint8_t>(counter);
+    const long long counter = state.depth + b.count;
+    state.depth = (counter < 0 || counter > kMaxDepth)
+                      ? 0
+                      : static_cast<std::uint8_t>(counter);
     if (old_depth > kMaxDepth) old_depth = 0;
   }
 };
 
 void NestingTests(NestingStage& s) {
-  LineState& z = s.z;
   if (!s.b.visible) return;  // a comment line stays untouched
   if (s.ProcedureTest()) return;
   if (s.RecordObjectTest()) return;
@@ -146,13 +147,13 @@ void NestingTests(NestingStage& s) {
   s.CountAndLimit();
   // A line that opens a block stays outside it, a line that closes one goes
   // back out: the smaller of the depths before and after the line.
-  s.ApplyIndentation(std::min(s.old_depth, z.depth));
+  s.ApplyIndentation(std::min(s.old_depth, s.state.depth));
 }
 
 }  // namespace
 
 void IndentLine(LineState& z, const RewrittenLine& rewritten) {
-  NestingStage s(z, rewritten.findings, rewritten.upper_line);
+  NestingStage s(z.nesting, rewritten.findings, rewritten.upper_line);
   NestingTests(s);
   if (s.indentation < 0) {
     FinishLine(z, rewritten);

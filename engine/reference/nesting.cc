@@ -39,7 +39,8 @@ constexpr unsigned kMaxIndentation = 80;
 // The stage's locals and its private tests, which see the pass's line state
 // and the depth before this line.
 struct NestingStage {
-  explicit NestingStage(LineState& state) : z(state), old_depth(state.depth) {}
+  explicit NestingStage(LineState& state)
+      : z(state), old_depth(state.nesting.depth) {}
 
   LineState& z;
   std::uint8_t old_depth;  // the depth before this line
@@ -98,7 +99,7 @@ struct NestingStage {
         "",          "USES",           "UNIT",      "PROGRAM",  "LIBRARY",
         "INTERFACE", "IMPLEMENTATION", "PUBLISHED", "PROTECTED"};
     if (Find<kMaxIdentifiers>(kIdentifiers) == 0) return false;
-    z.depth = 0;
+    z.nesting.depth = 0;
     ApplyIndentation(0);
     return true;
   }
@@ -111,15 +112,15 @@ struct NestingStage {
     static const KeywordTable<kMaxIdentifiers> kIdentifiers = {
         "",        "RECORD", "OBJECT",    "CLASS",
         "PRIVATE", "PUBLIC", "PROTECTED", "PUBLISHED"};
-    if (z.in_record && Instr("END;", z.upper_line, 1) > 0) {
-      z.depth = 1;
-      z.in_record = false;
+    if (z.nesting.in_record && Instr("END;", z.upper_line, 1) > 0) {
+      z.nesting.depth = 1;
+      z.nesting.in_record = false;
       ApplyIndentation(1);
       return true;
     }
     if (Find<kMaxIdentifiers>(kIdentifiers) == 0) return false;
-    z.in_record = true;
-    z.depth = 2;
+    z.nesting.in_record = true;
+    z.nesting.depth = 2;
     ApplyIndentation(1);
     return true;
   }
@@ -130,10 +131,10 @@ struct NestingStage {
     static constexpr std::size_t kMaxIdentifiers = 3;
     static const KeywordTable<kMaxIdentifiers> kIdentifiers = {
         "", "FUNCTION", "PROCEDURE", "BEGIN"};
-    if (!z.in_declarations) return false;
+    if (!z.nesting.in_declarations) return false;
     if (Find<kMaxIdentifiers>(kIdentifiers) == 0) return false;
-    z.in_declarations = false;
-    z.depth = 0;
+    z.nesting.in_declarations = false;
+    z.nesting.depth = 0;
     old_depth = 0;
     ApplyIndentation(0);
     return true;
@@ -144,7 +145,7 @@ struct NestingStage {
   bool EndTest() {
     static const KeywordTable<2> kIdentifiers = {"", "FINALLY", "EXCEPT"};
     if (Find<2>(kIdentifiers) == 0) return false;
-    ApplyIndentation(z.depth == 0 ? 0 : static_cast<std::uint8_t>(z.depth - 1));
+    ApplyIndentation(z.nesting.depth == 0 ? 0 : static_cast<std::uint8_t>(z.nesting.depth - 1));
     return true;
   }
 
@@ -158,11 +159,11 @@ struct NestingStage {
     const std::size_t hit = Find<kMaxIdentifiers>(kIdentifiers);
     if (hit == 0) return false;
     if (kIdentifiers[hit].view() == "TYPE") {
-      z.in_declarations = false;
-      z.depth = 1;
+      z.nesting.in_declarations = false;
+      z.nesting.depth = 1;
     } else {
-      z.in_declarations = true;
-      z.depth = 3;
+      z.nesting.in_declarations = true;
+      z.nesting.depth = 3;
     }
     ApplyIndentation(0);
     return true;
@@ -187,7 +188,7 @@ struct NestingStage {
   // wraps past 60); on the longer lines that are kept whole, a wide count
   // keeps hundreds of keywords from wrapping round to a plausible depth.
   void Limit() {
-    z.depth = (counter < 0 || counter > kMaxDepth)
+    z.nesting.depth = (counter < 0 || counter > kMaxDepth)
                   ? 0
                   : static_cast<std::uint8_t>(counter);
     if (old_depth > kMaxDepth) old_depth = 0;
@@ -204,13 +205,13 @@ void IndentByNesting(LineState& z) {
   s.ProcFuncTest();
   if (s.EndTest()) return;
   if (s.VarTest()) return;
-  s.counter = z.depth;
+  s.counter = z.nesting.depth;
   s.Count<kMaxIndent>(kOpeners, +1);
   s.Count<kMaxOutdent>(kClosers, -1);
   s.Limit();
   // A line that opens a block stays outside it, a line that closes one goes
   // back out: the smaller of the depths before and after the line.
-  s.ApplyIndentation(std::min(s.old_depth, z.depth));
+  s.ApplyIndentation(std::min(s.old_depth, z.nesting.depth));
 }
 
 }  // namespace reference

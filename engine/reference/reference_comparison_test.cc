@@ -236,9 +236,9 @@ Settings AsSettings(const SettingCase& e) {
 }
 
 std::string State(const LineState& z) {
-  return "depth " + std::to_string(int{z.depth}) + " rec " +
-         std::to_string(z.in_record) + " var " +
-         std::to_string(z.in_declarations) + " open " +
+  return "depth " + std::to_string(int{z.nesting.depth}) + " rec " +
+         std::to_string(z.nesting.in_record) + " var " +
+         std::to_string(z.nesting.in_declarations) + " open " +
          std::to_string(static_cast<int>(z.open_text));
 }
 
