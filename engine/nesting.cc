@@ -40,12 +40,15 @@ struct NestingStage {
   std::uint8_t old_depth;
   int indentation = -1;  // the blanks of the last re-indentation, if any
 
-  // The keyword's first occurrence in the line is a whole word.
+  // The keyword's first occurrence in the line is a whole word.  A keyword
+  // whose first occurrence lies inside a longer word does not match on this
+  // line, whatever follows.
   bool Seen(Keyword w) const {
     return (b.seen >> w & 1u) != 0 &&
            upper_line.find(kKeywordText[w]) == b.first[w];
   }
 
+  // The first keyword of the table that Seen holds, or kNoKeyword.
   template <std::size_t N>
   Keyword Find(const std::array<Keyword, N>& table) const {
     // Most lines hold none of a table's keywords: one test for all of them.
@@ -66,6 +69,8 @@ struct NestingStage {
     indentation = static_cast<int>(std::min(2u * levels, kMaxIndentation));
   }
 
+  // Unit and section headings, and the visibility words that must not open a
+  // record section, start again at depth 0.
   bool ProcedureTest() {
     static constexpr std::array<Keyword, 8> kIdentifiers = {
         kUses,      kUnit,           kProgram,   kLibrary,
@@ -76,6 +81,9 @@ struct NestingStage {
     return true;
   }
 
+  // A record, object or class declaration puts its fields at level 2 and
+  // ends with the first line that holds "END;" anywhere, even as the tail of
+  // a longer word.
   bool RecordObjectTest() {
     static constexpr std::array<Keyword, 7> kIdentifiers = {
         kRecord, kObject, kClass, kPrivate, kPublic, kProtected, kPublished};
@@ -92,6 +100,8 @@ struct NestingStage {
     return true;
   }
 
+  // A routine heading or BEGIN closes a VAR, CONST or LABEL section.  The
+  // tests go on after it, so that a BEGIN on the line is still counted.
   void ProcFuncTest() {
     static constexpr std::array<Keyword, 3> kIdentifiers = {kFunction,
                                                             kProcedure, kBegin};
@@ -102,6 +112,8 @@ struct NestingStage {
     ApplyIndentation(0);
   }
 
+  // FINALLY and EXCEPT stand one level out, like the TRY they belong to,
+  // without changing the depth.
   bool EndTest() {
     static constexpr std::array<Keyword, 2> kIdentifiers = {kFinally, kExcept};
     if (Find(kIdentifiers) == kNoKeyword) return false;
@@ -111,6 +123,9 @@ struct NestingStage {
     return true;
   }
 
+  // Declaration sections: the heading at level 0, a TYPE section's lines at
+  // level 1, a VAR, CONST or LABEL section's lines at level 3 until the next
+  // routine heading or BEGIN.
   bool VarTest() {
     static constexpr std::array<Keyword, 4> kIdentifiers = {kVar, kType, kConst,
                                                             kLabel};
@@ -127,7 +142,13 @@ struct NestingStage {
     return true;
   }
 
-  // A count outside 0..60 starts again from 0.
+  // Each whole-word opener (BEGIN, REPEAT, CASE, TRY, ASM, INITIALIZATION)
+  // counts one up and each whole-word closer (UNTIL, END) one down; an
+  // occurrence inside a longer word is passed over.  A count outside 0..60
+  // starts again from 0.  On a line of at most 255 characters this is
+  // exactly what the 8-bit depth gives (a count below 0 wraps past 60); on
+  // the longer lines that are kept whole, a wide count keeps hundreds of
+  // keywords from wrapping round to a plausible depth.
   void CountAndLimit() {
     const long long counter = state.depth + b.count;
     state.depth = (counter < 0 || counter > kMaxDepth)
@@ -138,7 +159,10 @@ struct NestingStage {
 };
 
 void NestingTests(NestingStage& s) {
-  if (!s.b.visible) return;  // a comment line stays untouched
+  // A line with nothing visible outside strings and comments (masked text,
+  // markers, blanks and control characters do not count) keeps its
+  // indentation and changes no depth.
+  if (!s.b.visible) return;
   if (s.ProcedureTest()) return;
   if (s.RecordObjectTest()) return;
   s.ProcFuncTest();

@@ -2,7 +2,9 @@
 // upper-case copy of the line, carries the nesting depth from line to line and
 // rewrites the leading blanks of the line.  It does not parse Pascal; a fixed
 // row of tests decides the special lines, every other line is indented by
-// counting the words that open and close blocks.
+// counting the words that open and close blocks.  The tests and their reasons
+// are those of engine/nesting.cc; here each one searches the line with Instr
+// and tests the characters around what it finds.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -59,8 +61,8 @@ struct NestingStage {
     return CharAt(found - 1) || CharAt(end);
   }
 
-  // True when the line holds nothing visible outside strings and comments:
-  // masked text, markers, blanks and control characters do not count.
+  // True when the line holds nothing from 33 to 126: its masked text and
+  // markers are all 0x80 and above or NUL.
   bool TestCommentLine() const {
     return std::none_of(z.line.begin(), z.line.end(), [](char c) {
       const auto code = static_cast<unsigned char>(c);
@@ -80,8 +82,7 @@ struct NestingStage {
   }
 
   // Index of the first entry whose first occurrence in upper_line is a whole
-  // word, or 0.  An entry whose first occurrence lies inside a longer word
-  // does not match on this line, whatever follows.
+  // word, or 0.
   template <std::size_t kCount>
   std::size_t Find(const KeywordTable<kCount>& kIdentifiers) const {
     for (std::size_t i = 1; i <= kCount; ++i) {
@@ -91,8 +92,6 @@ struct NestingStage {
     return 0;
   }
 
-  // Unit and section headings, and the visibility words that must not open a
-  // record section, start again at depth 0.
   bool ProcedureTest() {
     static constexpr std::size_t kMaxIdentifiers = 8;
     static const KeywordTable<kMaxIdentifiers> kIdentifiers = {
@@ -104,9 +103,6 @@ struct NestingStage {
     return true;
   }
 
-  // A record, object or class declaration puts its fields at level 2 and
-  // ends with the first line that holds "END;" anywhere, even as the tail of
-  // a longer word.
   bool RecordObjectTest() {
     static constexpr std::size_t kMaxIdentifiers = 7;
     static const KeywordTable<kMaxIdentifiers> kIdentifiers = {
@@ -125,8 +121,6 @@ struct NestingStage {
     return true;
   }
 
-  // A routine heading or BEGIN closes a VAR, CONST or LABEL section.  The
-  // stage goes on after it, so that a BEGIN on the line is still counted.
   bool ProcFuncTest() {
     static constexpr std::size_t kMaxIdentifiers = 3;
     static const KeywordTable<kMaxIdentifiers> kIdentifiers = {
@@ -140,8 +134,6 @@ struct NestingStage {
     return true;
   }
 
-  // FINALLY and EXCEPT stand one level out, like the TRY they belong to,
-  // without changing the depth.
   bool EndTest() {
     static const KeywordTable<2> kIdentifiers = {"", "FINALLY", "EXCEPT"};
     if (Find<2>(kIdentifiers) == 0) return false;
@@ -149,9 +141,6 @@ struct NestingStage {
     return true;
   }
 
-  // Declaration sections: the heading at level 0, a TYPE section's lines at
-  // level 1, a VAR, CONST or LABEL section's lines at level 3 until the next
-  // routine heading or BEGIN.
   bool VarTest() {
     static constexpr std::size_t kMaxIdentifiers = 4;
     static const KeywordTable<kMaxIdentifiers> kIdentifiers = {
@@ -169,8 +158,7 @@ struct NestingStage {
     return true;
   }
 
-  // Counts step for every whole-word occurrence of every entry; an
-  // occurrence inside a longer word is passed over.
+  // Counts step for every whole-word occurrence of every entry.
   template <std::size_t kCount>
   void Count(const KeywordTable<kCount>& table, int step) {
     for (std::size_t i = 1; i <= kCount; ++i) {
@@ -183,10 +171,8 @@ struct NestingStage {
     }
   }
 
-  // A count outside 0..60 starts again from 0.  On a line of at most 255
-  // characters this is exactly what the 8-bit depth gives (a count below 0
-  // wraps past 60); on the longer lines that are kept whole, a wide count
-  // keeps hundreds of keywords from wrapping round to a plausible depth.
+  // A count outside 0..60 starts again from 0 (engine/nesting.cc says why
+  // the count is wide).
   void Limit() {
     z.nesting.depth = (counter < 0 || counter > kMaxDepth)
                   ? 0
