@@ -29,6 +29,7 @@ set(CORE_SOURCES
   engine/pipeline.cc
   engine/rewrite_pass.cc
   engine/rewritten_line.cc
+  engine/word_scan.cc
   rewrite/work_file.cc
   runtime/errors.cc
   runtime/failure_advice.cc
