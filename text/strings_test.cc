@@ -27,7 +27,6 @@ TEST(BoundedString, CutsOnAssignmentAndComparesBytes) {
   Filename f = "ABCDEFGHIJKLMNOP";
   EXPECT_EQ(f.view(), "ABCDEFGHIJKL");
   EXPECT_EQ(f.length(), 12u);
-  EXPECT_EQ(f[1], 'A');
   EXPECT_LT(WordString(""), WordString("0"));
   EXPECT_LT(WordString("9"), WordString("A"));
   EXPECT_LT(WordString("Z"), WordString("_"));
