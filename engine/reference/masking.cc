@@ -1,4 +1,5 @@
-// Masking of string literals and comments, one character at a time.
+// Masking of string literals and comments, and the removal of the masks,
+// one character at a time.
 #include <string>
 #include <vector>
 
@@ -79,6 +80,19 @@ void Mask(LineState& z) {
     }
   }
   z.line.swap(masked);
+}
+
+void Unmask(std::string& line) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == kMarker) {
+      // The marked character moves into the position and is passed over.
+      line.erase(i, 1);
+    } else {
+      line[i] = static_cast<char>(static_cast<unsigned char>(line[i]) & 0x7F);
+    }
+    ++i;
+  }
 }
 
 }  // namespace reference

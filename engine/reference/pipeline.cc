@@ -9,19 +9,6 @@
 
 namespace reference {
 
-void Unmask(std::string& line) {
-  std::size_t i = 0;
-  while (i < line.size()) {
-    if (line[i] == kMarker) {
-      // The marked character moves into the position and is passed over.
-      line.erase(i, 1);
-    } else {
-      line[i] = static_cast<char>(static_cast<unsigned char>(line[i]) & 0x7F);
-    }
-    ++i;
-  }
-}
-
 void TransformLine(LineState& z) {
   if (z.line.empty()) return;
   reference::Mask(z);
