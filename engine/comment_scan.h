@@ -1,5 +1,6 @@
 // The scan that tells string literals and comments from program text and
-// masks them, shared by the line engine and the listing.
+// masks them, and the removal of the masks, shared by the line engine and
+// the listing.
 //
 // Pascal's rules: in program text a quote opens a string, '{' a brace
 // comment, "(*" a parenthesis-star comment and "//" a line comment.  Inside a
