@@ -15,6 +15,7 @@
 #include "dos/text_file.h"
 #include "engine/engine.h"
 #include "engine/line_pass.h"
+#include "engine/masking.h"
 #include "engine/pipeline.h"
 #include "rewrite/file_pass.h"
 

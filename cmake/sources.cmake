@@ -56,6 +56,8 @@ set(ENGINE_SOURCES
   engine/nesting.cc
   engine/pipeline.cc
   engine/rewrite_pass.cc
+  engine/rewritten_line.cc
+  engine/word_scan.cc
 )
 
 set(REWRITE_SOURCES
@@ -82,12 +84,13 @@ set(STARTUP_SOURCES
 # The plain reference forms of the engine's stages, which only the tests,
 # benchmarks and fuzz targets link.
 set(ENGINE_REFERENCE_SOURCES
-  engine/literal/compaction.cc
-  engine/literal/letter_case.cc
-  engine/literal/masking.cc
-  engine/literal/nesting.cc
-  engine/literal/pipeline.cc
-  engine/literal/spelling.cc
+  engine/reference/compaction.cc
+  engine/reference/letter_case.cc
+  engine/reference/masking.cc
+  engine/reference/nesting.cc
+  engine/reference/pipeline.cc
+  engine/reference/spelling.cc
+  engine/reference/strings.cc
 )
 
 # The formatter for editors and CI, which kavendor runs with arguments.
@@ -154,7 +157,8 @@ set(TEST_SOURCES
   dos/text_file_test.cc
   engine/compaction_test.cc
   engine/letter_case_test.cc
-  engine/literal/literal_comparison_test.cc
+  engine/reference/reference_comparison_test.cc
+  engine/reference/strings_test.cc
   engine/markers_test.cc
   engine/masking_test.cc
   engine/nesting_test.cc

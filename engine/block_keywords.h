@@ -3,6 +3,10 @@
 // occurrence of one lies inside a single run of identifier characters, and a
 // whole-word occurrence is a run that equals the keyword: the pass looks up
 // each run once, as it writes it.
+//
+// Inline, and no .cc: the pass over the line (engine/rewrite_pass.cc) tests
+// every run of 3 to 14 characters and notes every character of the program
+// text through here.
 #pragma once
 
 #include <array>
@@ -11,6 +15,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#include "text/char_class.h"
 
 namespace nesting {
 
@@ -200,20 +206,28 @@ inline Keyword KeywordAt(const char* p, std::size_t n) {
 }
 
 // What the pass over a line finds for the nesting tests, in the positions
-// of the rewritten line (from 0).
+// of the rewritten line (from 0): the block keywords' part of the pass.
 struct LineFindings {
-  bool visible = false;        // a character from 33 to 126 in program text
-  bool end_semicolon = false;  // "END;" occurs
-  std::uint32_t seen = 0;      // bit w: keyword w occurs as a whole word
+  static constexpr std::size_t kNowhere = ~std::size_t{0};
+
+  bool visible = false;  // a character from 33 to 126 in program text
+  // "END;" occurs, even as the tail of a longer word.
+  bool end_semicolon = false;
+  std::uint32_t seen = 0;  // bit w: keyword w occurs as a whole word
   // Its first position, valid where seen says so.
   std::array<std::uint32_t, kKeywordCount> first;
   long long count = 0;  // whole BEGIN ... INITIALIZATION less UNTIL, END
+  std::size_t end_run_at = kNowhere;  // behind a run that ends in "END"
 
   // Notes the run of length characters at start of the upper-case line.
   void NoteRun(const char* upper, std::size_t start, std::size_t length) {
     visible = true;
+    const char* const word = upper + start;
+    if (length >= 3 && word[length - 3] == 'E' && word[length - 2] == 'N' &&
+        word[length - 1] == 'D')
+      end_run_at = start + length;
     if (length < 3 || length > 14) return;
-    const Keyword w = KeywordAt(upper + start, length);
+    const Keyword w = KeywordAt(word, length);
     if (w == kNoKeyword) return;
     if ((seen >> w & 1u) == 0) {
       seen |= 1u << w;
@@ -223,6 +237,13 @@ struct LineFindings {
       ++count;
     else if (w <= kEnd)
       --count;
+  }
+
+  // Notes c, a character of the program text that is neither an identifier
+  // character nor a blank, written at position at.
+  void NoteMark(unsigned char c, std::size_t at) {
+    visible |= char_class::Is(static_cast<char>(c), char_class::kVisible);
+    if (at == end_run_at && c == ';') end_semicolon = true;
   }
 };
 

@@ -2,15 +2,15 @@
 // program text they are copied, inside a string or comment they get bit 7.
 // Runs of such characters go eight at a time; each kind of text stops only at
 // the characters that may end it (and at markers and high bytes), which then
-// go one at a time.
+// go one at a time.  The unmasking goes eight characters at a time too.
 #include "engine/comment_scan.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/eight_bytes.h"
-#include "engine/engine.h"
 
 namespace {
 
@@ -141,8 +141,6 @@ void ParenStarComment(Cursor& c, OpenText& open) {
 
 }  // namespace
 
-// The 7-bit German substitutes of the Amstrad CPC character set turned into
-// their code page 437 umlauts.
 char ConvertUmlaut(char c) {
   switch (c) {
     case '[': return '\x8E';   // Ä
@@ -194,4 +192,28 @@ std::size_t MaskText(const char* in, std::size_t n, OpenText& open,
     }
   }
   return static_cast<std::size_t>(c.out - out);
+}
+
+// Each kMarker goes and the character behind it stays as it is; every other
+// character loses bit 7, eight at a time where none of them is a marker.
+void Unmask(std::string& line) {
+  char* const s = line.data();
+  const std::size_t end = line.size();
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    while (i + 8 <= end && eight_bytes::NoZero(eight_bytes::Load(s + i))) {
+      eight_bytes::Store(s + out,
+                         eight_bytes::Load(s + i) & eight_bytes::Every(0x7F));
+      out += 8;
+      i += 8;
+    }
+    if (i == end) break;
+    const char c = s[i];
+    if (c == kMarker) {
+      if (++i < end) s[out++] = s[i];
+    } else {
+      s[out++] = static_cast<char>(static_cast<unsigned char>(c) & 0x7F);
+    }
+  }
+  line.resize(out);
 }

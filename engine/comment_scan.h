@@ -1,5 +1,6 @@
 // The scan that tells string literals and comments from program text and
-// masks them, shared by the line engine and the listing.
+// masks them, and the removal of the masks, shared by the line engine and
+// the listing.
 //
 // Pascal's rules: in program text a quote opens a string, '{' a brace
 // comment, "(*" a parenthesis-star comment and "//" a line comment.  Inside a
@@ -8,10 +9,19 @@
 // does not close and "(**)" does), and a // comment runs to the end of its
 // line.  The opening delimiter is masked, both characters of "(*" and "//";
 // the closing one is not, neither character of "*)".
+//
+// The masks: inside a string or comment a character below 0x80 is stored
+// with bit 7 set, and a character of 0x80 or above is stored unchanged behind
+// a kMarker marker.  Characters of 0x80 or above and NUL bytes of the program
+// text get a kMarker marker too, so that removing the masks gives every byte
+// back unchanged.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+constexpr char kMarker = '\0';
 
 // What the scan leaves open at the end of a line for the next one.  A //
 // comment ends with its line, so it never stays open.
@@ -23,19 +33,23 @@ enum class OpenText : std::uint8_t {
 };
 
 // Masks the n characters at in into out, which must have room for 2 n, and
-// returns the length of the masked text.  Inside a string or comment a
-// character below 0x80 gets bit 7 and one of 0x80 or above a kMarker marker in
-// front; a character of 0x80 or above and a NUL byte of the program text get
-// the marker too, so that unmasking gives every byte back.  With
-// convert_umlauts the CPC umlaut substitutes of strings become their code
-// page 437 characters.  open says what stands open in front of the text and
-// is left saying what stands open behind it.
+// returns the length of the masked text.  With convert_umlauts the CPC umlaut
+// substitutes of strings become their code page 437 characters.  open says
+// what stands open in front of the text and is left saying what stands open
+// behind it.
 std::size_t MaskText(const char* in, std::size_t n, OpenText& open,
                      bool convert_umlauts, char* out);
 // The most characters MaskText can give for the n characters at in: one more
 // for each that may come out behind a marker.  A long line needs far less
 // room than 2 n when few of its characters are such.
 std::size_t MaskedLengthBound(const char* in, std::size_t n, bool convert_umlauts);
+
+// Removes the masks and markers from line.
+void Unmask(std::string& line);
+
+// The 7-bit German substitute of the Amstrad CPC character set as its code
+// page 437 umlaut; any other character as it is.
+char ConvertUmlaut(char c);
 
 // Whether program text left, blank, right would, without the blank, open a
 // comment that was not there: "( *" and "/ /" (the right one may be the

@@ -8,6 +8,9 @@
 // kept, its right one the next character of the masked line.  A blank stays
 // whatever its neighbours when dropping it would join them into a comment
 // opener.
+//
+// Inline, and no .cc: the pass over the line (engine/rewrite_pass.cc) asks
+// for every character it keeps and every blank it reads.
 #pragma once
 
 #include "engine/comment_scan.h"
@@ -15,18 +18,32 @@
 
 namespace compaction {
 
-// Whether a blank of the program text stays.  any_kept: some character of
-// the line was kept before it, left being the last (masked); right: the next
-// character of the masked line, nullptr at its end.
-inline bool KeepsBlank(bool any_kept, unsigned char left,
-                       const unsigned char* right) {
-  if (!any_kept) return false;  // a leading blank
-  const bool right_not_alpha =
-      right != nullptr && !char_class::Is(static_cast<char>(*right), char_class::kAlpha);
-  const bool left_not_alpha = !char_class::Is(static_cast<char>(left), char_class::kAlpha);
-  if (!right_not_alpha && !left_not_alpha) return true;
-  return right != nullptr && JoinOpensComment(static_cast<char>(left),
-                                              static_cast<char>(*right));
-}
+// The compaction's part of the pass over one line: what it has kept of the
+// line so far.  The stages after it read the same last character (the case
+// mode's rules begin a run behind it).
+struct LineCompaction {
+  bool any_kept = false;
+  // The last character kept, as masked; the framing blank in front of the
+  // line to begin with.
+  unsigned char last = ' ';
+
+  // The pass has kept c (as masked), a blank included.
+  void Add(unsigned char c) {
+    last = c;
+    any_kept = true;
+  }
+
+  // Whether a blank of the program text stays.  right: the next character of
+  // the masked line, nullptr at its end.
+  bool KeepsBlank(const unsigned char* right) const {
+    if (!any_kept) return false;  // a leading blank
+    const bool right_not_alpha =
+        right != nullptr && !char_class::Is(static_cast<char>(*right), char_class::kAlpha);
+    const bool left_not_alpha = !char_class::Is(static_cast<char>(last), char_class::kAlpha);
+    if (!right_not_alpha && !left_not_alpha) return true;
+    return right != nullptr && JoinOpensComment(static_cast<char>(last),
+                                                static_cast<char>(*right));
+  }
+};
 
 }  // namespace compaction

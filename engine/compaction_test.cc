@@ -6,7 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/engine_test_util.h"
-#include "engine/literal/literal.h"
+#include "engine/reference/reference.h"
 #include "engine/pipeline.h"
 
 namespace {
@@ -103,7 +103,7 @@ TEST(Compaction, LeadingBlanksInsideAnOpenCommentStay) {
 }
 
 // The pipeline with only the compaction on against the deleting form between
-// the literal masking and unmasking, on lines with runs of blanks, Alpha
+// the reference masking and unmasking, on lines with runs of blanks, Alpha
 // characters, strings and comments next to blanks, high bytes, NUL bytes and
 // tabs.  The lines run through one state each, so that a string or comment
 // left open carries on into the next line.
@@ -117,9 +117,9 @@ TEST(Compaction, MatchesTheDeletingForm) {
     fast.line = s;
     TransformLine(fast);
     reference.line = s;
-    literal::Mask(reference);
+    reference::Mask(reference);
     reference.line = CompactLiteral(reference.line);
-    literal::Unmask(reference.line);
+    reference::Unmask(reference.line);
   };
   const std::vector<std::string> table = {
       "",         " ",        "  ",        "a",

@@ -1,5 +1,8 @@
 // Eight bytes of a line at a time, for the stretches that a stage passes over
 // unchanged: masked text (every byte 0x80 or above) and runs of blanks.
+//
+// Inline, and no .cc: each of these is a few instructions of the inner loops
+// of the pass, the masking scan and the listing's word scan.
 #pragma once
 
 #include <algorithm>

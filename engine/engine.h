@@ -1,12 +1,7 @@
 // The line engine: the line state of a running pass and the per-line
 // pipeline of stages that work on it (the pass itself: engine/line_pass.h).
-//
-// Masking convention (of the masked line the scan makes): inside a
-// string literal or comment (brace, (* *) or //, engine/comment_scan.h) a
-// character below 0x80 is stored with bit 7 set, and a character of 0x80 or
-// above is stored unchanged behind a kMarker marker.  Characters of 0x80 or
-// above and NUL bytes of the program text get a kMarker marker too, so that
-// removing the masks gives them back unchanged.
+// The masks of strings and comments, and their removal, are the scan's
+// (engine/comment_scan.h).
 //
 // A line is held in a std::string: it may grow past 255 characters (through
 // the indentation, or because the file has longer lines), and no character
@@ -14,7 +9,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,9 +16,9 @@
 #include "dictionary/dictionary.h"
 #include "dictionary/key_index.h"
 #include "engine/comment_scan.h"
+#include "engine/nesting.h"
 #include "engine/settings.h"
 
-constexpr char kMarker = '\0';
 
 // Room in front of a rewritten line for the indentation that the nesting
 // stage may give it (79 blanks at most) and one more.
@@ -53,26 +47,15 @@ struct LineState {
   std::optional<KeyIndex> own_key_index;
   const KeyIndex& key_index;  // the lookup of the dictionary stage
 
-  std::uint8_t depth = 0;                // nesting depth, wraps modulo 256
+  nesting::NestingState nesting;        // the nesting, across lines
   OpenText open_text = OpenText::kNone;  // string or comment open, across lines
   long long line_count = 0;              // lines read in this pass
   std::string line;                      // the line being transformed
   // Work space of the passes, kept from line to line; what of it holds the
-  // line at each step says the pipeline's hand-offs (engine/pipeline.h).
+  // line at each step says the pipeline's hand-offs (MaskedLine in
+  // engine/masking.h, RewrittenLine in engine/rewritten_line.h).
   std::string buffer;      // the masked line
   std::string upper_line;  // the upper-case copy of the rewritten line
   std::string rewritten;   // the rewritten line, behind room for its indentation
-  bool in_record = false;        // inside a record, object or class declaration
-  bool in_declarations = false;  // inside a VAR, CONST or LABEL section
 };
 
-// The masking of strings and comments alone, on the whole line state, for
-// the tests and the benchmarks.
-void Mask(LineState& z);
-
-// The 7-bit German substitute of the Amstrad CPC character set as its code
-// page 437 umlaut; any other character as it is.
-char ConvertUmlaut(char c);
-
-// Removes the masks and markers from line.
-void Unmask(std::string& line);

@@ -11,6 +11,9 @@
 // In modes N and K the digits that follow a '$' without a break are upper
 // case; in mode K so is the 'e' of an exponent, between a point or digit and
 // a sign or digit.
+//
+// Inline, and no .cc: the pass over the line (engine/rewrite_pass.cc) cases
+// every run through here, eight characters at a time where the mode allows.
 #pragma once
 
 #include <bit>
@@ -170,5 +173,31 @@ inline bool CaseRun(CaseMode mode, const unsigned char* from, std::size_t n,
   }
   return false;
 }
+
+// The case stage's part of the pass over one line: the mode, and in mode K
+// the position behind a run that ends in the 'e' of an exponent if a sign
+// comes next.
+struct LineCase {
+  static constexpr std::size_t kNowhere = ~std::size_t{0};
+
+  CaseMode mode;
+  std::size_t exponent_at = kNowhere;
+
+  // CaseRun in this line's mode.
+  template <bool kExact>
+  bool Run(const unsigned char* from, std::size_t n, unsigned char before,
+           unsigned char* line, unsigned char* upper) const {
+    return CaseRun<kExact>(mode, from, n, before, line, upper);
+  }
+
+  // The run that Run found to end in such an 'e' ends at position end.
+  void ExponentEndsAt(std::size_t end) { exponent_at = end; }
+
+  // A character c of the program text is written at position at of line: a
+  // sign there makes the 'e' in front of it 'E'.
+  void NoteMark(unsigned char c, std::size_t at, unsigned char* line) const {
+    if (at == exponent_at && (c == '+' || c == '-')) line[at - 1] = 'E';
+  }
+};
 
 }  // namespace letter_case

@@ -1,10 +1,9 @@
-// The masking stage: the line's strings and comments masked by the shared
-// scan, with the umlaut conversion when it is on.
+#include "engine/masking.h"
+
 #include <cstddef>
 
 #include "engine/comment_scan.h"
 #include "engine/engine.h"
-#include "engine/pipeline.h"
 
 MaskedLine MaskLine(LineState& z) {
   const std::size_t n = z.line.size();

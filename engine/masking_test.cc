@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/engine_test_util.h"
 #include "engine/mask_cases_test_util.h"
+#include "engine/masking.h"
 
 namespace {
 

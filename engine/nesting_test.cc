@@ -38,15 +38,15 @@ class NestingTest : public ::testing::Test {
   }
 
   void SetState(const State& s) {
-    z.depth = s.depth;
-    z.in_record = s.in_record;
-    z.in_declarations = s.in_declarations;
+    z.nesting.depth = s.depth;
+    z.nesting.in_record = s.in_record;
+    z.nesting.in_declarations = s.in_declarations;
   }
 
   void Expect(const State& s) {
-    EXPECT_EQ(int{z.depth}, int{s.depth});
-    EXPECT_EQ(z.in_record, s.in_record);
-    EXPECT_EQ(z.in_declarations, s.in_declarations);
+    EXPECT_EQ(int{z.nesting.depth}, int{s.depth});
+    EXPECT_EQ(z.nesting.in_record, s.in_record);
+    EXPECT_EQ(z.nesting.in_declarations, s.in_declarations);
   }
 
   Settings settings;
@@ -77,9 +77,9 @@ void RunExample(const std::vector<ExampleLine>& example,
     z.line = B(input_indent) + b.input;
     TransformLine(z);
     EXPECT_EQ(z.line, B(b.blanks) + b.input);
-    EXPECT_EQ(int{z.depth}, int{b.after.depth});
-    EXPECT_EQ(z.in_record, b.after.in_record);
-    EXPECT_EQ(z.in_declarations, b.after.in_declarations);
+    EXPECT_EQ(int{z.nesting.depth}, int{b.after.depth});
+    EXPECT_EQ(z.nesting.in_record, b.after.in_record);
+    EXPECT_EQ(z.nesting.in_declarations, b.after.in_declarations);
   }
 }
 
@@ -149,7 +149,7 @@ TEST_F(NestingTest, BraceCommentsExample) {
   for (const Case& f : cases) {
     SCOPED_TRACE(f.input);
     EXPECT_EQ(Translate(f.input), f.output);
-    EXPECT_EQ(int{z.depth}, int{f.depth});
+    EXPECT_EQ(int{z.nesting.depth}, int{f.depth});
   }
 }
 
@@ -238,19 +238,19 @@ TEST_F(NestingSingle, CommentsAndStrings) {
 }
 
 TEST_F(NestingTest, LinesInsideOpenCommentsAreLeftAlone) {
-  z.depth = 3;
+  z.nesting.depth = 3;
   EXPECT_EQ(Translate("{ BEGIN"), "{ BEGIN");
   EXPECT_EQ(Translate("   END BEGIN END"), "   END BEGIN END");
-  EXPECT_EQ(int{z.depth}, 3);
+  EXPECT_EQ(int{z.nesting.depth}, 3);
   EXPECT_EQ(Translate("       END }"), B(6) + "END }");
-  EXPECT_EQ(int{z.depth}, 3);
+  EXPECT_EQ(int{z.nesting.depth}, 3);
   // Code commented out with (* *) over several lines.
   EXPECT_EQ(Translate(" (* PROCEDURE Old;"), " (* PROCEDURE Old;");
   EXPECT_EQ(Translate("BEGIN"), "BEGIN");
   EXPECT_EQ(Translate("   CASE X OF END;"), "   CASE X OF END;");
   EXPECT_EQ(Translate("END; *)"), B(6) + "END; *)");
-  EXPECT_EQ(int{z.depth}, 3);
-  EXPECT_FALSE(z.in_record);
+  EXPECT_EQ(int{z.nesting.depth}, 3);
+  EXPECT_FALSE(z.nesting.in_record);
 }
 
 // Below 0 the 8-bit depth wraps to a value above 60 and starts again from 0;
@@ -356,9 +356,9 @@ TEST_F(NestingSingle, FinallyAndExceptStandOneLevelOut) {
 
 TEST_F(NestingTest, StageOffLeavesIndentationAndDepth) {
   settings.indent = false;
-  z.depth = 2;
+  z.nesting.depth = 2;
   EXPECT_EQ(Translate("   BEGIN"), "   BEGIN");
-  EXPECT_EQ(int{z.depth}, 2);
+  EXPECT_EQ(int{z.nesting.depth}, 2);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// The pass that rewrites a masked line: compaction, case, the nesting
-// stage's findings, dictionary spelling and the removal of the masks, one
-// character after another, each stage's rule applied to what the stages
-// before it left (engine/pipeline.h).
+// The pass that rewrites a line: compaction, case, the nesting stage's
+// findings, dictionary spelling and the removal of the masks, one character
+// after another, each stage's rule applied to what the stages before it left
+// (engine/pipeline.h).  The pass reads the line and writes it; each stage
+// keeps its own part of the line's state (compaction::LineCompaction,
+// letter_case::LineCase, nesting::LineFindings), and the pass hands each
+// token to the stages in their order.
 //
 // Masked text (every byte 0x80 and above) goes eight characters at a time;
 // a run of identifier characters is cased, looked up and spelled as one.
@@ -12,6 +15,8 @@
 // no room of its own: the pass never writes a character of the copy before
 // it has read it, as the rewritten line is never longer than the masked one,
 // and the copy of a run ends exactly with the run.
+#include "engine/rewrite_pass.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -24,13 +29,13 @@
 #include "engine/eight_bytes.h"
 #include "engine/engine.h"
 #include "engine/letter_case.h"
-#include "engine/pipeline.h"
+#include "engine/masking.h"
+#include "engine/rewritten_line.h"
 #include "engine/spelling.h"
 #include "text/char_class.h"
 
 namespace {
 
-constexpr std::size_t kNone = ~std::size_t{0};
 static_assert(kSlack >= KeyIndex::kPadding);
 
 struct RewritePass {
@@ -42,6 +47,7 @@ struct RewritePass {
         n(n),
         line(to),
         upper(upper_to),
+        casing{z.settings.case_mode},
         nesting(z.settings.indent),
         findings(f) {}
 
@@ -50,23 +56,19 @@ struct RewritePass {
   std::size_t n;
   unsigned char* const line;   // the rewritten line
   unsigned char* const upper;  // its upper-case copy
-  const bool nesting;
   std::size_t i = 0;           // characters of the masked line read
   std::size_t out = 0;         // characters written
-  bool any_kept = false;
-  // The last character kept, as masked; the framing blank in front of the
-  // line to begin with.
-  unsigned char left = ' ';
-  std::size_t exponent_at = kNone;  // a mode-K 'e' that a sign makes 'E'
-  std::size_t end_run_at = kNone;   // behind a run that ends in "END"
+  // The stages, in their order.
+  compaction::LineCompaction kept;
+  letter_case::LineCase casing;
+  const bool nesting;  // the block keywords are counted
   nesting::LineFindings& findings;
 
   void Keep(unsigned char written, unsigned char as_masked) {
     line[out] = written;
     upper[out] = as_masked;
     ++out;
-    left = as_masked;
-    any_kept = true;
+    kept.Add(as_masked);
   }
 
   // Masked text: each character loses its mask.
@@ -77,8 +79,7 @@ struct RewritePass {
     eight_bytes::Store(upper + out, x);
     out += 8;
     i += 8;
-    left = static_cast<unsigned char>(x >> 56);
-    any_kept = true;
+    kept.Add(static_cast<unsigned char>(x >> 56));
     return true;
   }
 
@@ -93,8 +94,7 @@ struct RewritePass {
     if (kInPlace) std::memset(upper + out, ' ', k);
     out += k;
     i += k;
-    left = ' ';
-    any_kept = true;
+    kept.Add(' ');
   }
 
   // A blank of the program text under compaction.  kUnmasked: the line is
@@ -105,16 +105,15 @@ struct RewritePass {
     const unsigned char* right = i + 1 < n ? in + i + 1 : nullptr;
     const unsigned char marker = kMarker;
     if (kUnmasked && right != nullptr && *right >= 0x80) right = &marker;
-    if (compaction::KeepsBlank(any_kept, left, right)) Keep(' ', ' ');
+    if (kept.KeepsBlank(right)) Keep(' ', ' ');
     ++i;
   }
 
   // A character of the program text that is no identifier character, no
   // blank and not marked.
   void Mark(unsigned char c) {
-    findings.visible |= char_class::Is(static_cast<char>(c), char_class::kVisible);
-    if (out == exponent_at && (c == '+' || c == '-')) line[out - 1] = 'E';
-    if (out == end_run_at && c == ';') findings.end_semicolon = true;
+    casing.NoteMark(c, out, line);
+    findings.NoteMark(c, out);
     Keep(c, c);
     ++i;
   }
@@ -125,21 +124,16 @@ struct RewritePass {
     const std::size_t length = end - i;
     // Read before the copy of the run may overwrite it.
     const unsigned char last = in[end - 1];
-    const bool exponent = letter_case::CaseRun<kInPlace>(
-        state.settings.case_mode, in + i, length, left, line + out, upper + out);
-    const char* const word = reinterpret_cast<const char*>(upper + out);
-    if (nesting) {
-      findings.NoteRun(reinterpret_cast<const char*>(upper), out, length);
-      if (length >= 3 && word[length - 3] == 'E' && word[length - 2] == 'N' &&
-          word[length - 1] == 'D')
-        end_run_at = out + length;
-    }
+    const bool exponent =
+        casing.Run<kInPlace>(in + i, length, kept.last, line + out, upper + out);
+    if (nesting) findings.NoteRun(reinterpret_cast<const char*>(upper), out, length);
     const bool spelled =
-        spelling::SpellRun(state.key_index, word, length,
-                           reinterpret_cast<char*>(line + out));
-    if (exponent && !spelled) exponent_at = out + length;
-    left = last;
-    any_kept = true;
+        spelling::SpellRun(state.key_index, reinterpret_cast<const char*>(upper + out),
+                           length, reinterpret_cast<char*>(line + out));
+    // A run the dictionary spells keeps its spelling, which comes after the
+    // case: a sign behind it changes nothing.
+    if (exponent && !spelled) casing.ExponentEndsAt(out + length);
+    kept.Add(last);
     out += length;
     i = end;
   }

@@ -2,7 +2,11 @@
 // holds is written in the dictionary's spelling.  A word begins at a letter,
 // whatever stands in front of it in its run of identifier characters, and
 // takes the rest of the run.  The words are looked up in the pass's hash
-// index, which finds what the binary search finds.
+// index, which finds what the binary search finds.  The stage keeps nothing
+// from one run to the next.
+//
+// Inline, and no .cc: the pass over the line (engine/rewrite_pass.cc) spells
+// every run through here.
 #pragma once
 
 #include <cstddef>

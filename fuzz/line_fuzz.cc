@@ -17,7 +17,7 @@
 // re-indented; letters of the program text upper-cased; umlaut substitutes of
 // strings converted when that is on) every output line equals its input
 // line, and an empty line stays empty; and every output line is what the
-// literal forms of the stages (engine/literal/) make of its input line.
+// reference forms of the stages (engine/reference/) make of its input line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -29,7 +29,7 @@
 #include "dos/text_file.h"
 #include "engine/engine.h"
 #include "engine/line_pass.h"
-#include "engine/literal/literal.h"
+#include "engine/reference/reference.h"
 #include "fuzz/fuzz_files.h"
 #include "fuzz/model.h"
 #include "rewrite/file_pass.h"
@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                        lines[0].more == lines[0].text.size() + 1 &&
                        text[lines[0].text.size()] == '\n';
   const std::string_view line_end = lf_file ? "\n" : "\r\n";
-  LineState literal_state(settings, dictionary);
+  LineState reference_state(settings, dictionary);
   std::size_t pos = 0;
   for (std::size_t n = 0; n < static_cast<std::size_t>(read_count); ++n) {
     const std::size_t end = out.find(line_end, pos);
@@ -164,10 +164,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     }
     if (norm_on(in) != norm_off(line))
       LookupResult("text changed", n + 1, in, line);
-    literal_state.line = in;
-    literal::TransformLine(literal_state);
-    if (line != literal_state.line)
-      LookupResult("not what the literal pipeline makes", n + 1, in, line);
+    reference_state.line = in;
+    reference::TransformLine(reference_state);
+    if (line != reference_state.line)
+      LookupResult("not what the reference pipeline makes", n + 1, in, line);
     const bool last = n + 1 == static_cast<std::size_t>(read_count);
     if (line == "END." && !last) {
       LookupResult("pass went on behind END.", n + 1, in, line);

@@ -3,12 +3,13 @@
 // (WordStar's double strike) and every character of 0x80 or above written as
 // the extended-character sequence ESC, character, 0x1C.
 //
-// The line is masked by the line engine's scan (strings and comments carry
-// bit 7; a character of 0x80 or above and a NUL byte carry a kMarker marker in
-// front, inside and outside strings alike), but without the umlaut
-// conversion: the listing shows the file as it stands.  The names
-// Mask, SpellKeywords and TranslateLine are the listing's own; they live in
-// namespace listing so that they stay apart from the line engine's stages.
+// The line is masked by the line engine's scan (engine/comment_scan.h:
+// strings and comments carry bit 7; a character of 0x80 or above carries a
+// kMarker marker in front, inside and outside strings alike, and so does a
+// NUL byte of the program text), but without the umlaut conversion: the
+// listing shows the file as it stands.  Mask, SpellKeywords and TranslateLine
+// are the listing's own steps; they live in namespace listing, apart from the
+// line engine's Mask (engine/masking.h), which masks the engine's line state.
 #pragma once
 
 #include <cstdint>

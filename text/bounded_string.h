@@ -1,6 +1,5 @@
 // Bounded strings with Pascal semantics: a length byte and up to N bytes of
-// code page 437 text.  Assigning a longer value cuts it to N; positions are
-// 1-based bytes.
+// code page 437 text.  Assigning a longer value cuts it to N.
 #pragma once
 
 #include <algorithm>
@@ -16,8 +15,6 @@ class BoundedString {
   static_assert(N >= 1 && N <= 255, "a length byte holds at most 255");
 
  public:
-  static constexpr std::size_t kCapacity = N;
-
   BoundedString() = default;
   BoundedString(std::string_view s) { assign(s); }  // NOLINT: cut on assignment
   BoundedString(const char* s)
@@ -43,22 +40,10 @@ class BoundedString {
 
   std::size_t length() const { return len_; }
   bool empty() const { return len_ == 0; }
-  static constexpr std::size_t capacity() { return N; }
-
-  // 1-based access, as in Pascal; position 0 is the length byte and is not
-  // offered here.
-  char& operator[](std::size_t pos) { return data_[pos - 1]; }
-  char operator[](std::size_t pos) const { return data_[pos - 1]; }
 
   std::string_view view() const { return {data_.data(), len_}; }
   operator std::string_view() const { return view(); }  // NOLINT
   std::string str() const { return std::string(view()); }
-
-  // Drops the characters from the 1-based position on (Pascal's Delete to
-  // the end, or shortening the length byte).
-  void truncate(std::size_t new_length) {
-    len_ = static_cast<std::uint8_t>(std::min<std::size_t>(new_length, len_));
-  }
 
   friend bool operator==(const BoundedString& a, const BoundedString& b) {
     return a.view() == b.view();

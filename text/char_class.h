@@ -13,11 +13,10 @@ namespace char_class {
 enum : std::uint16_t {
   kUpperLetter = 1u << 8,   // 'A'..'Z'
   kLetter = 1u << 9,        // 'A'..'Z', 'a'..'z'
-  kDigit = 1u << 10,        // '0'..'9'
-  kHexDigit = 1u << 11,     // '0'..'9', 'A'..'F', 'a'..'f'
-  kWord = 1u << 12,         // '0'..'9', 'A'..'Z', '_': identifiers upper case
-  kAlpha = 1u << 13,        // kWord and 'a'..'z': what a blank may part
-  kVisible = 1u << 14,      // '!'..'~'
+  kHexDigit = 1u << 10,     // '0'..'9', 'A'..'F', 'a'..'f'
+  kWord = 1u << 11,         // '0'..'9', 'A'..'Z', '_': identifiers upper case
+  kAlpha = 1u << 12,        // kWord and 'a'..'z': what a blank may part
+  kVisible = 1u << 13,      // '!'..'~'
 };
 
 inline constexpr std::array<std::uint16_t, 256> kTable = [] {
@@ -29,7 +28,6 @@ inline constexpr std::array<std::uint16_t, 256> kTable = [] {
     unsigned entry = lower ? c - 0x20 : c;
     if (upper) entry |= kUpperLetter;
     if (upper || lower) entry |= kLetter;
-    if (digit) entry |= kDigit;
     if (digit || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))
       entry |= kHexDigit;
     if (digit || upper || c == '_') entry |= kWord;
@@ -51,9 +49,5 @@ constexpr bool Is(char c, std::uint16_t classes) {
 constexpr bool IsUpperLetter(char c) { return Is(c, kUpperLetter); }
 constexpr bool IsLetter(char c) { return Is(c, kLetter); }
 constexpr bool IsWordChar(char c) { return Is(c, kWord); }
-constexpr bool IsAlpha(char c) { return Is(c, kAlpha); }
-
-// 'a'..'z' as 'A'..'Z', every other byte as it is.
-constexpr char UpperOf(char c) { return static_cast<char>(Of(c) & 0xFF); }
 
 }  // namespace char_class

@@ -1,7 +1,8 @@
-// The engine's stages against their literal forms (engine/literal/literal.h):
-// the same lines through both, with one line state each, must give the same
-// lines and the same state, with one stage on at a time and with any of them
-// together, and the masking and unmasking on their own.
+// The engine's stages against their reference forms
+// (engine/reference/reference.h): the same lines through both, with one line
+// state each, must give the same lines and the same state, with one stage on
+// at a time and with any of them together, and the masking and unmasking on
+// their own.
 // Input: random lines made of the characters and words that the stages act
 // on, and real Pascal text (the Free Pascal sources where installed, else the
 // example directory).
@@ -19,7 +20,8 @@
 #include "engine/engine.h"
 #include "engine/pipeline.h"
 #include "engine/engine_test_util.h"
-#include "engine/literal/literal.h"
+#include "engine/masking.h"
+#include "engine/reference/reference.h"
 #include "text/strings.h"
 
 namespace {
@@ -234,9 +236,9 @@ Settings AsSettings(const SettingCase& e) {
 }
 
 std::string State(const LineState& z) {
-  return "depth " + std::to_string(int{z.depth}) + " rec " +
-         std::to_string(z.in_record) + " var " +
-         std::to_string(z.in_declarations) + " open " +
+  return "depth " + std::to_string(int{z.nesting.depth}) + " rec " +
+         std::to_string(z.nesting.in_record) + " var " +
+         std::to_string(z.nesting.in_declarations) + " open " +
          std::to_string(static_cast<int>(z.open_text));
 }
 
@@ -246,26 +248,26 @@ using Step = void (*)(LineState&);
 // differs fails the test.
 void CompareSteps(const std::vector<std::string>& text,
                   const Settings& settings, const Dictionary& dictionary,
-                  Step fast_step, Step literal_step) {
+                  Step fast_step, Step reference_step) {
   LineState fast(settings, dictionary);
-  LineState literal(settings, dictionary);
+  LineState reference(settings, dictionary);
   for (std::size_t i = 0; i < text.size(); ++i) {
     fast.line = text[i];
-    literal.line = text[i];
+    reference.line = text[i];
     fast_step(fast);
-    literal_step(literal);
-    ASSERT_EQ(fast.line, literal.line) << "line " << i + 1 << ": " << text[i];
-    ASSERT_EQ(State(fast), State(literal)) << "line " << i + 1;
+    reference_step(reference);
+    ASSERT_EQ(fast.line, reference.line) << "line " << i + 1 << ": " << text[i];
+    ASSERT_EQ(State(fast), State(reference)) << "line " << i + 1;
   }
 }
 
 void ComparePipeline(const std::vector<std::string>& text,
                      const Settings& settings, const Dictionary& dictionary) {
   CompareSteps(text, settings, dictionary, TransformLine,
-               literal::TransformLine);
+               reference::TransformLine);
 }
 
-TEST(LiteralComparison, PipelineOnRandomLinesInEverySetting) {
+TEST(ReferenceComparison, PipelineOnRandomLinesInEverySetting) {
   const Dictionary empty_text(800);
   const Dictionary lower = SmallDictionary();
   unsigned seed = 1;
@@ -281,7 +283,7 @@ TEST(LiteralComparison, PipelineOnRandomLinesInEverySetting) {
 
 // Lines longer than the engine keeps runs and work space for, between short
 // ones that reuse what the long ones left.
-TEST(LiteralComparison, PipelineOnLongLinesInEverySetting) {
+TEST(ReferenceComparison, PipelineOnLongLinesInEverySetting) {
   const Dictionary lower = SmallDictionary();
   std::mt19937 rng(5);
   unsigned seed = 100;
@@ -300,7 +302,7 @@ TEST(LiteralComparison, PipelineOnLongLinesInEverySetting) {
   }
 }
 
-TEST(LiteralComparison, PipelineOnPascalFiles) {
+TEST(ReferenceComparison, PipelineOnPascalFiles) {
   const Dictionary dictionary = SmallDictionary();
   for (const SettingCase e : {SettingCase{'N', true, true, false},
                               SettingCase{'N', false, true, false},
@@ -333,7 +335,7 @@ constexpr IsolatedStage kIsolatedStages[] = {
     {"spelling", {'U', false, false, false}, true},
 };
 
-TEST(LiteralComparison, EachStageAloneOnRandomLinesAndPascalFiles) {
+TEST(ReferenceComparison, EachStageAloneOnRandomLinesAndPascalFiles) {
   const Dictionary empty(800);
   const Dictionary small = SmallDictionary();
   unsigned seed = 200;
@@ -355,7 +357,7 @@ TEST(LiteralComparison, EachStageAloneOnRandomLinesAndPascalFiles) {
 // and then the same lines masked and unmasked again.
 void CompareMasking(const std::vector<std::string>& text,
                     const Settings& settings, const Dictionary& dictionary) {
-  CompareSteps(text, settings, dictionary, Mask, literal::Mask);
+  CompareSteps(text, settings, dictionary, Mask, reference::Mask);
   if (testing::Test::HasFatalFailure()) return;
   CompareSteps(
       text, settings, dictionary,
@@ -364,12 +366,12 @@ void CompareMasking(const std::vector<std::string>& text,
         Unmask(z.line);
       },
       [](LineState& z) {
-        literal::Mask(z);
-        literal::Unmask(z.line);
+        reference::Mask(z);
+        reference::Unmask(z.line);
       });
 }
 
-TEST(LiteralComparison, MaskingAndUnmaskingOnRandomLinesAndPascalFiles) {
+TEST(ReferenceComparison, MaskingAndUnmaskingOnRandomLinesAndPascalFiles) {
   const Dictionary dictionary(800);
   for (const bool umlauts : {false, true}) {
     SCOPED_TRACE(umlauts ? "umlauts" : "no umlauts");

@@ -1,18 +1,19 @@
-// The stages of the line engine and the pipeline in their plain, literal
-// form: each step as the rules state it, one search or one pass at a time.
-// The engine's own stages do the same work in fewer passes; the tests hold
-// them against these on generated and real text.
+// The reference forms of the line engine's stages and of its pipeline, which
+// the tests and the fuzz target of the line hold the engine against: each step
+// as plain as the rule it applies, one search or one pass at a time, on the
+// line state of the engine.  The engine does the same work in one pass over
+// the line (engine/rewrite_pass.cc); no product code links these.
 #pragma once
 
 #include <string>
 
 #include "engine/engine.h"
 
-namespace literal {
+namespace reference {
 
 // '0'..'9', 'A'..'Z', '_': the identifier characters of upper_line.  Written
 // out here rather than read from text/char_class.h, so that a wrong class in
-// that table makes the stages and their literal forms disagree.
+// that table makes the stages and their reference forms disagree.
 constexpr bool IsWordChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_';
 }
@@ -27,4 +28,4 @@ void Unmask(std::string& line);
 // The pipeline for one line with the stages above.
 void TransformLine(LineState& z);
 
-}  // namespace literal
+}  // namespace reference

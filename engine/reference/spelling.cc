@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "engine/engine.h"
-#include "engine/literal/literal.h"
-#include "text/strings.h"
+#include "engine/reference/reference.h"
+#include "engine/reference/strings.h"
 
-namespace literal {
+namespace reference {
 
 namespace {
 
@@ -39,4 +39,4 @@ void SpellKeywords(LineState& z) {
   }
 }
 
-}  // namespace literal
+}  // namespace reference

@@ -1,11 +1,12 @@
-// Masking of string literals and comments, one character at a time.
+// Masking of string literals and comments, and the removal of the masks,
+// one character at a time.
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/literal/literal.h"
+#include "engine/reference/reference.h"
 
-namespace literal {
+namespace reference {
 
 namespace {
 
@@ -81,4 +82,17 @@ void Mask(LineState& z) {
   z.line.swap(masked);
 }
 
-}  // namespace literal
+void Unmask(std::string& line) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == kMarker) {
+      // The marked character moves into the position and is passed over.
+      line.erase(i, 1);
+    } else {
+      line[i] = static_cast<char>(static_cast<unsigned char>(line[i]) & 0x7F);
+    }
+    ++i;
+  }
+}
+
+}  // namespace reference

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/literal/literal.h"
+#include "engine/reference/reference.h"
 
-namespace literal {
+namespace reference {
 
 namespace {
 
@@ -66,4 +66,4 @@ void CompactBlanks(LineState& z) {
   AfterSpecialChars(z.line);
 }
 
-}  // namespace literal
+}  // namespace reference

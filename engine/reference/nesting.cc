@@ -2,7 +2,9 @@
 // upper-case copy of the line, carries the nesting depth from line to line and
 // rewrites the leading blanks of the line.  It does not parse Pascal; a fixed
 // row of tests decides the special lines, every other line is indented by
-// counting the words that open and close blocks.
+// counting the words that open and close blocks.  The tests and their reasons
+// are those of engine/nesting.cc; here each one searches the line with Instr
+// and tests the characters around what it finds.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -10,11 +12,11 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/literal/literal.h"
+#include "engine/reference/reference.h"
+#include "engine/reference/strings.h"
 #include "text/bounded_string.h"
-#include "text/strings.h"
 
-namespace literal {
+namespace reference {
 
 namespace {
 
@@ -39,7 +41,8 @@ constexpr unsigned kMaxIndentation = 80;
 // The stage's locals and its private tests, which see the pass's line state
 // and the depth before this line.
 struct NestingStage {
-  explicit NestingStage(LineState& state) : z(state), old_depth(state.depth) {}
+  explicit NestingStage(LineState& state)
+      : z(state), old_depth(state.nesting.depth) {}
 
   LineState& z;
   std::uint8_t old_depth;  // the depth before this line
@@ -58,8 +61,8 @@ struct NestingStage {
     return CharAt(found - 1) || CharAt(end);
   }
 
-  // True when the line holds nothing visible outside strings and comments:
-  // masked text, markers, blanks and control characters do not count.
+  // True when the line holds nothing from 33 to 126: its masked text and
+  // markers are all 0x80 and above or NUL.
   bool TestCommentLine() const {
     return std::none_of(z.line.begin(), z.line.end(), [](char c) {
       const auto code = static_cast<unsigned char>(c);
@@ -79,8 +82,7 @@ struct NestingStage {
   }
 
   // Index of the first entry whose first occurrence in upper_line is a whole
-  // word, or 0.  An entry whose first occurrence lies inside a longer word
-  // does not match on this line, whatever follows.
+  // word, or 0.
   template <std::size_t kCount>
   std::size_t Find(const KeywordTable<kCount>& kIdentifiers) const {
     for (std::size_t i = 1; i <= kCount; ++i) {
@@ -90,67 +92,55 @@ struct NestingStage {
     return 0;
   }
 
-  // Unit and section headings, and the visibility words that must not open a
-  // record section, start again at depth 0.
   bool ProcedureTest() {
     static constexpr std::size_t kMaxIdentifiers = 8;
     static const KeywordTable<kMaxIdentifiers> kIdentifiers = {
         "",          "USES",           "UNIT",      "PROGRAM",  "LIBRARY",
         "INTERFACE", "IMPLEMENTATION", "PUBLISHED", "PROTECTED"};
     if (Find<kMaxIdentifiers>(kIdentifiers) == 0) return false;
-    z.depth = 0;
+    z.nesting.depth = 0;
     ApplyIndentation(0);
     return true;
   }
 
-  // A record, object or class declaration puts its fields at level 2 and
-  // ends with the first line that holds "END;" anywhere, even as the tail of
-  // a longer word.
   bool RecordObjectTest() {
     static constexpr std::size_t kMaxIdentifiers = 7;
     static const KeywordTable<kMaxIdentifiers> kIdentifiers = {
         "",        "RECORD", "OBJECT",    "CLASS",
         "PRIVATE", "PUBLIC", "PROTECTED", "PUBLISHED"};
-    if (z.in_record && Instr("END;", z.upper_line, 1) > 0) {
-      z.depth = 1;
-      z.in_record = false;
+    if (z.nesting.in_record && Instr("END;", z.upper_line, 1) > 0) {
+      z.nesting.depth = 1;
+      z.nesting.in_record = false;
       ApplyIndentation(1);
       return true;
     }
     if (Find<kMaxIdentifiers>(kIdentifiers) == 0) return false;
-    z.in_record = true;
-    z.depth = 2;
+    z.nesting.in_record = true;
+    z.nesting.depth = 2;
     ApplyIndentation(1);
     return true;
   }
 
-  // A routine heading or BEGIN closes a VAR, CONST or LABEL section.  The
-  // stage goes on after it, so that a BEGIN on the line is still counted.
   bool ProcFuncTest() {
     static constexpr std::size_t kMaxIdentifiers = 3;
     static const KeywordTable<kMaxIdentifiers> kIdentifiers = {
         "", "FUNCTION", "PROCEDURE", "BEGIN"};
-    if (!z.in_declarations) return false;
+    if (!z.nesting.in_declarations) return false;
     if (Find<kMaxIdentifiers>(kIdentifiers) == 0) return false;
-    z.in_declarations = false;
-    z.depth = 0;
+    z.nesting.in_declarations = false;
+    z.nesting.depth = 0;
     old_depth = 0;
     ApplyIndentation(0);
     return true;
   }
 
-  // FINALLY and EXCEPT stand one level out, like the TRY they belong to,
-  // without changing the depth.
   bool EndTest() {
     static const KeywordTable<2> kIdentifiers = {"", "FINALLY", "EXCEPT"};
     if (Find<2>(kIdentifiers) == 0) return false;
-    ApplyIndentation(z.depth == 0 ? 0 : static_cast<std::uint8_t>(z.depth - 1));
+    ApplyIndentation(z.nesting.depth == 0 ? 0 : static_cast<std::uint8_t>(z.nesting.depth - 1));
     return true;
   }
 
-  // Declaration sections: the heading at level 0, a TYPE section's lines at
-  // level 1, a VAR, CONST or LABEL section's lines at level 3 until the next
-  // routine heading or BEGIN.
   bool VarTest() {
     static constexpr std::size_t kMaxIdentifiers = 4;
     static const KeywordTable<kMaxIdentifiers> kIdentifiers = {
@@ -158,18 +148,17 @@ struct NestingStage {
     const std::size_t hit = Find<kMaxIdentifiers>(kIdentifiers);
     if (hit == 0) return false;
     if (kIdentifiers[hit].view() == "TYPE") {
-      z.in_declarations = false;
-      z.depth = 1;
+      z.nesting.in_declarations = false;
+      z.nesting.depth = 1;
     } else {
-      z.in_declarations = true;
-      z.depth = 3;
+      z.nesting.in_declarations = true;
+      z.nesting.depth = 3;
     }
     ApplyIndentation(0);
     return true;
   }
 
-  // Counts step for every whole-word occurrence of every entry; an
-  // occurrence inside a longer word is passed over.
+  // Counts step for every whole-word occurrence of every entry.
   template <std::size_t kCount>
   void Count(const KeywordTable<kCount>& table, int step) {
     for (std::size_t i = 1; i <= kCount; ++i) {
@@ -182,12 +171,10 @@ struct NestingStage {
     }
   }
 
-  // A count outside 0..60 starts again from 0.  On a line of at most 255
-  // characters this is exactly what the 8-bit depth gives (a count below 0
-  // wraps past 60); on the longer lines that are kept whole, a wide count
-  // keeps hundreds of keywords from wrapping round to a plausible depth.
+  // A count outside 0..60 starts again from 0 (engine/nesting.cc says why
+  // the count is wide).
   void Limit() {
-    z.depth = (counter < 0 || counter > kMaxDepth)
+    z.nesting.depth = (counter < 0 || counter > kMaxDepth)
                   ? 0
                   : static_cast<std::uint8_t>(counter);
     if (old_depth > kMaxDepth) old_depth = 0;
@@ -204,13 +191,13 @@ void IndentByNesting(LineState& z) {
   s.ProcFuncTest();
   if (s.EndTest()) return;
   if (s.VarTest()) return;
-  s.counter = z.depth;
+  s.counter = z.nesting.depth;
   s.Count<kMaxIndent>(kOpeners, +1);
   s.Count<kMaxOutdent>(kClosers, -1);
   s.Limit();
   // A line that opens a block stays outside it, a line that closes one goes
   // back out: the smaller of the depths before and after the line.
-  s.ApplyIndentation(std::min(s.old_depth, z.depth));
+  s.ApplyIndentation(std::min(s.old_depth, z.nesting.depth));
 }
 
-}  // namespace literal
+}  // namespace reference

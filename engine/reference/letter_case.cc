@@ -3,10 +3,11 @@
 #include <cstddef>
 
 #include "engine/engine.h"
-#include "engine/literal/literal.h"
+#include "engine/reference/reference.h"
+#include "engine/reference/strings.h"
 #include "text/strings.h"
 
-namespace literal {
+namespace reference {
 
 namespace {
 
@@ -55,8 +56,7 @@ void UpperExponents(std::string& line, const std::string& upper_line) {
 }  // namespace
 
 void ApplyLetterCase(LineState& z) {
-  z.upper_line = z.line;
-  UpperInPlace(z.upper_line);
+  z.upper_line = Upper(z.line);
   switch (z.settings.case_mode) {
     case CaseMode::kLower:
       LowerInPlace(z.line);
@@ -74,4 +74,4 @@ void ApplyLetterCase(LineState& z) {
   if (z.settings.case_mode == CaseMode::kLower) UpperExponents(z.line, z.upper_line);
 }
 
-}  // namespace literal
+}  // namespace reference

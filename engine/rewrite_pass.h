@@ -1,0 +1,16 @@
+// The pass that rewrites a line: the blank compaction, the case mode, the
+// block keywords the nesting counts and the dictionary's spellings, applied
+// to each character in that order as the pass reads the line once and
+// writes it once (engine/rewrite_pass.cc).
+#pragma once
+
+#include "engine/block_keywords.h"
+#include "engine/rewritten_line.h"
+
+struct LineState;
+
+// Rewrites z.line into z.rewritten, reading it masked (engine/masking.h) from
+// where a string or comment opens or stands open, and leaves its upper-case
+// copy in z.upper_line (a long line's in z.buffer).  findings: room for what
+// the pass finds, filled when the nesting is on.
+RewrittenLine RewriteLine(LineState& z, nesting::LineFindings& findings);
