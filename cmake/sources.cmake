@@ -5,6 +5,7 @@
 set(TEXT_SOURCES
   text/cp437.cc
   text/strings.cc
+  text/utf8.cc
 )
 
 set(RUNTIME_SOURCES
@@ -63,6 +64,7 @@ set(ENGINE_SOURCES
 set(REWRITE_SOURCES
   rewrite/file_pass.cc
   rewrite/run_sources.cc
+  rewrite/source_encoding.cc
   rewrite/source_rewrite.cc
 )
 
@@ -174,12 +176,14 @@ set(TEST_SOURCES
   morandex/listing_file_test.cc
   morandex/listing_line_test.cc
   morandex/run_test.cc
+  rewrite/source_encoding_test.cc
   rewrite/source_rewrite_test.cc
   runtime/errors_test.cc
   runtime/signals_test.cc
   startup/console_defaults_test.cc
   startup/startup_test.cc
   tests/command_line_test.cc
+  tests/formatter_test.cc
   tests/hostile_input_test.cc
   tests/kavendor_test.cc
   tests/morandex_test.cc
@@ -187,6 +191,7 @@ set(TEST_SOURCES
   tests/safe_defaults_test.cc
   text/cp437_test.cc
   text/strings_test.cc
+  text/utf8_test.cc
   ui/highlight_test.cc
   ui/key_input_test.cc
   ui/line_editor_test.cc

@@ -90,6 +90,7 @@ void TextFile::AssignText(std::string_view bytes, std::string_view name) {
   Assign(name);
   from_text_ = true;
   text_ = bytes;
+  all_text_ = bytes;
   writing_ = false;
   pos_ = end_ = 0;
   eof_ = false;
@@ -344,6 +345,27 @@ int TextFile::ReadRest(std::string& bytes) {
     if (eof_) return kOk;
     if (const int e = Fill(); e != kOk) return e;
     if (end_ == 0) return kOk;
+  }
+}
+
+int TextFile::ScanFromStart(
+    const std::function<void(std::string_view)>& chunk) {
+  if (const int e = CheckReadable(); e != kOk) return e;
+  if (const int f = disk_->Allow(Op::kRead, name_); f != kOk) return f;
+  if (from_text_) {
+    chunk(all_text_);
+    return kOk;
+  }
+  // The read buffer holds what the pass reads next: this goes through one
+  // of its own, at offsets, so that the file's position stays.
+  std::array<char, 16384> piece;
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd_, piece.data(), piece.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return FromErrno(errno, kDiskRead);
+    if (n == 0) return kOk;
+    chunk(std::string_view(piece.data(), static_cast<std::size_t>(n)));
+    at += n;
   }
 }
 

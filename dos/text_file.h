@@ -124,6 +124,10 @@ class TextFile {
   int CopyRestTo(TextFile& out);
   // Appends every byte not read yet to bytes, as it stands.
   int ReadRest(std::string& bytes);
+  // Gives every byte of the open file from its start to chunk, in order and
+  // in pieces, whatever has been read of it; what is read next stays as it
+  // was.  Fails on a descriptor that cannot be read at an offset (a pipe).
+  int ScanFromStart(const std::function<void(std::string_view)>& chunk);
 
   int Write(std::string_view text);
   int WriteLn();  // CR LF, or LF after UseLfLineEnds
@@ -162,6 +166,7 @@ class TextFile {
   Sink sink_;  // written to, in place of fd_, where set
   bool from_text_ = false;  // read from text_, in place of fd_
   std::string_view text_;   // what is still to be read of it
+  std::string_view all_text_;
   LineEnd last_line_end_ = LineEnd::kNone;
   std::string_view line_end_ = "\r\n";
 };

@@ -221,7 +221,10 @@ Status Run::RewriteStreamed(const Source& source) {
 // streamed where the mode allows it, else held in memory.
 Status Run::FinishLater(const Source& source) {
   const bool whole_lines = !source.lines_only;
-  if (source.standard_input && options_.mode == Mode::kStdout && whole_lines) {
+  // Umlauts take the encoding of the whole text, which a pipe cannot be read
+  // for ahead of the pass.
+  if (source.standard_input && options_.mode == Mode::kStdout && whole_lines &&
+      !source.settings.convert_umlauts) {
     return StreamStandardInput(source);
   }
   if (!source.standard_input && whole_lines) {
