@@ -166,6 +166,7 @@ set(TEST_SOURCES
   engine/nesting_test.cc
   engine/spelling_test.cc
   engine/word_scan_test.cc
+  formatter/ordered_pool_test.cc
   kavendor/batch_read_ahead_test.cc
   kavendor/batch_run_attributes_test.cc
   kavendor/batch_run_fault_test.cc
