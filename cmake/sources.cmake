@@ -185,6 +185,7 @@ set(TEST_SOURCES
   tests/morandex_test.cc
   tests/process_test.cc
   tests/safe_defaults_test.cc
+  tests/workflow_test.cc
   text/cp437_test.cc
   text/strings_test.cc
   ui/highlight_test.cc
