@@ -1,7 +1,7 @@
 // The formatter in a project's workflow, through the built program: --diff
 // as patch applies it, the settings files of a tree and the command line
-// over them, --lines, --changed in a real git repository, and the
-// arguments it refuses.
+// over them, --lines, --changed in a real git repository, the pre-commit
+// hooks, and the arguments it refuses.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +18,8 @@
 namespace {
 
 const std::string kKavendor = std::string(KAV_BINARY_DIR) + "/kavendor";
+const std::string kHooks =
+    std::string(KAV_SOURCE_DIR) + "/.pre-commit-hooks.yaml";
 
 // Block nesting to indent, letters to case, blanks to compact, an umlaut
 // substitute in a string, bytes that are not UTF-8, CR LF line ends.
@@ -626,6 +628,47 @@ TEST_F(ChangedTest, ChangedWithoutARepositoryIsOneLineAndStatus2) {
   }
   EXPECT_TRUE(Snapshot(At("outside")) == outside);
   EXPECT_TRUE(Snapshot(At("repo")) == repo);
+}
+
+// pre-commit's try-repo with the project's hooks and the kavendor built
+// here first on PATH: the first run formats the staged source and fails,
+// the second passes; the check hook fails until the source is formatted.
+TEST_F(WorkflowTest, PreCommitRunsTheHooksOnTheStagedSources) {
+  if (!HasProgram("git")) GTEST_SKIP() << "no git";
+  if (!HasProgram("pre-commit")) GTEST_SKIP() << "no pre-commit";
+  dir.Put("hooks/.pre-commit-hooks.yaml", TestDir::Read(kHooks));
+  Git("hooks", "init -q");
+  Git("hooks", "add -A");
+  Git("hooks", "commit -q -m hooks");
+  std::filesystem::create_directories(At("bin"));
+  std::filesystem::create_symlink(kKavendor, At("bin/kavendor"));
+  dir.Put("repo/src/A b.PAS", kSource);
+  dir.Put("repo/lower.pp", kSource);
+  dir.Put("repo/notes.txt", "if  x  then\r\n");
+  Git("repo", "init -q");
+  Git("repo", "add -A");
+  const std::string formatted = Formatted("repo", "'src/A b.PAS'");
+  ASSERT_NE(formatted, kSource);
+  const std::string try_repo =
+      "PATH=" + Quoted(At("bin")) + ":\"$PATH\" pre-commit try-repo ../hooks ";
+
+  const ShellOutcome check = Run("repo", try_repo + "kavendor-check");
+  EXPECT_EQ(check.status, 1) << check.out << check.err;
+  EXPECT_NE(check.out.find("src/A b.PAS"), std::string::npos) << check.out;
+  EXPECT_EQ(dir.Get("repo/src/A b.PAS"), kSource);
+
+  const ShellOutcome first = Run("repo", try_repo + "kavendor");
+  EXPECT_EQ(first.status, 1) << first.out << first.err;
+  EXPECT_NE(first.out.find("files were modified by this hook"),
+            std::string::npos)
+      << first.out;
+  EXPECT_EQ(dir.Get("repo/src/A b.PAS"), formatted);
+  EXPECT_EQ(dir.Get("repo/lower.pp"), formatted);
+  EXPECT_EQ(dir.Get("repo/notes.txt"), "if  x  then\r\n");
+  Git("repo", "add -A");
+  const ShellOutcome second = Run("repo", try_repo + "kavendor");
+  EXPECT_EQ(second.status, 0) << second.out << second.err;
+  EXPECT_EQ(Run("repo", try_repo + "kavendor-check").status, 0);
 }
 
 }  // namespace
