@@ -190,6 +190,7 @@ set(TEST_SOURCES
   tests/morandex_test.cc
   tests/process_test.cc
   tests/safe_defaults_test.cc
+  tests/workflow_test.cc
   text/cp437_test.cc
   text/strings_test.cc
   text/utf8_test.cc

@@ -167,7 +167,7 @@ Outcome Run::Hold(const Source& source) const {
   outcome.changed = new_text != old_text;
   if (options_.mode == Mode::kStdout) outcome.output = new_text;
   if (options_.mode == Mode::kDiff) {
-    outcome.output = project::UnifiedDiff(source.name, old_text, new_text);
+    outcome.output = project::UnifiedDiff(source.diff_name, old_text, new_text);
   }
   outcome.made.lines = new_text;
   return outcome;

@@ -14,18 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/program_run.h"
+#include "tests/shell_run.h"
 #include "tests/test_dir.h"
 
 namespace {
 
-using program_run::Outcome;
-using program_run::Snapshot;
-using program_run::Tree;
-
 const std::string kKavendor = std::string(KAV_BINARY_DIR) + "/kavendor";
 const std::string kMorandex = std::string(KAV_BINARY_DIR) + "/morandex";
 const std::string kExample = std::string(KAV_SOURCE_DIR) + "/example";
+
+using Outcome = ShellOutcome;
+using Tree = FileTree;
 
 class CommandLineTest : public ::testing::Test {
  protected:
@@ -38,7 +37,10 @@ class CommandLineTest : public ::testing::Test {
   // directory) without drive C, standard input from the file input.
   Outcome Run(const std::string& work, const std::string& line,
               const std::string& input = "") {
-    return program_run::Run(dir, dir.path() + "/" + work, line, input);
+    return RunShell(dir,
+                    "cd '" + dir.path() + "/" + work +
+                        "' && env -u DOSDRIVE_C " + line,
+                    input);
   }
 
   // A copy of the example sources: HILFEN.INC with LF line ends, text

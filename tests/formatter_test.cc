@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/program_run.h"
+#include "tests/shell_run.h"
 #include "tests/test_dir.h"
 
 namespace {
 
-using program_run::Outcome;
+using Outcome = ShellOutcome;
 
 const std::string kKavendor = std::string(KAV_BINARY_DIR) + "/kavendor";
 
@@ -20,8 +20,10 @@ class FormatterTest : public ::testing::Test {
  protected:
   // kavendor's command line in work/, without drive C.
   Outcome Run(const std::string& arguments, const std::string& input = "") {
-    return program_run::Run(dir, Work(), "'" + kKavendor + "' " + arguments,
-                            input);
+    return RunShell(dir,
+                    "cd '" + Work() + "' && env -u DOSDRIVE_C '" + kKavendor +
+                        "' " + arguments,
+                    input);
   }
   std::string Work() const { return dir.path() + "/work"; }
   void Put(const std::string& name, const std::string& bytes) {

@@ -14,17 +14,16 @@
 #include <string>
 
 #include "console/pty_test_util.h"
-#include "tests/program_run.h"
+#include "tests/shell_run.h"
 #include "tests/test_dir.h"
 
 namespace {
 
-using program_run::Outcome;
-using program_run::Snapshot;
-using program_run::Tree;
-
 const std::string kKavendor = std::string(KAV_BINARY_DIR) + "/kavendor";
 const std::string kMorandex = std::string(KAV_BINARY_DIR) + "/morandex";
+
+using Outcome = ShellOutcome;
+using Tree = FileTree;
 
 class SafeDefaultsTest : public ::testing::Test {
  protected:
@@ -37,7 +36,8 @@ class SafeDefaultsTest : public ::testing::Test {
 
   // The shell command line in work/, standard input from input.
   Outcome Run(const std::string& line, const std::string& input = "") {
-    return program_run::Run(dir, Work(), line, input);
+    return RunShell(dir, "cd '" + Work() + "' && env -u DOSDRIVE_C " + line,
+                    input);
   }
 
   static constexpr const char* kSource =
