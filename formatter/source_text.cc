@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <optional>
 
 #include "engine/line_pass.h"
@@ -94,12 +95,21 @@ Status FormatBytes(std::string_view text, const Settings& settings,
                    const KeyIndex& key_index,
                    const std::vector<project::LineRange>& lines,
                    std::string& new_text, long long* lines_read) {
+  // Made before the files, so that it outlives out, whose end writes what
+  // out still holds into it.
+  std::string formatted;
   dos::TextFile in;
   dos::TextFile out;
   in.AssignText(text, "text");
-  std::string formatted;
-  out.AssignSink([&formatted](std::string_view b) { formatted.append(b); },
-                 "memory");
+  out.AssignSink(
+      [&formatted](std::string_view b) {
+        // Memory that ran out (where it throws) ends out before the text is
+        // complete; the text is lost then, and a throw from out's end would
+        // end the program.
+        if (std::uncaught_exceptions() > 0) return;
+        formatted.append(b);
+      },
+      "memory");
   long long line_count = 0;
   KAV_RETURN_IF_ERROR(FormatText(in, out, settings, key_index, &line_count));
   if (lines_read != nullptr) *lines_read = line_count;
