@@ -186,6 +186,7 @@ set(TEST_SOURCES
   tests/command_line_test.cc
   tests/hostile_input_test.cc
   tests/kavendor_test.cc
+  tests/language_server_test.cc
   tests/morandex_test.cc
   tests/process_test.cc
   tests/safe_defaults_test.cc
