@@ -46,8 +46,8 @@ std::string RealDirectoryOf(const std::string& path, std::string& problem) {
     if (::realpath(dir.c_str(), real) != nullptr) return real;
     const bool missing = errno == ENOENT || errno == ENOTDIR;
     if (!missing || dir == "." || dir == dir.parent_path()) {
-      problem = dir.string() + ": cannot find the directory: " +
-                std::strerror(errno);
+      problem =
+          dir.string() + ": cannot find the directory: " + std::strerror(errno);
       return {};
     }
     dir = dir.parent_path();
@@ -105,12 +105,10 @@ project::SettingsFileResult DocumentFormatter::GoverningSettings(
   return lookup_.ForRealDirectory(real_dir);
 }
 
-lsp::FormatResult DocumentFormatter::Format(
-    const lsp::FormatRequest& request) {
+lsp::FormatResult DocumentFormatter::Format(const lsp::FormatRequest& request) {
   const std::string name =
       request.path.empty() ? std::string(request.uri) : request.path;
-  const project::SettingsFileResult governing =
-      GoverningSettings(request.path);
+  const project::SettingsFileResult governing = GoverningSettings(request.path);
   if (!governing.error.empty()) return Failed("kavendor: " + governing.error);
   const project::FileSettings* file = governing.settings.get();
   const KeyIndex* keys = nullptr;

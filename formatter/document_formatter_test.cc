@@ -43,8 +43,8 @@ class DocumentFormatterTest : public ::testing::Test {
                                   const std::string& path,
                                   std::string_view text,
                                   std::optional<lsp::LineRange> lines = {}) {
-    const std::string uri = path.empty() ? "untitled:Untitled-1"
-                                         : "file://" + path;
+    const std::string uri =
+        path.empty() ? "untitled:Untitled-1" : "file://" + path;
     return formatter.Format(lsp::FormatRequest{uri, path, text, lines});
   }
 
@@ -121,11 +121,10 @@ TEST_F(DocumentFormatterTest, AFailureIsTheRequestsAndNothingIsWritten) {
     EXPECT_EQ(SecondLine(Format(formatter, PathOf("bad/A.PAS"), kText)),
               "error: kavendor: " + dir.path() +
                   "/bad/kavendor.toml:2: indent must be true or false");
-    EXPECT_EQ(
-        SecondLine(Format(formatter, PathOf("nokeys/A.PAS"), kText)),
-        "error: kavendor: the keyword file " + dir.path() +
-            "/nokeys/NONE.KEY does not exist. (Runtime error 2 at "
-            "Lese_Schluessel)");
+    EXPECT_EQ(SecondLine(Format(formatter, PathOf("nokeys/A.PAS"), kText)),
+              "error: kavendor: the keyword file " + dir.path() +
+                  "/nokeys/NONE.KEY does not exist. (Runtime error 2 at "
+                  "Lese_Schluessel)");
     // The keyword file of the current directory spells its words.
     EXPECT_EQ(SecondLine(Format(formatter, PathOf("A.PAS"), kText)),
               "  WriteLn(ZAHL);");
@@ -171,8 +170,8 @@ TEST_F(DocumentFormatterTest, TheNewTextIsThePasssWithTheDocumentsLineEnds) {
       {"empty", "", std::nullopt, false},
       {"a range", "begin\r\nx;\r\n y;\r\nend;\r\n", lsp::LineRange{2, 2},
        false},
-      {"a range over the open last line", "begin\nx;\n y;", lsp::LineRange{3, 3},
-       true},
+      {"a range over the open last line", "begin\nx;\n y;",
+       lsp::LineRange{3, 3}, true},
   };
   Options options;
   options.settings_source = SettingsSource::kNone;
@@ -187,8 +186,8 @@ TEST_F(DocumentFormatterTest, TheNewTextIsThePasssWithTheDocumentsLineEnds) {
                        static_cast<long long>(c.lines->last)});
     }
     std::string pass;
-    ASSERT_TRUE(FormatBytes(c.text, SettingsOf({}, nullptr), keys, lines, pass)
-                    .ok());
+    ASSERT_TRUE(
+        FormatBytes(c.text, SettingsOf({}, nullptr), keys, lines, pass).ok());
     if (c.last_line_open) {
       ASSERT_TRUE(pass.ends_with('\n'));
       pass.pop_back();
@@ -201,9 +200,10 @@ TEST_F(DocumentFormatterTest, TheNewTextIsThePasssWithTheDocumentsLineEnds) {
   }
   // Indented, and the range alone changed.
   EXPECT_EQ(*Format(formatter, "", "begin\nx;").text, "begin\n  x;");
-  EXPECT_EQ(*Format(formatter, "", "begin\r\nx;\r\n y;\r\n", lsp::LineRange{2, 2})
-                 .text,
-            "begin\r\n  x;\r\n y;\r\n");
+  EXPECT_EQ(
+      *Format(formatter, "", "begin\r\nx;\r\n y;\r\n", lsp::LineRange{2, 2})
+           .text,
+      "begin\r\n  x;\r\n y;\r\n");
 }
 
 struct StartCase {
@@ -213,7 +213,8 @@ struct StartCase {
   std::string report;
 };
 
-TEST_F(DocumentFormatterTest, ABadConfigOrMissingKeysKeepTheServerFromStarting) {
+TEST_F(DocumentFormatterTest,
+       ABadConfigOrMissingKeysKeepTheServerFromStarting) {
   dir.Put("bad.toml", "case = \"X\"\n");
   dir.Put("good.toml", "case = \"G\"\n");
   dir.Put("TP.KEY", "begin\r\n");

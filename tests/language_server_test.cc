@@ -42,8 +42,8 @@ std::string Notification(const std::string& method, const json& params) {
 }
 
 const std::string kInitialize =
-    Request(0, "initialize", {{"processId", nullptr},
-                              {"capabilities", json::object()}});
+    Request(0, "initialize",
+            {{"processId", nullptr}, {"capabilities", json::object()}});
 const std::string kShutdown = Request(99, "shutdown", json::object());
 const std::string kExit = Notification("exit", json::object());
 
@@ -102,12 +102,11 @@ class LanguageServerTest : public ::testing::Test {
   }
 
   std::string DidOpen(const std::string& rel, const std::string& text) const {
-    return Notification("textDocument/didOpen",
-                        {{"textDocument",
-                          {{"uri", Uri(rel)},
-                           {"languageId", "pascal"},
-                           {"version", 1},
-                           {"text", text}}}});
+    return Notification("textDocument/didOpen", {{"textDocument",
+                                                  {{"uri", Uri(rel)},
+                                                   {"languageId", "pascal"},
+                                                   {"version", 1},
+                                                   {"text", text}}}});
   }
 
   std::string Formatting(int id, const std::string& rel) const {
@@ -117,8 +116,8 @@ class LanguageServerTest : public ::testing::Test {
   }
 
   std::string Stdout(const std::string& arguments) {
-    const auto [status, out] = Run("'" + kKavendor + "' --stdout " + arguments,
-                                   "");
+    const auto [status, out] =
+        Run("'" + kKavendor + "' --stdout " + arguments, "");
     EXPECT_EQ(status, 0) << arguments;
     return out;
   }
@@ -145,22 +144,16 @@ std::string Edited(const std::string& text, const json& answer) {
   return lsp::testing::ApplyEdits(text, edits, lsp::PositionEncoding::kUtf16);
 }
 
-std::string WithLf(const std::string& text) {
-  std::string lf;
-  for (const char c : text) {
-    if (c != '\r') lf += c;
-  }
-  return lf;
-}
-
 TEST_F(LanguageServerTest, ASessionFormatsAsStdoutAndTheLinesOptionDo) {
   dir.Put("kavendor.toml", "case = \"G\"\n");
   dir.Put("TP.KEY", "WriteLn\r\nbegin\r\n");
   const std::string kunden = TestDir::Read(kExample + "/KUNDEN.PAS");
-  const std::string hilfen = WithLf(TestDir::Read(kExample + "/HILFEN.INC"));
+  std::string hilfen = TestDir::Read(kExample + "/HILFEN.INC");
+  std::erase(hilfen, '\r');
   // Behind a character of two UTF-16 code units, a word changes its case.
-  const std::string utf8 = "begin\nwriteln('Gr\xC3\xBC\xC3\x9F\x65 "
-                           "\xF0\x9F\x98\x80'); x := zahl;\nend;\n";
+  const std::string utf8 =
+      "begin\nwriteln('Gr\xC3\xBC\xC3\x9F\x65 "
+      "\xF0\x9F\x98\x80'); x := zahl;\nend;\n";
   dir.Put("src/KUNDEN.PAS", kunden);
   dir.Put("src/HILFEN.INC", hilfen);
   dir.Put("src/UTF.PAS", utf8);
@@ -178,10 +171,10 @@ TEST_F(LanguageServerTest, ASessionFormatsAsStdoutAndTheLinesOptionDo) {
                 {{"start", {{"line", 3}, {"character", 2}}},
                  {"end", {{"line", 5}, {"character", 0}}}}},
                {"options", {{"tabSize", 2}, {"insertSpaces", true}}}}) +
-      Notification("textDocument/didChange",
-                   {{"textDocument",
-                     {{"uri", Uri("src/HILFEN.INC")}, {"version", 2}}},
-                    {"contentChanges", {{{"text", edited_hilfen}}}}}) +
+      Notification(
+          "textDocument/didChange",
+          {{"textDocument", {{"uri", Uri("src/HILFEN.INC")}, {"version", 2}}},
+           {"contentChanges", {{{"text", edited_hilfen}}}}}) +
       Formatting(5, "src/HILFEN.INC") + Formatting(6, "bad/A.PAS") +
       Formatting(7, "src/NOT_OPEN.PAS") +
       Request(8, "textDocument/formatting", json::object()) +
@@ -203,8 +196,7 @@ TEST_F(LanguageServerTest, ASessionFormatsAsStdoutAndTheLinesOptionDo) {
   EXPECT_EQ(Edited(kunden, s.answers.at("4")),
             Stdout("--lines=4:5 src/KUNDEN.PAS"));
   dir.Put("src/HILFEN.INC", edited_hilfen);
-  EXPECT_EQ(Edited(edited_hilfen, s.answers.at("5")),
-            Stdout("src/HILFEN.INC"));
+  EXPECT_EQ(Edited(edited_hilfen, s.answers.at("5")), Stdout("src/HILFEN.INC"));
   EXPECT_EQ(Edited(kunden, s.answers.at("10")), kunden_new);
 
   const auto code = [&s](const char* id) {
@@ -255,8 +247,8 @@ TEST_F(LanguageServerTest, AClientGoneEndsTheServerWithoutASignal) {
     signal(SIGPIPE, SIG_DFL);
     dup2(to_server[0], STDIN_FILENO);
     dup2(from_server[1], STDOUT_FILENO);
-    for (const int fd : {to_server[0], to_server[1], from_server[0],
-                         from_server[1]}) {
+    for (const int fd :
+         {to_server[0], to_server[1], from_server[0], from_server[1]}) {
       close(fd);
     }
     execl(kKavendor.c_str(), kKavendor.c_str(), "--lsp",
@@ -283,13 +275,12 @@ TEST_F(LanguageServerTest, MemoryRunningOutFailsTheRequestAlone) {
   // every line, ten times as much text.
   std::string huge;
   for (int i = 0; i < 1000000; ++i) huge += "begin\n";
-  const std::string input = kInitialize + DidOpen("HUGE.PAS", huge) +
-                            Formatting(1, "HUGE.PAS") +
-                            Notification("textDocument/didClose",
-                                         {{"textDocument",
-                                           {{"uri", Uri("HUGE.PAS")}}}}) +
-                            DidOpen("A.PAS", "begin\nx;\nend;\n") +
-                            Formatting(2, "A.PAS") + kShutdown + kExit;
+  const std::string input =
+      kInitialize + DidOpen("HUGE.PAS", huge) + Formatting(1, "HUGE.PAS") +
+      Notification("textDocument/didClose",
+                   {{"textDocument", {{"uri", Uri("HUGE.PAS")}}}}) +
+      DidOpen("A.PAS", "begin\nx;\nend;\n") + Formatting(2, "A.PAS") +
+      kShutdown + kExit;
   const Session s = Serve(input, "--no-config", "ulimit -v 65536 && ");
   EXPECT_EQ(s.status, 0) << s.log;
   ASSERT_EQ(s.answers.count("1"), 1u) << s.log;
