@@ -188,6 +188,7 @@ set(TEST_SOURCES
   tests/kavendor_test.cc
   tests/language_server_test.cc
   tests/morandex_test.cc
+  tests/neovim_test.cc
   tests/process_test.cc
   tests/safe_defaults_test.cc
   text/cp437_test.cc
