@@ -5,6 +5,7 @@
 set(TEXT_SOURCES
   text/cp437.cc
   text/strings.cc
+  text/utf8.cc
 )
 
 set(RUNTIME_SOURCES
@@ -63,6 +64,7 @@ set(ENGINE_SOURCES
 set(REWRITE_SOURCES
   rewrite/file_pass.cc
   rewrite/run_sources.cc
+  rewrite/source_encoding.cc
   rewrite/source_rewrite.cc
 )
 
@@ -168,6 +170,7 @@ set(TEST_SOURCES
   engine/spelling_test.cc
   engine/word_scan_test.cc
   formatter/document_formatter_test.cc
+  formatter/ordered_pool_test.cc
   kavendor/batch_read_ahead_test.cc
   kavendor/batch_run_attributes_test.cc
   kavendor/batch_run_fault_test.cc
@@ -178,12 +181,14 @@ set(TEST_SOURCES
   morandex/listing_file_test.cc
   morandex/listing_line_test.cc
   morandex/run_test.cc
+  rewrite/source_encoding_test.cc
   rewrite/source_rewrite_test.cc
   runtime/errors_test.cc
   runtime/signals_test.cc
   startup/console_defaults_test.cc
   startup/startup_test.cc
   tests/command_line_test.cc
+  tests/formatter_test.cc
   tests/hostile_input_test.cc
   tests/kavendor_test.cc
   tests/language_server_test.cc
@@ -191,8 +196,10 @@ set(TEST_SOURCES
   tests/neovim_test.cc
   tests/process_test.cc
   tests/safe_defaults_test.cc
+  tests/workflow_test.cc
   text/cp437_test.cc
   text/strings_test.cc
+  text/utf8_test.cc
   ui/highlight_test.cc
   ui/key_input_test.cc
   ui/line_editor_test.cc

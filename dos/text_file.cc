@@ -82,6 +82,7 @@ void TextFile::AssignDescriptor(int fd, bool writing, std::string_view name) {
 void TextFile::AssignSink(Sink sink, std::string_view name) {
   Assign(name);
   sink_ = std::move(sink);
+  sink_stopped_ = false;
   writing_ = true;
   pos_ = end_ = 0;
 }
@@ -90,6 +91,7 @@ void TextFile::AssignText(std::string_view bytes, std::string_view name) {
   Assign(name);
   from_text_ = true;
   text_ = bytes;
+  all_text_ = bytes;
   writing_ = false;
   pos_ = end_ = 0;
   eof_ = false;
@@ -228,7 +230,7 @@ int TextFile::CloseTaking(const ReplacedFile* replaced) {
 void TextFile::CloseQuietly() {
   from_text_ = false;
   if (sink_ != nullptr) {
-    sink_(std::string_view(buffer_->data(), end_));
+    if (!sink_stopped_) sink_(std::string_view(buffer_->data(), end_));
     sink_ = nullptr;
     end_ = 0;
   }
@@ -338,12 +340,55 @@ int TextFile::ReadPart(std::string& line, std::size_t max_chars) {
 
 int TextFile::ReadRest(std::string& bytes) {
   if (const int e = CheckReadable(); e != kOk) return e;
-  for (;;) {
-    bytes.append(buffer_->data() + pos_, end_ - pos_);
-    pos_ = end_;
-    if (eof_) return kOk;
-    if (const int e = Fill(); e != kOk) return e;
-    if (end_ == 0) return kOk;
+  if (from_text_) {
+    for (;;) {
+      bytes.append(buffer_->data() + pos_, end_ - pos_);
+      pos_ = end_;
+      if (eof_) return kOk;
+      if (const int e = Fill(); e != kOk) return e;
+      if (end_ == 0) return kOk;
+    }
+  }
+  bytes.append(buffer_->data() + pos_, end_ - pos_);
+  pos_ = end_ = 0;
+  // Straight into bytes rather than through the buffer, a file's size in
+  // one read where it can be told.
+  std::size_t want = std::max<std::size_t>(
+      std::size_t{1} << 16,
+      S_ISREG(opened_.st_mode) ? static_cast<std::size_t>(opened_.st_size) + 1
+                               : 0);
+  while (!eof_) {
+    if (const int f = disk_->Allow(Op::kRead, name_); f != kOk) return f;
+    const std::size_t have = bytes.size();
+    bytes.resize(have + want);
+    const ssize_t n = ::read(fd_, bytes.data() + have, want);
+    bytes.resize(have + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return FromErrno(errno, kDiskRead);
+    eof_ = n == 0;
+    want = std::size_t{1} << 16;
+  }
+  return kOk;
+}
+
+int TextFile::ScanFromStart(
+    const std::function<void(std::string_view)>& chunk) {
+  if (const int e = CheckReadable(); e != kOk) return e;
+  if (const int f = disk_->Allow(Op::kRead, name_); f != kOk) return f;
+  if (from_text_) {
+    chunk(all_text_);
+    return kOk;
+  }
+  // The read buffer holds what the pass reads next: this goes through one
+  // of its own, at offsets, so that the file's position stays.
+  std::array<char, 16384> piece;
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd_, piece.data(), piece.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return FromErrno(errno, kDiskRead);
+    if (n == 0) return kOk;
+    chunk(std::string_view(piece.data(), static_cast<std::size_t>(n)));
+    at += n;
   }
 }
 
@@ -411,9 +456,9 @@ int TextFile::Flush() {
   if (const int f = disk_->Allow(Op::kWrite, name_); f != kOk) return f;
   char* const buf = buffer_->data();
   if (sink_ != nullptr) {
-    sink_(std::string_view(buf, end_));
+    if (!sink_stopped_) sink_(std::string_view(buf, end_));
     end_ = 0;
-    return kOk;
+    return sink_stopped_ ? kDiskWrite : kOk;
   }
   std::size_t done = 0;
   int err = kOk;

@@ -68,6 +68,9 @@ class TextFile {
   // every byte written reaches sink, in order, by the time of Close.
   using Sink = std::function<void(std::string_view bytes)>;
   void AssignSink(Sink sink, std::string_view name);
+  // Called by the sink: every write after this one fails (kDiskWrite), so
+  // that a sink that has seen what it needs ends the writer's work.
+  void StopSink() { sink_stopped_ = true; }
   // Reading bytes of the program instead of a file (a text an editor holds,
   // say): open at once; the bytes must outlive the reading.
   void AssignText(std::string_view bytes, std::string_view name);
@@ -124,6 +127,10 @@ class TextFile {
   int CopyRestTo(TextFile& out);
   // Appends every byte not read yet to bytes, as it stands.
   int ReadRest(std::string& bytes);
+  // Gives every byte of the open file from its start to chunk, in order and
+  // in pieces, whatever has been read of it; what is read next stays as it
+  // was.  Fails on a descriptor that cannot be read at an offset (a pipe).
+  int ScanFromStart(const std::function<void(std::string_view)>& chunk);
 
   int Write(std::string_view text);
   int WriteLn();  // CR LF, or LF after UseLfLineEnds
@@ -160,8 +167,10 @@ class TextFile {
   bool eof_ = false;     // the host file has no more bytes
   bool borrowed_ = false;           // the descriptor is not ours to close
   Sink sink_;  // written to, in place of fd_, where set
+  bool sink_stopped_ = false;
   bool from_text_ = false;  // read from text_, in place of fd_
   std::string_view text_;   // what is still to be read of it
+  std::string_view all_text_;
   LineEnd last_line_end_ = LineEnd::kNone;
   std::string_view line_end_ = "\r\n";
 };

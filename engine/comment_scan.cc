@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/eight_bytes.h"
 
@@ -113,11 +114,19 @@ void Closable(Cursor& c, OpenText& open) {
   }
 }
 
+template <UmlautForm kForm>
 void ConvertedString(Cursor& c, OpenText& open) {
   const unsigned char ch = c.in[c.i++];
   if (ch == '\'') {
     open = OpenText::kNone;
     PutOutside(c, ch);
+  } else if constexpr (kForm == UmlautForm::kUtf8) {
+    const std::string_view umlaut = Utf8Umlaut(static_cast<char>(ch));
+    if (umlaut.empty()) {
+      PutInside(c, ch);
+    } else {
+      for (const char byte : umlaut) PutInside(c, static_cast<unsigned char>(byte));
+    }
   } else {
     PutInside(c,
               static_cast<unsigned char>(ConvertUmlaut(static_cast<char>(ch))));
@@ -154,22 +163,37 @@ char ConvertUmlaut(char c) {
   }
 }
 
-std::size_t MaskedLengthBound(const char* in, std::size_t n, bool convert_umlauts) {
+std::string_view Utf8Umlaut(char c) {
+  switch (c) {
+    case '[': return "\xC3\x84";   // Ä
+    case '\\': return "\xC3\x96";  // Ö
+    case ']': return "\xC3\x9C";   // Ü
+    case '{': return "\xC3\xA4";   // ä
+    case '|': return "\xC3\xB6";   // ö
+    case '}': return "\xC3\xBC";   // ü
+    case '~': return "\xC3\x9F";   // ß
+    default: return {};
+  }
+}
+
+std::size_t MaskedLengthBound(const char* in, std::size_t n, UmlautForm umlauts) {
+  // A substitute that becomes an umlaut: one byte behind a marker, or two.
+  const std::size_t umlaut_extra = umlauts == UmlautForm::kUtf8 ? 3 : 1;
   std::size_t bound = n;
   for (std::size_t i = 0; i < n; ++i) {
     const char ch = in[i];
-    // Characters of 0x80 and above and NUL bytes get a marker; with the
-    // conversion, so may the substitutes that become umlauts.
-    const bool marked = IsHigh(static_cast<unsigned char>(ch)) ||
-                        ch == kMarker ||
-                        (convert_umlauts && ConvertUmlaut(ch) != ch);
-    bound += marked;
+    if (umlauts != UmlautForm::kNone && ConvertUmlaut(ch) != ch) {
+      bound += umlaut_extra;
+    } else {
+      // Characters of 0x80 and above and NUL bytes get a marker.
+      bound += IsHigh(static_cast<unsigned char>(ch)) || ch == kMarker;
+    }
   }
   return bound;
 }
 
 std::size_t MaskText(const char* in, std::size_t n, OpenText& open,
-                     bool convert_umlauts, char* out) {
+                     UmlautForm umlauts, char* out) {
   Cursor c{reinterpret_cast<const unsigned char*>(in), n, 0, out};
   while (c.i < c.n) {
     switch (open) {
@@ -177,10 +201,16 @@ std::size_t MaskText(const char* in, std::size_t n, OpenText& open,
         ProgramText(c, open);
         break;
       case OpenText::kString:
-        if (convert_umlauts) {
-          ConvertedString(c, open);
-        } else {
-          Closable<'\''>(c, open);
+        switch (umlauts) {
+          case UmlautForm::kNone:
+            Closable<'\''>(c, open);
+            break;
+          case UmlautForm::kCodePage437:
+            ConvertedString<UmlautForm::kCodePage437>(c, open);
+            break;
+          case UmlautForm::kUtf8:
+            ConvertedString<UmlautForm::kUtf8>(c, open);
+            break;
         }
         break;
       case OpenText::kBraceComment:

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 constexpr char kMarker = '\0';
 
@@ -32,17 +33,26 @@ enum class OpenText : std::uint8_t {
   kParenStarComment,
 };
 
-// Masks the n characters at in into out, which must have room for 2 n, and
-// returns the length of the masked text.  With convert_umlauts the CPC umlaut
-// substitutes of strings become their code page 437 characters.  open says
-// what stands open in front of the text and is left saying what stands open
-// behind it.
+// What becomes of the CPC umlaut substitutes inside strings: nothing, their
+// code page 437 characters, or their UTF-8 characters (two bytes each), for
+// a source written in UTF-8.
+enum class UmlautForm : std::uint8_t { kNone, kCodePage437, kUtf8 };
+
+// Masks the n characters at in into out, which must have room for 2 n (4 n
+// with UmlautForm::kUtf8), and returns the length of the masked text.  The
+// CPC umlaut substitutes of strings become the umlauts of the form asked for.
+// open says what stands open in front of the text and is left saying what
+// stands open behind it.
 std::size_t MaskText(const char* in, std::size_t n, OpenText& open,
-                     bool convert_umlauts, char* out);
-// The most characters MaskText can give for the n characters at in: one more
-// for each that may come out behind a marker.  A long line needs far less
-// room than 2 n when few of its characters are such.
-std::size_t MaskedLengthBound(const char* in, std::size_t n, bool convert_umlauts);
+                     UmlautForm umlauts, char* out);
+// The most characters MaskText can give for the n characters at in: more
+// than n only for those that may come out behind a marker.  A long line needs
+// far less room than 2 n when few of its characters are such.
+std::size_t MaskedLengthBound(const char* in, std::size_t n, UmlautForm umlauts);
+// The room MaskText needs at most for n characters of any kind.
+constexpr std::size_t MaskedRoom(std::size_t n, UmlautForm umlauts) {
+  return (umlauts == UmlautForm::kUtf8 ? 4 : 2) * n;
+}
 
 // Removes the masks and markers from line.
 void Unmask(std::string& line);
@@ -50,6 +60,8 @@ void Unmask(std::string& line);
 // The 7-bit German substitute of the Amstrad CPC character set as its code
 // page 437 umlaut; any other character as it is.
 char ConvertUmlaut(char c);
+// The same umlaut in UTF-8, or nothing for any other character.
+std::string_view Utf8Umlaut(char c);
 
 // Whether program text left, blank, right would, without the blank, open a
 // comment that was not there: "( *" and "/ /" (the right one may be the

@@ -31,14 +31,26 @@ constexpr std::size_t kSlack = 8;
 // stays within a few times the length of the longest line.
 constexpr std::size_t kLongLine = std::size_t{1} << 16;
 
+// The umlauts a pass with these settings writes, in a code page 437 source.
+constexpr UmlautForm UmlautFormOf(const Settings& settings) {
+  return settings.convert_umlauts ? UmlautForm::kCodePage437 : UmlautForm::kNone;
+}
+
 struct LineState {
   // The dictionary must not change while the state lives (a load never runs
   // during a pass).
   LineState(const Settings& e, const Dictionary& w)
-      : settings(e), dictionary(w), own_key_index(w), key_index(*own_key_index) {}
+      : settings(e),
+        dictionary(w),
+        own_key_index(w),
+        key_index(*own_key_index),
+        umlauts(UmlautFormOf(e)) {}
   // With the lookup of a run, built once for all its files.
   LineState(const Settings& e, const KeyIndex& index)
-      : settings(e), dictionary(index.dictionary()), key_index(index) {}
+      : settings(e),
+        dictionary(index.dictionary()),
+        key_index(index),
+        umlauts(UmlautFormOf(e)) {}
   LineState(const LineState&) = delete;
   LineState& operator=(const LineState&) = delete;
 
@@ -46,6 +58,9 @@ struct LineState {
   const Dictionary& dictionary;
   std::optional<KeyIndex> own_key_index;
   const KeyIndex& key_index;  // the lookup of the dictionary stage
+  // What the settings' umlaut conversion writes: code page 437, unless the
+  // pass's caller found the source to be UTF-8.
+  UmlautForm umlauts;
 
   nesting::NestingState nesting;        // the nesting, across lines
   OpenText open_text = OpenText::kNone;  // string or comment open, across lines

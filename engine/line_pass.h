@@ -20,6 +20,12 @@ class LinePass {
   LinePass(const LinePass&) = delete;
   LinePass& operator=(const LinePass&) = delete;
 
+  // Whether the settings convert umlaut substitutes.
+  bool ConvertsUmlauts() const { return state_.umlauts != UmlautForm::kNone; }
+  // The umlauts come out in UTF-8, for a source written in it.
+  // REQUIRES: ConvertsUmlauts(), before the first line.
+  void WriteUmlautsInUtf8() { state_.umlauts = UmlautForm::kUtf8; }
+
   // Where the next line goes before Rewrite, without its line end; it holds
   // the rewritten line after.
   std::string& line() { return state_.line; }

@@ -11,10 +11,10 @@ MaskedLine MaskLine(LineState& z) {
   // characters can need, so that it does not touch twice its length.
   const std::size_t room =
       n > kLongLine
-          ? MaskedLengthBound(z.line.data(), n, z.settings.convert_umlauts)
-          : 2 * n;
+          ? MaskedLengthBound(z.line.data(), n, z.umlauts)
+          : MaskedRoom(n, z.umlauts);
   if (z.buffer.size() < room + kSlack) z.buffer.resize(room + kSlack);
-  return {MaskText(z.line.data(), n, z.open_text, z.settings.convert_umlauts,
+  return {MaskText(z.line.data(), n, z.open_text, z.umlauts,
                    z.buffer.data())};
 }
 

@@ -7,6 +7,7 @@
 #include "engine/engine_test_util.h"
 #include "engine/mask_cases_test_util.h"
 #include "engine/masking.h"
+#include "engine/pipeline.h"
 
 namespace {
 
@@ -178,6 +179,30 @@ TEST(Mask, UmlautsConvertOnlyInsideStrings) {
     EXPECT_EQ(Transform(settings, dictionary, f.line), f.with_umlauts)
         << f.line;
   }
+}
+
+// A source written in UTF-8 gets its umlauts in UTF-8, two bytes where the
+// substitute stood, so that lines grow; in a line long enough to be masked
+// in the room its characters need, too.
+TEST(Mask, UmlautsOfAUtf8SourceComeOutInUtf8) {
+  const Dictionary dictionary(800);
+  Settings settings = WithoutNesting(CaseMode::kUpper);
+  settings.convert_umlauts = true;
+  const auto utf8 = [&](const std::string& line) {
+    LineState z(settings, dictionary);
+    z.umlauts = UmlautForm::kUtf8;
+    z.line = line;
+    TransformLine(z);
+    return z.line;
+  };
+  EXPECT_EQ(utf8("s := '[\\]{|}~'; { ~ } x"),
+            "S := '\xC3\x84\xC3\x96\xC3\x9C\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F'; { ~ } X");
+  EXPECT_EQ(utf8("s:='\xC3\xA4'+'}}'"), "S:='\xC3\xA4'+'\xC3\xBC\xC3\xBC'");
+  const std::string braces(kLongLine + 100, '}');
+  std::string expected;
+  for (std::size_t i = 0; i < braces.size(); ++i) expected += "\xC3\xBC";
+  EXPECT_EQ(utf8("s := '" + braces + "';"), "S := '" + expected + "';");
+  EXPECT_EQ(utf8("'" + braces), "'" + expected);
 }
 
 TEST(Mask, ConvertedBraceInAStringOpensNoComment) {

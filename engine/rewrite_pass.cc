@@ -187,9 +187,10 @@ struct RewritePass {
   void MaskRest() {
     std::string& buffer = state.buffer;
     const std::size_t rest = n - i;
-    if (buffer.size() < 2 * rest + kSlack) buffer.resize(2 * rest + kSlack);
+    const std::size_t room = MaskedRoom(rest, state.umlauts);
+    if (buffer.size() < room + kSlack) buffer.resize(room + kSlack);
     n = MaskText(reinterpret_cast<const char*>(in + i), rest, state.open_text,
-                 state.settings.convert_umlauts, buffer.data());
+                 state.umlauts, buffer.data());
     in = reinterpret_cast<const unsigned char*>(buffer.data());
     i = 0;
   }
@@ -246,12 +247,14 @@ RewrittenLine Rewritten(LineState& z, const RewritePass& pass,
 }  // namespace
 
 RewrittenLine RewriteLine(LineState& z, nesting::LineFindings& findings) {
-  // The rewritten line is never longer than the line read; in front of it is
+  // The rewritten line is never longer than the line read, but for umlauts
+  // written in UTF-8, two bytes where a substitute stood; in front of it is
   // room for the indentation that the nesting stage may give it.
   const std::size_t n = z.line.size();
-  const auto room = [&z, n] {
-    if (z.rewritten.size() < kLineMargin + n + kSlack)
-      z.rewritten.resize(kLineMargin + n + kSlack);
+  const std::size_t most = z.umlauts == UmlautForm::kUtf8 ? 2 * n : n;
+  const auto room = [&z, most] {
+    if (z.rewritten.size() < kLineMargin + most + kSlack)
+      z.rewritten.resize(kLineMargin + most + kSlack);
     return reinterpret_cast<unsigned char*>(z.rewritten.data() + kLineMargin);
   };
   if (n > kLongLine) {
@@ -267,7 +270,7 @@ RewrittenLine RewriteLine(LineState& z, nesting::LineFindings& findings) {
     return Rewritten(z, pass, upper, findings);
   }
   unsigned char* const text = room();
-  if (z.upper_line.size() < n + kSlack) z.upper_line.resize(n + kSlack);
+  if (z.upper_line.size() < most + kSlack) z.upper_line.resize(most + kSlack);
   auto* const upper = reinterpret_cast<unsigned char*>(z.upper_line.data());
   if (z.open_text != OpenText::kNone) {
     const MaskedLine masked = MaskLine(z);

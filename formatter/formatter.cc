@@ -35,9 +35,10 @@ using runtime::Status;
 namespace steps = runtime::steps;
 
 // The texts all workers together hold at once, waiting for their turn; a
-// source larger than its share is done by the run's own thread at its turn,
-// streamed where the mode allows.
+// source larger than a quarter of it is done by the run's own thread at its
+// turn, streamed where the mode allows.
 constexpr std::size_t kTextsInFlight = std::size_t{64} << 20;
+constexpr std::size_t kHoldLimit = kTextsInFlight / 4;
 
 // What a source's work left for the run's own thread.
 struct Outcome {
@@ -66,6 +67,9 @@ class Run {
 
  private:
   Outcome Work(const Source& source) const;
+  bool ComparesStreaming(const Source& source) const;
+  bool ForItsTurn(const Source& source) const;
+  std::size_t HeldBytes(const Source& source) const;
   Outcome Hold(const Source& source) const;
   Status ReadWhole(const Source& source, rewrite::TextMadeAhead& made,
                    std::string& text) const;
@@ -85,7 +89,6 @@ class Run {
   const runtime::Role role_;
   KeywordFiles keywords_;
   std::vector<Source> sources_;
-  std::size_t hold_limit_ = kTextsInFlight;
   int status_ = 0;
   bool changes_ = false;
   // Standard output failed: the rest of the output would be lost too, and
@@ -143,8 +146,7 @@ Status Run::ReadWhole(const Source& source, rewrite::TextMadeAhead& made,
 // A source's new text held in memory, and what the mode makes of it.
 Outcome Run::Hold(const Source& source) const {
   Outcome outcome;
-  const bool whole_lines = !source.lines_only;
-  if (options_.mode == Mode::kCheck && whole_lines && !source.standard_input) {
+  if (ComparesStreaming(source)) {
     outcome.status = WouldChange(source.name, source.settings, *source.keys,
                                  outcome.changed);
     return outcome;
@@ -165,20 +167,40 @@ Outcome Run::Hold(const Source& source) const {
   outcome.changed = new_text != old_text;
   if (options_.mode == Mode::kStdout) outcome.output = new_text;
   if (options_.mode == Mode::kDiff) {
-    outcome.output = project::UnifiedDiff(source.name, old_text, new_text);
+    outcome.output = project::UnifiedDiff(source.diff_name, old_text, new_text);
   }
   outcome.made.lines = new_text;
   return outcome;
 }
 
-// On a worker: what fits in memory; the rest is left for its turn.
+// Whether --check compares the new text with the file as both come, holding
+// neither.
+bool Run::ComparesStreaming(const Source& source) const {
+  return options_.mode == Mode::kCheck && !source.lines_only &&
+         !source.standard_input;
+}
+
+// Whether a worker does the source, or leaves it for its turn: a failure
+// found before, standard input, and a text too large to hold.
+bool Run::ForItsTurn(const Source& source) const {
+  return !source.failure.ok() || !source.failure_line.empty() ||
+         source.standard_input ||
+         (source.size > kHoldLimit && !ComparesStreaming(source));
+}
+
+// What a worker's outcome holds until its turn: the new text (about as long
+// as the old), the output made of it, and a file's buffer.
+std::size_t Run::HeldBytes(const Source& source) const {
+  if (ForItsTurn(source) || ComparesStreaming(source)) return 0;
+  return 2 * source.size + (16 << 10);
+}
+
+// On a worker: a comparison, or a text that fits in memory; the rest is left
+// for its turn.
 Outcome Run::Work(const Source& source) const {
   Outcome later;
   later.later = true;
-  if (!source.failure.ok() || !source.failure_line.empty() ||
-      source.standard_input || source.size > hold_limit_) {
-    return later;
-  }
+  if (ForItsTurn(source)) return later;
   try {
     return Hold(source);
   } catch (const std::bad_alloc&) {
@@ -221,7 +243,10 @@ Status Run::RewriteStreamed(const Source& source) {
 // streamed where the mode allows it, else held in memory.
 Status Run::FinishLater(const Source& source) {
   const bool whole_lines = !source.lines_only;
-  if (source.standard_input && options_.mode == Mode::kStdout && whole_lines) {
+  // Umlauts take the encoding of the whole text, which a pipe cannot be read
+  // for ahead of the pass.
+  if (source.standard_input && options_.mode == Mode::kStdout && whole_lines &&
+      !source.settings.convert_umlauts) {
     return StreamStandardInput(source);
   }
   if (!source.standard_input && whole_lines) {
@@ -321,21 +346,21 @@ int Run::Go() {
   if (options_.mode == Mode::kInPlace) runtime::signals::Install();
   const unsigned cores = runtime::UsableCores();
   const unsigned workers = sources_.size() > 1 && cores > 1 ? cores : 0;
-  const std::size_t window = 2 * std::max(workers, 1u);
-  hold_limit_ = kTextsInFlight / window;
   OrderedPool<Outcome> pool(
-      sources_.size(), workers, window,
+      sources_.size(), workers, kTextsInFlight,
+      [this](std::size_t i) { return HeldBytes(sources_[i]); },
       [this](std::size_t i) { return Work(sources_[i]); });
   for (std::size_t i = 0; i < sources_.size(); ++i) {
     const Source& source = sources_[i];
+    // For a report that does not come as a status: memory running out here,
+    // where Take may do the source's work itself.
+    const runtime::FatalSubject subject(source.shown, role_);
     Outcome outcome = pool.Take(i);
     if (!source.failure_line.empty()) {
       ReportLine("kavendor: " + source.failure_line + "\n", 2);
     } else if (!source.failure.ok()) {
       Report(source, source.failure);
     } else {
-      // For a report that does not come as a status: memory running out.
-      const runtime::FatalSubject subject(source.shown, role_);
       const Status done = Finish(source, outcome);
       if (!done.ok()) Report(source, done);
     }

@@ -134,12 +134,52 @@ Status ReadSource(const std::string& name, std::string& text) {
   return {in.Close(), steps::kClose};
 }
 
+namespace {
+
+// The new text of text against it, as it comes.
+Status TextWouldChange(std::string_view text, const Settings& settings,
+                       const KeyIndex& key_index, bool& differs) {
+  dos::TextFile in;
+  dos::TextFile out;
+  in.AssignText(text, "text");
+  std::string_view rest = text;
+  differs = false;
+  // The first difference answers: the pass ends there.
+  out.AssignSink(
+      [&rest, &differs, &out](std::string_view b) {
+        if (rest.substr(0, b.size()) != b) {
+          differs = true;
+          out.StopSink();
+        } else {
+          rest.remove_prefix(b.size());
+        }
+      },
+      "memory");
+  const Status formatted = FormatText(in, out, settings, key_index);
+  if (differs) return {};
+  KAV_RETURN_IF_ERROR(formatted);
+  if (!rest.empty()) differs = true;  // shorter
+  return {};
+}
+
+}  // namespace
+
+// A source this long or shorter is read whole and compared in memory; a
+// longer one is read twice as the pass goes, so that memory stays bounded.
+constexpr std::size_t kComparedInMemory = std::size_t{1} << 20;
+
 Status WouldChange(const std::string& name, const Settings& settings,
                    const KeyIndex& key_index, bool& differs) {
   dos::TextFile in;
   dos::TextFile out;
   in.Assign(name);
   KAV_RETURN_IF_ERROR(Status(in.Reset(), steps::kOpen));
+  if (static_cast<std::uint64_t>(in.Opened().st_size) <= kComparedInMemory) {
+    std::string text;
+    KAV_RETURN_IF_ERROR(Status(in.ReadRest(text), steps::kProcessFile));
+    KAV_RETURN_IF_ERROR(Status(in.Close(), steps::kClose));
+    return TextWouldChange(text, settings, key_index, differs);
+  }
   Comparison comparison(in);
   out.AssignSink([&comparison](std::string_view b) { comparison.Take(b); },
                  "memory");

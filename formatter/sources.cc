@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "dos/files.h"
@@ -35,6 +38,43 @@ bool Unnameable(const std::string& path) {
   return own.find_first_of("\\:") != std::string_view::npos;
 }
 
+// Whether a path climbs out of where it starts with "..".
+bool Climbs(const std::filesystem::path& path) {
+  return std::any_of(path.begin(), path.end(),
+                     [](const std::filesystem::path& n) { return n == ".."; });
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa;
+  struct stat sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// What a diff calls the file named given, found at host.  GNU patch takes
+// no absolute name and none that climbs with "..", and finds a name by its
+// exact spelling, where the formatter takes DOS paths found whatever their
+// case.  So: the name given where patch -p0 finds the file by it; else the
+// file's path relative to the current directory, where it lies in or below
+// it; else the name given, which patch -p0 does not apply from here.
+std::string DiffNameOf(const std::string& given, const std::string& host) {
+  namespace fs = std::filesystem;
+  const fs::path named(given);
+  if (named.is_relative() && !Climbs(named) && SameFile(given, host)) {
+    return given;
+  }
+  // The current directory is a real path: so is the file's directory here,
+  // which may have been named through a link.
+  std::error_code error;
+  const fs::path cwd = fs::current_path(error);
+  const fs::path file = cwd / host;
+  const fs::path real_dir = fs::weakly_canonical(file.parent_path(), error);
+  if (error) return given;
+  const fs::path relative =
+      (real_dir / file.filename()).lexically_relative(cwd);
+  return relative.empty() || Climbs(relative) ? given : relative.string();
+}
+
 class Collector {
  public:
   Collector(const Options& options, KeywordFiles& keywords,
@@ -64,6 +104,7 @@ class Collector {
     if (!options_.lines.empty() && sources_.size() != 1) {
       SetUp("--lines needs one file or standard input", 2);
     }
+    if (setup_.status != 0) return;  // nothing is done: git need not run
     for (Source& source : sources_) Complete(source);
   }
 
@@ -81,17 +122,23 @@ class Collector {
     if (!options_.changed_since) return true;
     base_ = project::ResolveChangedBase(*options_.changed_since);
     if (!base_.error.empty()) {
-      SetUp(base_.error, 2);
+      SetUp("--changed: " + base_.error, 2);
       return false;
     }
     changes_ = true;
     if (!options_.names.empty()) return true;
     project::ChangedFiles files = project::ChangedSourceFiles(base_);
     if (!files.error.empty()) {
-      SetUp(files.error, 2);
+      SetUp("--changed: " + files.error, 2);
       return false;
     }
-    changed_files_ = std::move(files.files);
+    // The formatter chooses these files itself, as a walk does: what the
+    // settings exclude from a walk stays out.
+    for (std::string& file : files.files) {
+      if (!project::WalkPassesOver(file, lookup_)) {
+        changed_files_.push_back(std::move(file));
+      }
+    }
     return true;
   }
 
@@ -102,6 +149,10 @@ class Collector {
       source.standard_input = true;
       source.shown = options_.stdin_name.empty() ? std::string("standard input")
                                                  : options_.stdin_name;
+      source.diff_name =
+          options_.stdin_name.empty()
+              ? name
+              : DiffNameOf(options_.stdin_name, options_.stdin_name);
       settings_.push_back(lookup_
                               .ForFile(options_.stdin_name.empty()
                                            ? "./-"
@@ -117,7 +168,7 @@ class Collector {
     struct stat st;
     if (resolved != runtime::kOk || ::stat(host.c_str(), &st) != 0) {
       Source missing;
-      missing.name = missing.shown = name;
+      missing.name = missing.shown = missing.host = missing.diff_name = name;
       missing.failure =
           Status(resolved != runtime::kOk ? resolved : runtime::kFileNotFound,
                  runtime::steps::kOpen);
@@ -128,6 +179,8 @@ class Collector {
     if (!S_ISDIR(st.st_mode)) {
       Source file;
       file.name = file.shown = name;
+      file.host = host;
+      file.diff_name = DiffNameOf(name, host);
       file.size = static_cast<std::uint64_t>(st.st_size);
       project::SettingsFileResult governing = lookup_.ForFile(host);
       settings_.push_back(std::move(governing.settings));
@@ -140,8 +193,8 @@ class Collector {
     for (project::SourceEntry& entry :
          project::WalkSources({walked}, lookup_)) {
       Source source;
-      source.name = entry.path;
-      source.shown = entry.path;
+      source.name = source.shown = source.host = entry.path;
+      source.diff_name = DiffNameOf(entry.path, entry.path);
       switch (entry.kind) {
         case project::SourceEntry::Kind::kFile:
           source.size = SizeOf(entry.path);
@@ -178,7 +231,7 @@ class Collector {
     } else if (changes_ && !source.standard_input && source.failure.ok() &&
                source.failure_line.empty()) {
       project::ChangedLines changed =
-          project::ChangedLinesOf(base_, source.name);
+          project::ChangedLinesOf(base_, source.host);
       source.lines_only = true;
       source.lines = std::move(changed.ranges);
       if (!changed.error.empty()) source.failure_line = changed.error;

@@ -24,6 +24,12 @@ inline constexpr const char* kStandardInput = "-";
 struct Source {
   std::string name;   // a DOS path as named or as the walk joined it; "-"
   std::string shown;  // what messages call it
+  // The file as the host names it, each name spelled as on disk: what git
+  // is asked about.
+  std::string host;
+  // What its diff calls it: a name by which patch -p0 finds it from the
+  // current directory where it lies in or below it (DiffNameOf).
+  std::string diff_name;
   bool standard_input = false;
   std::uint64_t size = 0;  // as the walk or a stat found it
   Settings settings;

@@ -15,7 +15,7 @@
 // changed beyond what the stages may do: under the reference normal form (no
 // blanks of the program text, nor at the start of a line when it is
 // re-indented; letters of the program text upper-cased; umlaut substitutes of
-// strings converted when that is on) every output line equals its input
+// strings converted when that is on, in UTF-8 for a file that is UTF-8 text) every output line equals its input
 // line, and an empty line stays empty; and every output line is what the
 // reference forms of the stages (engine/reference/) make of its input line.
 #include <cstddef>
@@ -142,14 +142,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (static_cast<std::size_t>(read_count) > lines.size()) {
     LookupResult("more lines read than the file has", 0, text, out);
   }
-  fuzz_model::NormalForm norm_on(settings.convert_umlauts, settings.indent);
-  fuzz_model::NormalForm norm_off(false, settings.indent);
+  using Umlauts = fuzz_model::NormalForm::Umlauts;
+  const bool utf8 = fuzz_model::TakenForUtf8(text);
+  const Umlauts umlauts = !settings.convert_umlauts ? Umlauts::kNone
+                          : utf8                    ? Umlauts::kUtf8
+                                                    : Umlauts::kCodePage437;
+  fuzz_model::NormalForm norm_on(umlauts, settings.indent);
+  fuzz_model::NormalForm norm_off(Umlauts::kNone, settings.indent);
   // A file whose first line ends in a lone LF keeps LF line ends.
   const bool lf_file = !lines.empty() &&
                        lines[0].more == lines[0].text.size() + 1 &&
                        text[lines[0].text.size()] == '\n';
   const std::string_view line_end = lf_file ? "\n" : "\r\n";
   LineState reference_state(settings, dictionary);
+  if (umlauts == Umlauts::kUtf8) reference_state.umlauts = UmlautForm::kUtf8;
   std::size_t pos = 0;
   for (std::size_t n = 0; n < static_cast<std::size_t>(read_count); ++n) {
     const std::size_t end = out.find(line_end, pos);

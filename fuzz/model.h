@@ -75,6 +75,63 @@ inline char Umlaut(char c) {
   }
 }
 
+// The same umlauts in UTF-8; other characters as they are.
+inline std::string Utf8Umlaut(char c) {
+  const char u = Umlaut(c);
+  if (u == c) return std::string(1, c);
+  const std::string_view cp437 = "\x8E\x99\x9A\x84\x94\x81\xE1";
+  const char32_t code[] = {U'\u00C4', U'\u00D6', U'\u00DC', U'\u00E4',
+                           U'\u00F6', U'\u00FC', U'\u00DF'};
+  const char32_t cp = code[cp437.find(u)];
+  return {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+}
+
+// Whether text is well-formed UTF-8 (RFC 3629), each character decoded and
+// then held to its shortest form, outside the surrogates and at most
+// U+10FFFF; multi tells whether a character of two bytes or more was there.
+inline bool WellFormedUtf8(std::string_view s, bool& multi) {
+  multi = false;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    int length = 1;
+    char32_t cp = lead;
+    if (lead >= 0xF0) {
+      length = 4;
+      cp = lead & 0x07;
+    } else if (lead >= 0xE0) {
+      length = 3;
+      cp = lead & 0x0F;
+    } else if (lead >= 0xC0) {
+      length = 2;
+      cp = lead & 0x1F;
+    } else if (lead >= 0x80) {
+      return false;
+    }
+    if (lead >= 0xF8 || i + length > s.size()) return false;
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(s[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    const char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < shortest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    multi = multi || length > 1;
+    i += length;
+  }
+  return true;
+}
+
+// Whether a file is taken for UTF-8, so that its umlauts are written in it:
+// well-formed, with a character of several bytes, or with a first line that
+// ends in a lone LF (the first line end, or the Ctrl-Z that ends the text).
+inline bool TakenForUtf8(std::string_view text) {
+  bool multi = false;
+  if (!WellFormedUtf8(text, multi)) return false;
+  const std::size_t end = text.find_first_of("\r\n\x1A");
+  return multi || (end != std::string_view::npos && text[end] == '\n');
+}
+
 // Follows strings and comments across lines, as the masking stage does, and
 // tells for each character of a line whether it stands inside a string
 // literal or a comment and whether inside a string.  A quote opens a string
@@ -127,10 +184,12 @@ class Mask {
 // without the blanks at the start of the line (the indentation may take
 // those of a line that starts inside a string or comment), with the letters of
 // the program text upper-cased, strings and comments as they stand otherwise
-// (with the umlaut substitutes of strings converted when umlauts is set).
+// (with the umlaut substitutes of strings converted to the umlauts asked
+// for).
 class NormalForm {
  public:
-  NormalForm(bool umlauts, bool indentation)
+  enum Umlauts { kNone, kCodePage437, kUtf8 };
+  NormalForm(Umlauts umlauts, bool indentation)
       : umlauts_(umlauts), indent_(indentation) {}
 
   std::string operator()(std::string_view line) {
@@ -139,17 +198,22 @@ class NormalForm {
     out.reserve(line.size());
     bool front = indent_;
     for (std::size_t i = 0; i < line.size(); ++i) {
-      char c = line[i];
+      const char c = line[i];
       if (c == ' ' && (front || !kind[i].inside)) continue;
       front = false;
-      if (kind[i].in_string && umlauts_) c = Umlaut(c);
-      out.push_back(kind[i].inside ? c : UpperChar(c));
+      if (kind[i].in_string && umlauts_ == kCodePage437) {
+        out.push_back(Umlaut(c));
+      } else if (kind[i].in_string && umlauts_ == kUtf8) {
+        out += Utf8Umlaut(c);
+      } else {
+        out.push_back(kind[i].inside ? c : UpperChar(c));
+      }
     }
     return out;
   }
 
  private:
-  bool umlauts_;
+  Umlauts umlauts_;
   bool indent_;
   Mask mask_;
 };

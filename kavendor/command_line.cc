@@ -1,5 +1,6 @@
 #include "kavendor/command_line.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -201,7 +202,16 @@ struct Parser {
     if (line.script)
       common.Refuse("--script is the menu's, not " + std::string(kModes) +
                     "'s");
-    if (*mode == Mode::kStdout && names.empty()) names.emplace_back("-");
+    // An editor that names the file it sends on standard input means that
+    // text, in every mode, not the directory's files.
+    const bool stdin_named = !options().stdin_name.empty();
+    if (names.empty() && (*mode == Mode::kStdout || stdin_named)) {
+      names.emplace_back("-");
+    } else if (stdin_named &&
+               std::find(names.begin(), names.end(), "-") == names.end()) {
+      common.Refuse("--stdin-filename names standard input (-), which is "
+                    "not read here");
+    }
     for (const std::string& name : names) {
       if (name == "-" && *mode == Mode::kInPlace) {
         common.Refuse("standard input (-) cannot be rewritten in place");

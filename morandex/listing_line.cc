@@ -54,12 +54,12 @@ void Mask(ListingState& z) {
   // reserved beyond it is touched only if the extended characters need it at
   // the end.
   const std::size_t n = z.line.size();
-  const std::size_t masked = MaskedLengthBound(z.line.data(), n, false);
+  const std::size_t masked = MaskedLengthBound(z.line.data(), n, UmlautForm::kNone);
   std::string out;
   out.reserve(RoomFor(z.line, CountHighBytes(z.line), masked - n));
   out.resize(masked);
   out.resize(MaskText(z.line.data(), n, z.open_text,
-                      /*convert_umlauts=*/false, out.data()));
+                      UmlautForm::kNone, out.data()));
   z.line.swap(out);
 }
 

@@ -20,12 +20,15 @@ std::string FirstLine(std::string_view text) {
   return std::string(text.substr(0, text.find('\n')));
 }
 
-// Why git did not answer: it did not run, or its first line of complaint.
-// Empty when it answered.
+// Why git did not answer: it did not run, or its first line of complaint
+// without the "fatal: " that git puts in front (the caller's line says
+// what failed).  Empty when it answered.
 std::string GitError(const ProgramResult& r) {
   if (!r.failure.empty()) return r.failure;
   if (r.exit_status == 0) return {};
-  const std::string complaint = FirstLine(r.err);
+  constexpr std::string_view kLabel = "fatal: ";
+  std::string complaint = FirstLine(r.err);
+  if (complaint.starts_with(kLabel)) complaint.erase(0, kLabel.size());
   return complaint.empty()
              ? "git ended with status " + std::to_string(r.exit_status)
              : complaint;

@@ -23,7 +23,7 @@ bool NamesMatch(std::span<const std::string> glob, std::span<const std::string> 
     return false;
   }
   return !names.empty() &&
-         ::fnmatch(glob.front().c_str(), names.front().c_str(), 0) == 0 &&
+         ::fnmatch(glob.front().c_str(), names.front().c_str(), FNM_CASEFOLD) == 0 &&
          NamesMatch(glob.subspan(1), names.subspan(1));
 }
 

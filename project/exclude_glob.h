@@ -7,7 +7,9 @@
 //
 //   - within a name, `*` stands for any run of characters, `?` for one, and
 //     `[...]` for one of a set; `\` makes the next character plain (the
-//     rules of fnmatch without flags); none of them stands for a '/';
+//     rules of fnmatch); none of them stands for a '/';
+//   - letters match whatever their case (a-z), as the walk takes `.INC` and
+//     `.inc` alike and DOS names are found: `*.inc` matches `A.INC`;
 //   - a name `**` stands for any number of names, none too: `**/*.inc` is
 //     every .inc file, `old/**` old and all below it, `a/**/b` b in a or in
 //     any directory below a;

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "project/exclude_glob.h"
+#include "project/split_text.h"
 
 namespace project {
 namespace {
@@ -177,6 +178,27 @@ bool IsPascalSourceName(std::string_view name) {
   return std::any_of(kEndings.begin(), kEndings.end(), [name](std::string_view e) {
     return EndsWithIgnoringCase(name, e);
   });
+}
+
+bool WalkPassesOver(const std::string& path, SettingsLookup& lookup) {
+  char real[PATH_MAX];
+  if (::realpath(".", real) == nullptr) return false;
+  std::string dir = real;
+  const std::vector<std::string> names = NonEmptyParts(path, '/');
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const bool is_directory = i + 1 < names.size();
+    const std::string child = Join(dir, names[i]);
+    const SettingsFileResult& governing = lookup.ForRealDirectory(dir);
+    if (governing.settings != nullptr &&
+        IsExcluded(*governing.settings, child, is_directory)) {
+      return true;
+    }
+    if (is_directory) {
+      if (::realpath(child.c_str(), real) == nullptr) return false;
+      dir = real;
+    }
+  }
+  return false;
 }
 
 std::vector<SourceEntry> WalkSources(const std::vector<std::string>& args,

@@ -46,6 +46,14 @@ struct SourceEntry {
   std::string message;
 };
 
+// Whether a walk of the current directory would pass over the file at path
+// (relative to it, without "." or ".." names, as git names the files it
+// reports) for an exclude glob: one of the settings that govern the file's
+// directory matching the file, or one of those that govern a directory on
+// the way matching the next directory.  A bad settings file met on the way
+// excludes nothing and stands in the lookup's BadFiles.
+bool WalkPassesOver(const std::string& path, SettingsLookup& lookup);
+
 // The sources of the arguments, in their order: each argument's files, or
 // the one entry saying that it is missing or why it could not be walked.
 // A directory that cannot be read is one error, its siblings still walked.

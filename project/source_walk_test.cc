@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,28 @@ TEST_F(SourceWalkTest, DropsWhatTheGoverningSettingsExclude) {
                    "./notes.pas", "./src/y.pas"}));
   // A named file is taken whatever the globs say.
   EXPECT_EQ(Walked({"old/a.pas", "x.inc"}), (Lines{"old/a.pas", "x.inc"}));
+}
+
+// A file that git names is passed over where a walk of the current
+// directory would leave it out, by a glob on it or on a directory above it.
+TEST_F(SourceWalkTest, PassesOverWhatAWalkOfTheCurrentDirectoryLeavesOut) {
+  Write("kavendor.toml", "exclude = [\"old\", \"**/*.INC\", \"gen/*.pas\"]\n");
+  Write("lib/.kavendor.toml", "exclude = [\"*.pas\"]\n");
+  Write("old/kavendor.toml", "colour = 1\n");  // not read: old is left out whole
+  const Lines files = {"a.pas",     "old/a.pas",     "old/deep/b.pas", "x.inc",
+                       "src/y.inc", "src/y.pas",     "gen/a.pas",      "gen/sub/b.pas",
+                       "lib/a.pas", "lib/b.inc",     "lib/deep/c.pas"};
+  for (const std::string& file : files) Write(file, "");
+  const Lines walked = Walked({"."});
+  EXPECT_EQ(walked, (Lines{"./a.pas", "./gen/sub/b.pas", "./lib/b.inc",
+                           "./lib/deep/c.pas", "./src/y.pas"}));
+  SettingsLookup lookup;
+  for (const std::string& file : files) {
+    const bool taken =
+        std::find(walked.begin(), walked.end(), "./" + file) != walked.end();
+    EXPECT_EQ(WalkPassesOver(file, lookup), !taken) << file;
+  }
+  EXPECT_TRUE(lookup.BadFiles().empty());
 }
 
 TEST_F(SourceWalkTest, GivesEachFileTheSettingsThatGovernIt) {

@@ -1,5 +1,6 @@
 #include "rewrite/file_pass.h"
 
+#include "rewrite/source_encoding.h"
 #include "runtime/steps.h"
 
 namespace rewrite {
@@ -8,6 +9,11 @@ using runtime::Status;
 namespace steps = runtime::steps;
 
 Status RunPass(dos::TextFile& source, dos::TextFile& target, LinePass& pass) {
+  if (pass.ConvertsUmlauts()) {
+    bool utf8 = false;
+    KAV_RETURN_IF_ERROR(IsUtf8Source(source, utf8));
+    if (utf8) pass.WriteUmlautsInUtf8();
+  }
   for (;;) {
     int err = runtime::kOk;
     const bool at_end = source.Eof(err);

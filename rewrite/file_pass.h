@@ -12,8 +12,13 @@ namespace rewrite {
 // Reads source line by line, rewrites each line and writes it to target,
 // until the end of the text or the pass's last line.  target ends its lines
 // with LF where the first line of source ended with a lone LF, so that a
-// file from a Linux tool keeps its line ends, else with CR LF.  A read fails
-// at Processfile, a write at Zeile_Uebersetzen.
+// file from a Linux tool keeps its line ends, else with CR LF.  Where the
+// settings convert umlauts, they come out in the source's own encoding (see
+// IsUtf8Source), which is read whole first.  A read fails at Processfile, a
+// write at Zeile_Uebersetzen.
+//
+// REQUIRES: source is a file, or a descriptor that can be read at an offset,
+// where the pass converts umlauts.
 runtime::Status RunPass(dos::TextFile& source, dos::TextFile& target,
                         LinePass& pass);
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/shell_run.h"
 #include "tests/test_dir.h"
 
 namespace {
@@ -22,24 +23,8 @@ const std::string kKavendor = std::string(KAV_BINARY_DIR) + "/kavendor";
 const std::string kMorandex = std::string(KAV_BINARY_DIR) + "/morandex";
 const std::string kExample = std::string(KAV_SOURCE_DIR) + "/example";
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// The files of a directory tree by their relative path, with their bytes.
-using Tree = std::map<std::string, std::string>;
-
-Tree Snapshot(const std::string& root) {
-  Tree tree;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
-    if (!e.is_regular_file()) continue;
-    tree[std::filesystem::relative(e.path(), root).string()] =
-        TestDir::Read(e.path().string());
-  }
-  return tree;
-}
+using Outcome = ShellOutcome;
+using Tree = FileTree;
 
 class CommandLineTest : public ::testing::Test {
  protected:
@@ -52,17 +37,10 @@ class CommandLineTest : public ::testing::Test {
   // directory) without drive C, standard input from the file input.
   Outcome Run(const std::string& work, const std::string& line,
               const std::string& input = "") {
-    dir.Put("input", input);
-    const std::string command = "cd '" + dir.path() + "/" + work +
-                                "' && env -u DOSDRIVE_C " + line + " <'" +
-                                dir.path() + "/input' >'" + dir.path() +
-                                "/out' 2>'" + dir.path() + "/err'";
-    const int raw = std::system(command.c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.out = dir.Get("out");
-    o.err = dir.Get("err");
-    return o;
+    return RunShell(dir,
+                    "cd '" + dir.path() + "/" + work +
+                        "' && env -u DOSDRIVE_C " + line,
+                    input);
   }
 
   // A copy of the example sources: HILFEN.INC with LF line ends, text

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "console/pty_test_util.h"
+#include "tests/shell_run.h"
 #include "tests/test_dir.h"
 
 namespace {
@@ -21,23 +22,8 @@ namespace {
 const std::string kKavendor = std::string(KAV_BINARY_DIR) + "/kavendor";
 const std::string kMorandex = std::string(KAV_BINARY_DIR) + "/morandex";
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-using Tree = std::map<std::string, std::string>;
-
-Tree Snapshot(const std::string& root) {
-  Tree tree;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
-    if (!e.is_regular_file()) continue;
-    tree[std::filesystem::relative(e.path(), root).string()] =
-        TestDir::Read(e.path().string());
-  }
-  return tree;
-}
+using Outcome = ShellOutcome;
+using Tree = FileTree;
 
 class SafeDefaultsTest : public ::testing::Test {
  protected:
@@ -50,16 +36,8 @@ class SafeDefaultsTest : public ::testing::Test {
 
   // The shell command line in work/, standard input from input.
   Outcome Run(const std::string& line, const std::string& input = "") {
-    dir.Put("input", input);
-    const std::string command = "cd '" + Work() + "' && env -u DOSDRIVE_C " +
-                                line + " <'" + dir.path() + "/input' >'" +
-                                dir.path() + "/out' 2>'" + dir.path() + "/err'";
-    const int raw = std::system(command.c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.out = dir.Get("out");
-    o.err = dir.Get("err");
-    return o;
+    return RunShell(dir, "cd '" + Work() + "' && env -u DOSDRIVE_C " + line,
+                    input);
   }
 
   static constexpr const char* kSource =

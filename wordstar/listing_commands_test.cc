@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "console/pty_test_util.h"
+#include "tests/shell_run.h"
 #include "tests/test_dir.h"
 #include "wordstar/pdf_test_util.h"
 
@@ -35,11 +36,7 @@ using testing::WordsOf;
 
 const std::string kMorandex = std::string(KAV_BINARY_DIR) + "/morandex";
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = ShellOutcome;
 
 using Tree = std::map<std::string, std::string>;
 
@@ -81,18 +78,10 @@ class ListingCommandsTest : public ::testing::Test {
   // Runs the shell command line in work/, without drive C, with the
   // program as $M and standard input from input.
   Outcome Run(const std::string& line, const std::string& input = "") {
-    dir.Put("input", input);
-    const std::string command = "cd '" + Work() + "' && M='" + kMorandex +
-                                "' env -u DOSDRIVE_C sh -c '" + line +
-                                "' <'" + dir.path() + "/input' >'" +
-                                dir.path() + "/out' 2>'" + dir.path() +
-                                "/err'";
-    const int raw = std::system(command.c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.out = dir.Get("out");
-    o.err = dir.Get("err");
-    return o;
+    return RunShell(dir,
+                    "cd '" + Work() + "' && M='" + kMorandex +
+                        "' env -u DOSDRIVE_C sh -c '" + line + "'",
+                    input);
   }
 
   Tree Files() const {

@@ -65,10 +65,8 @@ void Mask(LineState& z) {
   // place would cost time quadratic in the length of the line.
   std::string masked;
   masked.reserve(z.line.size() + z.line.size() / 4 + 2);
-  for (std::size_t i = 0; i < z.line.size(); ++i) {
-    char c = z.line[i];
-    if (kinds[i].in_string && z.settings.convert_umlauts) c = ConvertUmlaut(c);
-    if (kinds[i].inside && !IsHigh(c)) {
+  const auto put = [&masked](char c, bool inside) {
+    if (inside && !IsHigh(c)) {
       masked.push_back(static_cast<char>(c | 0x80));
     } else if (IsHigh(c) || c == kMarker) {
       // Protected text of 0x80 and above, and such bytes or NUL bytes in the
@@ -77,6 +75,18 @@ void Mask(LineState& z) {
       masked.push_back(c);
     } else {
       masked.push_back(c);
+    }
+  };
+  for (std::size_t i = 0; i < z.line.size(); ++i) {
+    const char c = z.line[i];
+    const bool converted = kinds[i].in_string && z.umlauts != UmlautForm::kNone &&
+                           ConvertUmlaut(c) != c;
+    if (!converted) {
+      put(c, kinds[i].inside);
+    } else if (z.umlauts == UmlautForm::kUtf8) {
+      for (const char byte : Utf8Umlaut(c)) put(byte, true);
+    } else {
+      put(ConvertUmlaut(c), true);
     }
   }
   z.line.swap(masked);

@@ -245,12 +245,17 @@ std::string State(const LineState& z) {
 using Step = void (*)(LineState&);
 
 // Both steps over the lines, each with its own state; the first line that
-// differs fails the test.
+// differs fails the test.  With utf8 the umlauts the settings convert come
+// out in UTF-8, as for a source written in it.
 void CompareSteps(const std::vector<std::string>& text,
                   const Settings& settings, const Dictionary& dictionary,
-                  Step fast_step, Step reference_step) {
+                  Step fast_step, Step reference_step, bool utf8 = false) {
   LineState fast(settings, dictionary);
   LineState reference(settings, dictionary);
+  if (utf8 && settings.convert_umlauts) {
+    fast.umlauts = UmlautForm::kUtf8;
+    reference.umlauts = UmlautForm::kUtf8;
+  }
   for (std::size_t i = 0; i < text.size(); ++i) {
     fast.line = text[i];
     reference.line = text[i];
@@ -262,9 +267,10 @@ void CompareSteps(const std::vector<std::string>& text,
 }
 
 void ComparePipeline(const std::vector<std::string>& text,
-                     const Settings& settings, const Dictionary& dictionary) {
+                     const Settings& settings, const Dictionary& dictionary,
+                     bool utf8 = false) {
   CompareSteps(text, settings, dictionary, TransformLine,
-               reference::TransformLine);
+               reference::TransformLine, utf8);
 }
 
 TEST(ReferenceComparison, PipelineOnRandomLinesInEverySetting) {
@@ -278,6 +284,7 @@ TEST(ReferenceComparison, PipelineOnRandomLinesInEverySetting) {
     const std::vector<std::string> text = RandomText(seed++, 1500);
     ComparePipeline(text, AsSettings(e), empty_text);
     ComparePipeline(text, AsSettings(e), lower);
+    if (e.umlauts) ComparePipeline(text, AsSettings(e), lower, /*utf8=*/true);
   }
 }
 
@@ -299,6 +306,7 @@ TEST(ReferenceComparison, PipelineOnLongLinesInEverySetting) {
       text[i] = long_line;
     }
     ComparePipeline(text, AsSettings(e), lower);
+    if (e.umlauts) ComparePipeline(text, AsSettings(e), lower, /*utf8=*/true);
   }
 }
 
@@ -356,8 +364,9 @@ TEST(ReferenceComparison, EachStageAloneOnRandomLinesAndPascalFiles) {
 // conversion: the masked lines and the open text carried from line to line,
 // and then the same lines masked and unmasked again.
 void CompareMasking(const std::vector<std::string>& text,
-                    const Settings& settings, const Dictionary& dictionary) {
-  CompareSteps(text, settings, dictionary, Mask, reference::Mask);
+                    const Settings& settings, const Dictionary& dictionary,
+                    bool utf8) {
+  CompareSteps(text, settings, dictionary, Mask, reference::Mask, utf8);
   if (testing::Test::HasFatalFailure()) return;
   CompareSteps(
       text, settings, dictionary,
@@ -368,18 +377,27 @@ void CompareMasking(const std::vector<std::string>& text,
       [](LineState& z) {
         reference::Mask(z);
         reference::Unmask(z.line);
-      });
+      },
+      utf8);
 }
 
 TEST(ReferenceComparison, MaskingAndUnmaskingOnRandomLinesAndPascalFiles) {
   const Dictionary dictionary(800);
-  for (const bool umlauts : {false, true}) {
-    SCOPED_TRACE(umlauts ? "umlauts" : "no umlauts");
-    const Settings settings = AsSettings({'U', false, false, umlauts});
-    CompareMasking(RandomText(300 + umlauts, 1000), settings, dictionary);
+  struct Form {
+    const char* name;
+    bool umlauts;
+    bool utf8;
+  };
+  for (const Form form : {Form{"no umlauts", false, false},
+                          Form{"umlauts", true, false},
+                          Form{"umlauts in UTF-8", true, true}}) {
+    SCOPED_TRACE(form.name);
+    const Settings settings = AsSettings({'U', false, false, form.umlauts});
+    CompareMasking(RandomText(300 + form.umlauts, 1000), settings, dictionary,
+                   form.utf8);
     for (const std::vector<std::string>& file : PascalFiles()) {
       if (HasFatalFailure()) return;
-      CompareMasking(file, settings, dictionary);
+      CompareMasking(file, settings, dictionary, form.utf8);
     }
     if (HasFatalFailure()) return;
   }
