@@ -124,7 +124,7 @@ lsp::FormatResult DocumentFormatter::Format(const lsp::FormatRequest& request) {
     // A document too large for the memory left fails its request alone.
     const runtime::OutOfMemoryThrows failure_is_the_requests;
     status = FormatBytes(request.text, SettingsOf(given_, file), *keys, lines,
-                         new_text);
+                         new_text, nullptr, UmlautEncoding::kUtf8);
   } catch (const std::bad_alloc&) {
     new_text = std::string();
     status = Status(runtime::kNotEnoughMemory, runtime::steps::kMemory);

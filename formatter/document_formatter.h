@@ -20,9 +20,13 @@
 //   runs out are the request's failure, never the end of the program.
 // - Line ends are the pass's: LF throughout where the first line ends with
 //   a lone LF, else CR LF, so that an LF buffer stays LF and a CR LF buffer
-//   CR LF.  One thing differs from --stdout: a document whose last line has
-//   no line end keeps it without one, where the pass ends every line it
-//   writes; an editor would otherwise gain an empty line at the end.
+//   CR LF.  A document whose last line has no line end keeps it without
+//   one, where --stdout ends every line it writes: an editor would
+//   otherwise gain an empty line at the end.
+// - The umlauts that --umlauts converts come in UTF-8, as the protocol
+//   carries the text, whatever the text holds (--stdout writes them in code
+//   page 437 in a text that does not read as UTF-8); the editor saves them
+//   in the file's encoding.
 #pragma once
 
 #include <string>

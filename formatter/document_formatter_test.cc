@@ -206,6 +206,24 @@ TEST_F(DocumentFormatterTest, TheNewTextIsThePasssWithTheDocumentsLineEnds) {
       "begin\r\n  x;\r\n y;\r\n");
 }
 
+// A text that does not read as UTF-8 gets its converted umlauts in code
+// page 437 from --stdout; the editor's document is UTF-8 all the same.
+TEST_F(DocumentFormatterTest, ConvertedUmlautsComeInUtf8) {
+  constexpr std::string_view kCpc = "begin\r\nwriteln('M}nchen');\r\nend;\r\n";
+  Options options;
+  options.settings_source = SettingsSource::kNone;
+  options.given.umlauts = true;
+  DocumentFormatter formatter(options);
+  EXPECT_EQ(SecondLine(Format(formatter, PathOf("A.PAS"), kCpc)),
+            "  writeln('M\xC3\xBCnchen');");
+  const Dictionary dictionary(kKavendorMaximum);
+  std::string stdout_text;
+  ASSERT_TRUE(FormatBytes(kCpc, SettingsOf(options.given, nullptr),
+                          KeyIndex(dictionary), {}, stdout_text)
+                  .ok());
+  EXPECT_NE(stdout_text.find("M\x81nchen"), std::string::npos);
+}
+
 struct StartCase {
   const char* name;
   std::function<void(Options&)> given;
