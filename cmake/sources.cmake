@@ -95,10 +95,13 @@ set(ENGINE_REFERENCE_SOURCES
   engine/reference/strings.cc
 )
 
-# The formatter for editors and CI, which kavendor runs with arguments.
+# The formatter for editors and CI, which kavendor runs with arguments, and
+# its server of the editor protocol.
 set(FORMATTER_SOURCES
+  formatter/document_formatter.cc
   formatter/formatter.cc
   formatter/keyword_files.cc
+  formatter/language_server.cc
   formatter/options.cc
   formatter/source_text.cc
   formatter/sources.cc
@@ -166,6 +169,7 @@ set(TEST_SOURCES
   engine/nesting_test.cc
   engine/spelling_test.cc
   engine/word_scan_test.cc
+  formatter/document_formatter_test.cc
   formatter/ordered_pool_test.cc
   kavendor/batch_read_ahead_test.cc
   kavendor/batch_run_attributes_test.cc
@@ -187,7 +191,9 @@ set(TEST_SOURCES
   tests/formatter_test.cc
   tests/hostile_input_test.cc
   tests/kavendor_test.cc
+  tests/language_server_test.cc
   tests/morandex_test.cc
+  tests/neovim_test.cc
   tests/process_test.cc
   tests/safe_defaults_test.cc
   tests/workflow_test.cc

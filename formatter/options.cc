@@ -21,4 +21,16 @@ Settings SettingsOf(const GivenSettings& given,
   return settings;
 }
 
+project::SettingsLookup SettingsLookupOf(const Options& options) {
+  switch (options.settings_source) {
+    case SettingsSource::kOneFile:
+      return project::SettingsLookup::OneFile(options.settings_file);
+    case SettingsSource::kNone:
+      return project::SettingsLookup::NoFile();
+    case SettingsSource::kNearest:
+      break;
+  }
+  return project::SettingsLookup();
+}
+
 }  // namespace formatter

@@ -9,6 +9,7 @@
 #include "engine/settings.h"
 #include "project/line_ranges.h"
 #include "project/settings_file.h"
+#include "project/settings_lookup.h"
 
 namespace formatter {
 
@@ -65,5 +66,8 @@ struct Options {
 // governs it (null: none), then those of the command line.
 Settings SettingsOf(const GivenSettings& given,
                     const project::FileSettings* file);
+
+// The lookup of the settings files that options.settings_source names.
+project::SettingsLookup SettingsLookupOf(const Options& options);
 
 }  // namespace formatter

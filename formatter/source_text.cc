@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <optional>
 
 #include "engine/line_pass.h"
@@ -81,8 +82,11 @@ class Comparison {
 
 Status FormatText(dos::TextFile& in, dos::TextFile& out,
                   const Settings& settings, const KeyIndex& key_index,
-                  long long* line_count) {
+                  long long* line_count, UmlautEncoding umlauts) {
   LinePass pass(settings, key_index);
+  if (umlauts == UmlautEncoding::kUtf8 && pass.ConvertsUmlauts()) {
+    pass.WriteUmlautsInUtf8();
+  }
   KAV_RETURN_IF_ERROR(rewrite::RunPass(in, out, pass));
   if (line_count != nullptr) *line_count = pass.line_count();
   KAV_RETURN_IF_ERROR(rewrite::CopyRest(in, out));
@@ -93,15 +97,26 @@ Status FormatText(dos::TextFile& in, dos::TextFile& out,
 Status FormatBytes(std::string_view text, const Settings& settings,
                    const KeyIndex& key_index,
                    const std::vector<project::LineRange>& lines,
-                   std::string& new_text, long long* lines_read) {
+                   std::string& new_text, long long* lines_read,
+                   UmlautEncoding umlauts) {
+  // Made before the files, so that it outlives out, whose end writes what
+  // out still holds into it.
+  std::string formatted;
   dos::TextFile in;
   dos::TextFile out;
   in.AssignText(text, "text");
-  std::string formatted;
-  out.AssignSink([&formatted](std::string_view b) { formatted.append(b); },
-                 "memory");
+  out.AssignSink(
+      [&formatted](std::string_view b) {
+        // Memory that ran out (where it throws) ends out before the text is
+        // complete; the text is lost then, and a throw from out's end would
+        // end the program.
+        if (std::uncaught_exceptions() > 0) return;
+        formatted.append(b);
+      },
+      "memory");
   long long line_count = 0;
-  KAV_RETURN_IF_ERROR(FormatText(in, out, settings, key_index, &line_count));
+  KAV_RETURN_IF_ERROR(
+      FormatText(in, out, settings, key_index, &line_count, umlauts));
   if (lines_read != nullptr) *lines_read = line_count;
   if (lines.empty()) {
     new_text = std::move(formatted);

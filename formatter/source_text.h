@@ -16,20 +16,29 @@
 
 namespace formatter {
 
+// How the umlauts that the settings convert are written.
+enum class UmlautEncoding {
+  kTheSources,  // in the source's own encoding (rewrite::IsUtf8Source)
+  // In UTF-8, whatever the text holds: the text of an editor's document,
+  // which the editor protocol carries as UTF-8.
+  kUtf8,
+};
+
 // The pass from in to out and what stands behind it; both are closed.
 // line_count: the lines the pass read.
-runtime::Status FormatText(dos::TextFile& in, dos::TextFile& out,
-                           const Settings& settings, const KeyIndex& key_index,
-                           long long* line_count = nullptr);
+runtime::Status FormatText(
+    dos::TextFile& in, dos::TextFile& out, const Settings& settings,
+    const KeyIndex& key_index, long long* line_count = nullptr,
+    UmlautEncoding umlauts = UmlautEncoding::kTheSources);
 
 // The new text of the bytes of a source.  lines: the ranges whose lines may
 // change (project::SpliceLineRanges); empty: every line.  line_count: the
 // lines the pass read.
-runtime::Status FormatBytes(std::string_view text, const Settings& settings,
-                            const KeyIndex& key_index,
-                            const std::vector<project::LineRange>& lines,
-                            std::string& new_text,
-                            long long* line_count = nullptr);
+runtime::Status FormatBytes(
+    std::string_view text, const Settings& settings, const KeyIndex& key_index,
+    const std::vector<project::LineRange>& lines, std::string& new_text,
+    long long* line_count = nullptr,
+    UmlautEncoding umlauts = UmlautEncoding::kTheSources);
 
 // The source named (a DOS path) read whole.  A directory, a pipe or a
 // device is refused as a file that cannot be opened.

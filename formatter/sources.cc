@@ -23,18 +23,6 @@ namespace {
 
 using runtime::Status;
 
-project::SettingsLookup LookupOf(const Options& options) {
-  switch (options.settings_source) {
-    case SettingsSource::kOneFile:
-      return project::SettingsLookup::OneFile(options.settings_file);
-    case SettingsSource::kNone:
-      return project::SettingsLookup::NoFile();
-    case SettingsSource::kNearest:
-      break;
-  }
-  return project::SettingsLookup();
-}
-
 std::uint64_t SizeOf(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size)
@@ -95,7 +83,7 @@ class Collector {
         keywords_(keywords),
         sources_(sources),
         setup_(setup),
-        lookup_(LookupOf(options)) {}
+        lookup_(SettingsLookupOf(options)) {}
 
   void Collect() {
     if (!options_.keys_file.empty()) {

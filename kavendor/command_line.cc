@@ -20,6 +20,7 @@ struct Parser {
   CommandLine line;
   startup::CommonArguments& common = line.common;
   std::optional<Mode> mode;
+  bool language_server = false;  // --lsp
   bool formatter_option = false;  // an option that needs a formatter mode
   // Each option given, by name, with the value it was given: the same
   // option twice must agree, since either value would be a guess.
@@ -109,6 +110,8 @@ struct Parser {
       SetMode(Mode::kDiff, arg);
     } else if (arg == "--in-place") {
       SetMode(Mode::kInPlace, arg);
+    } else if (arg == "--lsp") {
+      language_server = true;
     } else if (arg == "--script") {
       line.script = true;
     } else if (startup::TakeValue(arg, "--case=", value)) {
@@ -146,7 +149,9 @@ struct Parser {
   void Finish(bool input_is_terminal) {
     std::vector<std::string>& names = options().names;
     names = common.names;
-    if (!mode) {
+    if (language_server) {
+      FinishLanguageServer();
+    } else if (!mode) {
       if (!names.empty()) {
         common.Refuse("a file name needs " + std::string(kModes) + ": " +
                       names.front());
@@ -159,8 +164,37 @@ struct Parser {
         mode = Mode::kStdout;
       }
     }
-    if (mode) FinishFormatter();
+    if (mode && !language_server) FinishFormatter();
     line.answer = startup::AnswerOf(common);
+  }
+
+  // --lsp takes the settings alone: the editor names the documents and the
+  // lines, and the protocol carries the answers.
+  void FinishLanguageServer() {
+    if (mode) {
+      common.Refuse("--lsp is a mode of its own, not one with " +
+                    std::string(kModes));
+    }
+    if (!common.names.empty()) {
+      common.Refuse("--lsp takes no file names, the editor gives the "
+                    "documents: " +
+                    common.names.front());
+    }
+    if (line.script) common.Refuse("--script is the menu's, not --lsp's");
+    const std::pair<const char*, const char*> kNotServed[] = {
+        {"--stdin-filename", "--stdin-filename"},
+        {"--changed", "--changed"},
+        {"verbosity", "-v or -q"}};
+    for (const auto& [option, shown] : kNotServed) {
+      if (given.contains(option)) {
+        common.Refuse("--lsp takes settings only, not " + std::string(shown));
+      }
+    }
+    if (!options().lines.empty()) {
+      common.Refuse("--lsp takes settings only, not --lines (the editor "
+                    "gives the range)");
+    }
+    line.action = Action::kLanguageServer;
   }
 
   void FinishFormatter() {
@@ -222,6 +256,7 @@ std::string UsageText() {
          "       kavendor --check    [SETTINGS] [-q] [FILE | DIR]...\n"
          "       kavendor --diff     [SETTINGS] [FILE | DIR | -]...\n"
          "       kavendor --in-place [SETTINGS] [-v] [FILE | DIR]...\n"
+         "       kavendor --lsp      [SETTINGS]\n"
          "Without arguments: the menu; S rewrites every *.INC and *.PAS file\n"
          "of the current directory.  Without a terminal: standard input\n"
          "formatted to standard output (--script: the menu, its keys read\n"
@@ -233,6 +268,10 @@ std::string UsageText() {
          "  --diff       a unified diff of each file that would change, for\n"
          "               patch -p0; status 1 if any would\n"
          "  --in-place   rewrite the files through TEMP.PAS beside each\n"
+         "  --lsp        the Language Server Protocol on standard input and\n"
+         "               output, for editors: each document formatted as\n"
+         "               --stdout formats its file; SETTINGS from --case to\n"
+         "               --no-config\n"
          "  DIR          walked: its .pas .pp .p .inc .lpr .dpr .dpk files\n"
          "  no FILE      the *.INC and *.PAS files of the current directory\n"
          "SETTINGS (the nearest kavendor.toml gives the defaults):\n"

@@ -1,7 +1,8 @@
 // kavendor's command line: without arguments the menu program in a
 // terminal, or the formatter of standard input where that is no terminal;
 // with arguments a usage text, the version, the menu driven by keys read
-// from standard input (--script), or the formatter for editors and CI.
+// from standard input (--script), the formatter for editors and CI, or the
+// formatter's server of the editor protocol (--lsp).
 // Nothing here touches the disk.
 #pragma once
 
@@ -17,6 +18,9 @@ namespace kavendor {
 enum class Action {
   kMenu,       // the menu program
   kFormatter,  // formatter: options says what to do
+  // The editor protocol on standard input and output, each document
+  // formatted with options' settings (options.mode plays no part).
+  kLanguageServer,
 };
 
 struct CommandLine {

@@ -1,7 +1,7 @@
 // kavendor: the batch structurer.  Each run started from the menu rewrites
 // every *.INC and *.PAS file of the current directory in place.  With
-// arguments, or without a terminal: the usage, the version, or the
-// formatter.
+// arguments, or without a terminal: the usage, the version, the
+// formatter, or its server of the editor protocol.
 #include <unistd.h>
 
 #include <string_view>
@@ -12,6 +12,7 @@
 #include "engine/settings.h"
 #include "formatter/formatter.h"
 #include "formatter/keyword_files.h"
+#include "formatter/language_server.h"
 #include "kavendor/banner.h"
 #include "kavendor/batch_run.h"
 #include "kavendor/command_line.h"
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
   }
   if (line.action == kavendor::Action::kFormatter) {
     return formatter::RunFormatter(line.options);
+  }
+  if (line.action == kavendor::Action::kLanguageServer) {
+    return formatter::RunLanguageServer(line.options);
   }
   if (!StartConsole("kavendor")) return startup::kUsageStatus;
   static Dictionary dictionary(formatter::kKavendorMaximum);

@@ -16,26 +16,13 @@
 #include <vector>
 
 #include "console/pty_test_util.h"
+#include "tests/sanitizers.h"
 #include "tests/test_dir.h"
 
 namespace {
 
 const std::string kKavendor = std::string(KAV_BINARY_DIR) + "/kavendor";
 const std::string kMorandex = std::string(KAV_BINARY_DIR) + "/morandex";
-
-// The sanitizers' shadow memory counts in the peak memory, and they need
-// more address space than a tight limit leaves.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 struct Launch {
   bool stdin_closed = false;
