@@ -144,14 +144,17 @@ namespace {
 // The new text of text against it, as it comes.
 Status TextWouldChange(std::string_view text, const Settings& settings,
                        const KeyIndex& key_index, bool& differs) {
+  // Made before the files, so that it outlives out, whose end hands what
+  // out still holds to the sink.
+  std::string_view rest = text;
   dos::TextFile in;
   dos::TextFile out;
   in.AssignText(text, "text");
-  std::string_view rest = text;
   differs = false;
   // The first difference answers: the pass ends there.
   out.AssignSink(
       [&rest, &differs, &out](std::string_view b) {
+        if (std::uncaught_exceptions() > 0) return;  // memory ran out
         if (rest.substr(0, b.size()) != b) {
           differs = true;
           out.StopSink();
@@ -176,7 +179,6 @@ constexpr std::size_t kComparedInMemory = std::size_t{1} << 20;
 Status WouldChange(const std::string& name, const Settings& settings,
                    const KeyIndex& key_index, bool& differs) {
   dos::TextFile in;
-  dos::TextFile out;
   in.Assign(name);
   KAV_RETURN_IF_ERROR(Status(in.Reset(), steps::kOpen));
   if (static_cast<std::uint64_t>(in.Opened().st_size) <= kComparedInMemory) {
@@ -185,9 +187,14 @@ Status WouldChange(const std::string& name, const Settings& settings,
     KAV_RETURN_IF_ERROR(Status(in.Close(), steps::kClose));
     return TextWouldChange(text, settings, key_index, differs);
   }
+  // Made before out, which hands it what it still holds at its end.
   Comparison comparison(in);
-  out.AssignSink([&comparison](std::string_view b) { comparison.Take(b); },
-                 "memory");
+  dos::TextFile out;
+  out.AssignSink(
+      [&comparison](std::string_view b) {
+        if (std::uncaught_exceptions() == 0) comparison.Take(b);
+      },
+      "memory");
   KAV_RETURN_IF_ERROR(FormatText(in, out, settings, key_index));
   return comparison.Differs(differs);
 }
