@@ -88,6 +88,32 @@ inline bool IsStopped(pid_t pid) {
   return after_name != nullptr && after_name[1] == ' ' && after_name[2] == 'T';
 }
 
+// Waits, up to two seconds, until no signal sig stands pending for process
+// pid (in /proc/pid/status): a second one sent before the first is taken
+// would be one with it.
+inline void WaitUntilTaken(pid_t pid, int sig) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
+  const unsigned long long bit = 1ULL << (sig - 1);
+  for (int i = 0; i < 2000; ++i) {
+    FILE* status = std::fopen(path, "r");
+    if (status == nullptr) return;
+    bool pending = false;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+      unsigned long long mask = 0;
+      if ((std::sscanf(line, "SigPnd: %llx", &mask) == 1 ||
+           std::sscanf(line, "ShdPnd: %llx", &mask) == 1) &&
+          (mask & bit) != 0) {
+        pending = true;
+      }
+    }
+    std::fclose(status);
+    if (!pending) return;
+    usleep(1000);
+  }
+}
+
 // The child must not keep the master open, or the terminal could never
 // hang up on it; `child` ends the process itself.
 [[noreturn]] inline void BecomeChild(int master, const std::string& slave_name,
@@ -165,6 +191,7 @@ inline TerminalRun RunInTerminal(const std::function<void()>& child,
       master = -1;
     } else if (step.signal != 0) {
       kill(step.to_foreground ? -tcgetpgrp(master) : pid, step.signal);
+      if (!step.to_foreground) detail::WaitUntilTaken(pid, step.signal);
     } else {
       EXPECT_EQ(write(master, step.keys.data(), step.keys.size()),
                 static_cast<ssize_t>(step.keys.size()));
