@@ -478,13 +478,24 @@ using console::testing::Step;
 using console::testing::TerminalRun;
 
 // Runs kavendor in work/ in a terminal and takes the steps in turn.
+// ends_at_once: the program is to end from a signal handler, which leaves
+// its threads as they are; the thread sanitizer is told not to take them for
+// threads the program forgot.
 TerminalRun InTerminal(const std::string& work,
-                       const std::vector<Step>& steps) {
+                       const std::vector<Step>& steps,
+                       bool ends_at_once = false) {
   return console::testing::RunInTerminal(
-      [&work] {
+      [&work, ends_at_once] {
         if (chdir(work.c_str()) != 0) _exit(121);
         unsetenv("DOSDRIVE_C");
         setenv("TERM", "xterm", 1);
+        if (ends_at_once) {
+          const char* given = getenv("TSAN_OPTIONS");
+          const std::string options =
+              std::string(given != nullptr ? given : "") +
+              " report_thread_leaks=0";
+          setenv("TSAN_OPTIONS", options.c_str(), 1);
+        }
         execl(kProgram.c_str(), kProgram.c_str(), static_cast<char*>(nullptr));
         _exit(122);
       },
@@ -553,7 +564,8 @@ TEST_F(KavendorTest, BreakAndSignalsDuringARunLeaveEveryFileOldOrNew) {
     dir.Put("arbeit/TP.KEY", "begin\r\n");
     for (int i = 0; i < kFiles; ++i)
       dir.Put("arbeit/F" + std::to_string(i) + ".PAS", old);
-    const TerminalRun run = InTerminal(WorkFile(), f.steps);
+    const bool second_signal = f.steps.size() > 2;
+    const TerminalRun run = InTerminal(WorkFile(), f.steps, second_signal);
     EXPECT_EQ(run.steps_taken, f.steps.size());
     EXPECT_EQ(console::testing::ExitStatus(run), f.status);
     if (!f.steps.back().hang_up) {
