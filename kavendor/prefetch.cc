@@ -31,7 +31,7 @@ PrefetchedFile::~PrefetchedFile() {
 
 unsigned DefaultWorkers() {
   const unsigned cores = runtime::UsableCores();
-  return cores > 1 ? std::min(cores - 1, kMaxWorkers) : 0;
+  return cores > 1 ? cores - 1 : 0;
 }
 
 Prefetcher::Prefetcher(const std::vector<std::string>& names,
@@ -54,15 +54,22 @@ Prefetcher::Prefetcher(const std::vector<std::string>& names,
       ring_(
           TextRing::Largest(budget, std::min<std::size_t>(budget, 256 << 10))) {
   if (ring_.capacity() == 0) return;
+  most_workers_ = static_cast<unsigned>(std::min<std::size_t>(
+      shares.workers, std::max<std::size_t>(names.size(), 1)));
+  AddWorker();
+}
+
+bool Prefetcher::AddWorker() {
+  if (threads_.size() >= most_workers_) return false;
+  // The signals the program asks to end it by reach the committing thread.
   const runtime::signals::BlockForNewThreads blocked;
-  const unsigned n = std::min<std::size_t>(
-      shares.workers, std::max<std::size_t>(names.size(), 1));
-  for (unsigned t = 0; t < n; ++t) {
-    try {
-      threads_.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-      break;  // a process or memory limit: fewer workers, maybe none
-    }
+  try {
+    threads_.emplace_back([this] { Work(); });
+    return true;
+  } catch (const std::system_error&) {
+    // A process or memory limit: no more workers than there are.
+    most_workers_ = static_cast<unsigned>(threads_.size());
+    return false;
   }
 }
 
@@ -84,6 +91,15 @@ void Prefetcher::Stop() {
 PrefetchedFile Prefetcher::Take(std::size_t i) {
   std::unique_lock lock(mutex_);
   Slot& slot = SlotOf(i);
+  if (!slot.ready && next_ <= i + threads_.size()) {
+    // The files the workers are at begin with this one: they do not keep
+    // ahead of the commits, and one more will, as long as the cores have
+    // room for it.  (Where they are further on, this file is a slow one,
+    // waited for whatever their number.)
+    lock.unlock();
+    AddWorker();
+    lock.lock();
+  }
   ready_changed_.wait(lock, [&] { return slot.ready; });
   slot.ready = false;
   return std::move(slot.file);

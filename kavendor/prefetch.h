@@ -57,9 +57,11 @@ struct PrefetchedFile {
 
 class Prefetcher {
  public:
-  // Starts up to shares.workers workers over names (which, with settings,
-  // dictionary and listing, must outlive the prefetcher and stay unchanged),
-  // with a block of text of the budget or of what memory allows.  With
+  // Starts a worker over names (which, with settings, dictionary and
+  // listing, must outlive the prefetcher and stay unchanged), with a block
+  // of text of the budget or of what memory allows; each time the committer
+  // has to wait for a file, one more, up to shares.workers: the workers
+  // follow what the commits take, on as many cores as they need.  With
   // signals the program asks to end it blocked, so that they reach the
   // committing thread.  sizes: each file's size as the search found it.
   // Threads the system refuses to make mean fewer workers: see workers().
@@ -70,8 +72,9 @@ class Prefetcher {
              dos::Disk& disk = dos::HostDisk());
   ~Prefetcher();  // stops the workers and waits for them
 
-  // The workers running.  With none (no thread or no block could be made),
-  // Take would wait for ever: the run goes one file after another instead.
+  // The workers running so far.  With none (no thread or no block could be
+  // made), Take would wait for ever: the run goes one file after another
+  // instead.
   unsigned workers() const { return static_cast<unsigned>(threads_.size()); }
   Prefetcher(const Prefetcher&) = delete;
   Prefetcher& operator=(const Prefetcher&) = delete;
@@ -92,6 +95,9 @@ class Prefetcher {
   };
   class RoomFill;
 
+  // One more worker, if there may be more and the system makes the thread.
+  // Only on the committing thread.
+  bool AddWorker();
   void Work();
   // Waits for the next file and its room; false once there is none.
   bool TakeNext(std::size_t& i);
@@ -132,14 +138,13 @@ class Prefetcher {
   TextRing ring_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
+  unsigned most_workers_ = 0;
   // Made last: a way out of the program stops the workers first.
   const runtime::StopBeforeExit stop_before_exit_{[this] { Stop(); }};
 };
 
-// How many workers a run starts: one fewer than the cores this process may
-// run on, so that with the committing thread the run uses at most as many
-// threads as cores (none on a one-core machine), and at most kMaxWorkers:
-// the commits in order are the run's narrow part, and a few workers keep
-// ahead of them.
-inline constexpr unsigned kMaxWorkers = 3;
+// How many workers a run may have: one fewer than the cores this process
+// may run on, so that with the committing thread the run uses at most as
+// many threads as cores (none on a one-core machine).  How many it starts
+// follows the commits (see Prefetcher).
 unsigned DefaultWorkers();
