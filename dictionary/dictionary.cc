@@ -18,18 +18,19 @@
 std::size_t FindKey(const Dictionary& dictionary, std::string_view word) {
   if (dictionary.count == 0) return 0;
   // Both tests on the same probe: an equal key moves both bounds past it and
-  // ends the search.  K >= I >= 1 throughout, so J := K - 1 stays >= 0.
-  std::size_t I = 1;
-  std::size_t J = dictionary.count;
-  std::size_t K = 0;
+  // ends the search.  probe >= low >= 1 throughout, so high := probe - 1
+  // stays >= 0.
+  std::size_t low = 1;
+  std::size_t high = dictionary.count;
+  std::size_t probe = 0;
   do {
-    K = (I + J) / 2;
+    probe = (low + high) / 2;
     const auto comparison =
-        WordString::CompareBytes(dictionary.keys[K].view(), word);
-    if (comparison <= 0) I = K + 1;
-    if (comparison >= 0) J = K - 1;
-  } while (I <= J);
-  return dictionary.keys[K].view() == word ? K : 0;
+        WordString::CompareBytes(dictionary.keys[probe].view(), word);
+    if (comparison <= 0) low = probe + 1;
+    if (comparison >= 0) high = probe - 1;
+  } while (low <= high);
+  return dictionary.keys[probe].view() == word ? probe : 0;
 }
 
 namespace {

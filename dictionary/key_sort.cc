@@ -21,39 +21,39 @@ std::uint32_t LowerCaseOf(const WordString& spelling) {
   return bits;
 }
 
-void Sort(KeyList& list, std::size_t L, std::size_t R) {
+void Sort(KeyList& list, std::size_t first, std::size_t last) {
   auto& e = list.entries;
   // The two halves of a partition are disjoint, so the order in which they
   // are sorted does not change the result.  The smaller one is sorted by
   // recursion and the larger one by the loop, which keeps the stack depth
   // logarithmic even for a hostile keyword file.
-  while (L < R) {
-    std::size_t I = L;
-    std::size_t J = R;
-    const std::uint32_t X = e[(L + R) / 2].rank;
+  while (first < last) {
+    std::size_t up = first;
+    std::size_t down = last;
+    const std::uint32_t pivot = e[(first + last) / 2].rank;
     do {
-      while (e[I].rank < X) ++I;
-      while (X < e[J].rank) --J;
-      if (I <= J) {
-        std::swap(e[I], e[J]);
-        ++I;
-        --J;  // never below L - 1 >= 0
+      while (e[up].rank < pivot) ++up;
+      while (pivot < e[down].rank) --down;
+      if (up <= down) {
+        std::swap(e[up], e[down]);
+        ++up;
+        --down;  // never below first - 1 >= 0
       }
-    } while (I <= J);
-    const bool open_left = L < J;
-    const bool open_right = I < R;
+    } while (up <= down);
+    const bool open_left = first < down;
+    const bool open_right = up < last;
     if (open_left && open_right) {
-      if (J - L < R - I) {
-        Sort(list, L, J);
-        L = I;
+      if (down - first < last - up) {
+        Sort(list, first, down);
+        first = up;
       } else {
-        Sort(list, I, R);
-        R = J;
+        Sort(list, up, last);
+        last = down;
       }
     } else if (open_left) {
-      R = J;
+      last = down;
     } else if (open_right) {
-      L = I;
+      first = up;
     } else {
       return;
     }

@@ -31,11 +31,11 @@ struct KeyList {
   }
 };
 
-// Sorts entries L..R by their ranks.  Which of several entries with the same
+// Sorts entries first..last by their ranks.  Which of several entries with the same
 // key ends up last in its group depends on the exact exchange pattern of this
 // partitioning, and that decides which spelling survives the de-duplication,
 // so the partitioning must not be "improved".
-void Sort(KeyList& list, std::size_t L, std::size_t R);
+void Sort(KeyList& list, std::size_t first, std::size_t last);
 // Sorts entries 1..count.
 void Quicksort(KeyList& list);
 // On sorted entries: of each group with the same key only the last entry

@@ -63,7 +63,7 @@ void Mask(ListingState& z) {
   z.line.swap(out);
 }
 
-void SpellKeywords(ListingState& z) {
+void EmphasizeKeywords(ListingState& z) {
   // The words are found in upper_line as it stands, and the marked line is
   // built anew beside it: inserting into the line word by word would cost time
   // in proportion to the square of its length.
@@ -93,13 +93,13 @@ void SpellKeywords(ListingState& z) {
   z.line.swap(out);
 }
 
-void TranslateLine(ListingState& z) {
+void ConvertLine(ListingState& z) {
   if (z.line.empty()) return;
   Mask(z);
   z.line.insert(z.line.begin(), ' ');
   z.line.push_back(' ');
   z.upper_line = Upper(z.line);
-  SpellKeywords(z);
+  EmphasizeKeywords(z);
   // upper_line has served; a long line's copy is not kept for the next one.
   if (z.upper_line.size() > kLongLine) std::string().swap(z.upper_line);
   z.line.erase(z.line.begin());
@@ -119,5 +119,5 @@ std::string LineNumber(std::uint64_t line_count) {
 
 void NextListingLine(ListingState& z) {
   ++z.line_count;
-  listing::TranslateLine(z);
+  listing::ConvertLine(z);
 }

@@ -7,7 +7,7 @@
 // strings and comments carry bit 7; a character of 0x80 or above carries a
 // kMarker marker in front, inside and outside strings alike, and so does a
 // NUL byte of the program text), but without the umlaut conversion: the
-// listing shows the file as it stands.  Mask, SpellKeywords and TranslateLine
+// listing shows the file as it stands.  Mask, EmphasizeKeywords and ConvertLine
 // are the listing's own steps; they live in namespace listing, apart from the
 // line engine's Mask (engine/masking.h), which masks the engine's line state.
 #pragma once
@@ -43,9 +43,9 @@ void Mask(ListingState& z);
 // On the framed, masked line: puts kDoubleStrike in front of and behind every
 // word of the program text that the dictionary holds.  The word keeps its
 // spelling.
-void SpellKeywords(ListingState& z);
+void EmphasizeKeywords(ListingState& z);
 // Converts z.line in place into the text the listing shows for it.
-void TranslateLine(ListingState& z);
+void ConvertLine(ListingState& z);
 
 }  // namespace listing
 

@@ -23,7 +23,7 @@ std::vector<std::string> ListOf(const Dictionary& dictionary,
   std::vector<std::string> texts;
   for (const std::string& line : lines) {
     z.line = line;
-    listing::TranslateLine(z);
+    listing::ConvertLine(z);
     texts.push_back(z.line);
   }
   return texts;
