@@ -25,6 +25,9 @@ class LinePass {
   // The umlauts come out in UTF-8, for a source written in it.
   // REQUIRES: ConvertsUmlauts(), before the first line.
   void WriteUmlautsInUtf8() { state_.umlauts = UmlautForm::kUtf8; }
+  bool WritesUmlautsInUtf8() const {
+    return state_.umlauts == UmlautForm::kUtf8;
+  }
 
   // Where the next line goes before Rewrite, without its line end; it holds
   // the rewritten line after.

@@ -9,7 +9,9 @@ using runtime::Status;
 namespace steps = runtime::steps;
 
 Status RunPass(dos::TextFile& source, dos::TextFile& target, LinePass& pass) {
-  if (pass.ConvertsUmlauts()) {
+  // Unless the caller has decided it (an editor's text is UTF-8), the
+  // source's bytes tell the umlauts' encoding.
+  if (pass.ConvertsUmlauts() && !pass.WritesUmlautsInUtf8()) {
     bool utf8 = false;
     KAV_RETURN_IF_ERROR(IsUtf8Source(source, utf8));
     if (utf8) pass.WriteUmlautsInUtf8();

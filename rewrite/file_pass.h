@@ -14,7 +14,8 @@ namespace rewrite {
 // with LF where the first line of source ended with a lone LF, so that a
 // file from a Linux tool keeps its line ends, else with CR LF.  Where the
 // settings convert umlauts, they come out in the source's own encoding (see
-// IsUtf8Source), which is read whole first.  A read fails at Processfile, a
+// IsUtf8Source), which is read whole first, unless the pass was told to
+// write them in UTF-8.  A read fails at Processfile, a
 // write at Zeile_Uebersetzen.
 //
 // REQUIRES: source is a file, or a descriptor that can be read at an offset,

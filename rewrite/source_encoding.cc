@@ -1,5 +1,8 @@
 #include "rewrite/source_encoding.h"
 
+#include <cstddef>
+#include <string_view>
+
 #include "runtime/steps.h"
 #include "text/utf8.h"
 
@@ -31,12 +34,6 @@ class EncodingScan {
 };
 
 }  // namespace
-
-bool IsUtf8Text(std::string_view text) {
-  EncodingScan scan;
-  scan.Feed(text);
-  return scan.Utf8();
-}
 
 runtime::Status IsUtf8Source(dos::TextFile& source, bool& utf8) {
   EncodingScan scan;

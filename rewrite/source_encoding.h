@@ -3,20 +3,16 @@
 // bytes in it would be malformed characters.
 #pragma once
 
-#include <string_view>
-
 #include "dos/text_file.h"
 #include "runtime/status.h"
 
 namespace rewrite {
 
-// Whether the text reads as UTF-8: its bytes are well-formed UTF-8 and they
-// hold a character of two bytes or more, or its first line ends with a lone
-// LF (the line end of Linux tools).  Anything else is code page 437.
-bool IsUtf8Text(std::string_view text);
-
-// The same for the whole of an open source, whatever has been read of it; a
-// read error fails at Processfile.
+// Whether an open source, the whole of it whatever has been read of it,
+// reads as UTF-8: its bytes are well-formed UTF-8 and they hold a character
+// of two bytes or more, or its first line ends with a lone LF (the line end
+// of Linux tools).  Anything else is code page 437.  A read error fails at
+// Processfile.
 runtime::Status IsUtf8Source(dos::TextFile& source, bool& utf8);
 
 }  // namespace rewrite

@@ -26,7 +26,11 @@ TEST(SourceEncoding, Utf8WhereWellFormedWithAWideCharacterOrLinuxLineEnds) {
       {"a UTF-8 umlaut and a code page 437 one", "'\xC3\xA4\x84'\n", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(rewrite::IsUtf8Text(c.text), c.utf8) << c.what;
+    dos::TextFile file;
+    file.AssignText(c.text, "P.PAS");
+    bool utf8 = !c.utf8;
+    ASSERT_TRUE(rewrite::IsUtf8Source(file, utf8).ok()) << c.what;
+    EXPECT_EQ(utf8, c.utf8) << c.what;
   }
 }
 
