@@ -25,8 +25,9 @@ namespace lsp {
 struct ServerOptions {
   // Announced in the answer to initialize; the name begins each log line.
   ServerInfo info{"kavendor", ""};
-  // A message with a longer body is discarded unread and answered with an
-  // error; a document the editor holds is then not open in the server.
+  // A message with a longer body is answered with an error as soon as its
+  // header is read, and its body dropped as it comes; a document the editor
+  // sent in it is then not open in the server.
   std::size_t max_message_bytes = kDefaultMaxBody;
 };
 
