@@ -52,8 +52,7 @@ class Server {
   void Handle(Incoming message);
   Answer Serve(const Incoming& request);
   void Notice(Incoming& notification);
-  void Reply(const nlohmann::json& id, Answer answer);
-  void Send(const nlohmann::json& message);
+  void Reply(std::string_view id, Answer answer);
   void Log(std::string_view line);
 
   DocumentFormatter& formatter_;

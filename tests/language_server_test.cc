@@ -1,8 +1,8 @@
 // kavendor --lsp as a process: a session's answers against what --stdout
 // and --lines make of the same files, bad input answered and passed over,
-// the exit status, a client that goes away, a body over the limit, memory
-// running out inside a request, and the command lines that refuse to start
-// the server.
+// the exit status, a client that goes away, a body over the limit, ids
+// given back as they came, memory running out inside a request, and the
+// command lines that refuse to start the server.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -19,6 +19,7 @@
 
 #include "lsp/byte_stream.h"
 #include "lsp/framing.h"
+#include "lsp/message_json.h"
 #include "lsp/test_apply_edits.h"
 #include "tests/sanitizers.h"
 #include "tests/test_dir.h"
@@ -49,6 +50,12 @@ const std::string kInitialize =
             {{"processId", nullptr}, {"capabilities", json::object()}});
 const std::string kShutdown = Request(99, "shutdown", json::object());
 const std::string kExit = Notification("exit", json::object());
+// As many clients send them: params null, or none.
+const std::string kNullShutdown = Request(99, "shutdown", nullptr);
+const std::string kNullExit = Notification("exit", nullptr);
+const std::string kBareShutdown =
+    Framed({{"jsonrpc", "2.0"}, {"id", 99}, {"method", "shutdown"}});
+const std::string kBareExit = Framed({{"jsonrpc", "2.0"}, {"method", "exit"}});
 
 struct Session {
   int status = -1;
@@ -230,6 +237,10 @@ TEST_F(LanguageServerTest, TheExitStatusTellsWhetherShutdownCameFirst) {
       {"exit without shutdown", kInitialize + kExit, 1},
       {"the end of input without shutdown", kInitialize, 1},
       {"the end of input after shutdown", kInitialize + kShutdown, 0},
+      {"shutdown, then exit, with params null",
+       kInitialize + kNullShutdown + kNullExit, 0},
+      {"shutdown, then exit, without params",
+       kInitialize + kBareShutdown + kBareExit, 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -345,6 +356,31 @@ TEST_F(LanguageServerTest, ABodyOverTheLimitIsAnsweredAtOnce) {
             "kavendor: skipped a message of 4294967296 bytes, over the limit "
             "of 268435456\nkavendor: the input ended inside a message over "
             "the limit\n");
+}
+
+// Ids come back in the bytes they were sent in, where a double would round
+// a number's digits.
+TEST_F(LanguageServerTest, AnswersGiveIdsBackAsTheyWereSent) {
+  const std::string initialize = R"({"jsonrpc":"2.0","id":)"
+                                 R"(123456789012345678901234567890,)"
+                                 R"("method":"initialize","params":{}})";
+  const std::string shutdown =
+      R"({"jsonrpc":"2.0","id":"s\u00e4","method":"shutdown"})";
+  const auto framed = [](const std::string& body) {
+    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  const auto [status, out] = Run("'" + kKavendor + "' --lsp",
+                                 framed(initialize) + framed(shutdown) + kExit);
+  EXPECT_EQ(status, 0);
+  lsp::StringReader in(out);
+  lsp::MessageReader reader(in);
+  std::vector<std::string> ids;
+  for (lsp::Frame f = reader.Next(); f.kind == lsp::Frame::Kind::kMessage;
+       f = reader.Next()) {
+    ids.push_back(lsp::ParseMessageJson(f.body).id_text);
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"123456789012345678901234567890",
+                                           "\"s\\u00e4\""}));
 }
 
 // A document too large for the memory left fails its request alone; the
