@@ -45,6 +45,11 @@ MessageReader::MessageReader(ByteReader& in, std::size_t max_body)
 
 Frame MessageReader::Next() {
   Frame frame;
+  if (to_drop_ > 0 && !DropBody()) {
+    to_drop_ = 0;
+    frame.problem = "the input ended inside a message over the limit";
+    return frame;
+  }
   if (resync_ && !SkipToLengthHeader()) return frame;
   resync_ = false;
   switch (ReadHeader(frame.length, frame.problem)) {
@@ -59,7 +64,7 @@ Frame MessageReader::Next() {
   }
   if (frame.length > max_body_) {
     frame.kind = Frame::Kind::kTooLarge;
-    Discard(frame.length);  // if the stream ends first, the next frame is kEnd
+    to_drop_ = frame.length;
     return frame;
   }
   if (!ReadBody(frame.length, frame.body)) {
@@ -197,12 +202,14 @@ bool MessageReader::ReadBody(std::uint64_t length, std::string& body) {
   return true;
 }
 
-bool MessageReader::Discard(std::uint64_t length) {
-  while (length > 0) {
+// Drops what is left of a body over the limit, as it comes.  False when the
+// stream ends first.
+bool MessageReader::DropBody() {
+  while (to_drop_ > 0) {
     if (Buffered() == 0 && !Fill()) return false;
-    const std::size_t n = std::min<std::uint64_t>(Buffered(), length);
+    const std::size_t n = std::min<std::uint64_t>(Buffered(), to_drop_);
     begin_ += n;
-    length -= n;
+    to_drop_ -= n;
   }
   return true;
 }

@@ -8,6 +8,13 @@
 // accepted.  What cannot be read as a frame is given as kBad, and the reader
 // then resynchronises: it skips to the next "Content-Length:" it finds,
 // which a JSON body can hold only inside a string.
+//
+// A header that announces a body over the limit is given as kTooLarge as
+// soon as the header is read, so that the client hears of it before it has
+// sent the body (or while it waits for an answer it will never get).  The
+// body is then dropped as it comes, its bytes never held together, and the
+// frame behind it read as usual: the header gave its length, so the stream
+// stays in step without a resynchronisation.
 #pragma once
 
 #include <cstddef>
@@ -20,9 +27,9 @@
 
 namespace lsp {
 
-// Bodies above this size are discarded unread.  A document of 10,000 lines
+// Bodies above this size are dropped unread.  A document of 10,000 lines
 // takes about a quarter of a megabyte.
-inline constexpr std::size_t kDefaultMaxBody = std::size_t{64} << 20;
+inline constexpr std::size_t kDefaultMaxBody = std::size_t{256} << 20;
 // The header lines of one message together, with their line ends.
 inline constexpr std::size_t kMaxHeaderBytes = 8192;
 
@@ -30,7 +37,7 @@ struct Frame {
   enum class Kind {
     kMessage,   // body holds the message
     kBad,       // bytes that were no frame; problem says what was wrong
-    kTooLarge,  // a body of length bytes, over the limit, was discarded
+    kTooLarge,  // a body of length bytes, over the limit, is to be dropped
     kEnd,       // the stream ended
   };
   Kind kind = Kind::kEnd;
@@ -48,7 +55,8 @@ class MessageReader {
   MessageReader(const MessageReader&) = delete;
   MessageReader& operator=(const MessageReader&) = delete;
 
-  // The next frame.  After kEnd every call gives kEnd.
+  // The next frame.  After kTooLarge it first drops that body, reading as
+  // much as that takes; after kEnd every call gives kEnd.
   Frame Next();
 
  private:
@@ -61,7 +69,7 @@ class MessageReader {
                        std::uint64_t& length, std::string& problem) const;
   bool SkipToLengthHeader();
   bool ReadBody(std::uint64_t length, std::string& body);
-  bool Discard(std::uint64_t length);
+  bool DropBody();
   bool Fill();
   std::size_t Buffered() const { return end_ - begin_; }
 
@@ -70,8 +78,9 @@ class MessageReader {
   std::vector<char> buffer_;
   std::size_t begin_ = 0;  // the unread bytes of buffer_
   std::size_t end_ = 0;
-  bool at_end_ = false;  // in_ has ended
-  bool resync_ = false;  // the last frame was bad
+  bool at_end_ = false;        // in_ has ended
+  bool resync_ = false;        // the last frame was bad
+  std::uint64_t to_drop_ = 0;  // what is left of a body over the limit
 };
 
 // Writes body as one message.  False when the writer failed.

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lsp {
@@ -100,12 +102,18 @@ std::vector<FrameCase> Cases() {
       {"garbage without line ends across buffer fills",
        std::string(65530, 'x') + kNext,
        {"bad", "message []", "end"}},
+      {"body at the limit",
+       Header("16") + std::string(16, 'x') + kNext,
+       {"message " + std::string(16, 'x'), "message []", "end"}},
       {"body over the limit",
-       Header("100") + std::string(100, 'x') + kNext,
+       Header("17") + std::string(17, 'x') + kNext,
+       {"too large 17", "message []", "end"}},
+      {"body over the limit holding a header",
+       Header("100") + kNext + std::string(100 - kNext.size(), 'x') + kNext,
        {"too large 100", "message []", "end"}},
       {"body over the limit beyond the end",
        Header("100") + "xx",
-       {"too large 100", "end"}},
+       {"too large 100", "end inside"}},
       {"length beyond the end", Header("10") + "{}", {"end inside"}},
       {"end inside a header", "Content-Len", {"end inside"}},
       {"garbage at the end", "hello\r\n", {"bad", "end"}},
@@ -124,6 +132,37 @@ TEST(MessageReaderTest, ReadsGoodFramesAndResynchronisesAfterBadOnes) {
     EXPECT_EQ(ReadAll(c.bytes, c.bytes.size() + 1), c.frames) << c.name;
     EXPECT_EQ(ReadAll(c.bytes, 1), c.frames) << c.name << ", a byte a read";
   }
+}
+
+// Gives its pieces one a read and tells how many it has given.
+class PieceReader final : public ByteReader {
+ public:
+  explicit PieceReader(std::vector<std::string> pieces)
+      : pieces_(std::move(pieces)) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    if (given_ == pieces_.size()) return 0;
+    const std::string& piece = pieces_[given_++];
+    EXPECT_LE(piece.size(), size);
+    piece.copy(buffer, size);
+    return std::min(piece.size(), size);
+  }
+  std::size_t given() const { return given_; }
+
+ private:
+  std::vector<std::string> pieces_;
+  std::size_t given_ = 0;
+};
+
+// A client may wait for an answer before it sends a body, or never send it:
+// the header alone tells that the body is too large.
+TEST(MessageReaderTest, ABodyOverTheLimitIsReportedBeforeItIsRead) {
+  PieceReader in(
+      {Header("40"), std::string(30, 'x'), std::string(10, 'x'), kNext});
+  MessageReader reader(in, kMaxBody);
+  EXPECT_EQ(Describe(reader.Next()), "too large 40");
+  EXPECT_EQ(in.given(), 1u);
+  EXPECT_EQ(Describe(reader.Next()), "message []");
+  EXPECT_EQ(Describe(reader.Next()), "end");
 }
 
 TEST(WriteMessageTest, GivesTheBodysLengthInBytes) {

@@ -2,32 +2,36 @@
 
 #include <utility>
 
+#include "lsp/message_json.h"
+
 namespace lsp {
 namespace {
 
 using nlohmann::json;
 
-Incoming Invalid(json id, ErrorCode code, std::string message) {
+Incoming Invalid(std::string id, ErrorCode code, std::string message) {
   Incoming m;
   m.id = std::move(id);
   m.error = {code, std::move(message)};
   return m;
 }
 
-bool IsUsableId(const json& id) { return id.is_number() || id.is_string(); }
-
-Incoming Classify(json& message) {
+Incoming Classify(MessageJson parsed) {
+  json& message = parsed.value;
   if (!message.is_object()) {
-    return Invalid(nullptr, ErrorCode::kInvalidRequest,
+    return Invalid(std::string(kNullId), ErrorCode::kInvalidRequest,
                    message.is_array() ? "batches are not accepted"
                                       : "a message must be a JSON object");
   }
   const auto id = message.find("id");
   const bool has_id = id != message.end();
-  json usable_id = has_id && IsUsableId(*id) ? *id : json();
-  if (has_id && usable_id.is_null()) {
-    return Invalid(nullptr, ErrorCode::kInvalidRequest,
-                   "an id must be a number or a string");
+  std::string usable_id(kNullId);
+  if (has_id) {
+    if (!id->is_number() && !id->is_string()) {
+      return Invalid(std::string(kNullId), ErrorCode::kInvalidRequest,
+                     "an id must be a number or a string");
+    }
+    usable_id = std::move(parsed.id_text);
   }
   const auto version = message.find("jsonrpc");
   if (version == message.end() || *version != "2.0") {
@@ -50,9 +54,10 @@ Incoming Classify(json& message) {
                    "a method must be a string");
   }
   const auto params = message.find("params");
-  if (params != message.end() && !params->is_object() && !params->is_array()) {
+  if (params != message.end() && !params->is_null() && !params->is_object() &&
+      !params->is_array()) {
     return Invalid(std::move(usable_id), ErrorCode::kInvalidRequest,
-                   "params must be an object or an array");
+                   "params must be an object, an array or null");
   }
   Incoming m;
   m.kind = has_id ? Incoming::Kind::kRequest : Incoming::Kind::kNotification;
@@ -62,26 +67,38 @@ Incoming Classify(json& message) {
   return m;
 }
 
+// The body {"jsonrpc":"2.0","id":ID,"NAME":VALUE}.
+std::string Answer(std::string_view id, std::string_view name,
+                   const json& value) {
+  std::string body = R"({"jsonrpc":"2.0","id":)";
+  body += id;
+  body += ",\"";
+  body += name;
+  body += "\":";
+  body += value.dump();
+  body += '}';
+  return body;
+}
+
 }  // namespace
 
 Incoming ParseMessage(std::string_view body) {
-  json message = json::parse(body, nullptr, /*allow_exceptions=*/false);
-  if (message.is_discarded()) {
-    return Invalid(nullptr, ErrorCode::kParseError, "the message is not JSON");
+  MessageJson parsed = ParseMessageJson(body);
+  if (parsed.value.is_discarded()) {
+    return Invalid(std::string(kNullId), ErrorCode::kParseError,
+                   "the message is not JSON");
   }
-  return Classify(message);
+  return Classify(std::move(parsed));
 }
 
-json ResultMessage(const json& id, json result) {
-  return {{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}};
+std::string ResultMessage(std::string_view id, const json& result) {
+  return Answer(id, "result", result);
 }
 
-json ErrorMessage(const json& id, const RpcError& error) {
-  return {
-      {"jsonrpc", "2.0"},
-      {"id", id},
-      {"error",
-       {{"code", static_cast<int>(error.code)}, {"message", error.message}}}};
+std::string ErrorMessage(std::string_view id, const RpcError& error) {
+  return Answer(
+      id, "error",
+      {{"code", static_cast<int>(error.code)}, {"message", error.message}});
 }
 
 }  // namespace lsp

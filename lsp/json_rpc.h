@@ -23,6 +23,9 @@ struct RpcError {
   std::string message;
 };
 
+// The id of an answer that answers no id.
+inline constexpr std::string_view kNullId = "null";
+
 struct Incoming {
   enum class Kind {
     kRequest,       // has an id, which an answer must give back
@@ -31,9 +34,13 @@ struct Incoming {
     kInvalid,       // error says why; id is the message's if usable, else null
   };
   Kind kind = Kind::kInvalid;
-  nlohmann::json id;  // a number or a string; null for the other kinds
+  // The id as the JSON text the client sent, to be given back as it came;
+  // kNullId for the kinds without one.
+  std::string id{kNullId};
   std::string method;
-  nlohmann::json params;  // an object or an array; null when absent
+  // An object or an array; null when absent or null, as many clients send
+  // the void params of shutdown and exit.
+  nlohmann::json params;
   RpcError error{ErrorCode::kInvalidRequest, ""};
 };
 
@@ -42,7 +49,10 @@ struct Incoming {
 // them: the protocol sends none) is kInvalid with kInvalidRequest.
 Incoming ParseMessage(std::string_view body);
 
-nlohmann::json ResultMessage(const nlohmann::json& id, nlohmann::json result);
-nlohmann::json ErrorMessage(const nlohmann::json& id, const RpcError& error);
+// The bodies of the answers to the request whose id is id (JSON text, as
+// Incoming has it).  Each throws nlohmann::json::type_error where a string
+// of result or of the message is not valid UTF-8.
+std::string ResultMessage(std::string_view id, const nlohmann::json& result);
+std::string ErrorMessage(std::string_view id, const RpcError& error);
 
 }  // namespace lsp

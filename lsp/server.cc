@@ -23,7 +23,7 @@ int Server::Run(ByteReader& in, ByteWriter& out) {
         break;
       case Frame::Kind::kBad:
         Log("skipped " + frame.problem);
-        Reply(nullptr, RpcError{ErrorCode::kParseError, frame.problem});
+        Reply(kNullId, RpcError{ErrorCode::kParseError, frame.problem});
         break;
       case Frame::Kind::kTooLarge: {
         const std::string problem = "a message of " +
@@ -31,7 +31,7 @@ int Server::Run(ByteReader& in, ByteWriter& out) {
                                     " bytes, over the limit of " +
                                     std::to_string(options_.max_message_bytes);
         Log("skipped " + problem);
-        Reply(nullptr, RpcError{ErrorCode::kInvalidRequest, problem});
+        Reply(kNullId, RpcError{ErrorCode::kInvalidRequest, problem});
         break;
       }
       case Frame::Kind::kEnd:
@@ -52,7 +52,7 @@ void Server::Handle(Incoming message) {
       Notice(message);
       break;
     case Incoming::Kind::kResponse:
-      Log("a response to no request, id " + message.id.dump());
+      Log("a response to no request, id " + message.id);
       break;
     case Incoming::Kind::kInvalid:
       Reply(message.id, std::move(message.error));
@@ -111,27 +111,19 @@ void Server::Notice(Incoming& notification) {
   if (!problem.empty()) Log(problem);
 }
 
-void Server::Reply(const json& id, Answer answer) {
-  if (auto* error = std::get_if<RpcError>(&answer)) {
-    Send(ErrorMessage(id, *error));
-  } else {
-    Send(ResultMessage(id, std::move(std::get<json>(answer))));
-  }
-}
-
 // Text that is not valid UTF-8, which the formatter may give, cannot go into
 // JSON: the request it answers fails instead.
-void Server::Send(const json& message) {
+void Server::Reply(std::string_view id, Answer answer) {
   std::string body;
   try {
-    body = message.dump();
+    const auto* error = std::get_if<RpcError>(&answer);
+    body = error != nullptr ? ErrorMessage(id, *error)
+                            : ResultMessage(id, std::get<json>(answer));
   } catch (const json::type_error& e) {
-    body = ErrorMessage(message.at("id"),
-                        {ErrorCode::kRequestFailed,
-                         std::string("the answer holds text that is not "
-                                     "valid UTF-8: ") +
-                             e.what()})
-               .dump();
+    body = ErrorMessage(id, {ErrorCode::kRequestFailed,
+                             std::string("the answer holds text that is not "
+                                         "valid UTF-8: ") +
+                                 e.what()});
   }
   if (!WriteMessage(*out_, body)) out_failed_ = true;
 }

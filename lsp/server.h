@@ -25,8 +25,9 @@ namespace lsp {
 struct ServerOptions {
   // Announced in the answer to initialize; the name begins each log line.
   ServerInfo info{"kavendor", ""};
-  // A message with a longer body is discarded unread and answered with an
-  // error; a document the editor holds is then not open in the server.
+  // A message with a longer body is answered with an error as soon as its
+  // header is read, and its body dropped as it comes; a document the editor
+  // sent in it is then not open in the server.
   std::size_t max_message_bytes = kDefaultMaxBody;
 };
 
@@ -51,8 +52,7 @@ class Server {
   void Handle(Incoming message);
   Answer Serve(const Incoming& request);
   void Notice(Incoming& notification);
-  void Reply(const nlohmann::json& id, Answer answer);
-  void Send(const nlohmann::json& message);
+  void Reply(std::string_view id, Answer answer);
   void Log(std::string_view line);
 
   DocumentFormatter& formatter_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lsp/formatting.h"
+#include "lsp/message_json.h"
 #include "lsp/test_apply_edits.h"
 
 namespace lsp {
@@ -112,6 +113,7 @@ std::string RangeFormatting(int id, const json& range) {
 }
 
 struct Session {
+  std::vector<std::string> bodies;  // of the answers, as written
   std::vector<json> answers;
   std::string log;
   int status = -1;
@@ -134,6 +136,7 @@ Session Serve(const std::string& input, FakeFormatter& formatter,
     const json answer = json::parse(f.body);
     EXPECT_EQ(answer.at("jsonrpc"), "2.0");
     session.answers.push_back(answer);
+    session.bodies.push_back(f.body);
   }
   return session;
 }
@@ -207,6 +210,88 @@ TEST(ServerTest, LifeCycle) {
   }
 }
 
+// Many clients send null for the params of a method that has none.
+TEST(ServerTest, VoidParamsMayBeNullAbsentOrEmpty) {
+  for (const char* params : {",\"params\":null", "", ",\"params\":{}"}) {
+    const auto message = [&](std::string_view head) {
+      return Framed("{\"jsonrpc\":\"2.0\"," + std::string(head) + params + "}");
+    };
+    FakeFormatter formatter;
+    const Session s =
+        Serve(Initialize() + message("\"method\":\"initialized\"") +
+                  message("\"id\":1,\"method\":\"shutdown\"") +
+                  message("\"method\":\"exit\""),
+              formatter);
+    EXPECT_EQ(Summaries(s), (std::vector<std::string>{"0: ok", "1: ok"}))
+        << params;
+    EXPECT_EQ(s.status, 0) << params;
+    EXPECT_EQ(s.log, "") << params;
+  }
+}
+
+// The id of an answer as its bytes have it, "null" for null.
+std::string IdOf(const std::string& body) {
+  const MessageJson parsed = ParseMessageJson(body);
+  return parsed.value.at("id").is_null() ? "null" : parsed.id_text;
+}
+
+// Numbers are given back in their own digits, even where a double would
+// round them, and strings in their own escapes; blanks around an id are not
+// part of it.
+TEST(ServerTest, AnAnswerGivesTheIdBackAsItWasSent) {
+  const char* const kIds[] = {
+      "7",
+      "-0",
+      "9223372036854775807",
+      "18446744073709551616",
+      "123456789012345678901234567890",
+      "-123456789012345678901234567890.5e-3",
+      "1.50E+3",
+      "\"\"",
+      "\"a\\u00e4\\\"\\/\"",
+  };
+  for (const char* id : kIds) {
+    for (const char* blank : {"", " \r\n\t"}) {
+      FakeFormatter formatter;
+      const std::string request = std::string("{\"jsonrpc\":\"2.0\",\"id\":") +
+                                  blank + id + blank + ",\"method\":\"";
+      const Session s = Serve(Initialize() + Framed(request + "x\"}") +
+                                  Framed(request + "shutdown\"}"),
+                              formatter);
+      ASSERT_EQ(s.bodies.size(), 3u) << id;
+      EXPECT_EQ(IdOf(s.bodies[1]), id) << s.bodies[1];
+      EXPECT_EQ(IdOf(s.bodies[2]), id) << s.bodies[2];
+      EXPECT_EQ(s.answers[1]["error"].at("code"), -32601) << s.bodies[1];
+      EXPECT_TRUE(s.answers[2].contains("result")) << s.bodies[2];
+    }
+  }
+}
+
+// Where the id is not the request's own member, or the message is no
+// request, the answer gives no id back or the one the message has.
+TEST(ServerTest, OnlyTheMessagesOwnIdIsGivenBack) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {R"({"jsonrpc":"2.0","method":"x","params":{"id":5}})", nullptr},
+      {R"({"jsonrpc":"2.0","id":{"id":5},"method":"x"})", "null"},
+      {R"({"jsonrpc":"2.0","id":[5],"method":"x"})", "null"},
+      {R"({"jsonrpc":"2.0","id":5,"id":"six","method":"x"})", "\"six\""},
+      {R"({"jsonrpc":"2.0","id":"six","id":50000000000000000000,"method":"x"})",
+       "50000000000000000000"},
+      {R"({"jsonrpc":"1.0","id":50000000000000000000,"method":"x"})",
+       "50000000000000000000"},
+      {R"({"params":{"id":1},"jsonrpc":"2.0","id":2e0,"method":"x"})", "2e0"},
+      {R"([{"jsonrpc":"2.0","id":5,"method":"x"}])", "null"},
+  };
+  for (const auto& [body, id] : kCases) {
+    FakeFormatter formatter;
+    const Session s = Serve(Initialize() + Framed(body), formatter);
+    ASSERT_EQ(s.bodies.size(), id == nullptr ? 1u : 2u) << body;
+    if (id != nullptr) {
+      EXPECT_EQ(IdOf(s.bodies[1]), id) << body;
+    }
+  }
+}
+
 struct BodyCase {
   const char* body;
   std::vector<std::string> answers;  // to the body alone
@@ -231,6 +316,8 @@ TEST(ServerTest, BadMessagesAreAnsweredAndTheNextOneServed) {
        {"null: -32600"}},
       {"{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":7}", {"1: -32600"}},
       {"{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"shutdown\",\"params\":3}",
+       {"1: -32600"}},
+      {"{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"shutdown\",\"params\":\"\"}",
        {"1: -32600"}},
       {"{\"jsonrpc\":\"2.0\",\"id\":1.5,\"method\":\"x\"}", {"1.5: -32601"}},
       {"{\"jsonrpc\":\"2.0\",\"id\":5,\"result\":null}", {}},
@@ -497,6 +584,7 @@ TEST(ServerTest, FormatterFailuresAreAnsweredAndTheServerGoesOn) {
 TEST(ServerTest, BadFormattingParamsAreInvalidParams) {
   const std::string kCases[] = {
       Request(1, "textDocument/formatting", json::object()),
+      Request(1, "textDocument/formatting", nullptr),
       Request(1, "textDocument/formatting", {{"textDocument", {{"uri", 5}}}}),
       Formatting(1, "file:///not/open"),
       Request(1, "textDocument/rangeFormatting",

@@ -1,8 +1,11 @@
 // kavendor --lsp as a process: a session's answers against what --stdout
 // and --lines make of the same files, bad input answered and passed over,
-// the exit status, a client that goes away, memory running out inside a
-// request, and the command lines that refuse to start the server.
+// the exit status, a client that goes away, a body over the limit, ids
+// given back as they came, memory running out inside a request, and the
+// command lines that refuse to start the server.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +19,7 @@
 
 #include "lsp/byte_stream.h"
 #include "lsp/framing.h"
+#include "lsp/message_json.h"
 #include "lsp/test_apply_edits.h"
 #include "tests/sanitizers.h"
 #include "tests/test_dir.h"
@@ -46,6 +50,12 @@ const std::string kInitialize =
             {{"processId", nullptr}, {"capabilities", json::object()}});
 const std::string kShutdown = Request(99, "shutdown", json::object());
 const std::string kExit = Notification("exit", json::object());
+// As many clients send them: params null, or none.
+const std::string kNullShutdown = Request(99, "shutdown", nullptr);
+const std::string kNullExit = Notification("exit", nullptr);
+const std::string kBareShutdown =
+    Framed({{"jsonrpc", "2.0"}, {"id", 99}, {"method", "shutdown"}});
+const std::string kBareExit = Framed({{"jsonrpc", "2.0"}, {"method", "exit"}});
 
 struct Session {
   int status = -1;
@@ -227,6 +237,10 @@ TEST_F(LanguageServerTest, TheExitStatusTellsWhetherShutdownCameFirst) {
       {"exit without shutdown", kInitialize + kExit, 1},
       {"the end of input without shutdown", kInitialize, 1},
       {"the end of input after shutdown", kInitialize + kShutdown, 0},
+      {"shutdown, then exit, with params null",
+       kInitialize + kNullShutdown + kNullExit, 0},
+      {"shutdown, then exit, without params",
+       kInitialize + kBareShutdown + kBareExit, 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -234,37 +248,139 @@ TEST_F(LanguageServerTest, TheExitStatusTellsWhetherShutdownCameFirst) {
   }
 }
 
+// kavendor --lsp on pipes, as an editor starts it: SIGPIPE as the shell
+// leaves it, standard error to the file log.
+struct PipedServer {
+  explicit PipedServer(const std::string& log) {
+    int in[2];
+    int out[2];
+    const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err < 0 || pipe(in) != 0 || pipe(out) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      signal(SIGPIPE, SIG_DFL);
+      dup2(in[0], STDIN_FILENO);
+      dup2(out[1], STDOUT_FILENO);
+      dup2(err, STDERR_FILENO);
+      for (const int fd : {in[0], in[1], out[0], out[1], err}) close(fd);
+      execl(kKavendor.c_str(), kKavendor.c_str(), "--lsp",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err);
+    to_server = in[1];
+    from_server = out[0];
+  }
+  ~PipedServer() {
+    if (pid > 0) kill(pid, SIGKILL);
+    Wait();
+  }
+
+  void Close(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+  // The wait status once the server has ended, its pipes closed.
+  int Wait() {
+    Close(to_server);
+    Close(from_server);
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid) pid = -1;
+    return status;
+  }
+
+  pid_t pid = -1;
+  int to_server = -1;
+  int from_server = -1;
+};
+
+// Reads a descriptor, and takes 20 seconds without a byte for its end.
+class PatientReader final : public lsp::ByteReader {
+ public:
+  explicit PatientReader(int fd) : fd_(fd), reader_(fd) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    pollfd ready{fd_, POLLIN, 0};
+    return poll(&ready, 1, 20000) == 1 ? reader_.Read(buffer, size) : 0;
+  }
+
+ private:
+  int fd_;
+  lsp::FdReader reader_;
+};
+
 // The answer to initialize finds its reader gone: the write fails and the
 // server ends as at the end of its input, where SIGPIPE would kill it.
 TEST_F(LanguageServerTest, AClientGoneEndsTheServerWithoutASignal) {
-  int to_server[2];
-  int from_server[2];
-  ASSERT_EQ(pipe(to_server), 0);
-  ASSERT_EQ(pipe(from_server), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // As an editor starts it: SIGPIPE as the shell leaves it.
-    signal(SIGPIPE, SIG_DFL);
-    dup2(to_server[0], STDIN_FILENO);
-    dup2(from_server[1], STDOUT_FILENO);
-    for (const int fd :
-         {to_server[0], to_server[1], from_server[0], from_server[1]}) {
-      close(fd);
-    }
-    execl(kKavendor.c_str(), kKavendor.c_str(), "--lsp",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(to_server[0]);
-  close(from_server[1]);
-  close(from_server[0]);
-  lsp::FdWriter writer(to_server[1]);
+  PipedServer server(dir.path() + "/log");
+  ASSERT_GT(server.pid, 0);
+  server.Close(server.from_server);
+  lsp::FdWriter writer(server.to_server);
   EXPECT_TRUE(writer.Write(kInitialize));
   int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  close(to_server[1]);
+  ASSERT_EQ(waitpid(server.pid, &status, 0), server.pid);
+  server.pid = -1;
   EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// A header that announces more than the server takes is answered before
+// the body comes, which a client may be waiting to send; the body is then
+// dropped as it comes, and the input ending inside it ends the server.
+TEST_F(LanguageServerTest, ABodyOverTheLimitIsAnsweredAtOnce) {
+  PipedServer server(dir.path() + "/log");
+  ASSERT_GT(server.pid, 0);
+  lsp::FdWriter writer(server.to_server);
+  ASSERT_TRUE(writer.Write(kInitialize + "Content-Length: 4294967296\r\n\r\n" +
+                           std::string(100000, ' ')));
+  PatientReader in(server.from_server);
+  lsp::MessageReader reader(in);
+  std::vector<json> answers;
+  for (int i = 0; i < 2; ++i) {
+    const lsp::Frame frame = reader.Next();
+    ASSERT_EQ(frame.kind, lsp::Frame::Kind::kMessage) << i << frame.problem;
+    answers.push_back(json::parse(frame.body));
+  }
+  EXPECT_EQ(answers[1],
+            (json{{"jsonrpc", "2.0"},
+                  {"id", nullptr},
+                  {"error",
+                   {{"code", -32600},
+                    {"message",
+                     "a message of 4294967296 bytes, over the limit of "
+                     "268435456"}}}}));
+  const int status = server.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(dir.Get("log"),
+            "kavendor: skipped a message of 4294967296 bytes, over the limit "
+            "of 268435456\nkavendor: the input ended inside a message over "
+            "the limit\n");
+}
+
+// Ids come back in the bytes they were sent in, where a double would round
+// a number's digits.
+TEST_F(LanguageServerTest, AnswersGiveIdsBackAsTheyWereSent) {
+  const std::string initialize = R"({"jsonrpc":"2.0","id":)"
+                                 R"(123456789012345678901234567890,)"
+                                 R"("method":"initialize","params":{}})";
+  const std::string shutdown =
+      R"({"jsonrpc":"2.0","id":"s\u00e4","method":"shutdown"})";
+  const auto framed = [](const std::string& body) {
+    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  const auto [status, out] = Run("'" + kKavendor + "' --lsp",
+                                 framed(initialize) + framed(shutdown) + kExit);
+  EXPECT_EQ(status, 0);
+  lsp::StringReader in(out);
+  lsp::MessageReader reader(in);
+  std::vector<std::string> ids;
+  for (lsp::Frame f = reader.Next(); f.kind == lsp::Frame::Kind::kMessage;
+       f = reader.Next()) {
+    ids.push_back(lsp::ParseMessageJson(f.body).id_text);
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"123456789012345678901234567890",
+                                           "\"s\\u00e4\""}));
 }
 
 // A document too large for the memory left fails its request alone; the
