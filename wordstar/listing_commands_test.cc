@@ -65,6 +65,15 @@ bool HasLineNumber(const std::string& text, int n) {
   return false;
 }
 
+// Whether the text of a page holds the listing's lines first to last and
+// neither the one before nor the one after.
+void ExpectLines(const std::string& text, int first, int last) {
+  EXPECT_TRUE(HasLineNumber(text, first)) << text;
+  EXPECT_TRUE(HasLineNumber(text, last));
+  EXPECT_FALSE(HasLineNumber(text, last + 1));
+  EXPECT_FALSE(HasLineNumber(text, first - 1));
+}
+
 class ListingCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -127,12 +136,7 @@ TEST_F(ListingCommandsTest, ThePdfOfAListingOfSeveralPages) {
   for (int page = 1; page <= 5; ++page) {
     SCOPED_TRACE(page);
     const std::string text = PageText(pdf, page);
-    const int first = 62 * (page - 1) + 1;
-    const int last = std::min(62 * page, 300);
-    EXPECT_TRUE(HasLineNumber(text, first)) << text;
-    EXPECT_TRUE(HasLineNumber(text, last));
-    EXPECT_FALSE(HasLineNumber(text, last + 1));
-    EXPECT_FALSE(HasLineNumber(text, first - 1));
+    ExpectLines(text, 62 * (page - 1) + 1, std::min(62 * page, 300));
     EXPECT_NE(text.find("Seite - " + std::to_string(page) + " -"),
               std::string::npos);
     EXPECT_EQ(text.find("Seite - " + std::to_string(page + 1) + " -"),
@@ -272,12 +276,7 @@ TEST_F(ListingCommandsTest, RowsThatGoOnCountAsLinesOfThePage) {
   for (int page = 1; page <= 4; ++page) {
     SCOPED_TRACE(page);
     const std::string text = PageText(pdf, page);
-    const int first = 31 * (page - 1) + 1;
-    const int last = std::min(31 * page, 100);
-    EXPECT_TRUE(HasLineNumber(text, first)) << text;
-    EXPECT_TRUE(HasLineNumber(text, last));
-    EXPECT_FALSE(HasLineNumber(text, last + 1));
-    EXPECT_FALSE(HasLineNumber(text, first - 1));
+    ExpectLines(text, 31 * (page - 1) + 1, std::min(31 * page, 100));
     // Above the footer, which stands on line 65 of every page, with a
     // blank line between (62 lines of text, the footer three below).
     double footer = 0;

@@ -41,6 +41,13 @@ std::string ListingRow(int line, int i) {
          "{d:begin} x;";
 }
 
+// Rows as Marked shows them.
+std::vector<std::string> MarkedRows(const std::vector<StyledText>& rows) {
+  std::vector<std::string> marked;
+  for (const StyledText& row : rows) marked.push_back(Marked(row));
+  return marked;
+}
+
 std::vector<std::string> Numbered(int from, int to) {
   std::vector<std::string> lines;
   for (int i = from; i <= to; ++i) lines.push_back("line " + std::to_string(i));
@@ -236,12 +243,9 @@ TEST(PaginatorTest, SplitLineIntoRowsGoesOnBehindTheLineNumber) {
       {"   1: abcdefgh", 11, {"   1: abcde", "fgh"}},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> rows;
-    for (const StyledText& row :
-         SplitLineIntoRows(DecodeText(c.text), c.columns)) {
-      rows.push_back(Marked(row));
-    }
-    EXPECT_EQ(rows, c.rows) << c.text;
+    EXPECT_EQ(MarkedRows(SplitLineIntoRows(DecodeText(c.text), c.columns)),
+              c.rows)
+        << c.text;
   }
 }
 
@@ -316,12 +320,8 @@ TEST(PaginatorTest, SplitIntoRowsKeepsEveryCharacter) {
       {"xyz", 0, {"x", "y", "z"}},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> rows;
-    for (const StyledText& row :
-         SplitIntoRows(DecodeText(c.text), c.columns)) {
-      rows.push_back(Marked(row));
-    }
-    EXPECT_EQ(rows, c.rows) << c.text;
+    EXPECT_EQ(MarkedRows(SplitIntoRows(DecodeText(c.text), c.columns)), c.rows)
+        << c.text;
   }
 }
 
