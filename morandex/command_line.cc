@@ -15,6 +15,7 @@ struct Parser {
   startup::CommonArguments& common = line.common;
   bool output_given = false;
   std::optional<std::string> output;
+  bool paper_given = false;
 
   void SetMode(Action mode, std::string_view arg) {
     if (line.action != Action::kMenu && line.action != mode) {
@@ -23,13 +24,25 @@ struct Parser {
     line.action = mode;
   }
 
+  void PaperOption(std::string_view value) {
+    if (paper_given) common.Refuse("--paper only once");
+    paper_given = true;
+    line.paper = wordstar::PaperNamed(value);
+    if (!line.paper) {
+      common.Refuse("--paper takes a4 or letter: " + std::string(value));
+    }
+  }
+
   bool Option(std::string_view arg, startup::Arguments& rest) {
+    std::string_view value;
     if (arg == "--pdf") {
       SetMode(Action::kPdf, arg);
     } else if (arg == "--view") {
       SetMode(Action::kView, arg);
     } else if (arg == "--script") {
       line.script = true;
+    } else if (startup::TakeValue(arg, "--paper=", value)) {
+      PaperOption(value);
     } else if (arg == "-o") {
       if (output_given) common.Refuse("-o only once");
       output_given = true;
@@ -50,6 +63,9 @@ struct Parser {
       common.Refuse("-o needs --pdf");
     } else if (output) {
       line.pdf = *output;
+    }
+    if (paper_given && line.action != Action::kPdf) {
+      common.Refuse("--paper needs --pdf");
     }
     if (line.script && line.action != Action::kMenu) {
       common.Refuse("--script is the menu's, not --pdf's or --view's");
@@ -85,7 +101,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
 std::string UsageText() {
   return "Usage: morandex [-h | --help | --version]\n"
          "       morandex [--script]\n"
-         "       morandex --pdf NAME.TXT [-o OUT.pdf]\n"
+         "       morandex --pdf NAME.TXT [-o OUT.pdf] [--paper=a4|letter]\n"
          "       morandex --view NAME.TXT\n"
          "Without arguments: the menu.  At S it asks for one source file,\n"
          "rewrites it in place and writes its numbered listing NAME.TXT.\n"
@@ -93,6 +109,8 @@ std::string UsageText() {
          "           be no terminal\n"
          "  --pdf    print the listing to NAME.pdf beside it (or OUT.pdf),\n"
          "           its pages as WordStar prints them; nothing else changes\n"
+         "  --paper  the PDF's sheet, a4 or letter (default: the locale's\n"
+         "           LC_PAPER where it is letter, else a4)\n"
          "  --view   show the listing in the terminal through $PAGER\n"
          "           (default less -R); without a terminal, on standard\n"
          "           output\n"

@@ -3,11 +3,13 @@
 // terminal.  Nothing here touches the disk.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "startup/command_line.h"
+#include "wordstar/sheet.h"
 
 namespace morandex {
 
@@ -27,6 +29,8 @@ struct CommandLine {
   bool script = false;
   std::string listing;  // --pdf and --view: the listing named
   std::string pdf;      // --pdf -o: the PDF's name, empty for NAME.pdf
+  // --pdf --paper=: the sheet; none for the locale's (wordstar::LocalePaper).
+  std::optional<wordstar::Paper> paper;
 };
 
 // args are the arguments without the program name.

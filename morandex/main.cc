@@ -28,7 +28,9 @@ int main(int argc, char** argv) {
       break;
     case morandex::Action::kPdf:
       runtime::UseOneLineReports("morandex");
-      return wordstar::PrintListing(line.listing, line.pdf);
+      return wordstar::PrintListing(
+          line.listing, line.pdf,
+          line.paper ? *line.paper : wordstar::LocalePaper());
     case morandex::Action::kView:
       runtime::UseOneLineReports("morandex");
       return wordstar::ViewListing(line.listing);

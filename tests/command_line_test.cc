@@ -114,6 +114,15 @@ TEST_F(CommandLineTest, HelpVersionAndUsageErrorsTouchNothingOnDisk) {
       {morandex + " --pdf A.TXT -o -", 2, "",
        "morandex: -o needs the name of a file"},
       {morandex + " --pdf A.TXT -o X -o Y", 2, "", "morandex: -o only once"},
+      {morandex + " --pdf A.TXT --paper=a5", 2, "",
+       "morandex: --paper takes a4 or letter: a5"},
+      {morandex + " --pdf A.TXT --paper=", 2, "",
+       "morandex: --paper takes a4 or letter: \n"},
+      {morandex + " --pdf A.TXT --paper", 2, "", "morandex: unknown option"},
+      {morandex + " --view A.TXT --paper=a4", 2, "",
+       "morandex: --paper needs --pdf"},
+      {morandex + " --pdf A.TXT --paper=a4 --paper=letter", 2, "",
+       "morandex: --paper only once"},
   };
   Sources("work");
   const Tree before = Snapshot(dir.path() + "/work");

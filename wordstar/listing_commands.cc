@@ -46,9 +46,9 @@ void HonourBreak() {
 // failed write is fatal at once.
 class PdfPages : public PageSink {
  public:
-  explicit PdfPages(dos::TextFile& target)
+  PdfPages(dos::TextFile& target, const Sheet& sheet)
       : target_(target),
-        pdf_([this](std::string_view bytes) { return Write(bytes); }) {}
+        pdf_([this](std::string_view bytes) { return Write(bytes); }, sheet) {}
 
   void TakePage(const Page& page) override {
     pdf_.TakePage(page);
@@ -123,7 +123,7 @@ std::string PdfNameOf(const std::string& listing) {
   return parts.dir + parts.name + ".pdf";
 }
 
-int PrintListing(const std::string& listing, std::string pdf) {
+int PrintListing(const std::string& listing, std::string pdf, Paper paper) {
   if (pdf.empty()) pdf = PdfNameOf(listing);
   const std::string work = pdf + std::string(kWorkSuffix);
   runtime::signals::Install();
@@ -136,8 +136,8 @@ int PrintListing(const std::string& listing, std::string pdf) {
   dos::TextFile target;
   runtime::Check(dos::CreateDerivedFile(pdf, work, document, target,
                                         runtime::steps::kOpen));
-  PdfPages pages(target);
-  Paginator paginator(pages);
+  PdfPages pages(target, SheetOf(paper));
+  Paginator paginator(pages, MarginFit::kOneRow);
   ReadDocument(document, paginator, [] { return true; });
   pages.Finish();
   const runtime::signals::HoldSignals until_in_place;

@@ -9,13 +9,16 @@
 
 #include <string>
 
+#include "wordstar/sheet.h"
+
 namespace wordstar {
 
 // The PDF beside a listing: its own name up to its last dot, then ".pdf"
 // (DEMO.TXT gives DEMO.pdf, SUB\DEMO gives SUB\DEMO.pdf).
 std::string PdfNameOf(const std::string& listing);
 
-// Prints the listing to the PDF pdf (empty: PdfNameOf(listing)).  The PDF
+// Prints the listing to the PDF pdf (empty: PdfNameOf(listing)), on sheets
+// of the paper given (wordstar/sheet.h).  The PDF
 // is written to the work file pdf + ".$$$" beside it, created anew, which
 // replaces pdf once complete (dos::CreateDerivedFile): a PDF is never
 // written through a link, onto a pipe or a device or over the listing, and
@@ -24,7 +27,7 @@ std::string PdfNameOf(const std::string& listing);
 // are locked against the programs' other runs meanwhile, and the PDF is
 // flushed to the disk at the end, as a listing is.  Returns the exit
 // status: 0.
-int PrintListing(const std::string& listing, std::string pdf);
+int PrintListing(const std::string& listing, std::string pdf, Paper paper);
 
 // Shows the listing in the terminal: through the pager (wordstar/pager.h)
 // when standard output is a terminal, else the same text on standard

@@ -65,6 +65,15 @@ bool HasLineNumber(const std::string& text, int n) {
   return false;
 }
 
+// Whether the text of a page holds the listing's lines first to last and
+// neither the one before nor the one after.
+void ExpectLines(const std::string& text, int first, int last) {
+  EXPECT_TRUE(HasLineNumber(text, first)) << text;
+  EXPECT_TRUE(HasLineNumber(text, last));
+  EXPECT_FALSE(HasLineNumber(text, last + 1));
+  EXPECT_FALSE(HasLineNumber(text, first - 1));
+}
+
 class ListingCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,7 +123,7 @@ TEST_F(ListingCommandsTest, ThePdfOfAListingOfSeveralPages) {
   const Tree before = Files();
   ASSERT_EQ(before.count("DEMO.TXT"), 1u);
 
-  const Outcome o = Run("\"$M\" --pdf DEMO.TXT");
+  const Outcome o = Run("LC_ALL=C \"$M\" --pdf DEMO.TXT");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out + o.err, "");
   Tree after = Files();
@@ -123,16 +132,11 @@ TEST_F(ListingCommandsTest, ThePdfOfAListingOfSeveralPages) {
   EXPECT_TRUE(after == before) << "only DEMO.pdf is new, the listing as it was";
 
   const std::string pdf = Work() + "/DEMO.pdf";
-  EXPECT_EQ(PageSizes(pdf), std::vector<std::string>(5, "612 x 792"));
+  EXPECT_EQ(PageSizes(pdf), std::vector<std::string>(5, testing::kA4Size));
   for (int page = 1; page <= 5; ++page) {
     SCOPED_TRACE(page);
     const std::string text = PageText(pdf, page);
-    const int first = 62 * (page - 1) + 1;
-    const int last = std::min(62 * page, 300);
-    EXPECT_TRUE(HasLineNumber(text, first)) << text;
-    EXPECT_TRUE(HasLineNumber(text, last));
-    EXPECT_FALSE(HasLineNumber(text, last + 1));
-    EXPECT_FALSE(HasLineNumber(text, first - 1));
+    ExpectLines(text, 62 * (page - 1) + 1, std::min(62 * page, 300));
     EXPECT_NE(text.find("Seite - " + std::to_string(page) + " -"),
               std::string::npos);
     EXPECT_EQ(text.find("Seite - " + std::to_string(page + 1) + " -"),
@@ -143,15 +147,150 @@ TEST_F(ListingCommandsTest, ThePdfOfAListingOfSeveralPages) {
             std::string::npos);
   EXPECT_EQ(FontsOf(pdf), (std::set<std::string>{"DejaVuSansMono",
                                                  "DejaVuSansMono-Bold"}));
-  // The text from column 6 of the sheet at ten characters an inch; the
-  // footer on line 65, its second part at the tab stop of column 48.
+  // The text from column 6 of the page at ten characters an inch; the
+  // footer on line 65, too wide for that at twelve, its second part at the
+  // tab stop of column 48.
+  const testing::Grid grid = testing::A4Grid(66);
   const std::vector<Word> words = WordsOf(pdf);
   const Word one = Find(words, "1:");
   const Word page = Find(words, "Seite");
-  EXPECT_NEAR(one.x_min, (6 + 3) * 7.2, 0.05);
+  EXPECT_NEAR(one.x_min, grid.X(6 + 3), 0.05);
   EXPECT_EQ(page.page, 1);
-  EXPECT_NEAR(page.x_min, (6 + 48) * 7.2, 0.05);
-  EXPECT_NEAR(page.y_min - one.y_min, 64 * 12, 0.05);
+  EXPECT_NEAR(page.x_min, grid.X(6) + grid.scale * 48 * 6, 0.05);
+  EXPECT_GE(page.y_min, grid.Y(64));
+  EXPECT_LE(page.y_max, grid.Y(65));
+}
+
+// A4, unless the locale's paper is Letter or --paper says which.  The
+// locale with Letter is made for the test (glibc's localedef, LOCPATH).
+TEST_F(ListingCommandsTest, ThePaperIsTheOptionsElseTheLocalesElseA4) {
+  ASSERT_EQ(Run("localedef -i en_US -f UTF-8 \"$PWD/en_US.UTF-8\"").status, 0)
+      << "the test needs glibc's locale sources (Debian's locales)";
+  dir.Put("work/DEMO.TXT", ListingOf({"end."}));
+  const std::string unset =
+      "env -u LC_ALL -u LC_PAPER -u LANG LOCPATH=\"$PWD\" ";
+  struct Case {
+    std::string environment;
+    std::string option;
+    std::string size;
+  };
+  const Case cases[] = {
+      {"LC_ALL=C", "", testing::kA4Size},
+      {"LC_ALL=C.UTF-8", "", testing::kA4Size},
+      {"LC_PAPER=en_US.UTF-8", "", testing::kLetterSize},
+      {"LANG=en_US.UTF-8", "", testing::kLetterSize},
+      {"LC_ALL=en_US.UTF-8", "", testing::kLetterSize},
+      {"LC_ALL=C LC_PAPER=en_US.UTF-8", "", testing::kA4Size},
+      {"LANG=en_US.UTF-8 LC_PAPER=C", "", testing::kA4Size},
+      {"LC_PAPER=xx_YY.UTF-8", "", testing::kA4Size},
+      {"LC_ALL=C", "--paper=letter", testing::kLetterSize},
+      {"LC_PAPER=en_US.UTF-8", "--paper=A4", testing::kA4Size},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment + " " + c.option);
+    const Outcome o =
+        Run(unset + c.environment + " \"$M\" --pdf DEMO.TXT " + c.option);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(PageSizes(Work() + "/DEMO.pdf"),
+              std::vector<std::string>{c.size});
+  }
+}
+
+// The listing morandex writes of a source in a deep directory, printed on
+// either sheet: every word ten millimetres or more off its edges; the
+// footer one line, the path shortened from the left; a line longer than
+// the page goes on under its text, the mark under the line numbers.
+TEST_F(ListingCommandsTest, APrintedListingKeepsToOneFooterLineAndItsColumns) {
+  const std::string deep = "work/verzeichnis-mit-langem-namen/src/";
+  std::string words;
+  for (int i = 0; i < 20; ++i) words += " wort" + std::to_string(i);
+  dir.Put(deep + "DEMO.PAS",
+          "program Demo;\r\nbegin\r\n  writeln('" + words + "');\r\nend.\r\n");
+  dir.Put(deep + "TP.KEY", "begin\r\nEND\r\nprogram\r\nwriteln\r\n");
+  ASSERT_EQ(
+      Run("cd " + deep.substr(5) + " && \"$M\" --script", "NUASdemo\r\r\x1b")
+          .status,
+      0);
+  struct Case {
+    std::string option;
+    std::string size;
+    double width, height;
+    testing::Grid grid;
+  };
+  const Case cases[] = {
+      {"", testing::kA4Size, 595.276, 841.89, testing::A4Grid(66)},
+      {"--paper=letter", testing::kLetterSize, 612, 792,
+       testing::LetterGrid(66)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    ASSERT_EQ(Run("LC_ALL=C \"$M\" --pdf " + deep.substr(5) +
+                  "DEMO.TXT -o X.pdf " + c.option)
+                  .status,
+              0);
+    const std::string pdf = Work() + "/X.pdf";
+    EXPECT_EQ(PageSizes(pdf), std::vector<std::string>{c.size});
+    const std::vector<Word> all = WordsOf(pdf);
+    for (const Word& w : all) {
+      EXPECT_GE(w.x_min, 28.34) << w.text;
+      EXPECT_GE(w.y_min, 28.34) << w.text;
+      EXPECT_LE(w.x_max, c.width - 28.34) << w.text;
+      EXPECT_LE(w.y_max, c.height - 28.34) << w.text;
+    }
+    // The footer's line is the page's last, and all of the footer.
+    std::string text = PageText(pdf, 1);
+    text.erase(text.find_last_not_of("\n\f") + 1);
+    const std::string last = text.substr(text.rfind('\n') + 1);
+    EXPECT_EQ(last.substr(0, 23), "Pascal KAVENDOR/TOBRIN ") << last;
+    EXPECT_NE(last.find("Seite - 1 -"), std::string::npos) << last;
+    const std::string path = "Datei : .../src/DEMO.PAS";
+    EXPECT_EQ(last.substr(last.size() - path.size()), path) << last;
+    // Line 3 goes on in the next row, under its text.
+    const Word three = Find(all, "3:");
+    const Word four = Find(all, "4:");
+    const Word mark = Find(all, "\u21AA");
+    EXPECT_NEAR(three.x_min, c.grid.X(6 + 3), 0.05);
+    EXPECT_NEAR(mark.x_min, c.grid.X(6 + 3), 0.05);
+    EXPECT_NEAR(mark.y_max - three.y_max, c.grid.scale * 12, 0.05);
+    EXPECT_NEAR(four.y_max - three.y_max, c.grid.scale * 24, 0.05);
+    double behind_mark = c.width;
+    for (const Word& w : all) {
+      if (std::abs(w.y_max - mark.y_max) < 1 && w.x_min > mark.x_min) {
+        behind_mark = std::min(behind_mark, w.x_min);
+      }
+    }
+    EXPECT_NEAR(behind_mark, c.grid.X(6 + 6), 0.05);
+  }
+}
+
+// Lines of two rows each: 31 of them fill the listing's 62 lines of text,
+// and the next page begins with the next line.
+TEST_F(ListingCommandsTest, RowsThatGoOnCountAsLinesOfThePage) {
+  dir.Put("work/LONG.TXT",
+          ListingOf(std::vector<std::string>(
+              100, std::string(60, 'x') + " " + std::string(60, 'y'))));
+  ASSERT_EQ(Run("\"$M\" --pdf LONG.TXT --paper=a4").status, 0);
+  const std::string pdf = Work() + "/LONG.pdf";
+  ASSERT_EQ(PageSizes(pdf).size(), 4u);
+  const std::vector<Word> words = WordsOf(pdf);
+  for (int page = 1; page <= 4; ++page) {
+    SCOPED_TRACE(page);
+    const std::string text = PageText(pdf, page);
+    ExpectLines(text, 31 * (page - 1) + 1, std::min(31 * page, 100));
+    // Above the footer, which stands on line 65 of every page, with a
+    // blank line between (62 lines of text, the footer three below).
+    double footer = 0;
+    double lowest = 0;
+    for (const Word& w : words) {
+      if (w.page != page) continue;
+      if (w.text == "Ausdruck") footer = w.y_min;
+      if (w.text.find('x') == 0 || w.text.find('y') == 0) {
+        lowest = std::max(lowest, w.y_max);
+      }
+    }
+    EXPECT_NEAR(footer, Find(words, "Ausdruck").y_min, 0.05);
+    EXPECT_LT(lowest + testing::A4Grid(66).scale * 18, footer);
+  }
 }
 
 TEST_F(ListingCommandsTest, OutputNamedAndAPdfReplacedKeepingItsMode) {
@@ -176,18 +315,19 @@ TEST_F(ListingCommandsTest, OutputNamedAndAPdfReplacedKeepingItsMode) {
 TEST_F(ListingCommandsTest, AFileThatIsNoListingIsPrintedAsPlainText) {
   dir.Put("work/NOTES.TXT",
           "Notizen f\x81r M\x81nchen\r\n.xx unknown\r\nzweite Zeile\r\n");
-  ASSERT_EQ(Run("\"$M\" --pdf NOTES.TXT").status, 0);
+  ASSERT_EQ(Run("LC_ALL=C \"$M\" --pdf NOTES.TXT").status, 0);
   const std::string pdf = Work() + "/NOTES.pdf";
-  EXPECT_EQ(PageSizes(pdf), std::vector<std::string>{"612 x 792"});
+  EXPECT_EQ(PageSizes(pdf), std::vector<std::string>{testing::kA4Size});
   const std::string text = PageText(pdf, 1);
   EXPECT_NE(text.find("Notizen f\xC3\xBCr M\xC3\xBCnchen"), std::string::npos);
   EXPECT_EQ(text.find("unknown"), std::string::npos);
+  const testing::Grid grid = testing::A4Grid(66);
   const std::vector<Word> words = WordsOf(pdf);
   const Word first = Find(words, "Notizen");
-  EXPECT_NEAR(first.x_min, 8 * 7.2, 0.05);
+  EXPECT_NEAR(first.x_min, grid.X(8), 0.05);
   const Word number = Find(words, "1");
-  EXPECT_NEAR(number.x_min, (8 + 32) * 7.2, 0.05);
-  EXPECT_NEAR(number.y_min - first.y_min, (61 - 4) * 12, 0.05);
+  EXPECT_NEAR(number.x_min, grid.X(8 + 32), 0.05);
+  EXPECT_NEAR(number.y_min - first.y_min, grid.Y(61) - grid.Y(4), 0.05);
 }
 
 TEST_F(ListingCommandsTest, FailuresAreOneLineAndLeaveNoPdf) {

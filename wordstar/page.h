@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "wordstar/page_setup.h"
 #include "wordstar/styled_text.h"
 
 namespace wordstar {
@@ -14,6 +15,9 @@ struct Row {
   int offset = 0;  // blank columns left of the text: the page offset
   RowKind kind = RowKind::kText;
   StyledText text;
+  // Characters an inch of the text; the offset's columns are always
+  // kCharactersPerInch ones.
+  int pitch = kCharactersPerInch;
 };
 
 struct Page {
@@ -36,5 +40,17 @@ class PageSink {
 // full, else where the row is full.  No character is dropped, and every
 // blank stays with the row it ends.
 std::vector<StyledText> SplitIntoRows(const StyledText& text, int columns);
+
+// What stands in the number column of a row that goes on with a line: the
+// arrow DejaVu Sans Mono draws, under the line number's last digit.
+inline constexpr char32_t kContinuationMark = U'\u21AA';
+
+// A line of text in rows, as SplitIntoRows splits it; but a line that
+// begins with a line number as the listing numbers its lines (blanks,
+// digits, ':' and a blank: "  12: ") goes on under its own text, each
+// further row behind as many columns, kContinuationMark under the number's
+// last digit and blanks around it.  A row too narrow to leave the text at
+// least as many columns as the number takes splits as SplitIntoRows does.
+std::vector<StyledText> SplitLineIntoRows(const StyledText& text, int columns);
 
 }  // namespace wordstar

@@ -15,8 +15,8 @@ PageSetup Normalized(PageSetup setup) {
   return setup;
 }
 
-int TextColumns(const PageSetup& normalized) {
-  return kPaperColumns - normalized.page_offset;
+int TextColumns(const PageSetup& normalized, int pitch) {
+  return (kPaperColumns - normalized.page_offset) * pitch / kCharactersPerInch;
 }
 
 int TextLines(const PageSetup& normalized) {

@@ -9,6 +9,9 @@ namespace wordstar {
 
 inline constexpr int kLinesPerInch = 6;
 inline constexpr int kCharactersPerInch = 10;
+// A printer's smaller pitch, that a header or footer too wide for the
+// sheet may be printed at (wordstar/margin_text.h).
+inline constexpr int kElitePitch = 12;
 inline constexpr int kPaperColumns = 85;  // 8.5 inches
 // 200 inches, the longest page PDF readers take.
 inline constexpr int kLongestPage = 200 * kLinesPerInch;
@@ -30,8 +33,9 @@ struct PageSetup {
 // least one column of the sheet, the page number's column on the sheet.
 PageSetup Normalized(PageSetup setup);
 
-// The columns a line of text has on the sheet right of the offset.
-int TextColumns(const PageSetup& normalized);
+// The columns a line of text has on the sheet right of the offset, at the
+// pitch given (characters an inch).
+int TextColumns(const PageSetup& normalized, int pitch = kCharactersPerInch);
 // The lines of text a page holds: .pl - .mt - .mb.
 int TextLines(const PageSetup& normalized);
 

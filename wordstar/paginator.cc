@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "wordstar/margin_text.h"
 #include "wordstar/text_decoder.h"
 
 namespace wordstar {
@@ -40,7 +39,8 @@ void Paginator::TakeLine(std::string_view line) {
     return;
   }
   const PageSetup now = Normalized(setup_);
-  for (StyledText& row : SplitIntoRows(DecodeText(line), TextColumns(now))) {
+  for (StyledText& row :
+       SplitLineIntoRows(DecodeText(line), TextColumns(now))) {
     TakeTextRow(std::move(row), now.page_offset);
   }
 }
@@ -84,7 +84,9 @@ void Paginator::OpenPage() {
   page_ = Page{next_number_, page_setup_.page_length,
                TextColumns(page_setup_), {}};
   number_given_ = false;
-  if (header_) page_.rows = HeaderRows(*header_, page_.number, page_setup_);
+  if (header_) {
+    page_.rows = HeaderRows(*header_, page_.number, page_setup_, fit_);
+  }
   text_rows_ = 0;
   open_ = true;
 }
@@ -96,7 +98,7 @@ void Paginator::ClosePage() {
   } else if (page_setup_.page_numbers) {
     footer = PageNumberFooter(page_setup_);
   }
-  Append(page_.rows, FooterRows(footer, page_.number, page_setup_));
+  Append(page_.rows, FooterRows(footer, page_.number, page_setup_, fit_));
   sink_.TakePage(page_);
   ++pages_;
   if (!number_given_) next_number_ = page_.number + 1;

@@ -18,9 +18,13 @@
 //
 // .rm is the editor's right margin: a line is printed as it stands, past
 // it.  A line wider than the sheet right of the offset goes on in the next
-// row (wordstar/page.h), and each row takes a line of the page.  A .pa on a
-// page without text yet starts no empty page; a document without text is
-// one empty page, with its footer.
+// row, a listing's line under its own text (SplitLineIntoRows in
+// wordstar/page.h), and each row takes a line of the page: a page holds as
+// many rows as its set-up has lines of text, and the rest of a line goes on
+// at the top of the next.  A header or footer wider than the sheet goes on
+// in the next row or is fitted into one (wordstar/margin_text.h), as the
+// paginator is told.  A .pa on a page without text yet starts no empty
+// page; a document without text is one empty page, with its footer.
 #pragma once
 
 #include <optional>
@@ -28,6 +32,7 @@
 #include <string_view>
 
 #include "wordstar/dot_command.h"
+#include "wordstar/margin_text.h"
 #include "wordstar/page.h"
 #include "wordstar/page_setup.h"
 
@@ -35,7 +40,9 @@ namespace wordstar {
 
 class Paginator {
  public:
-  explicit Paginator(PageSink& sink) : sink_(sink) {}
+  // fit: how a header or footer wider than the sheet is printed.
+  explicit Paginator(PageSink& sink, MarginFit fit = MarginFit::kWrap)
+      : sink_(sink), fit_(fit) {}
   Paginator(const Paginator&) = delete;
   Paginator& operator=(const Paginator&) = delete;
 
@@ -51,6 +58,7 @@ class Paginator {
   void ClosePage();
 
   PageSink& sink_;
+  const MarginFit fit_;
   PageSetup setup_;  // as the dot commands so far set it
   std::optional<std::string> header_;
   std::optional<std::string> footer_;

@@ -41,6 +41,13 @@ std::string ListingRow(int line, int i) {
          "{d:begin} x;";
 }
 
+// Rows as Marked shows them.
+std::vector<std::string> MarkedRows(const std::vector<StyledText>& rows) {
+  std::vector<std::string> marked;
+  for (const StyledText& row : rows) marked.push_back(Marked(row));
+  return marked;
+}
+
 std::vector<std::string> Numbered(int from, int to) {
   std::vector<std::string> lines;
   for (int i = from; i <= to; ++i) lines.push_back("line " + std::to_string(i));
@@ -189,6 +196,113 @@ TEST(PaginatorTest, ALineWiderThanTheSheetGoesOnInTheNextRowsOfThePage) {
                                       "2@5:next"}));
 }
 
+// A listing's line goes on under its text, marked in the number column;
+// the rows count as lines of the page, and what does not fit goes on at
+// the top of the next.
+TEST(PaginatorTest, AListingLineGoesOnUnderItsTextAcrossThePageEnd) {
+  std::vector<std::string> lines = {".pl 10", ".mt 0", ".mb 0", ".po 5"};
+  for (int i = 1; i <= 8; ++i) lines.push_back(ListingLine(i));
+  // 80 columns right of the offset, 74 behind the number.
+  lines.push_back("   9: " + std::string(60, 'a') + " " +
+                  std::string(100, 'b'));
+  lines.push_back("  10: next");
+  const std::vector<Page> pages = PagesOf(lines);
+  ASSERT_EQ(pages.size(), 2u);
+  const std::vector<std::string> first = RowsOf(pages[0], RowKind::kText);
+  ASSERT_EQ(first.size(), 10u);
+  EXPECT_EQ(first[8], "9@5:   9: " + std::string(60, 'a') + " ");
+  EXPECT_EQ(first[9], "10@5:   \u21AA  " + std::string(74, 'b'));
+  EXPECT_EQ(RowsOf(pages[1], RowKind::kText),
+            (std::vector<std::string>{"1@5:   \u21AA  " + std::string(26, 'b'),
+                                      "2@5:  10: next"}));
+}
+
+TEST(PaginatorTest, SplitLineIntoRowsGoesOnBehindTheLineNumber) {
+  struct Case {
+    std::string text;
+    int columns;
+    std::vector<std::string> rows;
+  };
+  const std::string mark = "\u21AA";
+  const Case cases[] = {
+      {"   1: ab", 8, {"   1: ab"}},
+      {"  12: abcdefghij", 12, {"  12: abcdef", "   " + mark + "  ghij"}},
+      {"12345: abcdefghij", 14, {"12345: abcdefg", "    " + mark + "  hij"}},
+      // Behind a blank where that leaves the row half full, in each row.
+      {"   1: aaaa bbbbbbbb cc",
+       12,
+       {"   1: aaaa ", "   " + mark + "  bbbbbb", "   " + mark + "  bb cc"}},
+      {"   1: \x04" "abcdefgh\x04",
+       12,
+       {"   1: {d:abcdef}", "   " + mark + "  {d:gh}"}},
+      // No line number: on from the first column, as any text.
+      {"abc: defghijkl", 8, {"abc: ", "defghijk", "l"}},
+      {"  x: defghijkl", 8, {"  x: ", "defghijk", "l"}},
+      {"  12:defghijkl", 8, {"  12:def", "ghijkl"}},
+      // Too narrow for the number and as much text.
+      {"   1: abcdefgh", 11, {"   1: abcde", "fgh"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MarkedRows(SplitLineIntoRows(DecodeText(c.text), c.columns)),
+              c.rows)
+        << c.text;
+  }
+}
+
+// On paper a header or footer wider than the sheet is one row: its file
+// name shortened from the left, else at elite pitch as well, else on in
+// the next rows after all.
+TEST(PaginatorTest, OnPaperAWideMarginTextIsFittedIntoOneRow) {
+  const std::string listing =
+      "Pascal KAVENDOR/TOBRIN Ausdruck vom 25.12.2026\tSeite - # -\tDatei : ";
+  const std::string shown =
+      "Pascal KAVENDOR/TOBRIN Ausdruck vom 25.12.2026  Seite - 1 -     "
+      "Datei : ";
+  struct Case {
+    std::vector<std::string> setup;
+    std::vector<std::string> header;
+    std::vector<std::string> footer;
+  };
+  const Case cases[] = {
+      // The listing's: 79 columns at pica, 94 at elite.
+      {{".po 6", ".mb 4", ".fo " + listing + "C:\\TP\\PROGRAMM\\DEMO.PAS"},
+       {},
+       {"65@6/12:" + shown + "...\\PROGRAMM\\DEMO.PAS"}},
+      {{".po 6", ".mb 4",
+        ".fo " + listing + "/home/anna/kunden/src/KUNDEN.PAS"},
+       {},
+       {"65@6/12:" + shown + ".../src/KUNDEN.PAS"}},
+      {{".po 6", ".mb 4", ".fo " + listing + "/src/DEMO.PAS"},
+       {},
+       {"65@6/12:" + shown + "/src/DEMO.PAS"}},
+      // Shortened at pica where that is enough, to the last column.
+      {{".po 0",
+        ".fo " + std::string(60, 'x') + " /usr/local/src/project/NAME.PAS"},
+       {},
+       {"61@0:" + std::string(60, 'x') + " .../src/project/NAME.PAS"}},
+      // The path runs from its first blank-led separator, blanks and all.
+      {{".po 70", ".he /My Files/a/X.PAS"}, {"1@70:.../a/X.PAS"}, {}},
+      {{".po 70", ".fo " + std::string(16, 'x')},
+       {},
+       {"61@70/12:" + std::string(16, 'x')}},
+      // Not even the name fits: on in the next rows.
+      {{".po 70", ".fo /d/" + std::string(20, 'n')},
+       {},
+       {"61@70:/d/" + std::string(12, 'n'), "62@70:" + std::string(8, 'n')}},
+      {{".fo Seite #"}, {}, {"61@8:Seite 1"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = c.setup;
+    lines.push_back(".op");
+    lines.push_back("text");
+    const std::vector<Page> pages = PagesOf(lines, MarginFit::kOneRow);
+    ASSERT_EQ(pages.size(), 1u);
+    SCOPED_TRACE(c.setup.back());
+    EXPECT_EQ(RowsOf(pages[0], RowKind::kHeader), c.header);
+    EXPECT_EQ(RowsOf(pages[0], RowKind::kFooter), c.footer);
+  }
+}
+
 TEST(PaginatorTest, SplitIntoRowsKeepsEveryCharacter) {
   struct Case {
     std::string text;
@@ -206,12 +320,8 @@ TEST(PaginatorTest, SplitIntoRowsKeepsEveryCharacter) {
       {"xyz", 0, {"x", "y", "z"}},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> rows;
-    for (const StyledText& row :
-         SplitIntoRows(DecodeText(c.text), c.columns)) {
-      rows.push_back(Marked(row));
-    }
-    EXPECT_EQ(rows, c.rows) << c.text;
+    EXPECT_EQ(MarkedRows(SplitIntoRows(DecodeText(c.text), c.columns)), c.rows)
+        << c.text;
   }
 }
 
@@ -241,7 +351,7 @@ TEST(PaginatorTest, DegenerateSetUpsAndEmptyDocumentsStillPrint) {
 }
 
 // Any bytes at all: every row on the page and on the sheet, no page
-// holding more lines of text than its set-up has.
+// holding more lines than it has, whichever way margin texts are fitted.
 TEST(PaginatorTest, ArbitraryBytesGiveWellFormedPages) {
   std::mt19937 random(20261225);
   const std::string commands[] = {".pl ", ".mt ", ".mb ", ".hm ", ".fm ",
@@ -262,17 +372,22 @@ TEST(PaginatorTest, ArbitraryBytesGiveWellFormedPages) {
       }
       lines.push_back(line);
     }
-    for (const Page& page : PagesOf(lines)) {
-      ASSERT_GE(page.length, 1);
-      ASSERT_LE(page.length, kLongestPage);
-      int previous = 0;
-      for (const Row& row : page.rows) {
-        ASSERT_GT(row.line, previous);
-        ASSERT_LE(row.line, page.length);
-        ASSERT_LE(row.offset + static_cast<int>(row.text.size()),
-                  kPaperColumns);
-        ASSERT_EQ(row.text.chars.size(), row.text.emphasis.size());
-        previous = row.line;
+    for (const MarginFit fit : {MarginFit::kWrap, MarginFit::kOneRow}) {
+      for (const Page& page : PagesOf(lines, fit)) {
+        ASSERT_GE(page.length, 1);
+        ASSERT_LE(page.length, kLongestPage);
+        int previous = 0;
+        for (const Row& row : page.rows) {
+          ASSERT_GT(row.line, previous);
+          ASSERT_LE(row.line, page.length);
+          // The offset at pica, the text at its own pitch: within the
+          // sheet's 8.5 inches.
+          const int text = static_cast<int>(row.text.size());
+          ASSERT_LE(row.offset * row.pitch + text * kCharactersPerInch,
+                    kPaperColumns * row.pitch);
+          ASSERT_EQ(row.text.chars.size(), row.text.emphasis.size());
+          previous = row.line;
+        }
       }
     }
   }

@@ -17,7 +17,7 @@ namespace {
 constexpr double kPointsPerInch = 72;
 constexpr double kColumnWidth = kPointsPerInch / kCharactersPerInch;
 constexpr double kLineHeight = kPointsPerInch / kLinesPerInch;
-constexpr double kSheetWidth = kPaperColumns * kColumnWidth;
+constexpr double kPageWidth = kPaperColumns * kColumnWidth;
 // Pango counts in 1024ths of a point: a column is 7,372.8 of them, so that
 // a row of 85 columns ends within a fiftieth of a point of its place.
 constexpr int kColumnUnits = static_cast<int>(kColumnWidth * PANGO_SCALE + 0.5);
@@ -92,9 +92,10 @@ void PutOnColumns(PangoLayoutLine* line, const std::string& utf8) {
 }  // namespace
 
 struct PdfRenderer::Drawing {
-  Drawing(Write w, const std::string& face) : write(std::move(w)) {
+  Drawing(Write w, const Sheet& s, const std::string& face)
+      : write(std::move(w)), sheet(s) {
     surface = cairo_pdf_surface_create_for_stream(WriteBytes, &write,
-                                                  kSheetWidth, kLineHeight);
+                                                  sheet.width, sheet.height);
     cr = cairo_create(surface);
     font_map = pango_cairo_font_map_new();
     context = pango_font_map_create_context(font_map);
@@ -157,12 +158,30 @@ struct PdfRenderer::Drawing {
     // so the layout is one line.
     PangoLayoutLine* line = pango_layout_get_line(layout, 0);
     PutOnColumns(line, utf8);
-    cairo_move_to(cr, row.offset * kColumnWidth,
-                  (row.line - 1) * kLineHeight + baseline);
+    // A row at another pitch is the same drawing, smaller, on the same
+    // baseline.
+    const double smaller = static_cast<double>(kCharactersPerInch) / row.pitch;
+    cairo_save(cr);
+    cairo_translate(cr, row.offset * kColumnWidth,
+                    (row.line - 1) * kLineHeight + baseline);
+    cairo_scale(cr, smaller, smaller);
+    cairo_move_to(cr, 0, 0);
     pango_cairo_show_layout_line(cr, line);
+    cairo_restore(cr);
+  }
+
+  void DrawPage(const Page& page) {
+    const Placement at =
+        PlaceOnSheet(sheet, kPageWidth, page.length * kLineHeight);
+    cairo_save(cr);
+    cairo_translate(cr, at.left, at.top);
+    cairo_scale(cr, at.scale, at.scale);
+    for (const Row& row : page.rows) DrawRow(row);
+    cairo_restore(cr);
   }
 
   Write write;
+  Sheet sheet;
   cairo_surface_t* surface;
   cairo_t* cr;
   PangoFontMap* font_map;
@@ -172,16 +191,15 @@ struct PdfRenderer::Drawing {
   double baseline = 0;  // from the top of a line
 };
 
-PdfRenderer::PdfRenderer(Write write, const std::string& face)
-    : drawing_(std::make_unique<Drawing>(std::move(write), face)) {}
+PdfRenderer::PdfRenderer(Write write, const Sheet& sheet,
+                         const std::string& face)
+    : drawing_(std::make_unique<Drawing>(std::move(write), sheet, face)) {}
 
 PdfRenderer::~PdfRenderer() = default;
 
 void PdfRenderer::TakePage(const Page& page) {
   if (Error() != runtime::kOk) return;
-  cairo_pdf_surface_set_size(drawing_->surface, kSheetWidth,
-                             page.length * kLineHeight);
-  for (const Row& row : page.rows) drawing_->DrawRow(row);
+  drawing_->DrawPage(page);
   cairo_show_page(drawing_->cr);
 }
 

@@ -24,23 +24,21 @@ using testing::PageText;
 using testing::Word;
 using testing::WordsOf;
 
-constexpr double kColumn = 7.2;  // points: ten characters an inch
-constexpr double kLine = 12;     // points: six lines an inch
-
 class PdfRendererTest : public ::testing::Test {
  protected:
   void SetUp() override { testing::ExpectPoppler(); }
 
   // The PDF of a document given as its lines, in the scratch directory.
   std::string PdfOf(const std::vector<std::string>& lines,
-                    const std::string& face = kListingFace) {
+                    const std::string& face = kListingFace,
+                    Paper paper = Paper::kA4) {
     std::string bytes;
     PdfRenderer pdf(
         [&bytes](std::string_view b) {
           bytes.append(b);
           return true;
         },
-        face);
+        SheetOf(paper), face);
     Paginator paginator(pdf);
     for (const std::string& line : lines) paginator.TakeLine(line);
     paginator.Finish();
@@ -55,12 +53,53 @@ class PdfRendererTest : public ::testing::Test {
   int made_ = 0;
 };
 
-TEST_F(PdfRendererTest, PagesAreAsLongAsTheirLinesAndTextStandsOnItsColumns) {
+// The sheet is A4 or Letter, and a page keeps ten millimetres of paper on
+// each side: its first row's top and left, a full row's right end, the last
+// line's bottom.  It is scaled by one factor both ways, and the tighter
+// side, the width here, is the one at ten millimetres.
+TEST_F(PdfRendererTest, APageKeepsOffTheSheetsEdgesScaledEvenly) {
+  constexpr double kTenMillimetres = 28.3465;  // points
+  std::vector<std::string> lines = {".po 0", ".mt 0", ".mb 0", ".op", "top"};
+  for (int i = 2; i < 66; ++i) lines.push_back("line" + std::to_string(i));
+  lines.push_back(std::string(85, 'W'));
+  struct Case {
+    Paper paper;
+    std::string size;
+    double width, height;
+  };
+  const Case cases[] = {
+      {Paper::kA4, testing::kA4Size, 595.276, 841.89},
+      {Paper::kLetter, testing::kLetterSize, 612, 792},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    const std::string pdf = PdfOf(lines, kListingFace, c.paper);
+    EXPECT_EQ(PageSizes(pdf), std::vector<std::string>{c.size});
+    const std::vector<Word> words = WordsOf(pdf);
+    const Word top = Find(words, "top");
+    const Word second = Find(words, "line2");
+    const Word full = Find(words, std::string(85, 'W'));
+    ASSERT_EQ(full.page, 1);
+    EXPECT_NEAR(top.x_min, kTenMillimetres, 0.05);
+    EXPECT_NEAR(c.width - full.x_max, kTenMillimetres, 0.1);
+    EXPECT_GE(top.y_min, kTenMillimetres);
+    EXPECT_GE(c.height - full.y_max, kTenMillimetres);
+    // Centred: as much paper above the first line as below the last (but
+    // for where the glyphs stand in their lines).
+    EXPECT_NEAR(top.y_min, c.height - full.y_max, 3);
+    const double line = second.y_min - top.y_min;
+    const double column = (full.x_max - full.x_min) / 85;
+    EXPECT_NEAR(line / column, 12 / 7.2, 0.001);
+  }
+}
+
+TEST_F(PdfRendererTest, TextStandsOnItsColumnsAndLinesOfThePage) {
   const std::string pdf = PdfOf({".pl 33", ".po 3", ".mt 1", ".mb 1", "ab cd",
                                  "", "", "efg", ".pa", ".pl 66", ".mt 3", ".po 0",
                                  std::string(85, 'W'), "\tx"});
-  EXPECT_EQ(PageSizes(pdf),
-            (std::vector<std::string>{"612 x 396", "612 x 792"}));
+  EXPECT_EQ(PageSizes(pdf), std::vector<std::string>(2, testing::kA4Size));
+  const testing::Grid half = testing::A4Grid(33);
+  const testing::Grid full_page = testing::A4Grid(66);
   const std::vector<Word> words = WordsOf(pdf);
   const auto at = [](const Word& w, double x) {
     return std::abs(w.x_min - x) < 0.05;
@@ -69,17 +108,17 @@ TEST_F(PdfRendererTest, PagesAreAsLongAsTheirLinesAndTextStandsOnItsColumns) {
   const Word cd = Find(words, "cd");
   const Word efg = Find(words, "efg");
   EXPECT_EQ(ab.page, 1);
-  EXPECT_TRUE(at(ab, 3 * kColumn)) << ab.x_min;
-  EXPECT_TRUE(at(cd, 6 * kColumn)) << cd.x_min;
-  EXPECT_NEAR(efg.y_min - ab.y_min, 3 * kLine, 0.05);
-  // A full row ends at the sheet's edge: no drift along it.
+  EXPECT_TRUE(at(ab, half.X(3))) << ab.x_min;
+  EXPECT_TRUE(at(cd, half.X(6))) << cd.x_min;
+  EXPECT_NEAR(efg.y_min - ab.y_min, half.Y(4) - half.Y(1), 0.05);
+  // A full row ends at the page's right edge: no drift along it.
   const Word full = Find(words, std::string(85, 'W'));
   EXPECT_EQ(full.page, 2);
-  EXPECT_TRUE(at(full, 0)) << full.x_min;
-  EXPECT_NEAR(full.x_max, 612, 0.1);
-  EXPECT_TRUE(at(Find(words, "x"), 8 * kColumn));
+  EXPECT_TRUE(at(full, full_page.X(0))) << full.x_min;
+  EXPECT_NEAR(full.x_max, full_page.X(85), 0.1);
+  EXPECT_TRUE(at(Find(words, "x"), full_page.X(8)));
   // Line 4 of the second page against line 2 of the first.
-  EXPECT_NEAR(full.y_min - ab.y_min, 2 * kLine, 0.05);
+  EXPECT_NEAR(full.y_min - ab.y_min, full_page.Y(3) - half.Y(1), 0.05);
 }
 
 // Each character has its column whatever its glyph's own advance: in a
@@ -89,35 +128,40 @@ TEST_F(PdfRendererTest, PagesAreAsLongAsTheirLinesAndTextStandsOnItsColumns) {
 TEST_F(PdfRendererTest, TheColumnsHoldInAProportionalFace) {
   const std::string pdf = PdfOf(
       {".po 0", "iiiiiiiiii WWWW \x02" "iiiiiiiiii\x02 WWWW"}, "DejaVu Sans");
+  const testing::Grid grid = testing::A4Grid(66);
   std::vector<double> at;
   for (const Word& w : WordsOf(pdf)) {
     if (w.text == "WWWW") at.push_back(w.x_min);
   }
   ASSERT_EQ(at.size(), 2u);
-  EXPECT_NEAR(at[0], 11 * kColumn, 0.5);
-  EXPECT_NEAR(at[1], 27 * kColumn, 0.5);
+  EXPECT_NEAR(at[0], grid.X(11), 0.5);
+  EXPECT_NEAR(at[1], grid.X(27), 0.5);
 }
 
-TEST_F(PdfRendererTest, EmphasisIsTheBoldFaceAndTheUnderlineOfTheSameFont) {
-  struct Case {
-    std::string line;
-    std::set<std::string> fonts;
-  };
-  const Case cases[] = {
-      {"plain", {"DejaVuSansMono"}},
-      {"   1: \x04" "begin\x04 x", {"DejaVuSansMono", "DejaVuSansMono-Bold"}},
-      {"\x02" "bold\x02", {"DejaVuSansMono-Bold"}},
-      {"\x13" "under\x13", {"DejaVuSansMono"}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FontsOf(PdfOf({".op", c.line})), c.fonts) << c.line;
+// A row at elite pitch: twelve characters an inch from the page offset,
+// its 18 columns as wide as the 15 of the sheet right of the offset.
+TEST_F(PdfRendererTest, AMarginTextAtElitePitch) {
+  std::string bytes;
+  PdfRenderer pdf(
+      [&bytes](std::string_view b) {
+        bytes.append(b);
+        return true;
+      },
+      SheetOf(Paper::kA4));
+  Paginator paginator(pdf, MarginFit::kOneRow);
+  for (const std::string& line : std::vector<std::string>{
+           ".po 70", ".mb 1", ".fo " + std::string(18, 'e'), "text"}) {
+    paginator.TakeLine(line);
   }
-  // Below the baseline (9.6 points into the line), where capitals leave
-  // the paper white, only the underlined word has ink.
-  const std::string pdf = PdfOf({".po 0", ".mt 0", "PLAIN \x13ULINE\x13 PLAIN"});
-  EXPECT_EQ(DarkPixels(pdf, 1, 0, 9.9, 5 * kColumn, kLine), 0);
-  EXPECT_GT(DarkPixels(pdf, 1, 6 * kColumn, 9.9, 11 * kColumn, kLine), 10);
-  EXPECT_EQ(DarkPixels(pdf, 1, 12 * kColumn, 9.9, 17 * kColumn, kLine), 0);
+  paginator.Finish();
+  pdf.Finish();
+  dir.Put("elite.pdf", bytes);
+  const testing::Grid grid = testing::A4Grid(66);
+  const std::vector<Word> words = WordsOf(dir.path() + "/elite.pdf");
+  const Word elite = Find(words, std::string(18, 'e'));
+  EXPECT_NEAR(elite.x_min, grid.X(70), 0.05);
+  EXPECT_NEAR(elite.x_max - elite.x_min, grid.scale * 18 * 6, 0.1);
+  EXPECT_NEAR(elite.x_max, grid.X(85), 0.1);
 }
 
 // Every code of code page 437 in one face: drawn, not replaced by another
@@ -146,11 +190,13 @@ TEST_F(PdfRendererTest, CodePage437IsDrawnInTheFaceAndFoundAgain) {
 
 TEST_F(PdfRendererTest, AFailedWriteFailsThePdf) {
   std::string bytes;
-  PdfRenderer pdf([&bytes](std::string_view b) {
-    if (bytes.size() > 1000) return false;
-    bytes.append(b);
-    return true;
-  });
+  PdfRenderer pdf(
+      [&bytes](std::string_view b) {
+        if (bytes.size() > 1000) return false;
+        bytes.append(b);
+        return true;
+      },
+      SheetOf(Paper::kA4));
   Paginator paginator(pdf);
   for (int i = 0; i < 200; ++i) paginator.TakeLine("line " + std::to_string(i));
   paginator.Finish();

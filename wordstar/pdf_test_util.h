@@ -74,7 +74,7 @@ inline std::set<std::string> FontsOf(const std::string& pdf) {
 
 struct Word {
   int page;
-  double x_min, y_min, x_max;
+  double x_min, y_min, x_max, y_max;
   std::string text;
 };
 
@@ -84,7 +84,7 @@ inline std::vector<Word> WordsOf(const std::string& pdf) {
   std::vector<Word> words;
   const std::regex item(
       R"re(<page |<word xMin="([0-9.-]+)" yMin="([0-9.-]+)" )re"
-      R"re(xMax="([0-9.-]+)" yMax="[0-9.-]+">([^<]*)</word>)re");
+      R"re(xMax="([0-9.-]+)" yMax="([0-9.-]+)">([^<]*)</word>)re");
   int page = 0;
   for (std::sregex_iterator i(html.begin(), html.end(), item), end; i != end;
        ++i) {
@@ -93,7 +93,7 @@ inline std::vector<Word> WordsOf(const std::string& pdf) {
       continue;
     }
     words.push_back(Word{page, std::stod((*i)[1]), std::stod((*i)[2]),
-                         std::stod((*i)[3]), (*i)[4]});
+                         std::stod((*i)[3]), std::stod((*i)[4]), (*i)[5]});
   }
   return words;
 }
@@ -103,8 +103,38 @@ inline Word Find(const std::vector<Word>& words, const std::string& text) {
   for (const Word& w : words) {
     if (w.text == text) return w;
   }
-  return Word{0, 0, 0, 0, text};
+  return Word{0, 0, 0, 0, 0, text};
 }
+
+// The sheets, in points, as pdfinfo gives them.
+inline const std::string kA4Size = "595.276 x 841.89";
+inline const std::string kLetterSize = "612 x 792";
+
+// Where the columns and lines of a WordStar page stand on a sheet: the page
+// 8.5 inches wide and `lines` lines at six an inch high, ten millimetres of
+// paper kept around it, scaled evenly as far as that needs, centred.
+struct Grid {
+  double left, top, scale;
+  // The left edge of a column, the top of a line (both from 0), in points.
+  double X(double column) const { return left + scale * column * 7.2; }
+  double Y(double line) const { return top + scale * line * 12; }
+};
+
+inline Grid GridOn(double sheet_width, double sheet_height, int lines) {
+  const double margin = 10 * 72 / 25.4;
+  const double width = 612;
+  const double height = lines * 12.0;
+  double scale = (sheet_width - 2 * margin) / width;
+  if ((sheet_height - 2 * margin) / height < scale) {
+    scale = (sheet_height - 2 * margin) / height;
+  }
+  if (scale > 1) scale = 1;
+  return Grid{(sheet_width - scale * width) / 2,
+              (sheet_height - scale * height) / 2, scale};
+}
+
+inline Grid A4Grid(int lines) { return GridOn(595.2756, 841.8898, lines); }
+inline Grid LetterGrid(int lines) { return GridOn(612, 792, lines); }
 
 }  // namespace wordstar::testing
 

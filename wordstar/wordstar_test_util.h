@@ -42,21 +42,25 @@ class CollectedPages : public PageSink {
 };
 
 // The pages of a document given as its lines.
-inline std::vector<Page> PagesOf(const std::vector<std::string>& lines) {
+inline std::vector<Page> PagesOf(const std::vector<std::string>& lines,
+                                 MarginFit fit = MarginFit::kWrap) {
   CollectedPages collected;
-  Paginator paginator(collected);
+  Paginator paginator(collected, fit);
   for (const std::string& line : lines) paginator.TakeLine(line);
   paginator.Finish();
   return collected.pages;
 }
 
-// The rows of one kind on a page, as "line@offset:text".
+// The rows of one kind on a page, as "line@offset:text", a pitch other
+// than pica as "line@offset/pitch:text".
 inline std::vector<std::string> RowsOf(const Page& page, RowKind kind) {
   std::vector<std::string> rows;
   for (const Row& row : page.rows) {
     if (row.kind != kind) continue;
+    const std::string pitch =
+        row.pitch == kCharactersPerInch ? "" : "/" + std::to_string(row.pitch);
     rows.push_back(std::to_string(row.line) + "@" + std::to_string(row.offset) +
-                   ":" + Marked(row.text));
+                   pitch + ":" + Marked(row.text));
   }
   return rows;
 }
