@@ -93,11 +93,11 @@ SetupFailure DocumentFormatter::StartFailure() {
   return failure;
 }
 
-project::SettingsFileResult DocumentFormatter::GoverningSettings(
+settings::SettingsFileResult DocumentFormatter::GoverningSettings(
     const std::string& path) {
   std::string real_dir;
   if (nearest_settings_) {
-    project::SettingsFileResult unknown;
+    settings::SettingsFileResult unknown;
     real_dir = RealDirectoryOf(path, unknown.error);
     if (real_dir.empty()) return unknown;
   }
@@ -108,9 +108,9 @@ project::SettingsFileResult DocumentFormatter::GoverningSettings(
 lsp::FormatResult DocumentFormatter::Format(const lsp::FormatRequest& request) {
   const std::string name =
       request.path.empty() ? std::string(request.uri) : request.path;
-  const project::SettingsFileResult governing = GoverningSettings(request.path);
+  const settings::SettingsFileResult governing = GoverningSettings(request.path);
   if (!governing.error.empty()) return Failed("kavendor: " + governing.error);
-  const project::FileSettings* file = governing.settings.get();
+  const settings::FileSettings* file = governing.settings.get();
   const KeyIndex* keys = nullptr;
   Status status = keywords_.For(file, keys);
   if (!status.ok()) return Failed(std::move(status), name);

@@ -35,8 +35,8 @@
 #include "formatter/options.h"
 #include "formatter/sources.h"
 #include "lsp/formatter.h"
-#include "project/settings_file.h"
-#include "project/settings_lookup.h"
+#include "settings/settings_file.h"
+#include "settings/settings_lookup.h"
 
 namespace formatter {
 
@@ -58,12 +58,12 @@ class DocumentFormatter final : public lsp::DocumentFormatter {
  private:
   // The settings file that governs the document at path (empty: none), or
   // the error that tells why none can be told.
-  project::SettingsFileResult GoverningSettings(const std::string& path);
+  settings::SettingsFileResult GoverningSettings(const std::string& path);
 
   const GivenSettings given_;
   const bool nearest_settings_;
   const bool keys_given_;
-  project::SettingsLookup lookup_;
+  settings::SettingsLookup lookup_;
   KeywordFiles keywords_;
 };
 

@@ -66,7 +66,7 @@ const KeywordFiles::Loaded& KeywordFiles::Load(const std::string& name) {
   return loaded;
 }
 
-Status KeywordFiles::For(const project::FileSettings* settings,
+Status KeywordFiles::For(const settings::FileSettings* settings,
                          const KeyIndex*& index) {
   std::string name = keys_file_;
   if (name.empty() && settings != nullptr && settings->keys_file) {

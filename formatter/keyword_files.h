@@ -14,7 +14,7 @@
 
 #include "dictionary/dictionary.h"
 #include "dictionary/key_index.h"
-#include "project/settings_file.h"
+#include "settings/settings_file.h"
 #include "runtime/status.h"
 
 namespace formatter {
@@ -32,7 +32,7 @@ class KeywordFiles {
   // The lookup for a file that settings govern (null: none); it lives as
   // long as this.  A keyword file named that cannot be read, or that holds
   // more words than the dictionary, is the file's failure.
-  runtime::Status For(const project::FileSettings* settings,
+  runtime::Status For(const settings::FileSettings* settings,
                       const KeyIndex*& index);
 
  private:

@@ -3,7 +3,7 @@
 namespace formatter {
 
 Settings SettingsOf(const GivenSettings& given,
-                    const project::FileSettings* file) {
+                    const settings::FileSettings* file) {
   // The formatter keeps identifiers as they are by default: a case mode
   // that renames TForm to Tform changes exported and published names.
   Settings settings;
@@ -21,16 +21,16 @@ Settings SettingsOf(const GivenSettings& given,
   return settings;
 }
 
-project::SettingsLookup SettingsLookupOf(const Options& options) {
+settings::SettingsLookup SettingsLookupOf(const Options& options) {
   switch (options.settings_source) {
     case SettingsSource::kOneFile:
-      return project::SettingsLookup::OneFile(options.settings_file);
+      return settings::SettingsLookup::OneFile(options.settings_file);
     case SettingsSource::kNone:
-      return project::SettingsLookup::NoFile();
+      return settings::SettingsLookup::NoFile();
     case SettingsSource::kNearest:
       break;
   }
-  return project::SettingsLookup();
+  return settings::SettingsLookup();
 }
 
 }  // namespace formatter

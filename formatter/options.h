@@ -8,8 +8,8 @@
 
 #include "engine/settings.h"
 #include "project/line_ranges.h"
-#include "project/settings_file.h"
-#include "project/settings_lookup.h"
+#include "settings/settings_file.h"
+#include "settings/settings_lookup.h"
 
 namespace formatter {
 
@@ -65,9 +65,9 @@ struct Options {
 // on, compaction and the umlauts off), then those of the settings file that
 // governs it (null: none), then those of the command line.
 Settings SettingsOf(const GivenSettings& given,
-                    const project::FileSettings* file);
+                    const settings::FileSettings* file);
 
 // The lookup of the settings files that options.settings_source names.
-project::SettingsLookup SettingsLookupOf(const Options& options);
+settings::SettingsLookup SettingsLookupOf(const Options& options);
 
 }  // namespace formatter

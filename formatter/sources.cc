@@ -11,7 +11,7 @@
 
 #include "dos/files.h"
 #include "project/changed_lines.h"
-#include "project/settings_lookup.h"
+#include "settings/settings_lookup.h"
 #include "project/source_walk.h"
 #include "rewrite/run_sources.h"
 #include "runtime/errors.h"
@@ -182,7 +182,7 @@ class Collector {
       file.host = host;
       file.diff_name = DiffNameOf(name, host);
       file.size = static_cast<std::uint64_t>(st.st_size);
-      project::SettingsFileResult governing = lookup_.ForFile(host);
+      settings::SettingsFileResult governing = lookup_.ForFile(host);
       settings_.push_back(std::move(governing.settings));
       sources_.push_back(std::move(file));
       return;
@@ -221,7 +221,7 @@ class Collector {
   // the same place in settings_).
   void Complete(Source& source) {
     const std::size_t i = static_cast<std::size_t>(&source - sources_.data());
-    const project::FileSettings* file = settings_[i].get();
+    const settings::FileSettings* file = settings_[i].get();
     source.settings = SettingsOf(options_.given, file);
     const Status keys = keywords_.For(file, source.keys);
     if (!keys.ok() && source.failure.ok()) source.failure = keys;
@@ -242,9 +242,9 @@ class Collector {
   KeywordFiles& keywords_;
   std::vector<Source>& sources_;
   SetupFailure& setup_;
-  project::SettingsLookup lookup_;
+  settings::SettingsLookup lookup_;
   // The settings file of each source, at the same place.
-  std::vector<std::shared_ptr<const project::FileSettings>> settings_;
+  std::vector<std::shared_ptr<const settings::FileSettings>> settings_;
   bool changes_ = false;
   project::ChangedBase base_;
   std::vector<std::string> changed_files_;

@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "project/source_walk.h"
-#include "project/split_text.h"
+#include "text/split_text.h"
 #include "project/subprocess.h"
 
 namespace project {

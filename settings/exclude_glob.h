@@ -22,9 +22,9 @@
 
 #include <string_view>
 
-#include "project/settings_file.h"
+#include "settings/settings_file.h"
 
-namespace project {
+namespace settings {
 
 bool GlobMatches(std::string_view glob, std::string_view path, bool is_directory);
 
@@ -35,4 +35,4 @@ bool GlobMatches(std::string_view glob, std::string_view path, bool is_directory
 bool IsExcluded(const FileSettings& settings, std::string_view real_path,
                 bool is_directory);
 
-}  // namespace project
+}  // namespace settings

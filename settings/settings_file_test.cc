@@ -1,4 +1,4 @@
-#include "project/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 
 #include "project/temp_dir_test_util.h"
 
-namespace project {
+namespace settings {
 namespace {
 
 constexpr const char* kPath = "src/kavendor.toml";
@@ -112,7 +112,7 @@ TEST(ParseSettings, NamesTheLineWhereTheTextStopsBeingToml) {
   }
 }
 
-using ReadSettingsFileTest = testing::TempDir;
+using ReadSettingsFileTest = project::testing::TempDir;
 
 TEST_F(ReadSettingsFileTest, TakesItsDirectoryAsARealPath) {
   Write("tree/sub/kavendor.toml", "keys = \"TP.KEY\"\n");
@@ -136,4 +136,4 @@ TEST_F(ReadSettingsFileTest, RefusesWhatIsNoOrdinaryFile) {
 }
 
 }  // namespace
-}  // namespace project
+}  // namespace settings

@@ -1,6 +1,6 @@
 // The only file that includes toml++, header-only and without exceptions, so
 // that its templates are compiled once.
-#include "project/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -20,7 +20,7 @@
 #define TOML_ENABLE_FORMATTERS 0
 #include <toml++/toml.h>
 
-namespace project {
+namespace settings {
 namespace {
 
 constexpr std::size_t kLargestFile = std::size_t{1} << 20;
@@ -230,4 +230,4 @@ SettingsFileResult ReadSettingsFile(const std::string& path) {
   return ParseSettings(text, path, directory);
 }
 
-}  // namespace project
+}  // namespace settings

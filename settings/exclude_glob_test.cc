@@ -1,8 +1,8 @@
-#include "project/exclude_glob.h"
+#include "settings/exclude_glob.h"
 
 #include <gtest/gtest.h>
 
-namespace project {
+namespace settings {
 namespace {
 
 TEST(GlobMatches, MatchesTheWholePathNameByName) {
@@ -65,4 +65,4 @@ TEST(IsExcluded, MatchesPathsBelowTheSettingsFileDirectoryOnly) {
 }
 
 }  // namespace
-}  // namespace project
+}  // namespace settings

@@ -1,4 +1,4 @@
-#include "project/settings_lookup.h"
+#include "settings/settings_lookup.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,10 +8,10 @@
 
 #include "project/temp_dir_test_util.h"
 
-namespace project {
+namespace settings {
 namespace {
 
-class SettingsLookupTest : public testing::TempDir {
+class SettingsLookupTest : public project::testing::TempDir {
  protected:
   // The case mode that governs the directory, 'U', 'N', 'G' or 'K'; '-'
   // for none, '!' for an error.
@@ -112,4 +112,4 @@ TEST_F(SettingsLookupTest, OneFileGovernsEveryFileAndNoFileNone) {
 }
 
 }  // namespace
-}  // namespace project
+}  // namespace settings

@@ -1,4 +1,4 @@
-#include "project/settings_lookup.h"
+#include "settings/settings_lookup.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <utility>
 
-namespace project {
+namespace settings {
 namespace {
 
 std::string Join(const std::string& dir, std::string_view name) {
@@ -87,4 +87,4 @@ SettingsFileResult SettingsLookup::ForFile(const std::string& path) {
   return ForRealDirectory(real);
 }
 
-}  // namespace project
+}  // namespace settings

@@ -21,7 +21,7 @@
 
 #include "engine/settings.h"
 
-namespace project {
+namespace settings {
 
 // The two names a settings file may have.  Where a directory holds both,
 // kavendor.toml governs and .kavendor.toml is not read: the one that a
@@ -63,4 +63,4 @@ SettingsFileResult ParseSettings(std::string_view text, const std::string& path,
 // (opened without waiting on a pipe or a device) and a file over 1 MiB.
 SettingsFileResult ReadSettingsFile(const std::string& path);
 
-}  // namespace project
+}  // namespace settings

@@ -14,9 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "project/settings_file.h"
+#include "settings/settings_file.h"
 
-namespace project {
+namespace settings {
 
 class SettingsLookup {
  public:
@@ -55,4 +55,4 @@ class SettingsLookup {
   std::vector<std::string> bad_files_;
 };
 
-}  // namespace project
+}  // namespace settings

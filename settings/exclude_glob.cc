@@ -1,4 +1,4 @@
-#include "project/exclude_glob.h"
+#include "settings/exclude_glob.h"
 
 #include <fnmatch.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "project/split_text.h"
+#include "text/split_text.h"
 
-namespace project {
+namespace settings {
 namespace {
 
 constexpr std::string_view kAnyNames = "**";
@@ -57,4 +57,4 @@ bool IsExcluded(const FileSettings& settings, std::string_view real_path,
                      });
 }
 
-}  // namespace project
+}  // namespace settings
