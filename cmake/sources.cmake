@@ -102,7 +102,6 @@ set(FORMATTER_SOURCES
   formatter/formatter.cc
   formatter/keyword_files.cc
   formatter/language_server.cc
-  formatter/options.cc
   formatter/source_text.cc
   formatter/sources.cc
 )

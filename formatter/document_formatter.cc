@@ -70,11 +70,11 @@ void KeepLastLineOpen(std::string_view text, std::string& new_text) {
 }  // namespace
 
 DocumentFormatter::DocumentFormatter(const Options& options)
-    : given_(options.given),
-      nearest_settings_(options.settings_source == SettingsSource::kNearest),
-      keys_given_(!options.keys_file.empty()),
-      lookup_(SettingsLookupOf(options)),
-      keywords_(options.keys_file) {}
+    : given_(options.settings.given),
+      nearest_settings_(options.settings.source ==
+                        settings::SettingsSource::kNearest),
+      keys_given_(given_.Given(settings::SettingIndex("keys"))),
+      lookup_(settings::SettingsLookup::Of(options.settings)) {}
 
 SetupFailure DocumentFormatter::StartFailure() {
   SetupFailure failure;
@@ -85,7 +85,7 @@ SetupFailure DocumentFormatter::StartFailure() {
   if (failure.status != 0 || !keys_given_) return failure;
   // Named for every document, it must be there before any is formatted.
   const KeyIndex* index = nullptr;
-  const Status keys = keywords_.For(nullptr, index);
+  const Status keys = keywords_.For(given_.values.keys_file, index);
   if (!keys.ok()) {
     failure.report = runtime::ReportOf(keys);
     failure.status = keys.code();
@@ -111,8 +111,10 @@ lsp::FormatResult DocumentFormatter::Format(const lsp::FormatRequest& request) {
   const settings::SettingsFileResult governing = GoverningSettings(request.path);
   if (!governing.error.empty()) return Failed("kavendor: " + governing.error);
   const settings::FileSettings* file = governing.settings.get();
+  const settings::GivenSettings resolved =
+      settings::SettingsFor(file != nullptr ? &file->given : nullptr, given_);
   const KeyIndex* keys = nullptr;
-  Status status = keywords_.For(file, keys);
+  Status status = keywords_.For(resolved.values.keys_file, keys);
   if (!status.ok()) return Failed(std::move(status), name);
   std::vector<project::LineRange> lines;
   if (request.lines) {
@@ -123,7 +125,7 @@ lsp::FormatResult DocumentFormatter::Format(const lsp::FormatRequest& request) {
   try {
     // A document too large for the memory left fails its request alone.
     const runtime::OutOfMemoryThrows failure_is_the_requests;
-    status = FormatBytes(request.text, SettingsOf(given_, file), *keys, lines,
+    status = FormatBytes(request.text, resolved.values, *keys, lines,
                          new_text, nullptr, UmlautEncoding::kUtf8);
   } catch (const std::bad_alloc&) {
     new_text = std::string();

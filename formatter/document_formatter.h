@@ -60,7 +60,7 @@ class DocumentFormatter final : public lsp::DocumentFormatter {
   // the error that tells why none can be told.
   settings::SettingsFileResult GoverningSettings(const std::string& path);
 
-  const GivenSettings given_;
+  const settings::GivenSettings given_;
   const bool nearest_settings_;
   const bool keys_given_;
   settings::SettingsLookup lookup_;

@@ -60,8 +60,7 @@ class Run {
  public:
   explicit Run(const Options& options)
       : options_(options),
-        role_(RoleIn(options.mode)),
-        keywords_(options.keys_file) {}
+        role_(RoleIn(options.mode)) {}
 
   int Go();
 

@@ -42,9 +42,6 @@ bool LoadInto(Dictionary& dictionary, const std::string& file, bool must_open,
 
 }  // namespace
 
-KeywordFiles::KeywordFiles(std::string keys_file)
-    : keys_file_(std::move(keys_file)) {}
-
 const KeywordFiles::Loaded& KeywordFiles::Load(const std::string& name) {
   std::unique_ptr<Loaded>& slot = loaded_[name];
   if (slot != nullptr) return *slot;
@@ -66,13 +63,8 @@ const KeywordFiles::Loaded& KeywordFiles::Load(const std::string& name) {
   return loaded;
 }
 
-Status KeywordFiles::For(const settings::FileSettings* settings,
-                         const KeyIndex*& index) {
-  std::string name = keys_file_;
-  if (name.empty() && settings != nullptr && settings->keys_file) {
-    name = *settings->keys_file;
-  }
-  const Loaded& loaded = Load(name);
+Status KeywordFiles::For(const std::string& keys_file, const KeyIndex*& index) {
+  const Loaded& loaded = Load(keys_file);
   index = loaded.index.get();
   return loaded.status;
 }

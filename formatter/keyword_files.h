@@ -14,7 +14,6 @@
 
 #include "dictionary/dictionary.h"
 #include "dictionary/key_index.h"
-#include "settings/settings_file.h"
 #include "runtime/status.h"
 
 namespace formatter {
@@ -24,16 +23,15 @@ inline constexpr std::size_t kKavendorMaximum = 800;
 
 class KeywordFiles {
  public:
-  // keys_file: --keys, empty where not given.
-  explicit KeywordFiles(std::string keys_file);
+  KeywordFiles() = default;
   KeywordFiles(const KeywordFiles&) = delete;
   KeywordFiles& operator=(const KeywordFiles&) = delete;
 
-  // The lookup for a file that settings govern (null: none); it lives as
-  // long as this.  A keyword file named that cannot be read, or that holds
-  // more words than the dictionary, is the file's failure.
-  runtime::Status For(const settings::FileSettings* settings,
-                      const KeyIndex*& index);
+  // The lookup for a file of the keyword file keys_file (empty: the one the
+  // start-up's search finds); it lives as long as this.  A keyword file
+  // named that cannot be read, or that holds more words than the
+  // dictionary, is the file's failure.
+  runtime::Status For(const std::string& keys_file, const KeyIndex*& index);
 
  private:
   struct Loaded {
@@ -44,7 +42,6 @@ class KeywordFiles {
   // name empty: the search of the start-up.
   const Loaded& Load(const std::string& name);
 
-  const std::string keys_file_;
   std::map<std::string, std::unique_ptr<Loaded>> loaded_;
 };
 

@@ -83,13 +83,14 @@ class Collector {
         keywords_(keywords),
         sources_(sources),
         setup_(setup),
-        lookup_(SettingsLookupOf(options)) {}
+        lookup_(settings::SettingsLookup::Of(options.settings)) {}
 
   void Collect() {
-    if (!options_.keys_file.empty()) {
+    const settings::GivenSettings& given = options_.settings.given;
+    if (given.Given(settings::SettingIndex("keys"))) {
       // Named for every file: it must be there before anything is done.
       const KeyIndex* index = nullptr;
-      const Status keys = keywords_.For(nullptr, index);
+      const Status keys = keywords_.For(given.values.keys_file, index);
       if (!keys.ok()) {
         SetUpReport(runtime::ReportOf(keys), keys.code());
         return;
@@ -222,8 +223,10 @@ class Collector {
   void Complete(Source& source) {
     const std::size_t i = static_cast<std::size_t>(&source - sources_.data());
     const settings::FileSettings* file = settings_[i].get();
-    source.settings = SettingsOf(options_.given, file);
-    const Status keys = keywords_.For(file, source.keys);
+    const settings::GivenSettings resolved = settings::SettingsFor(
+        file != nullptr ? &file->given : nullptr, options_.settings.given);
+    source.settings = resolved.values;
+    const Status keys = keywords_.For(resolved.values.keys_file, source.keys);
     if (!keys.ok() && source.failure.ok()) source.failure = keys;
     if (!options_.lines.empty()) {
       source.lines_only = true;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "project/line_ranges.h"
+#include "settings/settings_options.h"
 
 namespace kavendor {
 
@@ -47,29 +48,6 @@ struct Parser {
     mode = m;
   }
 
-  void CaseOption(std::string_view arg, std::string_view value) {
-    // Lower case as in the menu, where n, g, k and u work too.
-    const char key = value.size() == 1 && value[0] >= 'a' && value[0] <= 'z'
-                         ? static_cast<char>(value[0] - 0x20)
-                     : value.empty() ? '\0'
-                                     : value[0];
-    const std::optional<CaseMode> case_mode = CaseModeOfKey(key);
-    if (value.size() != 1 || !case_mode) {
-      common.Refuse("--case takes N, G, K or U: " + std::string(arg));
-    } else if (Give("--case", std::string(1, key), arg)) {
-      options().given.case_mode = *case_mode;
-    }
-  }
-
-  // --NAME and --no-NAME.
-  bool Switch(std::string_view arg, std::string_view name,
-              std::optional<bool>& setting) {
-    const bool on = arg.substr(2) == name;
-    if (!on && arg.substr(2) != "no-" + std::string(name)) return false;
-    if (Give("--" + std::string(name), on ? "on" : "off", arg)) setting = on;
-    return true;
-  }
-
   bool Value(std::string_view arg, std::string_view option, std::string& into) {
     std::string_view value;
     if (!startup::TakeValue(arg, option, value)) return false;
@@ -99,10 +77,22 @@ struct Parser {
     }
   }
 
+  // An option of the settings, read as every program that formats reads
+  // them.
+  bool SettingsOption(std::string_view arg) {
+    std::string refusal;
+    if (!settings::ReadSettingsOption(arg, options().settings, refusal)) {
+      return false;
+    }
+    formatter_option = true;
+    if (!refusal.empty()) common.Refuse(refusal);
+    return true;
+  }
+
   bool Option(std::string_view arg) {
     std::string_view value;
-    formatter::GivenSettings& settings = options().given;
-    if (arg == "--stdout") {
+    if (SettingsOption(arg)) {
+    } else if (arg == "--stdout") {
       SetMode(Mode::kStdout, arg);
     } else if (arg == "--check") {
       SetMode(Mode::kCheck, arg);
@@ -114,19 +104,7 @@ struct Parser {
       language_server = true;
     } else if (arg == "--script") {
       line.script = true;
-    } else if (startup::TakeValue(arg, "--case=", value)) {
-      CaseOption(arg, value);
-    } else if (Switch(arg, "indent", settings.indent) ||
-               Switch(arg, "compact", settings.compact) ||
-               Switch(arg, "umlauts", settings.umlauts) ||
-               Value(arg, "--keys=", options().keys_file) ||
-               Value(arg, "--stdin-filename=", options().stdin_name)) {
-    } else if (Value(arg, "--config=", options().settings_file)) {
-      options().settings_source = formatter::SettingsSource::kOneFile;
-    } else if (arg == "--no-config") {
-      if (Give("--config", "", arg)) {
-        options().settings_source = formatter::SettingsSource::kNone;
-      }
+    } else if (Value(arg, "--stdin-filename=", options().stdin_name)) {
     } else if (startup::TakeValue(arg, "--lines=", value)) {
       LinesOption(arg, value);
     } else if (arg == "--changed" ||

@@ -51,7 +51,8 @@ bool IsExcluded(const FileSettings& settings, std::string_view real_path,
   if (!base.ends_with('/')) base += '/';
   if (!real_path.starts_with(base)) return false;
   const std::string_view relative = real_path.substr(base.size());
-  return std::any_of(settings.exclude.begin(), settings.exclude.end(),
+  return std::any_of(settings.given.values.exclude.begin(),
+                     settings.given.values.exclude.end(),
                      [&](const std::string& glob) {
                        return GlobMatches(glob, relative, is_directory);
                      });

@@ -12,6 +12,12 @@ namespace {
 
 constexpr const char* kPath = "src/kavendor.toml";
 
+// What the file gives the setting at kIndex, none where it gives none.
+template <std::size_t kIndex>
+auto Gives(const FileSettings& settings) {
+  return ValueGiven<kIndex>(settings.given);
+}
+
 SettingsFileResult Parse(std::string_view text) {
   return ParseSettings(text, kPath, "/home/u/src");
 }
@@ -30,28 +36,29 @@ TEST(ParseSettings, ReadsEverySetting) {
   const FileSettings& s = *r.settings;
   EXPECT_EQ(s.path, kPath);
   EXPECT_EQ(s.directory, "/home/u/src");
-  EXPECT_EQ(s.case_mode, CaseMode::kUpper);
-  EXPECT_EQ(s.indent, false);
-  EXPECT_EQ(s.compact, true);
-  EXPECT_EQ(s.umlauts, true);
-  EXPECT_EQ(s.keys_file, "/home/u/src/../tools/TP.KEY");
-  EXPECT_EQ(s.exclude, (std::vector<std::string>{"old/**", "**/*.inc"}));
+  EXPECT_EQ(Gives<SettingIndex("case")>(s), CaseMode::kUpper);
+  EXPECT_EQ(Gives<SettingIndex("indent")>(s), false);
+  EXPECT_EQ(Gives<SettingIndex("compact")>(s), true);
+  EXPECT_EQ(Gives<SettingIndex("umlauts")>(s), true);
+  EXPECT_EQ(Gives<SettingIndex("keys")>(s), "/home/u/src/../tools/TP.KEY");
+  EXPECT_EQ(Gives<SettingIndex("exclude")>(s),
+            (std::vector<std::string>{"old/**", "**/*.inc"}));
 }
 
 TEST(ParseSettings, LeavesUnsetWhatTheFileDoesNotSay) {
   const SettingsFileResult r = Parse("compact = false\nkeys = \"/etc/TP.KEY\"\n");
   ASSERT_NE(r.settings, nullptr);
-  EXPECT_EQ(r.settings->case_mode, std::nullopt);
-  EXPECT_EQ(r.settings->indent, std::nullopt);
-  EXPECT_EQ(r.settings->compact, false);
-  EXPECT_EQ(r.settings->umlauts, std::nullopt);
-  EXPECT_EQ(r.settings->keys_file, "/etc/TP.KEY");
-  EXPECT_TRUE(r.settings->exclude.empty());
+  EXPECT_EQ(Gives<SettingIndex("case")>(*r.settings), std::nullopt);
+  EXPECT_EQ(Gives<SettingIndex("indent")>(*r.settings), std::nullopt);
+  EXPECT_EQ(Gives<SettingIndex("compact")>(*r.settings), false);
+  EXPECT_EQ(Gives<SettingIndex("umlauts")>(*r.settings), std::nullopt);
+  EXPECT_EQ(Gives<SettingIndex("keys")>(*r.settings), "/etc/TP.KEY");
+  EXPECT_EQ(Gives<SettingIndex("exclude")>(*r.settings), std::nullopt);
 
   const SettingsFileResult empty = Parse("");
   ASSERT_NE(empty.settings, nullptr);
-  EXPECT_EQ(empty.settings->case_mode, std::nullopt);
-  EXPECT_EQ(empty.settings->keys_file, std::nullopt);
+  EXPECT_EQ(Gives<SettingIndex("case")>(*empty.settings), std::nullopt);
+  EXPECT_EQ(Gives<SettingIndex("keys")>(*empty.settings), std::nullopt);
 }
 
 TEST(ParseSettings, NamesTheLineOfWhatIsWrong) {
@@ -121,7 +128,7 @@ TEST_F(ReadSettingsFileTest, TakesItsDirectoryAsARealPath) {
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.settings->path, "link/kavendor.toml");
   EXPECT_EQ(r.settings->directory, root_ + "/tree/sub");
-  EXPECT_EQ(r.settings->keys_file, root_ + "/tree/sub/TP.KEY");
+  EXPECT_EQ(Gives<SettingIndex("keys")>(*r.settings), root_ + "/tree/sub/TP.KEY");
 }
 
 TEST_F(ReadSettingsFileTest, RefusesWhatIsNoOrdinaryFile) {

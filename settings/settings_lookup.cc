@@ -45,6 +45,18 @@ SettingsLookup SettingsLookup::NoFile() {
   return lookup;
 }
 
+SettingsLookup SettingsLookup::Of(const SettingsOptions& options) {
+  switch (options.source) {
+    case SettingsSource::kOneFile:
+      return OneFile(options.config_file);
+    case SettingsSource::kNone:
+      return NoFile();
+    case SettingsSource::kNearest:
+      break;
+  }
+  return SettingsLookup();
+}
+
 bool SettingsLookup::ReadIn(const std::string& real_dir,
                             SettingsFileResult& found) {
   for (const std::string_view name : {kSettingsFileName, kHiddenSettingsFileName}) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "settings/settings_file.h"
+#include "settings/settings_options.h"
 
 namespace settings {
 
@@ -27,6 +28,8 @@ class SettingsLookup {
   static SettingsLookup OneFile(const std::string& path);
   // No settings file governs any file.
   static SettingsLookup NoFile();
+  // The lookup that options.source names.
+  static SettingsLookup Of(const SettingsOptions& options);
 
   // The settings that govern the files of a directory, given as its real
   // path (absolute, no link, no "." or ".." in it, no closing '/').  Each

@@ -17,8 +17,12 @@ class SettingsLookupTest : public project::testing::TempDir {
   // for none, '!' for an error.
   static char CaseOf(const SettingsFileResult& r) {
     if (!r.error.empty()) return '!';
-    if (r.settings == nullptr || !r.settings->case_mode) return '-';
-    switch (*r.settings->case_mode) {
+    const std::optional<CaseMode> mode =
+        r.settings == nullptr
+            ? std::nullopt
+            : ValueGiven<SettingIndex("case")>(r.settings->given);
+    if (!mode) return '-';
+    switch (*mode) {
       case CaseMode::kUnchanged: return 'U';
       case CaseMode::kLower: return 'K';
       case CaseMode::kUpper: return 'G';
@@ -43,7 +47,8 @@ TEST_F(SettingsLookupTest, TakesTheNearestFileInTheDirectoryOrAParent) {
   EXPECT_EQ(lookup.ForRealDirectory(root_ + "/d").settings->path,
             root_ + "/kavendor.toml");
   // The nearest file governs alone: compact is not taken from further up.
-  EXPECT_EQ(lookup.ForRealDirectory(root_ + "/a/b").settings->compact,
+  EXPECT_EQ(ValueGiven<SettingIndex("compact")>(
+                lookup.ForRealDirectory(root_ + "/a/b").settings->given),
             std::nullopt);
   EXPECT_EQ(CaseOf(lookup.ForFile("a/b/c/x.pas")), 'K');
   EXPECT_EQ(CaseOf(lookup.ForFile("x.pas")), 'G');
@@ -102,7 +107,9 @@ TEST_F(SettingsLookupTest, OneFileGovernsEveryFileAndNoFileNone) {
   EXPECT_EQ(CaseIn(chosen, ""), 'K');
   EXPECT_EQ(CaseOf(chosen.ForRealDirectory("/")), 'K');
   EXPECT_EQ(CaseOf(chosen.ForFile("x.pas")), 'K');
-  EXPECT_EQ(chosen.ForFile("x.pas").settings->keys_file, root_ + "/conf/TP.KEY");
+  EXPECT_EQ(ValueGiven<SettingIndex("keys")>(
+                chosen.ForFile("x.pas").settings->given),
+            root_ + "/conf/TP.KEY");
   SettingsLookup bad = SettingsLookup::OneFile("conf/bad.toml");
   EXPECT_EQ(bad.ForFile("x.pas").error,
             "conf/bad.toml:1: case must be \"U\", \"N\", \"G\" or \"K\"");
