@@ -74,7 +74,8 @@ DocumentFormatter::DocumentFormatter(const Options& options)
       nearest_settings_(options.settings.source ==
                         settings::SettingsSource::kNearest),
       keys_given_(given_.Given(settings::SettingIndex("keys"))),
-      lookup_(settings::SettingsLookup::Of(options.settings)) {}
+      lookup_(settings::SettingsLookup::Of(options.settings)),
+      keywords_(options.dictionary_capacity) {}
 
 SetupFailure DocumentFormatter::StartFailure() {
   SetupFailure failure;

@@ -31,11 +31,11 @@
 
 #include <string>
 
-#include "formatter/keyword_files.h"
 #include "formatter/options.h"
 #include "formatter/sources.h"
 #include "lsp/formatter.h"
 #include "settings/settings_file.h"
+#include "settings/keyword_files.h"
 #include "settings/settings_lookup.h"
 
 namespace formatter {
@@ -64,7 +64,7 @@ class DocumentFormatter final : public lsp::DocumentFormatter {
   const bool nearest_settings_;
   const bool keys_given_;
   settings::SettingsLookup lookup_;
-  KeywordFiles keywords_;
+  settings::KeywordFiles keywords_;
 };
 
 }  // namespace formatter

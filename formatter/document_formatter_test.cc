@@ -14,6 +14,7 @@
 #include "dictionary/dictionary.h"
 #include "dictionary/key_index.h"
 #include "formatter/source_text.h"
+#include "kavendor/dictionary_capacity.h"
 #include "runtime/errors.h"
 #include "tests/test_dir.h"
 
@@ -27,6 +28,7 @@ constexpr std::string_view kText = "Begin\r\nWriteLn(Zahl);\r\nEnd;\r\n";
 // The options with the settings args give, as the command line reads them.
 Options Given(const std::vector<std::string>& args) {
   Options options;
+  options.dictionary_capacity = kKavendorMaximum;
   for (const std::string& arg : args) {
     std::string refusal;
     EXPECT_TRUE(settings::ReadSettingsOption(arg, options.settings, refusal))
@@ -115,7 +117,7 @@ TEST_F(DocumentFormatterTest, AFailureIsTheRequestsAndNothingIsWritten) {
   dir.Put("nokeys/kavendor.toml", "keys = \"NONE.KEY\"\n");
   const std::string untidy = "WriteLn\r\nbegin\r\nwriteln\r\n";
   dir.Put("TP.KEY", untidy);
-  DocumentFormatter formatter(Options{});
+  DocumentFormatter formatter(Given({}));
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     EXPECT_EQ(SecondLine(Format(formatter, PathOf("bad/A.PAS"), kText)),

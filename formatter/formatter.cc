@@ -14,7 +14,6 @@
 #include "dos/files.h"
 #include "dos/text_file.h"
 #include "engine/line_pass.h"
-#include "formatter/keyword_files.h"
 #include "formatter/ordered_pool.h"
 #include "formatter/source_text.h"
 #include "formatter/sources.h"
@@ -60,7 +59,8 @@ class Run {
  public:
   explicit Run(const Options& options)
       : options_(options),
-        role_(RoleIn(options.mode)) {}
+        role_(RoleIn(options.mode)),
+        keywords_(options.dictionary_capacity) {}
 
   int Go();
 
@@ -86,7 +86,7 @@ class Run {
 
   const Options& options_;
   const runtime::Role role_;
-  KeywordFiles keywords_;
+  settings::KeywordFiles keywords_;
   std::vector<Source> sources_;
   int status_ = 0;
   bool changes_ = false;

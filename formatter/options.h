@@ -2,6 +2,7 @@
 // CI and the shell.  The command line (kavendor/command_line.h) fills it in.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ struct Options {
   // The settings given, each overriding the settings file's and the
   // built-in default, and which settings file governs.
   settings::SettingsOptions settings;
+  // As many distinct words as the program's dictionary holds.
+  std::size_t dictionary_capacity = 0;
   // Files and directories ("-" standard input).  Empty: the *.INC and *.PAS
   // files of the current directory, as a run of the menu takes them.
   std::vector<std::string> names;

@@ -77,7 +77,7 @@ std::string DiffNameOf(const std::string& given, const std::string& host) {
 
 class Collector {
  public:
-  Collector(const Options& options, KeywordFiles& keywords,
+  Collector(const Options& options, settings::KeywordFiles& keywords,
             std::vector<Source>& sources, SetupFailure& setup)
       : options_(options),
         keywords_(keywords),
@@ -242,7 +242,7 @@ class Collector {
   }
 
   const Options& options_;
-  KeywordFiles& keywords_;
+  settings::KeywordFiles& keywords_;
   std::vector<Source>& sources_;
   SetupFailure& setup_;
   settings::SettingsLookup lookup_;
@@ -255,7 +255,7 @@ class Collector {
 
 }  // namespace
 
-void CollectSources(const Options& options, KeywordFiles& keywords,
+void CollectSources(const Options& options, settings::KeywordFiles& keywords,
                     std::vector<Source>& sources, SetupFailure& setup) {
   Collector(options, keywords, sources, setup).Collect();
 }

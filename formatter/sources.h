@@ -11,11 +11,11 @@
 
 #include "dictionary/key_index.h"
 #include "engine/settings.h"
-#include "formatter/keyword_files.h"
 #include "formatter/options.h"
 #include "project/line_ranges.h"
 #include "runtime/failure_advice.h"
 #include "runtime/status.h"
+#include "settings/keyword_files.h"
 
 namespace formatter {
 
@@ -54,7 +54,7 @@ struct SetupFailure {
 
 // The sources of options, with keywords their lookups.  A failure of the
 // setup comes back in setup (and sources is then of no use).
-void CollectSources(const Options& options, KeywordFiles& keywords,
+void CollectSources(const Options& options, settings::KeywordFiles& keywords,
                     std::vector<Source>& sources, SetupFailure& setup);
 
 }  // namespace formatter

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "kavendor/dictionary_capacity.h"
 #include "project/line_ranges.h"
 #include "settings/settings_options.h"
 
@@ -219,6 +220,7 @@ struct Parser {
 CommandLine ParseCommandLine(const std::vector<std::string_view>& args,
                              bool input_is_terminal) {
   Parser p;
+  p.options().dictionary_capacity = kKavendorMaximum;
   startup::ReadArguments(args, p.common,
                          [&p](std::string_view arg, startup::Arguments&) {
                            return p.Option(arg);

@@ -11,11 +11,11 @@
 #include "dos/files.h"
 #include "engine/settings.h"
 #include "formatter/formatter.h"
-#include "formatter/keyword_files.h"
 #include "formatter/language_server.h"
 #include "kavendor/banner.h"
 #include "kavendor/batch_run.h"
 #include "kavendor/command_line.h"
+#include "kavendor/dictionary_capacity.h"
 #include "runtime/errors.h"
 #include "runtime/standard_streams.h"
 #include "runtime/status.h"
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     return formatter::RunLanguageServer(line.options);
   }
   if (!StartConsole("kavendor")) return startup::kUsageStatus;
-  static Dictionary dictionary(formatter::kKavendorMaximum);
+  static Dictionary dictionary(kKavendorMaximum);
   static Settings settings;
   static MenuState menu;
   StartUp(menu.loaded, dictionary);

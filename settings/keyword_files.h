@@ -1,13 +1,13 @@
-// The keyword files of a formatter run and their dictionaries: for each
-// file the one --keys names, else the one its settings file names, else
-// TP.KEY found as the menu's start-up finds it (TP.KEY of the current
-// directory, C:\tp\daten\tp.key), else the one installed with the program.
-// Each is loaded once, however many files it serves, and none is ever
-// written back: the formatter tidies nobody's keyword file.  Without any
-// keyword file the dictionary is empty: the words keep the case mode's
-// spelling.
+// The keyword files of the files formatted and their dictionaries: for
+// each file the one its settings name (settings/setting_list.h: the command
+// line's, else its settings file's), else the one the start-up's search
+// finds (startup/keyword_search.h).  Each is loaded once, however many
+// files it serves, and none is ever written back: formatting tidies
+// nobody's keyword file.  Without any keyword file the dictionary is empty:
+// the words keep the case mode's spelling.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,14 +16,12 @@
 #include "dictionary/key_index.h"
 #include "runtime/status.h"
 
-namespace formatter {
-
-// As many distinct words as kavendor's dictionary holds.
-inline constexpr std::size_t kKavendorMaximum = 800;
+namespace settings {
 
 class KeywordFiles {
  public:
-  KeywordFiles() = default;
+  // capacity: as many distinct words as the program's dictionary holds.
+  explicit KeywordFiles(std::size_t capacity) : capacity_(capacity) {}
   KeywordFiles(const KeywordFiles&) = delete;
   KeywordFiles& operator=(const KeywordFiles&) = delete;
 
@@ -35,14 +33,16 @@ class KeywordFiles {
 
  private:
   struct Loaded {
+    explicit Loaded(std::size_t capacity) : dictionary(capacity) {}
     runtime::Status status;
-    Dictionary dictionary{kKavendorMaximum};
+    Dictionary dictionary;
     std::unique_ptr<KeyIndex> index;
   };
   // name empty: the search of the start-up.
   const Loaded& Load(const std::string& name);
 
+  const std::size_t capacity_;
   std::map<std::string, std::unique_ptr<Loaded>> loaded_;
 };
 
-}  // namespace formatter
+}  // namespace settings

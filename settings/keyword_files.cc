@@ -1,16 +1,13 @@
-#include "formatter/keyword_files.h"
+#include "settings/keyword_files.h"
 
 #include "runtime/steps.h"
-#include "startup/installed_files.h"
+#include "startup/keyword_search.h"
 
-namespace formatter {
+namespace settings {
 
 namespace {
 
 using runtime::Status;
-
-constexpr const char* kStartKeys = "TP.KEY";
-constexpr const char* kFallbackKeys = "C:\\tp\\daten\\tp.key";
 
 // Loads file into dictionary without writing it back; true when it was
 // read.  A file that cannot be opened is a failure only where it must be
@@ -45,19 +42,15 @@ bool LoadInto(Dictionary& dictionary, const std::string& file, bool must_open,
 const KeywordFiles::Loaded& KeywordFiles::Load(const std::string& name) {
   std::unique_ptr<Loaded>& slot = loaded_[name];
   if (slot != nullptr) return *slot;
-  slot = std::make_unique<Loaded>();
+  slot = std::make_unique<Loaded>(capacity_);
   Loaded& loaded = *slot;
   if (!name.empty()) {
     LoadInto(loaded.dictionary, name, true, loaded.status);
-  } else if (!LoadInto(loaded.dictionary, kStartKeys, false, loaded.status) &&
-             loaded.status.ok() &&
-             !LoadInto(loaded.dictionary, kFallbackKeys, false,
-                       loaded.status) &&
-             loaded.status.ok()) {
-    const std::string installed = startup::InstalledKeywordFile();
-    if (!installed.empty()) {
-      LoadInto(loaded.dictionary, installed, false, loaded.status);
-    }
+  } else {
+    startup::SearchKeywordFile([&loaded](const std::string& found, bool) {
+      return LoadInto(loaded.dictionary, found, false, loaded.status) ||
+             !loaded.status.ok();
+    });
   }
   loaded.index = std::make_unique<KeyIndex>(loaded.dictionary);
   return loaded;
@@ -69,4 +62,4 @@ Status KeywordFiles::For(const std::string& keys_file, const KeyIndex*& index) {
   return loaded.status;
 }
 
-}  // namespace formatter
+}  // namespace settings
