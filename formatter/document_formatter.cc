@@ -33,27 +33,6 @@ lsp::FormatResult Failed(Status status, const std::string& name) {
       std::move(status).About(name, runtime::Role::kReadOnly)));
 }
 
-// The real path of the directory whose settings govern a document: the
-// nearest directory of its path that is there (one that is not holds no
-// settings file), the current directory for a document without a path.
-// Empty, with why in problem, where that cannot be found.
-std::string RealDirectoryOf(const std::string& path, std::string& problem) {
-  namespace fs = std::filesystem;
-  fs::path dir = path.empty() ? fs::path(".") : fs::path(path).parent_path();
-  for (;;) {
-    if (dir.empty()) dir = ".";
-    char real[PATH_MAX];
-    if (::realpath(dir.c_str(), real) != nullptr) return real;
-    const bool missing = errno == ENOENT || errno == ENOTDIR;
-    if (!missing || dir == "." || dir == dir.parent_path()) {
-      problem =
-          dir.string() + ": cannot find the directory: " + std::strerror(errno);
-      return {};
-    }
-    dir = dir.parent_path();
-  }
-}
-
 // The pass ends every line it writes; an editor's document whose last line
 // has none keeps it so.  Only the pass's own last line can have gained one:
 // a text behind the pass's last line comes out as it was, and a text that
@@ -71,45 +50,17 @@ void KeepLastLineOpen(std::string_view text, std::string& new_text) {
 
 DocumentFormatter::DocumentFormatter(const Options& options)
     : given_(options.settings.given),
-      nearest_settings_(options.settings.source ==
-                        settings::SettingsSource::kNearest),
-      keys_given_(given_.Given(settings::SettingIndex("keys"))),
       lookup_(settings::SettingsLookup::Of(options.settings)),
       keywords_(options.dictionary_capacity) {}
 
 SetupFailure DocumentFormatter::StartFailure() {
-  SetupFailure failure;
-  for (const std::string& bad : lookup_.BadFiles()) {
-    failure.report += "kavendor: " + bad + "\n";
-    failure.status = 2;
-  }
-  if (failure.status != 0 || !keys_given_) return failure;
-  // Named for every document, it must be there before any is formatted.
-  const KeyIndex* index = nullptr;
-  const Status keys = keywords_.For(given_.values.keys_file, index);
-  if (!keys.ok()) {
-    failure.report = runtime::ReportOf(keys);
-    failure.status = keys.code();
-  }
-  return failure;
-}
-
-settings::SettingsFileResult DocumentFormatter::GoverningSettings(
-    const std::string& path) {
-  std::string real_dir;
-  if (nearest_settings_) {
-    settings::SettingsFileResult unknown;
-    real_dir = RealDirectoryOf(path, unknown.error);
-    if (real_dir.empty()) return unknown;
-  }
-  // With --config or --no-config every directory has the same answer.
-  return lookup_.ForRealDirectory(real_dir);
+  return settings::CheckSetup("kavendor", lookup_, keywords_, given_);
 }
 
 lsp::FormatResult DocumentFormatter::Format(const lsp::FormatRequest& request) {
   const std::string name =
       request.path.empty() ? std::string(request.uri) : request.path;
-  const settings::SettingsFileResult governing = GoverningSettings(request.path);
+  const settings::SettingsFileResult governing = lookup_.ForFile(request.path);
   if (!governing.error.empty()) return Failed("kavendor: " + governing.error);
   const settings::FileSettings* file = governing.settings.get();
   const settings::GivenSettings resolved =

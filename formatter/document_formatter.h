@@ -56,13 +56,7 @@ class DocumentFormatter final : public lsp::DocumentFormatter {
   lsp::FormatResult Format(const lsp::FormatRequest& request) override;
 
  private:
-  // The settings file that governs the document at path (empty: none), or
-  // the error that tells why none can be told.
-  settings::SettingsFileResult GoverningSettings(const std::string& path);
-
   const settings::GivenSettings given_;
-  const bool nearest_settings_;
-  const bool keys_given_;
   settings::SettingsLookup lookup_;
   settings::KeywordFiles keywords_;
 };

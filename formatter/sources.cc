@@ -86,15 +86,11 @@ class Collector {
         lookup_(settings::SettingsLookup::Of(options.settings)) {}
 
   void Collect() {
-    const settings::GivenSettings& given = options_.settings.given;
-    if (given.Given(settings::SettingIndex("keys"))) {
-      // Named for every file: it must be there before anything is done.
-      const KeyIndex* index = nullptr;
-      const Status keys = keywords_.For(given.values.keys_file, index);
-      if (!keys.ok()) {
-        SetUpReport(runtime::ReportOf(keys), keys.code());
-        return;
-      }
+    const SetupFailure start = settings::CheckSetup(
+        "kavendor", lookup_, keywords_, options_.settings.given);
+    if (start.status != 0) {
+      SetUpReport(start.report, start.status);
+      return;
     }
     if (!ResolveChanges()) return;
     std::vector<std::string> names = options_.names;
@@ -154,12 +150,8 @@ class Collector {
           options_.stdin_name.empty()
               ? name
               : DiffNameOf(options_.stdin_name, options_.stdin_name);
-      settings_.push_back(lookup_
-                              .ForFile(options_.stdin_name.empty()
-                                           ? "./-"
-                                           : options_.stdin_name)
-                              .settings);
-      sources_.push_back(std::move(source));
+      // Without a name: the settings of the current directory.
+      Governed(source, options_.stdin_name);
       return;
     }
     // A name is a DOS path, found whatever the case of its letters; only a
@@ -183,9 +175,7 @@ class Collector {
       file.host = host;
       file.diff_name = DiffNameOf(name, host);
       file.size = static_cast<std::uint64_t>(st.st_size);
-      settings::SettingsFileResult governing = lookup_.ForFile(host);
-      settings_.push_back(std::move(governing.settings));
-      sources_.push_back(std::move(file));
+      Governed(file, host);
       return;
     }
     struct stat as_named;
@@ -216,6 +206,15 @@ class Collector {
       settings_.push_back(std::move(entry.settings));
       sources_.push_back(std::move(source));
     }
+  }
+
+  // Adds source with the settings file that governs the file at path; where
+  // that cannot be told, why is its failure.
+  void Governed(Source& source, const std::string& path) {
+    settings::SettingsFileResult governing = lookup_.ForFile(path);
+    if (!governing.error.empty()) source.failure_line = governing.error;
+    settings_.push_back(std::move(governing.settings));
+    sources_.push_back(std::move(source));
   }
 
   // The settings, the keyword lookup and the lines of source (the one at

@@ -16,6 +16,7 @@
 #include "runtime/failure_advice.h"
 #include "runtime/status.h"
 #include "settings/keyword_files.h"
+#include "settings/setup_check.h"
 
 namespace formatter {
 
@@ -47,10 +48,7 @@ struct Source {
 // What keeps a run from starting: a bad settings file, a keyword file named
 // with --keys that cannot be read, --changed outside a repository, ...:
 // the report, a line each, and the status to end with.
-struct SetupFailure {
-  std::string report;
-  int status = 0;
-};
+using settings::SetupFailure;
 
 // The sources of options, with keywords their lookups.  A failure of the
 // setup comes back in setup (and sources is then of no use).

@@ -87,16 +87,38 @@ const SettingsFileResult& SettingsLookup::ForRealDirectory(
 }
 
 SettingsFileResult SettingsLookup::ForFile(const std::string& path) {
+  return ForPath(path, false);
+}
+
+SettingsFileResult SettingsLookup::ForDirectory(const std::string& path) {
+  return ForPath(path, true);
+}
+
+SettingsFileResult SettingsLookup::ForPath(const std::string& path,
+                                           bool is_directory) {
   if (mode_ != Mode::kNearest) return one_file_;
-  std::string dir = std::filesystem::path(path).parent_path().string();
-  if (dir.empty()) dir = ".";
-  char real[PATH_MAX];
-  if (::realpath(dir.c_str(), real) == nullptr) {
-    SettingsFileResult result;
-    result.error = path + ": cannot find its directory: " + std::strerror(errno);
-    return result;
-  }
+  SettingsFileResult unknown;
+  const std::string real = SettingsDirectoryOf(path, is_directory, unknown.error);
+  if (real.empty()) return unknown;
   return ForRealDirectory(real);
+}
+
+std::string SettingsDirectoryOf(const std::string& path, bool is_directory,
+                                std::string& problem) {
+  namespace fs = std::filesystem;
+  fs::path dir = is_directory ? fs::path(path) : fs::path(path).parent_path();
+  for (;;) {
+    if (dir.empty()) dir = ".";
+    char real[PATH_MAX];
+    if (::realpath(dir.c_str(), real) != nullptr) return real;
+    const bool missing =
+        errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG;
+    if (!missing || dir == "." || dir == dir.parent_path()) {
+      problem = path + ": cannot find its directory: " + std::strerror(errno);
+      return {};
+    }
+    dir = dir.parent_path();
+  }
 }
 
 }  // namespace settings

@@ -38,9 +38,12 @@ class SettingsLookup {
   // below it.  The reference lives as long as the lookup.
   const SettingsFileResult& ForRealDirectory(const std::string& real_dir);
 
-  // The same for the directory the file lies in, the file named as the
-  // command line names it (relative to the current directory, or absolute).
+  // The same for the file at path (relative to the current directory, or
+  // absolute; the current directory where path is empty) or for the
+  // directory at path: the settings of its settings directory
+  // (SettingsDirectoryOf).
   SettingsFileResult ForFile(const std::string& path);
+  SettingsFileResult ForDirectory(const std::string& path);
 
   // The errors of the settings files read so far that are bad (not TOML, a
   // setting unknown or wrong), each once, in the order they were read.
@@ -48,6 +51,8 @@ class SettingsLookup {
 
  private:
   enum class Mode { kNearest, kOneFile, kNoFile };
+
+  SettingsFileResult ForPath(const std::string& path, bool is_directory);
 
   // The settings file that lies in the directory, if there is one.
   bool ReadIn(const std::string& real_dir, SettingsFileResult& found);
@@ -57,5 +62,14 @@ class SettingsLookup {
   std::unordered_map<std::string, SettingsFileResult> by_directory_;
   std::vector<std::string> bad_files_;
 };
+
+// The real path of the directory whose settings govern what path names:
+// the directory it lies in (path empty: the current directory), or itself
+// where is_directory; where that is not there, the nearest directory above
+// it that is, a directory that is not there holding no settings file.
+// Empty where it cannot be found, with why in problem ("PATH: cannot find
+// its directory: why").
+std::string SettingsDirectoryOf(const std::string& path, bool is_directory,
+                                std::string& problem);
 
 }  // namespace settings

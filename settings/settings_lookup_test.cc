@@ -96,7 +96,16 @@ TEST_F(SettingsLookupTest, FollowsWhereADirectoryReallyLies) {
   EXPECT_EQ(CaseOf(lookup.ForFile("other/link/x.pas")), 'K');
   // The system's "..", the parent of real, not "other".
   EXPECT_EQ(CaseOf(lookup.ForFile("other/link/../x.pas")), '-');
-  EXPECT_EQ(CaseOf(lookup.ForFile("missing/x.pas")), '!');
+  // A directory that is not there holds none: the nearest one that is
+  // governs, as it will once the file is made.
+  EXPECT_EQ(CaseOf(lookup.ForFile("real/missing/deeper/x.pas")), 'K');
+  EXPECT_EQ(CaseOf(lookup.ForFile("real/kavendor.toml/x.pas")), 'K');
+  EXPECT_EQ(CaseOf(lookup.ForDirectory("real/new")), 'K');
+  EXPECT_EQ(CaseOf(lookup.ForDirectory("other")), 'G');
+  ASSERT_EQ(::symlink("loop", "loop"), 0);
+  EXPECT_EQ(lookup.ForFile("loop/x.pas").error,
+            "loop/x.pas: cannot find its directory: Too many levels of "
+            "symbolic links");
 }
 
 TEST_F(SettingsLookupTest, OneFileGovernsEveryFileAndNoFileNone) {

@@ -221,6 +221,9 @@ TEST_F(WorkflowTest, TheNearestSettingsFileGivesTheDefaultsUnderTheOptions) {
       {"proj", "--config=other.toml --no-indent A.PAS", "--case=N --no-indent"},
       {"proj", "--no-config A.PAS", "--case=U"},
       {"proj", "--stdin-filename=sub/deep/NEW.PAS -", "--compact --umlauts"},
+      // Directories not there yet hold no settings file: the nearest one
+      // that is governs, as it will once the file is saved.
+      {"proj", "--stdin-filename=sub/new/deeper/NEW.PAS", "--compact --umlauts"},
       {"proj", "--stdin-filename=A.PAS", "--case=G --no-indent"},
   };
   dir.Put("plain/S.PAS", kSource);

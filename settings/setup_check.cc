@@ -1,0 +1,26 @@
+#include "settings/setup_check.h"
+
+#include "runtime/status.h"
+
+namespace settings {
+
+SetupFailure CheckSetup(std::string_view program, const SettingsLookup& lookup,
+                        KeywordFiles& keywords,
+                        const GivenSettings& command_line) {
+  SetupFailure failure;
+  for (const std::string& bad : lookup.BadFiles()) {
+    failure.report += std::string(program) + ": " + bad + "\n";
+    failure.status = 2;
+  }
+  const auto keys = ValueGiven<SettingIndex("keys")>(command_line);
+  if (failure.status != 0 || !keys) return failure;
+  const KeyIndex* index = nullptr;
+  const runtime::Status loaded = keywords.For(*keys, index);
+  if (!loaded.ok()) {
+    failure.report = runtime::ReportOf(loaded);
+    failure.status = loaded.code();
+  }
+  return failure;
+}
+
+}  // namespace settings
