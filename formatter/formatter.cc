@@ -356,7 +356,8 @@ int Run::Go() {
     const runtime::FatalSubject subject(source.shown, role_);
     Outcome outcome = pool.Take(i);
     if (!source.failure_line.empty()) {
-      ReportLine("kavendor: " + source.failure_line + "\n", 2);
+      ReportLine("kavendor: " + source.failure_line + "\n",
+                 source.failure_code);
     } else if (!source.failure.ok()) {
       Report(source, source.failure);
     } else {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,11 +12,12 @@
 
 #include "dos/files.h"
 #include "project/changed_lines.h"
-#include "settings/settings_lookup.h"
 #include "project/source_walk.h"
 #include "rewrite/run_sources.h"
 #include "runtime/errors.h"
 #include "runtime/steps.h"
+#include "settings/settings_lookup.h"
+#include "text/strings.h"
 
 namespace formatter {
 
@@ -29,13 +31,41 @@ std::uint64_t SizeOf(const std::string& path) {
                                         : 0;
 }
 
-// A name a walk found that the DOS paths of the program cannot name: a
-// backslash or a colon in it would be taken for a separator or a drive.
-bool Unnameable(const std::string& path) {
+// Whether a name holds a character that a DOS path takes for a separator
+// or a drive, so that no DOS path names it.
+bool Unnameable(std::string_view name) {
+  return name.find_first_of("\\:") != std::string_view::npos;
+}
+
+// Whether a file a walk found lies where the DOS paths of the program
+// cannot name it: its own name holding a backslash or a colon, or a
+// directory below the walked one a backslash (a colon there is no drive).
+bool UnnameableBelow(const std::string& path, const std::string& walked) {
   const std::size_t slash = path.rfind('/');
-  const std::string_view own =
-      std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
-  return own.find_first_of("\\:") != std::string_view::npos;
+  const std::size_t below = std::min(walked.size() + 1, path.size());
+  return Unnameable(path.substr(slash == std::string::npos ? 0 : slash + 1)) ||
+         (slash != std::string::npos && slash > below &&
+          path.substr(below, slash - below).find('\\') != std::string::npos);
+}
+
+constexpr std::string_view kUnnameable =
+    ": a name holding \\ or : is not formatted (it would be read as a DOS "
+    "path)";
+
+// Whether the system takes a path this long: the file of a deeper tree
+// cannot be opened by its name.
+bool TooLong(const std::string& path) {
+  std::size_t length = path.size();
+  if (!path.starts_with('/')) {
+    std::error_code error;
+    length += std::filesystem::current_path(error).string().size() + 1;
+  }
+  return length >= PATH_MAX;
+}
+
+std::string TooLongLine(const std::string& path) {
+  return path + ": its path is longer than the system takes (" +
+         std::to_string(PATH_MAX - 1) + " bytes)";
 }
 
 // Whether a path climbs out of where it starts with "..".
@@ -160,27 +190,48 @@ class Collector {
     const int resolved = dos::ResolvePath(name, host);
     struct stat st;
     if (resolved != runtime::kOk || ::stat(host.c_str(), &st) != 0) {
-      Source missing;
-      missing.name = missing.shown = missing.host = missing.diff_name = name;
-      missing.failure =
-          Status(resolved != runtime::kOk ? resolved : runtime::kFileNotFound,
-                 runtime::steps::kOpen);
-      settings_.emplace_back();
-      sources_.push_back(std::move(missing));
-      return;
-    }
-    if (!S_ISDIR(st.st_mode)) {
+      AddMissing(name, resolved);
+    } else if (!S_ISDIR(st.st_mode)) {
       Source file;
       file.name = file.shown = name;
       file.host = host;
       file.diff_name = DiffNameOf(name, host);
       file.size = static_cast<std::uint64_t>(st.st_size);
       Governed(file, host);
-      return;
+    } else {
+      struct stat as_named;
+      AddWalked(name, ::stat(name.c_str(), &as_named) == 0 ? name : host);
     }
-    struct stat as_named;
-    const std::string walked =
-        ::stat(name.c_str(), &as_named) == 0 ? name : host;
+  }
+
+  // A name that names nothing, as a DOS path; where the status's report
+  // would not tell why, a line of its own does.
+  void AddMissing(const std::string& name, int resolved) {
+    Source missing;
+    missing.name = missing.shown = missing.host = missing.diff_name = name;
+    struct stat st;
+    if (TooLong(name)) {
+      missing.failure_line = TooLongLine(name);
+      missing.failure_code = runtime::kPathNotFound;
+    } else if (Unnameable(name) && ::lstat(name.c_str(), &st) == 0) {
+      missing.failure_line = name + std::string(kUnnameable);
+    } else if (resolved == runtime::kInvalidDrive) {
+      const char drive = UpCase(name.front());
+      missing.failure_line = name + ": there is no drive " + drive +
+                             ": (no DOSDRIVE_" + drive +
+                             " names its directory)";
+      missing.failure_code = runtime::kInvalidDrive;
+    } else {
+      missing.failure =
+          Status(resolved != runtime::kOk ? resolved : runtime::kFileNotFound,
+                 runtime::steps::kOpen);
+    }
+    settings_.emplace_back();
+    sources_.push_back(std::move(missing));
+  }
+
+  // The files of the directory name, walked as walked names it.
+  void AddWalked(const std::string& name, const std::string& walked) {
     for (project::SourceEntry& entry :
          project::WalkSources({walked}, lookup_)) {
       Source source;
@@ -189,10 +240,11 @@ class Collector {
       switch (entry.kind) {
         case project::SourceEntry::Kind::kFile:
           source.size = SizeOf(entry.path);
-          if (entry.path != name && Unnameable(entry.path)) {
-            source.failure_line = entry.path +
-                                  ": a name holding \\ or : is not formatted "
-                                  "(it would be read as a DOS path)";
+          if (entry.path != name && UnnameableBelow(entry.path, walked)) {
+            source.failure_line = entry.path + std::string(kUnnameable);
+          } else if (TooLong(entry.path)) {
+            source.failure_line = TooLongLine(entry.path);
+            source.failure_code = runtime::kPathNotFound;
           }
           break;
         case project::SourceEntry::Kind::kMissing:
@@ -201,6 +253,7 @@ class Collector {
           break;
         case project::SourceEntry::Kind::kError:
           source.failure_line = entry.message;
+          source.failure_code = runtime::FromErrno(entry.error_number, 2);
           break;
       }
       settings_.push_back(std::move(entry.settings));

@@ -40,9 +40,10 @@ struct Source {
   std::vector<project::LineRange> lines;
   // A failure known before the source is read (not there, its keyword
   // file): reported at its turn, as the status's report or, where set, as
-  // this line (without the program's name), with status 2.
+  // this line (without the program's name), with failure_code as status.
   runtime::Status failure;
   std::string failure_line;
+  int failure_code = 2;
 };
 
 // What keeps a run from starting: a bad settings file, a keyword file named

@@ -84,7 +84,8 @@ class Walk {
       if (errno == ENOENT || errno == ENOTDIR) {
         out_.push_back({SourceEntry::Kind::kMissing, arg, nullptr, ""});
       } else {
-        Error(arg + ": " + std::strerror(errno));
+        const int error = errno;
+        Error(arg + ": " + std::strerror(error), error);
       }
     } else if (S_ISDIR(st.st_mode)) {
       NamedDirectory(arg);
@@ -158,11 +159,13 @@ class Walk {
   }
 
   void CannotRead(const std::string& path) {
-    Error(path + ": cannot read the directory: " + std::strerror(errno));
+    const int error = errno;
+    Error(path + ": cannot read the directory: " + std::strerror(error), error);
   }
 
-  void Error(std::string message) {
-    out_.push_back({SourceEntry::Kind::kError, "", nullptr, std::move(message)});
+  void Error(std::string message, int error_number = 0) {
+    out_.push_back({SourceEntry::Kind::kError, "", nullptr, std::move(message),
+                    error_number});
   }
 
   settings::SettingsLookup& lookup_;

@@ -44,6 +44,9 @@ struct SourceEntry {
   // governs is taken: not the named file, not the directory nor anything
   // below it.
   std::string message;
+  // kError: the system's error number (errno) of what failed; 0 for a bad
+  // settings file.
+  int error_number = 0;
 };
 
 // Whether a walk of the current directory would pass over the file at path

@@ -62,8 +62,12 @@ bool SettingsLookup::ReadIn(const std::string& real_dir,
   for (const std::string_view name : {kSettingsFileName, kHiddenSettingsFileName}) {
     const std::string path = Join(real_dir, name);
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
-      continue;  // a link that leads nowhere is no settings file either
+    if (::stat(path.c_str(), &st) != 0) {
+      // A link that leads nowhere is no settings file either.
+      if (errno == ENOENT || errno == ENOTDIR) continue;
+      // A directory deeper than the system's paths reach cannot be looked
+      // in, nor can a file in it be opened: it takes the settings above it.
+      if (errno == ENAMETOOLONG) return false;
     }
     found = ReadSettingsFile(path);
     if (!found.error.empty()) bad_files_.push_back(found.error);
