@@ -119,11 +119,23 @@ std::string CannotRead(const std::string& path, int error) {
   return Error(path, std::string("cannot read: ") + std::strerror(error));
 }
 
+// Where the link at path leads; empty where path is no link.
+std::string LinkTarget(const std::string& path) {
+  std::array<char, PATH_MAX> target;
+  const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+  return n > 0 ? std::string(target.data(), static_cast<std::size_t>(n)) : "";
+}
+
 // The whole file, or why it cannot be had.
 bool ReadWhole(const std::string& path, std::string& text, std::string& error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    error = CannotRead(path, errno);
+    const int open_error = errno;
+    const std::string target = LinkTarget(path);
+    error = open_error == ENOENT && !target.empty()
+                ? Error(path, "cannot read: it is a link to " + target +
+                                  ", which is not there")
+                : CannotRead(path, open_error);
     return false;
   }
   struct stat st;

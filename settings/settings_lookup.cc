@@ -61,9 +61,10 @@ bool SettingsLookup::ReadIn(const std::string& real_dir,
                             SettingsFileResult& found) {
   for (const std::string_view name : {kSettingsFileName, kHiddenSettingsFileName}) {
     const std::string path = Join(real_dir, name);
+    // A link is taken for the file it leads to: one that leads nowhere, or
+    // round in a loop, is a settings file that cannot be read.
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
-      // A link that leads nowhere is no settings file either.
+    if (::lstat(path.c_str(), &st) != 0) {
       if (errno == ENOENT || errno == ENOTDIR) continue;
       // A directory deeper than the system's paths reach cannot be looked
       // in, nor can a file in it be opened: it takes the settings above it.

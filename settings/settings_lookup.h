@@ -7,7 +7,10 @@
 // settings it leaves out falling to the command line's and the built-in
 // defaults, not to a settings file further up.  Directories are taken as
 // the system resolves them (their real paths), so that a directory reached
-// through a link has the settings of where it really lies.
+// through a link has the settings of where it really lies.  A settings file
+// that is a link is read where it leads: one that leads nowhere or round in
+// a loop is a settings file that cannot be read, as bad as one that is not
+// TOML.
 #pragma once
 
 #include <string>

@@ -350,6 +350,19 @@ TEST_F(WorkflowTest, ABadSettingsFileStopsTheRunBeforeAnythingIsDone) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err,
             "kavendor: none.toml: cannot read: No such file or directory\n");
+  // A settings file that is a link is read where it leads: one that leads
+  // nowhere, or round in a loop, cannot be read.
+  const std::pair<const char*, const char*> links[] = {
+      {"nothing.toml", "it is a link to nothing.toml, which is not there"},
+      {"kavendor.toml", "Too many levels of symbolic links"}};
+  for (const auto& [target, why] : links) {
+    SCOPED_TRACE(target);
+    std::filesystem::create_symlink(target, At("proj/sub/kavendor.toml"));
+    const ShellOutcome o = Kavendor("proj", "--in-place --case=G .");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "kavendor: " + settings + ": cannot read: " + why + "\n");
+    std::filesystem::remove(At("proj/sub/kavendor.toml"));
+  }
   EXPECT_EQ(dir.Get("proj/A.PAS"), kSource);
 }
 
