@@ -65,19 +65,19 @@ lsp::FormatResult DocumentFormatter::Format(const lsp::FormatRequest& request) {
   const settings::FileSettings* file = governing.settings.get();
   const settings::GivenSettings resolved =
       settings::SettingsFor(file != nullptr ? &file->given : nullptr, given_);
-  const KeyIndex* keys = nullptr;
-  Status status = keywords_.For(resolved.values.keys_file, keys);
-  if (!status.ok()) return Failed(std::move(status), name);
+  const settings::KeywordLookup keys = keywords_.For(resolved.values.keys_file);
+  if (!keys.ok()) return Failed(keys.Report("kavendor"));
   std::vector<project::LineRange> lines;
   if (request.lines) {
     lines.push_back({static_cast<long long>(request.lines->first),
                      static_cast<long long>(request.lines->last)});
   }
   std::string new_text;
+  Status status;
   try {
     // A document too large for the memory left fails its request alone.
     const runtime::OutOfMemoryThrows failure_is_the_requests;
-    status = FormatBytes(request.text, resolved.values, *keys, lines,
+    status = FormatBytes(request.text, resolved.values, *keys.index, lines,
                          new_text, nullptr, UmlautEncoding::kUtf8);
   } catch (const std::bad_alloc&) {
     new_text = std::string();

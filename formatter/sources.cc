@@ -278,8 +278,16 @@ class Collector {
     const settings::GivenSettings resolved = settings::SettingsFor(
         file != nullptr ? &file->given : nullptr, options_.settings.given);
     source.settings = resolved.values;
-    const Status keys = keywords_.For(resolved.values.keys_file, source.keys);
-    if (!keys.ok() && source.failure.ok()) source.failure = keys;
+    const settings::KeywordLookup keys =
+        keywords_.For(resolved.values.keys_file);
+    source.keys = keys.index;
+    if (!keys.ok() && source.failure.ok() && source.failure_line.empty()) {
+      source.failure = keys.status;
+      if (!keys.told.empty()) {
+        source.failure_line = keys.told;
+        source.failure_code = keys.status.code();
+      }
+    }
     if (!options_.lines.empty()) {
       source.lines_only = true;
       source.lines = project::MergeLineRanges(options_.lines);

@@ -11,12 +11,28 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "dictionary/dictionary.h"
 #include "dictionary/key_index.h"
 #include "runtime/status.h"
 
 namespace settings {
+
+// The keyword lookup of a file, or why there is none.
+struct KeywordLookup {
+  const KeyIndex* index = nullptr;  // lives as long as the KeywordFiles
+  // The failure, about the keyword file, and where set what it is told as
+  // in place of the status's report (without the program's name): a cause
+  // that the error number does not tell.
+  runtime::Status status;
+  std::string told;
+
+  bool ok() const { return status.ok(); }
+  // The report of the failure, as one line or as the status's report.
+  // REQUIRES: !ok().
+  std::string Report(std::string_view program) const;
+};
 
 class KeywordFiles {
  public:
@@ -26,15 +42,17 @@ class KeywordFiles {
   KeywordFiles& operator=(const KeywordFiles&) = delete;
 
   // The lookup for a file of the keyword file keys_file (empty: the one the
-  // start-up's search finds); it lives as long as this.  A keyword file
-  // named that cannot be read, or that holds more words than the
-  // dictionary, is the file's failure.
-  runtime::Status For(const std::string& keys_file, const KeyIndex*& index);
+  // start-up's search finds).  A keyword file named that cannot be read, or
+  // that holds more words than the dictionary, is the file's failure; one
+  // that is a pipe or a device that reads empty (/dev/null) is an empty
+  // keyword file.
+  KeywordLookup For(const std::string& keys_file);
 
  private:
   struct Loaded {
     explicit Loaded(std::size_t capacity) : dictionary(capacity) {}
     runtime::Status status;
+    std::string told;
     Dictionary dictionary;
     std::unique_ptr<KeyIndex> index;
   };

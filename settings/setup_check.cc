@@ -1,6 +1,5 @@
 #include "settings/setup_check.h"
 
-#include "runtime/status.h"
 
 namespace settings {
 
@@ -14,11 +13,10 @@ SetupFailure CheckSetup(std::string_view program, const SettingsLookup& lookup,
   }
   const auto keys = ValueGiven<SettingIndex("keys")>(command_line);
   if (failure.status != 0 || !keys) return failure;
-  const KeyIndex* index = nullptr;
-  const runtime::Status loaded = keywords.For(*keys, index);
+  const KeywordLookup loaded = keywords.For(*keys);
   if (!loaded.ok()) {
-    failure.report = runtime::ReportOf(loaded);
-    failure.status = loaded.code();
+    failure.report = loaded.Report(program);
+    failure.status = loaded.status.code();
   }
   return failure;
 }
