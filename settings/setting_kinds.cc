@@ -159,6 +159,11 @@ std::optional<Problem> GlobList::Read(const FileValue& value,
                          " must be relative to the settings file's directory",
                      element.line};
     }
+    if (const std::string never = GlobProblem(*glob); !never.empty()) {
+      return Problem{std::string(key) + " glob " + Quoted(*glob) +
+                         " can never match: " + never,
+                     element.line};
+    }
     into.push_back(*glob);
   }
   return std::nullopt;

@@ -83,6 +83,24 @@ TEST(ParseSettings, NamesTheLineOfWhatIsWrong) {
       {"exclude = [\"/old\"]",
        "src/kavendor.toml:1: exclude glob \"/old\" must be relative to the settings "
        "file's directory"},
+      {"exclude = [\"ok\",\n  \"[\"]",
+       "src/kavendor.toml:2: exclude glob \"[\" can never match: its [ is not "
+       "closed by ]"},
+      {"exclude = [\"a/[!]x\"]",
+       "src/kavendor.toml:1: exclude glob \"a/[!]x\" can never match: its [ is "
+       "not closed by ]"},
+      {"exclude = [\"./src\"]",
+       "src/kavendor.toml:1: exclude glob \"./src\" can never match: the paths "
+       "below the settings file's directory hold no . or .. names"},
+      {"exclude = [\"src/../old\"]",
+       "src/kavendor.toml:1: exclude glob \"src/../old\" can never match: the "
+       "paths below the settings file's directory hold no . or .. names"},
+      {"exclude = [\"src\\\\old\"]",
+       "src/kavendor.toml:1: exclude glob \"src\\old\" can never match: \\ "
+       "makes only the next *, ?, [ or ] plain, and only / parts names"},
+      {"exclude = ['old\\']",
+       "src/kavendor.toml:1: exclude glob \"old\\\" can never match: \\ makes "
+       "only the next *, ?, [ or ] plain, and only / parts names"},
       {"indent = true\ncolour = true", "src/kavendor.toml:2: unknown setting \"colour\""},
       {"[case]\nx = 1", "src/kavendor.toml:1: case must be \"U\", \"N\", \"G\" or \"K\""},
       {"[format]\ncase = \"G\"", "src/kavendor.toml:1: unknown setting \"format\""},
@@ -96,6 +114,16 @@ TEST(ParseSettings, NamesTheLineOfWhatIsWrong) {
     EXPECT_EQ(r.error, c.error) << c.text;
     EXPECT_EQ(r.settings, nullptr) << c.text;
   }
+}
+
+TEST(ParseSettings, TakesEveryGlobThatMayMatch) {
+  const SettingsFileResult r = Parse(
+      "exclude = ['\\*.pas', '[]a]', 'x[!]]', 'a[\\]]b', '**/old/', "
+      "'s?c/[a-c]*.inc']\n");
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(Gives<SettingIndex("exclude")>(*r.settings),
+            (std::vector<std::string>{"\\*.pas", "[]a]", "x[!]]", "a[\\]]b",
+                                      "**/old/", "s?c/[a-c]*.inc"}));
 }
 
 TEST(ParseSettings, NamesTheLineWhereTheTextStopsBeingToml) {

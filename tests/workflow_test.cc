@@ -320,6 +320,9 @@ TEST_F(WorkflowTest, ABadSettingsFileStopsTheRunBeforeAnythingIsDone) {
       {"exclude = [\n  \"old\",\n  3,\n]\n",
        "3: exclude must hold globs in quotes, none empty"},
       {"[kavendor]\ncase = \"G\"\n", "1: unknown setting \"kavendor\""},
+      {"exclude = [\"./old\"]\n",
+       "1: exclude glob \"./old\" can never match: the paths below the "
+       "settings file's directory hold no . or .. names"},
   };
   dir.Put("proj/A.PAS", kSource);
   dir.Put("proj/sub/B.PAS", kSource);
