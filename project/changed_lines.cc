@@ -76,11 +76,22 @@ ChangedBase ResolveChangedBase(std::string_view revision) {
   const ProgramResult commit =
       Git({"rev-parse", "--verify", "--quiet", "--end-of-options",
            std::string(revision) + "^{commit}"});
-  if (!GitError(commit).empty() || commit.out.empty()) {
-    base.error = "\"" + std::string(revision) + "\" is not a commit of this repository";
+  if (GitError(commit).empty() && !commit.out.empty()) {
+    base.commit = FirstLine(commit.out);
     return base;
   }
-  base.commit = FirstLine(commit.out);
+  // A repository without a commit yet, HEAD naming a branch still to be
+  // made: every file in it is new.
+  if (revision == "HEAD" &&
+      GitError(Git({"symbolic-ref", "--quiet", "HEAD"})).empty()) {
+    const ProgramResult empty_tree =
+        Git({"hash-object", "-t", "tree", "/dev/null"});
+    if (GitError(empty_tree).empty() && !empty_tree.out.empty()) {
+      base.commit = FirstLine(empty_tree.out);
+      return base;
+    }
+  }
+  base.error = "\"" + std::string(revision) + "\" is not a commit of this repository";
   return base;
 }
 

@@ -649,6 +649,26 @@ TEST_F(ChangedTest, ChangedWithoutARepositoryIsOneLineAndStatus2) {
   EXPECT_TRUE(Snapshot(At("repo")) == repo);
 }
 
+// In a repository without a commit yet, every file is new: formatted
+// whole, staged or untracked alike.
+TEST_F(WorkflowTest, ChangedWithoutACommitTakesEveryFileAsNew) {
+  if (!HasProgram("git")) GTEST_SKIP() << "no git to ask for the changes";
+  dir.Put("fresh/A.PAS", kSource);
+  dir.Put("fresh/sub/B.pas", kSource);
+  dir.Put("fresh/notes.txt", kSource);
+  Git("fresh", "init -q");
+  Git("fresh", "add A.PAS");
+  const std::string whole = Formatted("fresh", "--case=G A.PAS");
+  const ShellOutcome check = Kavendor("fresh", "--check --case=G --changed");
+  EXPECT_EQ(check.status, 1) << check.err;
+  EXPECT_EQ(check.out, "A.PAS\nsub/B.pas\n");
+  const ShellOutcome named =
+      Kavendor("fresh", "--in-place --case=G --changed sub/B.pas");
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_TRUE(dir.Get("fresh/sub/B.pas") == whole);
+  EXPECT_EQ(dir.Get("fresh/A.PAS"), kSource);
+}
+
 // pre-commit's try-repo with the project's hooks and the kavendor built
 // here first on PATH: the first run formats the staged source and fails,
 // the second passes; the check hook fails until the source is formatted.
