@@ -102,6 +102,7 @@ set(FORMATTER_SOURCES
   formatter/document_formatter.cc
   formatter/formatter.cc
   formatter/language_server.cc
+  formatter/print_config.cc
   formatter/source_text.cc
   formatter/sources.cc
 )

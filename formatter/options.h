@@ -43,6 +43,9 @@ struct Options {
   std::vector<project::LineRange> lines;
   // --changed[=REV]: only the lines that differ from that revision.
   std::optional<std::string> changed_since;
+  // --print-config[=FILE]: the file or directory whose settings are
+  // printed; empty: the current directory.
+  std::string print_config_for;
 };
 
 }  // namespace formatter

@@ -23,6 +23,7 @@ struct Parser {
   startup::CommonArguments& common = line.common;
   std::optional<Mode> mode;
   bool language_server = false;  // --lsp
+  bool print_config = false;     // --print-config
   bool formatter_option = false;  // an option that needs a formatter mode
   // Each option given, by name, with the value it was given: the same
   // option twice must agree, since either value would be a guess.
@@ -78,6 +79,15 @@ struct Parser {
     }
   }
 
+  void PrintConfigOption(std::string_view arg, std::string_view value) {
+    print_config = true;
+    if (arg != "--print-config" && value.empty()) {
+      common.Refuse("--print-config= needs a file or directory");
+    }
+    const std::string of = arg == "--print-config" ? "" : std::string(value);
+    if (Give("--print-config", of, arg)) options().print_config_for = of;
+  }
+
   // An option of the settings, read as every program that formats reads
   // them.
   bool SettingsOption(std::string_view arg) {
@@ -103,6 +113,9 @@ struct Parser {
       SetMode(Mode::kInPlace, arg);
     } else if (arg == "--lsp") {
       language_server = true;
+    } else if (arg == "--print-config" ||
+               startup::TakeValue(arg, "--print-config=", value)) {
+      PrintConfigOption(arg, value);
     } else if (arg == "--script") {
       line.script = true;
     } else if (Value(arg, "--stdin-filename=", options().stdin_name)) {
@@ -128,7 +141,9 @@ struct Parser {
   void Finish(bool input_is_terminal) {
     std::vector<std::string>& names = options().names;
     names = common.names;
-    if (language_server) {
+    if (print_config) {
+      FinishPrintConfig();
+    } else if (language_server) {
       FinishLanguageServer();
     } else if (!mode) {
       if (!names.empty()) {
@@ -143,7 +158,7 @@ struct Parser {
         mode = Mode::kStdout;
       }
     }
-    if (mode && !language_server) FinishFormatter();
+    if (mode && !language_server && !print_config) FinishFormatter();
     line.answer = startup::AnswerOf(common);
   }
 
@@ -174,6 +189,35 @@ struct Parser {
                     "gives the range)");
     }
     line.action = Action::kLanguageServer;
+  }
+
+  // --print-config takes the settings alone, and the file or directory
+  // they are for in its value.
+  void FinishPrintConfig() {
+    if (mode || language_server) {
+      common.Refuse("--print-config is an action of its own, not one with "
+                    "--lsp, --stdout, --check, --diff or --in-place");
+    }
+    if (!common.names.empty()) {
+      common.Refuse("--print-config takes no file names (--print-config=FILE "
+                    "names one): " +
+                    common.names.front());
+    }
+    if (line.script) common.Refuse("--script is the menu's, not --print-config's");
+    const std::pair<const char*, const char*> kNotTaken[] = {
+        {"--stdin-filename", "--stdin-filename"},
+        {"--changed", "--changed"},
+        {"verbosity", "-v or -q"}};
+    for (const auto& [option, shown] : kNotTaken) {
+      if (given.contains(option)) {
+        common.Refuse("--print-config takes settings only, not " +
+                      std::string(shown));
+      }
+    }
+    if (!options().lines.empty()) {
+      common.Refuse("--print-config takes settings only, not --lines");
+    }
+    line.action = Action::kPrintConfig;
   }
 
   void FinishFormatter() {
@@ -237,6 +281,7 @@ std::string UsageText() {
          "       kavendor --diff     [SETTINGS] [FILE | DIR | -]...\n"
          "       kavendor --in-place [SETTINGS] [-v] [FILE | DIR]...\n"
          "       kavendor --lsp      [SETTINGS]\n"
+         "       kavendor --print-config[=FILE] [SETTINGS]\n"
          "Without arguments: the menu; S rewrites every *.INC and *.PAS file\n"
          "of the current directory.  Without a terminal: standard input\n"
          "formatted to standard output (--script: the menu, its keys read\n"
@@ -252,6 +297,9 @@ std::string UsageText() {
          "               output, for editors: each document formatted as\n"
          "               --stdout formats its file; SETTINGS from --case to\n"
          "               --no-config\n"
+         "  --print-config[=FILE]\n"
+         "               the settings FILE (default: the current directory) is\n"
+         "               formatted with, as a kavendor.toml, each with its source\n"
          "  DIR          walked: its .pas .pp .p .inc .lpr .dpr .dpk files\n"
          "  no FILE      the *.INC and *.PAS files of the current directory\n"
          "SETTINGS (the nearest kavendor.toml gives the defaults):\n"

@@ -12,6 +12,7 @@
 #include "engine/settings.h"
 #include "formatter/formatter.h"
 #include "formatter/language_server.h"
+#include "formatter/print_config.h"
 #include "kavendor/banner.h"
 #include "kavendor/batch_run.h"
 #include "kavendor/command_line.h"
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
   }
   if (line.action == kavendor::Action::kLanguageServer) {
     return formatter::RunLanguageServer(line.options);
+  }
+  if (line.action == kavendor::Action::kPrintConfig) {
+    return formatter::PrintConfig(line.options);
   }
   if (!StartConsole("kavendor")) return startup::kUsageStatus;
   static Dictionary dictionary(kKavendorMaximum);

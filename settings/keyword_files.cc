@@ -83,12 +83,15 @@ const KeywordFiles::Loaded& KeywordFiles::Load(const std::string& name) {
   slot = std::make_unique<Loaded>(capacity_);
   Loaded& loaded = *slot;
   if (!name.empty()) {
+    loaded.file = name;
     LoadInto(loaded.dictionary, name, true, loaded.status, loaded.told);
   } else {
     startup::SearchKeywordFile([&loaded](const std::string& found, bool) {
-      return LoadInto(loaded.dictionary, found, false, loaded.status,
-                      loaded.told) ||
-             !loaded.status.ok();
+      const bool taken = LoadInto(loaded.dictionary, found, false,
+                                  loaded.status, loaded.told) ||
+                         !loaded.status.ok();
+      if (taken) loaded.file = found;
+      return taken;
     });
   }
   loaded.index = std::make_unique<KeyIndex>(loaded.dictionary);
@@ -97,7 +100,7 @@ const KeywordFiles::Loaded& KeywordFiles::Load(const std::string& name) {
 
 KeywordLookup KeywordFiles::For(const std::string& keys_file) {
   const Loaded& loaded = Load(keys_file);
-  return {loaded.index.get(), loaded.status, loaded.told};
+  return {loaded.index.get(), loaded.file, loaded.status, loaded.told};
 }
 
 std::string KeywordLookup::Report(std::string_view program) const {

@@ -22,6 +22,8 @@ namespace settings {
 // The keyword lookup of a file, or why there is none.
 struct KeywordLookup {
   const KeyIndex* index = nullptr;  // lives as long as the KeywordFiles
+  // The keyword file, named or found (empty: none), as it was named.
+  std::string file;
   // The failure, about the keyword file, and where set what it is told as
   // in place of the status's report (without the program's name): a cause
   // that the error number does not tell.
@@ -51,6 +53,7 @@ class KeywordFiles {
  private:
   struct Loaded {
     explicit Loaded(std::size_t capacity) : dictionary(capacity) {}
+    std::string file;
     runtime::Status status;
     std::string told;
     Dictionary dictionary;

@@ -132,6 +132,7 @@ std::optional<Problem> KeywordFile::Read(const FileValue& value,
 }
 
 std::optional<std::string> KeywordFile::Written(const std::string& value) {
+  if (value.empty()) return "";
   // Found as the keyword load finds it, whatever the case of its letters;
   // a name that leads nowhere is still taken from the current directory.
   std::string path;

@@ -12,7 +12,8 @@
 //   static std::optional<Problem> Read(value, key, directory, into)
 //       the value a settings file in directory (a real path) gives key
 //   static std::optional<std::string> Written(value)
-//       the value as TOML writes it; none where TOML cannot hold it
+//       the value as TOML writes it; none where TOML cannot hold it, empty
+//       where there is no value to write
 #pragma once
 
 #include <cstdint>
@@ -74,9 +75,9 @@ struct CaseLetter {
 
 // A keyword file: on the command line as it names it (a DOS path from the
 // current directory); in a settings file relative to the file's directory,
-// joined to it, or as it is where it is absolute.  Empty: none named.  It
-// is written as an absolute path, so that it names the same file wherever
-// the settings file that holds it lies.
+// joined to it, or as it is where it is absolute.  Empty: none.  It is
+// written as an absolute path, so that it names the same file wherever the
+// settings file that holds it lies.
 struct KeywordFile {
   using Value = std::string;
   static constexpr bool kSwitch = false;

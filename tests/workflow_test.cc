@@ -240,6 +240,58 @@ TEST_F(WorkflowTest, TheNearestSettingsFileGivesTheDefaultsUnderTheOptions) {
   }
 }
 
+// --print-config writes the settings in force for a file or directory as
+// a settings file, each with where it comes from; given back with --config,
+// that file formats as the settings it was printed from.
+TEST_F(WorkflowTest, PrintConfigWritesTheSettingsInForceWithTheirSources) {
+  dir.Put("proj/kavendor.toml",
+          "case = \"G\"\nkeys = \"../tools/K.KEY\"\nexclude = [\"old\"]\n");
+  dir.Put("tools/K.KEY", "demo\r\nThen\r\n");
+  dir.Put("proj/src/A.PAS", kSource);
+  dir.Put("proj/old/O.PAS", kSource);
+  const std::string real = std::filesystem::canonical(dir.path()).string();
+  const std::string settings_file = real + "/proj/kavendor.toml";
+  struct Case {
+    std::string work;
+    std::string args;
+    std::string of;  // what --print-config names, formatted alike
+    std::string printed;
+  };
+  const Case cases[] = {
+      {"proj", "--umlauts", "src/A.PAS",
+       "case = \"G\"  # " + settings_file +
+           "\n"
+           "indent = true  # default\n"
+           "compact = false  # default\n"
+           "umlauts = true  # command line\n"
+           "keys = \"" + real + "/tools/K.KEY\"  # " + settings_file +
+           "\n"
+           "exclude = [\"old\"]  # " + settings_file + "\n"},
+      {"proj/src", "--no-config --case=K --keys=../../TOOLS/k.key", "A.PAS",
+       "case = \"K\"  # command line\n"
+       "indent = true  # default\n"
+       "compact = false  # default\n"
+       "umlauts = false  # default\n"
+       "keys = \"" + real + "/tools/K.KEY\"  # command line\n"
+       "exclude = []  # default\n"},
+      {"proj", "--compact --no-indent", ".", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.work + ": " + c.args);
+    const ShellOutcome printed =
+        Kavendor(c.work, "--print-config=" + c.of + " " + c.args);
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    if (!c.printed.empty()) {
+      EXPECT_EQ(printed.out, c.printed);
+    }
+    dir.Put(c.work + "/printed.toml", printed.out);
+    const std::string expected = Formatted(c.work, c.args + " " + c.of);
+    EXPECT_NE(expected, Formatted(c.work, "--no-config " + c.of));
+    EXPECT_TRUE(Formatted(c.work, "--config=printed.toml " + c.of) == expected);
+    std::filesystem::remove(At(c.work + "/printed.toml"));
+  }
+}
+
 // keys names the keyword file relative to the settings file, as a name
 // with blanks and by a parent directory too, found whatever its letters'
 // case; --keys overrides it; neither is ever written back.
@@ -336,7 +388,7 @@ TEST_F(WorkflowTest, ABadSettingsFileStopsTheRunBeforeAnythingIsDone) {
     for (const std::string args :
          {"--in-place --case=G .", "--in-place --case=G A.PAS sub/B.PAS",
           "--check --case=G .", "--diff --case=G .", "--stdout A.PAS sub",
-          "--stdout --stdin-filename=sub/NEW.PAS"}) {
+          "--stdout --stdin-filename=sub/NEW.PAS", "--print-config=sub"}) {
       SCOPED_TRACE(args);
       const ShellOutcome o = Kavendor("proj", args, kSource);
       EXPECT_EQ(o.status, 2);
@@ -497,6 +549,17 @@ TEST_F(WorkflowTest, ArgumentsThatDoNotParseAreUsageErrors) {
       {"--check --indent --no-indent A.PAS",
        "--indent given twice with different values: --no-indent"},
       {"--check --lines A.PAS", "unknown option --lines"},
+      {"--print-config --check", "--print-config is an action of its own, not "
+                                 "one with --lsp, --stdout, --check, --diff or "
+                                 "--in-place"},
+      {"--print-config A.PAS", "--print-config takes no file names "
+                               "(--print-config=FILE names one): A.PAS"},
+      {"--print-config=", "--print-config= needs a file or directory"},
+      {"--print-config=A.PAS --print-config=B.PAS",
+       "--print-config given twice with different values: "
+       "--print-config=B.PAS"},
+      {"--print-config --lines=1:2", "--print-config takes settings only, not "
+                                     "--lines"},
       {"--check --umlaut A.PAS", "unknown option --umlaut"},
   };
   dir.Put("work/A.PAS", kSource);
