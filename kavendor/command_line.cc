@@ -174,21 +174,27 @@ struct Parser {
                     "documents: " +
                     common.names.front());
     }
-    if (line.script) common.Refuse("--script is the menu's, not --lsp's");
-    const std::pair<const char*, const char*> kNotServed[] = {
+    SettingsOnly("--lsp", " (the editor gives the range)");
+    line.action = Action::kLanguageServer;
+  }
+
+  // Refuses for action what is no setting: --script and the options of the
+  // formatter's files; lines_note follows the refusal of --lines.
+  void SettingsOnly(std::string_view action, std::string_view lines_note) {
+    const std::string takes = std::string(action) + " takes settings only, not ";
+    if (line.script) {
+      common.Refuse("--script is the menu's, not " + std::string(action) + "'s");
+    }
+    const std::pair<const char*, const char*> kNotSettings[] = {
         {"--stdin-filename", "--stdin-filename"},
         {"--changed", "--changed"},
         {"verbosity", "-v or -q"}};
-    for (const auto& [option, shown] : kNotServed) {
-      if (given.contains(option)) {
-        common.Refuse("--lsp takes settings only, not " + std::string(shown));
-      }
+    for (const auto& [option, shown] : kNotSettings) {
+      if (given.contains(option)) common.Refuse(takes + shown);
     }
     if (!options().lines.empty()) {
-      common.Refuse("--lsp takes settings only, not --lines (the editor "
-                    "gives the range)");
+      common.Refuse(takes + "--lines" + std::string(lines_note));
     }
-    line.action = Action::kLanguageServer;
   }
 
   // --print-config takes the settings alone, and the file or directory
@@ -203,20 +209,7 @@ struct Parser {
                     "names one): " +
                     common.names.front());
     }
-    if (line.script) common.Refuse("--script is the menu's, not --print-config's");
-    const std::pair<const char*, const char*> kNotTaken[] = {
-        {"--stdin-filename", "--stdin-filename"},
-        {"--changed", "--changed"},
-        {"verbosity", "-v or -q"}};
-    for (const auto& [option, shown] : kNotTaken) {
-      if (given.contains(option)) {
-        common.Refuse("--print-config takes settings only, not " +
-                      std::string(shown));
-      }
-    }
-    if (!options().lines.empty()) {
-      common.Refuse("--print-config takes settings only, not --lines");
-    }
+    SettingsOnly("--print-config", "");
     line.action = Action::kPrintConfig;
   }
 
