@@ -42,7 +42,8 @@ bool Unnameable(std::string_view name) {
 // directory below the walked one a backslash (a colon there is no drive).
 bool UnnameableBelow(const std::string& path, const std::string& walked) {
   const std::size_t slash = path.rfind('/');
-  const std::size_t below = std::min(walked.size() + 1, path.size());
+  const std::size_t below =
+      std::min(walked.size() + (walked.ends_with('/') ? 0 : 1), path.size());
   return Unnameable(path.substr(slash == std::string::npos ? 0 : slash + 1)) ||
          (slash != std::string::npos && slash > below &&
           path.substr(below, slash - below).find('\\') != std::string::npos);
@@ -52,14 +53,11 @@ constexpr std::string_view kUnnameable =
     ": a name holding \\ or : is not formatted (it would be read as a DOS "
     "path)";
 
-// Whether the system takes a path this long: the file of a deeper tree
-// cannot be opened by its name.
-bool TooLong(const std::string& path) {
-  std::size_t length = path.size();
-  if (!path.starts_with('/')) {
-    std::error_code error;
-    length += std::filesystem::current_path(error).string().size() + 1;
-  }
+// Whether the system takes a path this long, from the current directory
+// of that length: the file of a deeper tree cannot be opened by its name.
+bool TooLong(const std::string& path, std::size_t cwd_length) {
+  const std::size_t length =
+      path.size() + (path.starts_with('/') ? 0 : cwd_length + 1);
   return length >= PATH_MAX;
 }
 
@@ -113,7 +111,10 @@ class Collector {
         keywords_(keywords),
         sources_(sources),
         setup_(setup),
-        lookup_(settings::SettingsLookup::Of(options.settings)) {}
+        lookup_(settings::SettingsLookup::Of(options.settings)) {
+    std::error_code error;
+    cwd_length_ = std::filesystem::current_path(error).string().size();
+  }
 
   void Collect() {
     const SetupFailure start = settings::CheckSetup(
@@ -210,7 +211,7 @@ class Collector {
     Source missing;
     missing.name = missing.shown = missing.host = missing.diff_name = name;
     struct stat st;
-    if (TooLong(name)) {
+    if (TooLong(name, cwd_length_)) {
       missing.failure_line = TooLongLine(name);
       missing.failure_code = runtime::kPathNotFound;
     } else if (Unnameable(name) && ::lstat(name.c_str(), &st) == 0) {
@@ -242,7 +243,7 @@ class Collector {
           source.size = SizeOf(entry.path);
           if (entry.path != name && UnnameableBelow(entry.path, walked)) {
             source.failure_line = entry.path + std::string(kUnnameable);
-          } else if (TooLong(entry.path)) {
+          } else if (TooLong(entry.path, cwd_length_)) {
             source.failure_line = TooLongLine(entry.path);
             source.failure_code = runtime::kPathNotFound;
           }
@@ -308,6 +309,7 @@ class Collector {
   settings::SettingsLookup lookup_;
   // The settings file of each source, at the same place.
   std::vector<std::shared_ptr<const settings::FileSettings>> settings_;
+  std::size_t cwd_length_ = 0;
   bool changes_ = false;
   project::ChangedBase base_;
   std::vector<std::string> changed_files_;
