@@ -143,6 +143,8 @@ TEST_F(FormatterTest, APathThatCannotBeTakenFailsOneFileAlone) {
   const std::string other_user =
       ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups "
                        : "";
+  const bool as_other_user =
+      std::system((other_user + "true").c_str()) == 0;
   const std::string too_long =
       ": its path is longer than the system takes (4095 bytes)\n";
   struct Case {
@@ -174,8 +176,9 @@ TEST_F(FormatterTest, APathThatCannotBeTakenFailsOneFileAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    Put(c.beside, kUntidy);
     const bool check = c.args.starts_with("--check");
+    if (check && !as_other_user) continue;
+    Put(c.beside, kUntidy);
     const Outcome o = RunShell(dir,
                                "cd '" + Work() + "' && env -u DOSDRIVE_C " +
                                    (check ? other_user : "") + "'" +
@@ -192,6 +195,7 @@ TEST_F(FormatterTest, APathThatCannotBeTakenFailsOneFileAlone) {
   EXPECT_EQ(Get("A\\B.PAS"), kUntidy);
   // The tree is deeper than the paths the test directory's removal takes.
   ASSERT_EQ(std::system(("rm -rf '" + Work() + "/deep'").c_str()), 0);
+  if (!as_other_user) GTEST_SKIP() << "no user but root to read as";
 }
 
 // 'M}nchen' with the umlauts converted: UTF-8 in a file written in UTF-8
