@@ -80,6 +80,7 @@ set(STARTUP_SOURCES
   startup/command_line.cc
   startup/console_defaults.cc
   startup/installed_files.cc
+  startup/keyword_search.cc
   startup/startup.cc
 )
 
@@ -100,9 +101,8 @@ set(ENGINE_REFERENCE_SOURCES
 set(FORMATTER_SOURCES
   formatter/document_formatter.cc
   formatter/formatter.cc
-  formatter/keyword_files.cc
   formatter/language_server.cc
-  formatter/options.cc
+  formatter/print_config.cc
   formatter/source_text.cc
   formatter/sources.cc
 )

@@ -33,27 +33,6 @@ lsp::FormatResult Failed(Status status, const std::string& name) {
       std::move(status).About(name, runtime::Role::kReadOnly)));
 }
 
-// The real path of the directory whose settings govern a document: the
-// nearest directory of its path that is there (one that is not holds no
-// settings file), the current directory for a document without a path.
-// Empty, with why in problem, where that cannot be found.
-std::string RealDirectoryOf(const std::string& path, std::string& problem) {
-  namespace fs = std::filesystem;
-  fs::path dir = path.empty() ? fs::path(".") : fs::path(path).parent_path();
-  for (;;) {
-    if (dir.empty()) dir = ".";
-    char real[PATH_MAX];
-    if (::realpath(dir.c_str(), real) != nullptr) return real;
-    const bool missing = errno == ENOENT || errno == ENOTDIR;
-    if (!missing || dir == "." || dir == dir.parent_path()) {
-      problem =
-          dir.string() + ": cannot find the directory: " + std::strerror(errno);
-      return {};
-    }
-    dir = dir.parent_path();
-  }
-}
-
 // The pass ends every line it writes; an editor's document whose last line
 // has none keeps it so.  Only the pass's own last line can have gained one:
 // a text behind the pass's last line comes out as it was, and a text that
@@ -70,60 +49,35 @@ void KeepLastLineOpen(std::string_view text, std::string& new_text) {
 }  // namespace
 
 DocumentFormatter::DocumentFormatter(const Options& options)
-    : given_(options.given),
-      nearest_settings_(options.settings_source == SettingsSource::kNearest),
-      keys_given_(!options.keys_file.empty()),
-      lookup_(SettingsLookupOf(options)),
-      keywords_(options.keys_file) {}
+    : given_(options.settings.given),
+      lookup_(settings::SettingsLookup::Of(options.settings)),
+      keywords_(options.dictionary_capacity) {}
 
 SetupFailure DocumentFormatter::StartFailure() {
-  SetupFailure failure;
-  for (const std::string& bad : lookup_.BadFiles()) {
-    failure.report += "kavendor: " + bad + "\n";
-    failure.status = 2;
-  }
-  if (failure.status != 0 || !keys_given_) return failure;
-  // Named for every document, it must be there before any is formatted.
-  const KeyIndex* index = nullptr;
-  const Status keys = keywords_.For(nullptr, index);
-  if (!keys.ok()) {
-    failure.report = runtime::ReportOf(keys);
-    failure.status = keys.code();
-  }
-  return failure;
-}
-
-project::SettingsFileResult DocumentFormatter::GoverningSettings(
-    const std::string& path) {
-  std::string real_dir;
-  if (nearest_settings_) {
-    project::SettingsFileResult unknown;
-    real_dir = RealDirectoryOf(path, unknown.error);
-    if (real_dir.empty()) return unknown;
-  }
-  // With --config or --no-config every directory has the same answer.
-  return lookup_.ForRealDirectory(real_dir);
+  return settings::CheckSetup("kavendor", lookup_, keywords_, given_);
 }
 
 lsp::FormatResult DocumentFormatter::Format(const lsp::FormatRequest& request) {
   const std::string name =
       request.path.empty() ? std::string(request.uri) : request.path;
-  const project::SettingsFileResult governing = GoverningSettings(request.path);
+  const settings::SettingsFileResult governing = lookup_.ForFile(request.path);
   if (!governing.error.empty()) return Failed("kavendor: " + governing.error);
-  const project::FileSettings* file = governing.settings.get();
-  const KeyIndex* keys = nullptr;
-  Status status = keywords_.For(file, keys);
-  if (!status.ok()) return Failed(std::move(status), name);
+  const settings::FileSettings* file = governing.settings.get();
+  const settings::GivenSettings resolved =
+      settings::SettingsFor(file != nullptr ? &file->given : nullptr, given_);
+  const settings::KeywordLookup keys = keywords_.For(resolved.values.keys_file);
+  if (!keys.ok()) return Failed(keys.Report("kavendor"));
   std::vector<project::LineRange> lines;
   if (request.lines) {
     lines.push_back({static_cast<long long>(request.lines->first),
                      static_cast<long long>(request.lines->last)});
   }
   std::string new_text;
+  Status status;
   try {
     // A document too large for the memory left fails its request alone.
     const runtime::OutOfMemoryThrows failure_is_the_requests;
-    status = FormatBytes(request.text, SettingsOf(given_, file), *keys, lines,
+    status = FormatBytes(request.text, resolved.values, *keys.index, lines,
                          new_text, nullptr, UmlautEncoding::kUtf8);
   } catch (const std::bad_alloc&) {
     new_text = std::string();

@@ -31,12 +31,12 @@
 
 #include <string>
 
-#include "formatter/keyword_files.h"
 #include "formatter/options.h"
 #include "formatter/sources.h"
 #include "lsp/formatter.h"
-#include "project/settings_file.h"
-#include "project/settings_lookup.h"
+#include "settings/settings_file.h"
+#include "settings/keyword_files.h"
+#include "settings/settings_lookup.h"
 
 namespace formatter {
 
@@ -56,15 +56,9 @@ class DocumentFormatter final : public lsp::DocumentFormatter {
   lsp::FormatResult Format(const lsp::FormatRequest& request) override;
 
  private:
-  // The settings file that governs the document at path (empty: none), or
-  // the error that tells why none can be told.
-  project::SettingsFileResult GoverningSettings(const std::string& path);
-
-  const GivenSettings given_;
-  const bool nearest_settings_;
-  const bool keys_given_;
-  project::SettingsLookup lookup_;
-  KeywordFiles keywords_;
+  const settings::GivenSettings given_;
+  settings::SettingsLookup lookup_;
+  settings::KeywordFiles keywords_;
 };
 
 }  // namespace formatter

@@ -8,13 +8,13 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "dictionary/dictionary.h"
 #include "dictionary/key_index.h"
 #include "formatter/source_text.h"
+#include "kavendor/dictionary_capacity.h"
 #include "runtime/errors.h"
 #include "tests/test_dir.h"
 
@@ -24,6 +24,19 @@ namespace {
 // One word of each kind the case modes tell apart, on lines that the
 // nesting indents.
 constexpr std::string_view kText = "Begin\r\nWriteLn(Zahl);\r\nEnd;\r\n";
+
+// The options with the settings args give, as the command line reads them.
+Options Given(const std::vector<std::string>& args) {
+  Options options;
+  options.dictionary_capacity = kKavendorMaximum;
+  for (const std::string& arg : args) {
+    std::string refusal;
+    EXPECT_TRUE(settings::ReadSettingsOption(arg, options.settings, refusal))
+        << arg;
+    EXPECT_EQ(refusal, "") << arg;
+  }
+  return options;
+}
 
 class DocumentFormatterTest : public ::testing::Test {
  protected:
@@ -61,7 +74,7 @@ class DocumentFormatterTest : public ::testing::Test {
 
 struct SettingsCase {
   const char* name;
-  std::function<void(Options&)> given;
+  std::vector<std::string> given;
   std::string path;  // below the scratch directory; empty: none
   std::string cwd;   // below the scratch directory
   std::string second_line;
@@ -72,7 +85,7 @@ TEST_F(DocumentFormatterTest, SettingsAreThoseOfTheDocumentsPathAndTheGiven) {
   dir.Put("sub/kavendor.toml", "case = \"K\"\nindent = false\n");
   dir.Put("A.PAS", "");
   dir.Put("other.toml", "case = \"N\"\n");
-  const auto none = [](Options&) {};
+  const std::vector<std::string> none;
   const SettingsCase kCases[] = {
       {"its directory's", none, "A.PAS", "", "  WRITELN(ZAHL);"},
       {"the nearest one governs alone", none, "sub/B.PAS", "",
@@ -82,28 +95,17 @@ TEST_F(DocumentFormatterTest, SettingsAreThoseOfTheDocumentsPathAndTheGiven) {
       {"a file where a directory should be", none, "A.PAS/inner.pas", "",
        "  WRITELN(ZAHL);"},
       {"no path: the current directory's", none, "", "sub", "writeln(zahl);"},
-      {"the given over the file's",
-       [](Options& o) {
-         o.given.case_mode = CaseMode::kCapitalized;
-         o.given.indent = true;
-       },
+      {"the given over the file's", {"--case=N", "--indent"}, "sub/B.PAS", "",
+       "  Writeln(Zahl);"},
+      {"--config for every document", {"--config=" + dir.path() + "/other.toml"},
        "sub/B.PAS", "", "  Writeln(Zahl);"},
-      {"--config for every document",
-       [this](Options& o) {
-         o.settings_source = SettingsSource::kOneFile;
-         o.settings_file = dir.path() + "/other.toml";
-       },
-       "sub/B.PAS", "", "  Writeln(Zahl);"},
-      {"--no-config: the built-in defaults",
-       [](Options& o) { o.settings_source = SettingsSource::kNone; },
-       "sub/B.PAS", "", "  WriteLn(Zahl);"},
+      {"--no-config: the built-in defaults", {"--no-config"}, "sub/B.PAS", "",
+       "  WriteLn(Zahl);"},
   };
   for (const SettingsCase& c : kCases) {
     SCOPED_TRACE(c.name);
     std::filesystem::current_path(dir.path() + "/" + c.cwd);
-    Options options;
-    c.given(options);
-    DocumentFormatter formatter(options);
+    DocumentFormatter formatter(Given(c.given));
     EXPECT_EQ(SecondLine(Format(formatter, PathOf(c.path), kText)),
               c.second_line);
   }
@@ -115,7 +117,7 @@ TEST_F(DocumentFormatterTest, AFailureIsTheRequestsAndNothingIsWritten) {
   dir.Put("nokeys/kavendor.toml", "keys = \"NONE.KEY\"\n");
   const std::string untidy = "WriteLn\r\nbegin\r\nwriteln\r\n";
   dir.Put("TP.KEY", untidy);
-  DocumentFormatter formatter(Options{});
+  DocumentFormatter formatter(Given({}));
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     EXPECT_EQ(SecondLine(Format(formatter, PathOf("bad/A.PAS"), kText)),
@@ -138,9 +140,9 @@ TEST_F(DocumentFormatterTest, GivenKeysOverrideTheSettingsFiles) {
   dir.Put("given.key", "WriteLN\r\n");
   for (const bool given : {false, true}) {
     SCOPED_TRACE(given);
-    Options options;
-    if (given) options.keys_file = "given.key";
-    DocumentFormatter formatter(options);
+    DocumentFormatter formatter(
+        Given(given ? std::vector<std::string>{"--keys=given.key"}
+                    : std::vector<std::string>{}));
     EXPECT_EQ(SecondLine(Format(formatter, PathOf("A.PAS"), kText)),
               given ? "  WriteLN(ZAHL);" : "  WRITELN(zAhl);");
   }
@@ -173,9 +175,7 @@ TEST_F(DocumentFormatterTest, TheNewTextIsThePasssWithTheDocumentsLineEnds) {
       {"a range over the open last line", "begin\nx;\n y;",
        lsp::LineRange{3, 3}, true},
   };
-  Options options;
-  options.settings_source = SettingsSource::kNone;
-  DocumentFormatter formatter(options);
+  DocumentFormatter formatter(Given({"--no-config"}));
   const Dictionary dictionary(kKavendorMaximum);
   const KeyIndex keys(dictionary);
   for (const TextCase& c : kCases) {
@@ -187,7 +187,9 @@ TEST_F(DocumentFormatterTest, TheNewTextIsThePasssWithTheDocumentsLineEnds) {
     }
     std::string pass;
     ASSERT_TRUE(
-        FormatBytes(c.text, SettingsOf({}, nullptr), keys, lines, pass).ok());
+        FormatBytes(c.text, settings::BuiltInDefaults().values, keys, lines,
+                    pass)
+            .ok());
     if (c.last_line_open) {
       ASSERT_TRUE(pass.ends_with('\n'));
       pass.pop_back();
@@ -210,15 +212,15 @@ TEST_F(DocumentFormatterTest, TheNewTextIsThePasssWithTheDocumentsLineEnds) {
 // page 437 from --stdout; the editor's document is UTF-8 all the same.
 TEST_F(DocumentFormatterTest, ConvertedUmlautsComeInUtf8) {
   constexpr std::string_view kCpc = "begin\r\nwriteln('M}nchen');\r\nend;\r\n";
-  Options options;
-  options.settings_source = SettingsSource::kNone;
-  options.given.umlauts = true;
+  const Options options = Given({"--no-config", "--umlauts"});
   DocumentFormatter formatter(options);
   EXPECT_EQ(SecondLine(Format(formatter, PathOf("A.PAS"), kCpc)),
             "  writeln('M\xC3\xBCnchen');");
   const Dictionary dictionary(kKavendorMaximum);
   std::string stdout_text;
-  ASSERT_TRUE(FormatBytes(kCpc, SettingsOf(options.given, nullptr),
+  ASSERT_TRUE(FormatBytes(kCpc,
+                          settings::SettingsFor(nullptr, options.settings.given)
+                              .values,
                           KeyIndex(dictionary), {}, stdout_text)
                   .ok());
   EXPECT_NE(stdout_text.find("M\x81nchen"), std::string::npos);
@@ -226,7 +228,7 @@ TEST_F(DocumentFormatterTest, ConvertedUmlautsComeInUtf8) {
 
 struct StartCase {
   const char* name;
-  std::function<void(Options&)> given;
+  std::vector<std::string> given;
   int status;
   std::string report;
 };
@@ -237,29 +239,18 @@ TEST_F(DocumentFormatterTest,
   dir.Put("good.toml", "case = \"G\"\n");
   dir.Put("TP.KEY", "begin\r\n");
   const StartCase kCases[] = {
-      {"nothing given", [](Options&) {}, 0, ""},
-      {"a good --config and --keys",
-       [](Options& o) {
-         o.settings_source = SettingsSource::kOneFile;
-         o.settings_file = "good.toml";
-         o.keys_file = "TP.KEY";
-       },
+      {"nothing given", {}, 0, ""},
+      {"a good --config and --keys", {"--config=good.toml", "--keys=TP.KEY"},
        0, ""},
-      {"a bad --config",
-       [](Options& o) {
-         o.settings_source = SettingsSource::kOneFile;
-         o.settings_file = "bad.toml";
-       },
-       2, "kavendor: bad.toml:1: case must be \"U\", \"N\", \"G\" or \"K\"\n"},
-      {"--keys not there", [](Options& o) { o.keys_file = "NONE.KEY"; }, 2,
+      {"a bad --config", {"--config=bad.toml"}, 2,
+       "kavendor: bad.toml:1: case must be \"U\", \"N\", \"G\" or \"K\"\n"},
+      {"--keys not there", {"--keys=NONE.KEY"}, 2,
        "kavendor: the keyword file NONE.KEY does not exist. (Runtime error 2 "
        "at Lese_Schluessel)\n"},
   };
   for (const StartCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    Options options;
-    c.given(options);
-    DocumentFormatter formatter(options);
+    DocumentFormatter formatter(Given(c.given));
     const SetupFailure failure = formatter.StartFailure();
     EXPECT_EQ(failure.status, c.status);
     EXPECT_EQ(failure.report, c.report);

@@ -14,7 +14,6 @@
 #include "dos/files.h"
 #include "dos/text_file.h"
 #include "engine/line_pass.h"
-#include "formatter/keyword_files.h"
 #include "formatter/ordered_pool.h"
 #include "formatter/source_text.h"
 #include "formatter/sources.h"
@@ -61,7 +60,7 @@ class Run {
   explicit Run(const Options& options)
       : options_(options),
         role_(RoleIn(options.mode)),
-        keywords_(options.keys_file) {}
+        keywords_(options.dictionary_capacity) {}
 
   int Go();
 
@@ -87,7 +86,7 @@ class Run {
 
   const Options& options_;
   const runtime::Role role_;
-  KeywordFiles keywords_;
+  settings::KeywordFiles keywords_;
   std::vector<Source> sources_;
   int status_ = 0;
   bool changes_ = false;
@@ -357,7 +356,8 @@ int Run::Go() {
     const runtime::FatalSubject subject(source.shown, role_);
     Outcome outcome = pool.Take(i);
     if (!source.failure_line.empty()) {
-      ReportLine("kavendor: " + source.failure_line + "\n", 2);
+      ReportLine("kavendor: " + source.failure_line + "\n",
+                 source.failure_code);
     } else if (!source.failure.ok()) {
       Report(source, source.failure);
     } else {

@@ -2,14 +2,13 @@
 // CI and the shell.  The command line (kavendor/command_line.h) fills it in.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/settings.h"
 #include "project/line_ranges.h"
-#include "project/settings_file.h"
-#include "project/settings_lookup.h"
+#include "settings/settings_options.h"
 
 namespace formatter {
 
@@ -26,29 +25,14 @@ enum class Verbosity {
   kVerbose,  // --in-place: a line for each file rewritten, too
 };
 
-// The settings given on the command line; each one given overrides the
-// settings file's and the built-in default.
-struct GivenSettings {
-  std::optional<CaseMode> case_mode;
-  std::optional<bool> indent;
-  std::optional<bool> compact;
-  std::optional<bool> umlauts;
-};
-
-// Which settings file governs a file.
-enum class SettingsSource {
-  kNearest,  // kavendor.toml or .kavendor.toml of its directory or above
-  kOneFile,  // --config=FILE, for every file
-  kNone,     // --no-config
-};
-
 struct Options {
   Mode mode = Mode::kStdout;
   Verbosity verbosity = Verbosity::kNormal;
-  GivenSettings given;
-  std::string keys_file;  // --keys: for every file, never written back
-  SettingsSource settings_source = SettingsSource::kNearest;
-  std::string settings_file;  // kOneFile: which
+  // The settings given, each overriding the settings file's and the
+  // built-in default, and which settings file governs.
+  settings::SettingsOptions settings;
+  // As many distinct words as the program's dictionary holds.
+  std::size_t dictionary_capacity = 0;
   // Files and directories ("-" standard input).  Empty: the *.INC and *.PAS
   // files of the current directory, as a run of the menu takes them.
   std::vector<std::string> names;
@@ -59,15 +43,9 @@ struct Options {
   std::vector<project::LineRange> lines;
   // --changed[=REV]: only the lines that differ from that revision.
   std::optional<std::string> changed_since;
+  // --print-config[=FILE]: the file or directory whose settings are
+  // printed; empty: the current directory.
+  std::string print_config_for;
 };
-
-// The settings of a file: the built-in defaults (case mode U, indentation
-// on, compaction and the umlauts off), then those of the settings file that
-// governs it (null: none), then those of the command line.
-Settings SettingsOf(const GivenSettings& given,
-                    const project::FileSettings* file);
-
-// The lookup of the settings files that options.settings_source names.
-project::SettingsLookup SettingsLookupOf(const Options& options);
 
 }  // namespace formatter

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,11 +12,12 @@
 
 #include "dos/files.h"
 #include "project/changed_lines.h"
-#include "project/settings_lookup.h"
 #include "project/source_walk.h"
 #include "rewrite/run_sources.h"
 #include "runtime/errors.h"
 #include "runtime/steps.h"
+#include "settings/settings_lookup.h"
+#include "text/strings.h"
 
 namespace formatter {
 
@@ -29,13 +31,39 @@ std::uint64_t SizeOf(const std::string& path) {
                                         : 0;
 }
 
-// A name a walk found that the DOS paths of the program cannot name: a
-// backslash or a colon in it would be taken for a separator or a drive.
-bool Unnameable(const std::string& path) {
+// Whether a name holds a character that a DOS path takes for a separator
+// or a drive, so that no DOS path names it.
+bool Unnameable(std::string_view name) {
+  return name.find_first_of("\\:") != std::string_view::npos;
+}
+
+// Whether a file a walk found lies where the DOS paths of the program
+// cannot name it: its own name holding a backslash or a colon, or a
+// directory below the walked one a backslash (a colon there is no drive).
+bool UnnameableBelow(const std::string& path, const std::string& walked) {
   const std::size_t slash = path.rfind('/');
-  const std::string_view own =
-      std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
-  return own.find_first_of("\\:") != std::string_view::npos;
+  const std::size_t below =
+      std::min(walked.size() + (walked.ends_with('/') ? 0 : 1), path.size());
+  return Unnameable(path.substr(slash == std::string::npos ? 0 : slash + 1)) ||
+         (slash != std::string::npos && slash > below &&
+          path.substr(below, slash - below).find('\\') != std::string::npos);
+}
+
+constexpr std::string_view kUnnameable =
+    ": a name holding \\ or : is not formatted (it would be read as a DOS "
+    "path)";
+
+// Whether the system takes a path this long, from the current directory
+// of that length: the file of a deeper tree cannot be opened by its name.
+bool TooLong(const std::string& path, std::size_t cwd_length) {
+  const std::size_t length =
+      path.size() + (path.starts_with('/') ? 0 : cwd_length + 1);
+  return length >= PATH_MAX;
+}
+
+std::string TooLongLine(const std::string& path) {
+  return path + ": its path is longer than the system takes (" +
+         std::to_string(PATH_MAX - 1) + " bytes)";
 }
 
 // Whether a path climbs out of where it starts with "..".
@@ -77,23 +105,23 @@ std::string DiffNameOf(const std::string& given, const std::string& host) {
 
 class Collector {
  public:
-  Collector(const Options& options, KeywordFiles& keywords,
+  Collector(const Options& options, settings::KeywordFiles& keywords,
             std::vector<Source>& sources, SetupFailure& setup)
       : options_(options),
         keywords_(keywords),
         sources_(sources),
         setup_(setup),
-        lookup_(SettingsLookupOf(options)) {}
+        lookup_(settings::SettingsLookup::Of(options.settings)) {
+    std::error_code error;
+    cwd_length_ = std::filesystem::current_path(error).string().size();
+  }
 
   void Collect() {
-    if (!options_.keys_file.empty()) {
-      // Named for every file: it must be there before anything is done.
-      const KeyIndex* index = nullptr;
-      const Status keys = keywords_.For(nullptr, index);
-      if (!keys.ok()) {
-        SetUpReport(runtime::ReportOf(keys), keys.code());
-        return;
-      }
+    const SetupFailure start = settings::CheckSetup(
+        "kavendor", lookup_, keywords_, options_.settings.given);
+    if (start.status != 0) {
+      SetUpReport(start.report, start.status);
+      return;
     }
     if (!ResolveChanges()) return;
     std::vector<std::string> names = options_.names;
@@ -153,12 +181,8 @@ class Collector {
           options_.stdin_name.empty()
               ? name
               : DiffNameOf(options_.stdin_name, options_.stdin_name);
-      settings_.push_back(lookup_
-                              .ForFile(options_.stdin_name.empty()
-                                           ? "./-"
-                                           : options_.stdin_name)
-                              .settings);
-      sources_.push_back(std::move(source));
+      // Without a name: the settings of the current directory.
+      Governed(source, options_.stdin_name);
       return;
     }
     // A name is a DOS path, found whatever the case of its letters; only a
@@ -167,29 +191,48 @@ class Collector {
     const int resolved = dos::ResolvePath(name, host);
     struct stat st;
     if (resolved != runtime::kOk || ::stat(host.c_str(), &st) != 0) {
-      Source missing;
-      missing.name = missing.shown = missing.host = missing.diff_name = name;
-      missing.failure =
-          Status(resolved != runtime::kOk ? resolved : runtime::kFileNotFound,
-                 runtime::steps::kOpen);
-      settings_.emplace_back();
-      sources_.push_back(std::move(missing));
-      return;
-    }
-    if (!S_ISDIR(st.st_mode)) {
+      AddMissing(name, resolved);
+    } else if (!S_ISDIR(st.st_mode)) {
       Source file;
       file.name = file.shown = name;
       file.host = host;
       file.diff_name = DiffNameOf(name, host);
       file.size = static_cast<std::uint64_t>(st.st_size);
-      project::SettingsFileResult governing = lookup_.ForFile(host);
-      settings_.push_back(std::move(governing.settings));
-      sources_.push_back(std::move(file));
-      return;
+      Governed(file, host);
+    } else {
+      struct stat as_named;
+      AddWalked(name, ::stat(name.c_str(), &as_named) == 0 ? name : host);
     }
-    struct stat as_named;
-    const std::string walked =
-        ::stat(name.c_str(), &as_named) == 0 ? name : host;
+  }
+
+  // A name that names nothing, as a DOS path; where the status's report
+  // would not tell why, a line of its own does.
+  void AddMissing(const std::string& name, int resolved) {
+    Source missing;
+    missing.name = missing.shown = missing.host = missing.diff_name = name;
+    struct stat st;
+    if (TooLong(name, cwd_length_)) {
+      missing.failure_line = TooLongLine(name);
+      missing.failure_code = runtime::kPathNotFound;
+    } else if (Unnameable(name) && ::lstat(name.c_str(), &st) == 0) {
+      missing.failure_line = name + std::string(kUnnameable);
+    } else if (resolved == runtime::kInvalidDrive) {
+      const char drive = UpCase(name.front());
+      missing.failure_line = name + ": there is no drive " + drive +
+                             ": (no DOSDRIVE_" + drive +
+                             " names its directory)";
+      missing.failure_code = runtime::kInvalidDrive;
+    } else {
+      missing.failure =
+          Status(resolved != runtime::kOk ? resolved : runtime::kFileNotFound,
+                 runtime::steps::kOpen);
+    }
+    settings_.emplace_back();
+    sources_.push_back(std::move(missing));
+  }
+
+  // The files of the directory name, walked as walked names it.
+  void AddWalked(const std::string& name, const std::string& walked) {
     for (project::SourceEntry& entry :
          project::WalkSources({walked}, lookup_)) {
       Source source;
@@ -198,10 +241,11 @@ class Collector {
       switch (entry.kind) {
         case project::SourceEntry::Kind::kFile:
           source.size = SizeOf(entry.path);
-          if (entry.path != name && Unnameable(entry.path)) {
-            source.failure_line = entry.path +
-                                  ": a name holding \\ or : is not formatted "
-                                  "(it would be read as a DOS path)";
+          if (entry.path != name && UnnameableBelow(entry.path, walked)) {
+            source.failure_line = entry.path + std::string(kUnnameable);
+          } else if (TooLong(entry.path, cwd_length_)) {
+            source.failure_line = TooLongLine(entry.path);
+            source.failure_code = runtime::kPathNotFound;
           }
           break;
         case project::SourceEntry::Kind::kMissing:
@@ -210,6 +254,7 @@ class Collector {
           break;
         case project::SourceEntry::Kind::kError:
           source.failure_line = entry.message;
+          source.failure_code = runtime::FromErrno(entry.error_number, 2);
           break;
       }
       settings_.push_back(std::move(entry.settings));
@@ -217,14 +262,33 @@ class Collector {
     }
   }
 
+  // Adds source with the settings file that governs the file at path; where
+  // that cannot be told, why is its failure.
+  void Governed(Source& source, const std::string& path) {
+    settings::SettingsFileResult governing = lookup_.ForFile(path);
+    if (!governing.error.empty()) source.failure_line = governing.error;
+    settings_.push_back(std::move(governing.settings));
+    sources_.push_back(std::move(source));
+  }
+
   // The settings, the keyword lookup and the lines of source (the one at
   // the same place in settings_).
   void Complete(Source& source) {
     const std::size_t i = static_cast<std::size_t>(&source - sources_.data());
-    const project::FileSettings* file = settings_[i].get();
-    source.settings = SettingsOf(options_.given, file);
-    const Status keys = keywords_.For(file, source.keys);
-    if (!keys.ok() && source.failure.ok()) source.failure = keys;
+    const settings::FileSettings* file = settings_[i].get();
+    const settings::GivenSettings resolved = settings::SettingsFor(
+        file != nullptr ? &file->given : nullptr, options_.settings.given);
+    source.settings = resolved.values;
+    const settings::KeywordLookup keys =
+        keywords_.For(resolved.values.keys_file);
+    source.keys = keys.index;
+    if (!keys.ok() && source.failure.ok() && source.failure_line.empty()) {
+      source.failure = keys.status;
+      if (!keys.told.empty()) {
+        source.failure_line = keys.told;
+        source.failure_code = keys.status.code();
+      }
+    }
     if (!options_.lines.empty()) {
       source.lines_only = true;
       source.lines = project::MergeLineRanges(options_.lines);
@@ -239,12 +303,13 @@ class Collector {
   }
 
   const Options& options_;
-  KeywordFiles& keywords_;
+  settings::KeywordFiles& keywords_;
   std::vector<Source>& sources_;
   SetupFailure& setup_;
-  project::SettingsLookup lookup_;
+  settings::SettingsLookup lookup_;
   // The settings file of each source, at the same place.
-  std::vector<std::shared_ptr<const project::FileSettings>> settings_;
+  std::vector<std::shared_ptr<const settings::FileSettings>> settings_;
+  std::size_t cwd_length_ = 0;
   bool changes_ = false;
   project::ChangedBase base_;
   std::vector<std::string> changed_files_;
@@ -252,7 +317,7 @@ class Collector {
 
 }  // namespace
 
-void CollectSources(const Options& options, KeywordFiles& keywords,
+void CollectSources(const Options& options, settings::KeywordFiles& keywords,
                     std::vector<Source>& sources, SetupFailure& setup) {
   Collector(options, keywords, sources, setup).Collect();
 }

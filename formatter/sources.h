@@ -11,11 +11,12 @@
 
 #include "dictionary/key_index.h"
 #include "engine/settings.h"
-#include "formatter/keyword_files.h"
 #include "formatter/options.h"
 #include "project/line_ranges.h"
 #include "runtime/failure_advice.h"
 #include "runtime/status.h"
+#include "settings/keyword_files.h"
+#include "settings/setup_check.h"
 
 namespace formatter {
 
@@ -39,22 +40,20 @@ struct Source {
   std::vector<project::LineRange> lines;
   // A failure known before the source is read (not there, its keyword
   // file): reported at its turn, as the status's report or, where set, as
-  // this line (without the program's name), with status 2.
+  // this line (without the program's name), with failure_code as status.
   runtime::Status failure;
   std::string failure_line;
+  int failure_code = 2;
 };
 
 // What keeps a run from starting: a bad settings file, a keyword file named
 // with --keys that cannot be read, --changed outside a repository, ...:
 // the report, a line each, and the status to end with.
-struct SetupFailure {
-  std::string report;
-  int status = 0;
-};
+using settings::SetupFailure;
 
 // The sources of options, with keywords their lookups.  A failure of the
 // setup comes back in setup (and sources is then of no use).
-void CollectSources(const Options& options, KeywordFiles& keywords,
+void CollectSources(const Options& options, settings::KeywordFiles& keywords,
                     std::vector<Source>& sources, SetupFailure& setup);
 
 }  // namespace formatter

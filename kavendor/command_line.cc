@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "kavendor/dictionary_capacity.h"
 #include "project/line_ranges.h"
+#include "settings/settings_options.h"
 
 namespace kavendor {
 
@@ -21,6 +23,7 @@ struct Parser {
   startup::CommonArguments& common = line.common;
   std::optional<Mode> mode;
   bool language_server = false;  // --lsp
+  bool print_config = false;     // --print-config
   bool formatter_option = false;  // an option that needs a formatter mode
   // Each option given, by name, with the value it was given: the same
   // option twice must agree, since either value would be a guess.
@@ -45,29 +48,6 @@ struct Parser {
                     std::string(arg));
     }
     mode = m;
-  }
-
-  void CaseOption(std::string_view arg, std::string_view value) {
-    // Lower case as in the menu, where n, g, k and u work too.
-    const char key = value.size() == 1 && value[0] >= 'a' && value[0] <= 'z'
-                         ? static_cast<char>(value[0] - 0x20)
-                     : value.empty() ? '\0'
-                                     : value[0];
-    const std::optional<CaseMode> case_mode = CaseModeOfKey(key);
-    if (value.size() != 1 || !case_mode) {
-      common.Refuse("--case takes N, G, K or U: " + std::string(arg));
-    } else if (Give("--case", std::string(1, key), arg)) {
-      options().given.case_mode = *case_mode;
-    }
-  }
-
-  // --NAME and --no-NAME.
-  bool Switch(std::string_view arg, std::string_view name,
-              std::optional<bool>& setting) {
-    const bool on = arg.substr(2) == name;
-    if (!on && arg.substr(2) != "no-" + std::string(name)) return false;
-    if (Give("--" + std::string(name), on ? "on" : "off", arg)) setting = on;
-    return true;
   }
 
   bool Value(std::string_view arg, std::string_view option, std::string& into) {
@@ -99,10 +79,31 @@ struct Parser {
     }
   }
 
+  void PrintConfigOption(std::string_view arg, std::string_view value) {
+    print_config = true;
+    if (arg != "--print-config" && value.empty()) {
+      common.Refuse("--print-config= needs a file or directory");
+    }
+    const std::string of = arg == "--print-config" ? "" : std::string(value);
+    if (Give("--print-config", of, arg)) options().print_config_for = of;
+  }
+
+  // An option of the settings, read as every program that formats reads
+  // them.
+  bool SettingsOption(std::string_view arg) {
+    std::string refusal;
+    if (!settings::ReadSettingsOption(arg, options().settings, refusal)) {
+      return false;
+    }
+    formatter_option = true;
+    if (!refusal.empty()) common.Refuse(refusal);
+    return true;
+  }
+
   bool Option(std::string_view arg) {
     std::string_view value;
-    formatter::GivenSettings& settings = options().given;
-    if (arg == "--stdout") {
+    if (SettingsOption(arg)) {
+    } else if (arg == "--stdout") {
       SetMode(Mode::kStdout, arg);
     } else if (arg == "--check") {
       SetMode(Mode::kCheck, arg);
@@ -112,21 +113,12 @@ struct Parser {
       SetMode(Mode::kInPlace, arg);
     } else if (arg == "--lsp") {
       language_server = true;
+    } else if (arg == "--print-config" ||
+               startup::TakeValue(arg, "--print-config=", value)) {
+      PrintConfigOption(arg, value);
     } else if (arg == "--script") {
       line.script = true;
-    } else if (startup::TakeValue(arg, "--case=", value)) {
-      CaseOption(arg, value);
-    } else if (Switch(arg, "indent", settings.indent) ||
-               Switch(arg, "compact", settings.compact) ||
-               Switch(arg, "umlauts", settings.umlauts) ||
-               Value(arg, "--keys=", options().keys_file) ||
-               Value(arg, "--stdin-filename=", options().stdin_name)) {
-    } else if (Value(arg, "--config=", options().settings_file)) {
-      options().settings_source = formatter::SettingsSource::kOneFile;
-    } else if (arg == "--no-config") {
-      if (Give("--config", "", arg)) {
-        options().settings_source = formatter::SettingsSource::kNone;
-      }
+    } else if (Value(arg, "--stdin-filename=", options().stdin_name)) {
     } else if (startup::TakeValue(arg, "--lines=", value)) {
       LinesOption(arg, value);
     } else if (arg == "--changed" ||
@@ -149,7 +141,9 @@ struct Parser {
   void Finish(bool input_is_terminal) {
     std::vector<std::string>& names = options().names;
     names = common.names;
-    if (language_server) {
+    if (print_config) {
+      FinishPrintConfig();
+    } else if (language_server) {
       FinishLanguageServer();
     } else if (!mode) {
       if (!names.empty()) {
@@ -164,7 +158,7 @@ struct Parser {
         mode = Mode::kStdout;
       }
     }
-    if (mode && !language_server) FinishFormatter();
+    if (mode && !language_server && !print_config) FinishFormatter();
     line.answer = startup::AnswerOf(common);
   }
 
@@ -180,21 +174,43 @@ struct Parser {
                     "documents: " +
                     common.names.front());
     }
-    if (line.script) common.Refuse("--script is the menu's, not --lsp's");
-    const std::pair<const char*, const char*> kNotServed[] = {
+    SettingsOnly("--lsp", " (the editor gives the range)");
+    line.action = Action::kLanguageServer;
+  }
+
+  // Refuses for action what is no setting: --script and the options of the
+  // formatter's files; lines_note follows the refusal of --lines.
+  void SettingsOnly(std::string_view action, std::string_view lines_note) {
+    const std::string takes = std::string(action) + " takes settings only, not ";
+    if (line.script) {
+      common.Refuse("--script is the menu's, not " + std::string(action) + "'s");
+    }
+    const std::pair<const char*, const char*> kNotSettings[] = {
         {"--stdin-filename", "--stdin-filename"},
         {"--changed", "--changed"},
         {"verbosity", "-v or -q"}};
-    for (const auto& [option, shown] : kNotServed) {
-      if (given.contains(option)) {
-        common.Refuse("--lsp takes settings only, not " + std::string(shown));
-      }
+    for (const auto& [option, shown] : kNotSettings) {
+      if (given.contains(option)) common.Refuse(takes + shown);
     }
     if (!options().lines.empty()) {
-      common.Refuse("--lsp takes settings only, not --lines (the editor "
-                    "gives the range)");
+      common.Refuse(takes + "--lines" + std::string(lines_note));
     }
-    line.action = Action::kLanguageServer;
+  }
+
+  // --print-config takes the settings alone, and the file or directory
+  // they are for in its value.
+  void FinishPrintConfig() {
+    if (mode || language_server) {
+      common.Refuse("--print-config is an action of its own, not one with "
+                    "--lsp, --stdout, --check, --diff or --in-place");
+    }
+    if (!common.names.empty()) {
+      common.Refuse("--print-config takes no file names (--print-config=FILE "
+                    "names one): " +
+                    common.names.front());
+    }
+    SettingsOnly("--print-config", "");
+    line.action = Action::kPrintConfig;
   }
 
   void FinishFormatter() {
@@ -241,6 +257,7 @@ struct Parser {
 CommandLine ParseCommandLine(const std::vector<std::string_view>& args,
                              bool input_is_terminal) {
   Parser p;
+  p.options().dictionary_capacity = kKavendorMaximum;
   startup::ReadArguments(args, p.common,
                          [&p](std::string_view arg, startup::Arguments&) {
                            return p.Option(arg);
@@ -257,6 +274,7 @@ std::string UsageText() {
          "       kavendor --diff     [SETTINGS] [FILE | DIR | -]...\n"
          "       kavendor --in-place [SETTINGS] [-v] [FILE | DIR]...\n"
          "       kavendor --lsp      [SETTINGS]\n"
+         "       kavendor --print-config[=FILE] [SETTINGS]\n"
          "Without arguments: the menu; S rewrites every *.INC and *.PAS file\n"
          "of the current directory.  Without a terminal: standard input\n"
          "formatted to standard output (--script: the menu, its keys read\n"
@@ -272,6 +290,9 @@ std::string UsageText() {
          "               output, for editors: each document formatted as\n"
          "               --stdout formats its file; SETTINGS from --case to\n"
          "               --no-config\n"
+         "  --print-config[=FILE]\n"
+         "               the settings FILE (default: the current directory) is\n"
+         "               formatted with, as a kavendor.toml, each with its source\n"
          "  DIR          walked: its .pas .pp .p .inc .lpr .dpr .dpk files\n"
          "  no FILE      the *.INC and *.PAS files of the current directory\n"
          "SETTINGS (the nearest kavendor.toml gives the defaults):\n"

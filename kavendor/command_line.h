@@ -1,8 +1,9 @@
 // kavendor's command line: without arguments the menu program in a
 // terminal, or the formatter of standard input where that is no terminal;
 // with arguments a usage text, the version, the menu driven by keys read
-// from standard input (--script), the formatter for editors and CI, or the
-// formatter's server of the editor protocol (--lsp).
+// from standard input (--script), the formatter for editors and CI, the
+// formatter's server of the editor protocol (--lsp), or the settings it
+// would format a file with (--print-config).
 // Nothing here touches the disk.
 #pragma once
 
@@ -21,6 +22,9 @@ enum class Action {
   // The editor protocol on standard input and output, each document
   // formatted with options' settings (options.mode plays no part).
   kLanguageServer,
+  // The settings in force for a file or directory, as a settings file holds
+  // them (options.print_config_for).
+  kPrintConfig,
 };
 
 struct CommandLine {

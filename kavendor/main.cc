@@ -11,11 +11,12 @@
 #include "dos/files.h"
 #include "engine/settings.h"
 #include "formatter/formatter.h"
-#include "formatter/keyword_files.h"
 #include "formatter/language_server.h"
+#include "formatter/print_config.h"
 #include "kavendor/banner.h"
 #include "kavendor/batch_run.h"
 #include "kavendor/command_line.h"
+#include "kavendor/dictionary_capacity.h"
 #include "runtime/errors.h"
 #include "runtime/standard_streams.h"
 #include "runtime/status.h"
@@ -39,8 +40,11 @@ int main(int argc, char** argv) {
   if (line.action == kavendor::Action::kLanguageServer) {
     return formatter::RunLanguageServer(line.options);
   }
+  if (line.action == kavendor::Action::kPrintConfig) {
+    return formatter::PrintConfig(line.options);
+  }
   if (!StartConsole("kavendor")) return startup::kUsageStatus;
-  static Dictionary dictionary(formatter::kKavendorMaximum);
+  static Dictionary dictionary(kKavendorMaximum);
   static Settings settings;
   static MenuState menu;
   StartUp(menu.loaded, dictionary);

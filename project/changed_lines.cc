@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "project/source_walk.h"
-#include "project/split_text.h"
+#include "text/split_text.h"
 #include "project/subprocess.h"
 
 namespace project {
@@ -76,11 +76,22 @@ ChangedBase ResolveChangedBase(std::string_view revision) {
   const ProgramResult commit =
       Git({"rev-parse", "--verify", "--quiet", "--end-of-options",
            std::string(revision) + "^{commit}"});
-  if (!GitError(commit).empty() || commit.out.empty()) {
-    base.error = "\"" + std::string(revision) + "\" is not a commit of this repository";
+  if (GitError(commit).empty() && !commit.out.empty()) {
+    base.commit = FirstLine(commit.out);
     return base;
   }
-  base.commit = FirstLine(commit.out);
+  // A repository without a commit yet, HEAD naming a branch still to be
+  // made: every file in it is new.
+  if (revision == "HEAD" &&
+      GitError(Git({"symbolic-ref", "--quiet", "HEAD"})).empty()) {
+    const ProgramResult empty_tree =
+        Git({"hash-object", "-t", "tree", "/dev/null"});
+    if (GitError(empty_tree).empty() && !empty_tree.out.empty()) {
+      base.commit = FirstLine(empty_tree.out);
+      return base;
+    }
+  }
+  base.error = "\"" + std::string(revision) + "\" is not a commit of this repository";
   return base;
 }
 

@@ -20,7 +20,10 @@
 namespace project {
 
 struct ChangedBase {
-  std::string commit;  // the object name of the revision's commit
+  // The object name of the revision's commit; of the empty tree where the
+  // revision is HEAD and the repository has no commit yet, so that every
+  // file counts as new.
+  std::string commit;
   std::string error;   // why there is none: no git, not in a work tree of a
                        // repository, not a commit, a revision refused
 };

@@ -14,8 +14,8 @@
 #include <memory>
 #include <set>
 
-#include "project/exclude_glob.h"
-#include "project/split_text.h"
+#include "settings/exclude_glob.h"
+#include "text/split_text.h"
 
 namespace project {
 namespace {
@@ -75,7 +75,7 @@ bool ReadEntries(DIR* dir, std::vector<Entry>& entries) {
 
 class Walk {
  public:
-  Walk(SettingsLookup& lookup, std::vector<SourceEntry>& out)
+  Walk(settings::SettingsLookup& lookup, std::vector<SourceEntry>& out)
       : lookup_(lookup), out_(out) {}
 
   void Named(const std::string& arg) {
@@ -84,11 +84,12 @@ class Walk {
       if (errno == ENOENT || errno == ENOTDIR) {
         out_.push_back({SourceEntry::Kind::kMissing, arg, nullptr, ""});
       } else {
-        Error(arg + ": " + std::strerror(errno));
+        const int error = errno;
+        Error(arg + ": " + std::strerror(error), error);
       }
     } else if (S_ISDIR(st.st_mode)) {
       NamedDirectory(arg);
-    } else if (const SettingsFileResult s = lookup_.ForFile(arg); Governs(s)) {
+    } else if (const settings::SettingsFileResult s = lookup_.ForFile(arg); Governs(s)) {
       out_.push_back({SourceEntry::Kind::kFile, arg, s.settings, ""});
     }
   }
@@ -114,7 +115,7 @@ class Walk {
       ::close(fd);
       return;
     }
-    const SettingsFileResult& governing = lookup_.ForRealDirectory(real);
+    const settings::SettingsFileResult& governing = lookup_.ForRealDirectory(real);
     if (!Governs(governing)) return;
     std::vector<Entry> entries;
     if (!ReadEntries(dir.get(), entries)) {
@@ -124,7 +125,7 @@ class Walk {
     for (const Entry& e : entries) {
       const std::string child_real = Join(real, e.name);
       if (governing.settings != nullptr &&
-          IsExcluded(*governing.settings, child_real, e.is_directory)) {
+          settings::IsExcluded(*governing.settings, child_real, e.is_directory)) {
         continue;
       }
       if (e.is_directory) {
@@ -151,21 +152,23 @@ class Walk {
 
   // Whether the settings may govern files: a bad settings file is reported
   // at the first thing it governs.
-  bool Governs(const SettingsFileResult& settings) {
+  bool Governs(const settings::SettingsFileResult& settings) {
     if (settings.error.empty()) return true;
     if (reported_.insert(settings.error).second) Error(settings.error);
     return false;
   }
 
   void CannotRead(const std::string& path) {
-    Error(path + ": cannot read the directory: " + std::strerror(errno));
+    const int error = errno;
+    Error(path + ": cannot read the directory: " + std::strerror(error), error);
   }
 
-  void Error(std::string message) {
-    out_.push_back({SourceEntry::Kind::kError, "", nullptr, std::move(message)});
+  void Error(std::string message, int error_number = 0) {
+    out_.push_back({SourceEntry::Kind::kError, "", nullptr, std::move(message),
+                    error_number});
   }
 
-  SettingsLookup& lookup_;
+  settings::SettingsLookup& lookup_;
   std::vector<SourceEntry>& out_;
   std::set<std::string> reported_;  // the bad settings files' errors
 };
@@ -180,7 +183,7 @@ bool IsPascalSourceName(std::string_view name) {
   });
 }
 
-bool WalkPassesOver(const std::string& path, SettingsLookup& lookup) {
+bool WalkPassesOver(const std::string& path, settings::SettingsLookup& lookup) {
   char real[PATH_MAX];
   if (::realpath(".", real) == nullptr) return false;
   std::string dir = real;
@@ -188,9 +191,9 @@ bool WalkPassesOver(const std::string& path, SettingsLookup& lookup) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     const bool is_directory = i + 1 < names.size();
     const std::string child = Join(dir, names[i]);
-    const SettingsFileResult& governing = lookup.ForRealDirectory(dir);
+    const settings::SettingsFileResult& governing = lookup.ForRealDirectory(dir);
     if (governing.settings != nullptr &&
-        IsExcluded(*governing.settings, child, is_directory)) {
+        settings::IsExcluded(*governing.settings, child, is_directory)) {
       return true;
     }
     if (is_directory) {
@@ -202,7 +205,7 @@ bool WalkPassesOver(const std::string& path, SettingsLookup& lookup) {
 }
 
 std::vector<SourceEntry> WalkSources(const std::vector<std::string>& args,
-                                     SettingsLookup& lookup) {
+                                     settings::SettingsLookup& lookup) {
   std::vector<SourceEntry> out;
   Walk walk(lookup, out);
   for (const std::string& arg : args) walk.Named(arg);

@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "project/settings_file.h"
-#include "project/settings_lookup.h"
+#include "settings/settings_file.h"
+#include "settings/settings_lookup.h"
 
 namespace project {
 
@@ -38,12 +38,15 @@ struct SourceEntry {
   Kind kind = Kind::kFile;
   std::string path;  // kFile, kMissing: as named or as joined by the walk
   // kFile: the settings that govern it; null where no settings file does.
-  std::shared_ptr<const FileSettings> settings;
+  std::shared_ptr<const settings::FileSettings> settings;
   // kError: one line, "PATH: why".  A bad settings file is reported once,
   // at the first named file or walked directory it governs, and nothing it
   // governs is taken: not the named file, not the directory nor anything
   // below it.
   std::string message;
+  // kError: the system's error number (errno) of what failed; 0 for a bad
+  // settings file.
+  int error_number = 0;
 };
 
 // Whether a walk of the current directory would pass over the file at path
@@ -52,12 +55,12 @@ struct SourceEntry {
 // directory matching the file, or one of those that govern a directory on
 // the way matching the next directory.  A bad settings file met on the way
 // excludes nothing and stands in the lookup's BadFiles.
-bool WalkPassesOver(const std::string& path, SettingsLookup& lookup);
+bool WalkPassesOver(const std::string& path, settings::SettingsLookup& lookup);
 
 // The sources of the arguments, in their order: each argument's files, or
 // the one entry saying that it is missing or why it could not be walked.
 // A directory that cannot be read is one error, its siblings still walked.
 std::vector<SourceEntry> WalkSources(const std::vector<std::string>& args,
-                                     SettingsLookup& lookup);
+                                     settings::SettingsLookup& lookup);
 
 }  // namespace project

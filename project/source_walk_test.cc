@@ -28,7 +28,7 @@ class SourceWalkTest : public testing::TempDir {
  protected:
   // Each entry as a line: its path, "missing PATH" or "error MESSAGE".
   std::vector<std::string> Walked(const std::vector<std::string>& args,
-                                  SettingsLookup lookup = SettingsLookup()) {
+                                  settings::SettingsLookup lookup = settings::SettingsLookup()) {
     std::vector<std::string> lines;
     for (const SourceEntry& e : WalkSources(args, lookup)) {
       switch (e.kind) {
@@ -119,7 +119,7 @@ TEST_F(SourceWalkTest, PassesOverWhatAWalkOfTheCurrentDirectoryLeavesOut) {
   const Lines walked = Walked({"."});
   EXPECT_EQ(walked, (Lines{"./a.pas", "./gen/sub/b.pas", "./lib/b.inc",
                            "./lib/deep/c.pas", "./src/y.pas"}));
-  SettingsLookup lookup;
+  settings::SettingsLookup lookup;
   for (const std::string& file : files) {
     const bool taken =
         std::find(walked.begin(), walked.end(), "./" + file) != walked.end();
@@ -134,7 +134,7 @@ TEST_F(SourceWalkTest, GivesEachFileTheSettingsThatGovernIt) {
   Write("lib/kavendor.toml", "case = \"K\"\n");
   Write("lib/b.pas", "");
   Write("other/c.pas", "");
-  SettingsLookup lookup;
+  settings::SettingsLookup lookup;
   const std::vector<SourceEntry> entries = WalkSources({".", "lib/b.pas"}, lookup);
   ASSERT_EQ(entries.size(), 4u);
   const std::string expected[] = {"/kavendor.toml", "/lib/kavendor.toml",
@@ -143,7 +143,7 @@ TEST_F(SourceWalkTest, GivesEachFileTheSettingsThatGovernIt) {
     ASSERT_NE(entries[i].settings, nullptr) << entries[i].path;
     EXPECT_EQ(entries[i].settings->path, root_ + expected[i]) << entries[i].path;
   }
-  SettingsLookup none = SettingsLookup::NoFile();
+  settings::SettingsLookup none = settings::SettingsLookup::NoFile();
   for (const SourceEntry& e : WalkSources({"."}, none)) {
     EXPECT_EQ(e.settings, nullptr) << e.path;
   }
@@ -153,7 +153,7 @@ TEST_F(SourceWalkTest, OneSettingsFileExcludesRelativeToItsOwnDirectory) {
   Write("conf/all.toml", "exclude = [\"old\"]\n");
   Write("conf/old/a.pas", "");
   Write("old/b.pas", "");
-  EXPECT_EQ(Walked({"conf", "old"}, SettingsLookup::OneFile("conf/all.toml")),
+  EXPECT_EQ(Walked({"conf", "old"}, settings::SettingsLookup::OneFile("conf/all.toml")),
             (Lines{"old/b.pas"}));
 }
 

@@ -5,11 +5,9 @@
 #include "dos/files.h"
 #include "dos/full_directory.h"
 #include "runtime/status.h"
-#include "startup/installed_files.h"
+#include "startup/keyword_search.h"
 
 namespace {
-constexpr const char* kStartKeywordFile = "TP.KEY";
-constexpr const char* kFallbackKeywordFile = "C:\\tp\\daten\\tp.key";
 constexpr const char* kDriveC = "C:";
 constexpr const char* kStartDirectory = "C:\\TP\\PROGRAMM";
 
@@ -26,9 +24,8 @@ void Load(Dictionary& dictionary, std::string_view file_name, bool& loaded,
 
 // The keyword file installed with the program is read and never written
 // back: it is not the user's to tidy.
-void LoadInstalled(Dictionary& dictionary, bool& loaded) {
-  const std::string installed = startup::InstalledKeywordFile();
-  if (installed.empty()) return;
+void LoadInstalled(Dictionary& dictionary, const std::string& installed,
+                   bool& loaded) {
   const KeysLoaded load = LoadKeysWithoutWriteBack(dictionary, installed);
   runtime::Check(load.status);
   if (load.result == LoadResult::kRead) loaded = true;
@@ -38,9 +35,14 @@ void LoadInstalled(Dictionary& dictionary, bool& loaded) {
 
 void StartUp(bool& loaded, Dictionary& dictionary, Str80* keyword_dir) {
   loaded = false;
-  Load(dictionary, kStartKeywordFile, loaded, keyword_dir);
-  if (!loaded) Load(dictionary, kFallbackKeywordFile, loaded, keyword_dir);
-  if (!loaded) LoadInstalled(dictionary, loaded);
+  startup::SearchKeywordFile([&](const std::string& name, bool installed) {
+    if (installed) {
+      LoadInstalled(dictionary, name, loaded);
+    } else {
+      Load(dictionary, name, loaded, keyword_dir);
+    }
+    return loaded;
+  });
   // Drive C becomes current first, so that without \TP\PROGRAMM the program
   // goes on in the current directory of drive C.
   (void)dos::ChDir(kDriveC);

@@ -3,6 +3,7 @@
 // the menu's run writes, for every setting.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,10 @@ const std::string kExample = std::string(KAV_SOURCE_DIR) + "/example";
 
 using Outcome = ShellOutcome;
 using Tree = FileTree;
+
+std::string Real(const std::string& path) {
+  return std::filesystem::canonical(path).string();
+}
 
 class CommandLineTest : public ::testing::Test {
  protected:
@@ -325,6 +330,8 @@ TEST_F(CommandLineTest, FailuresAreOneLineWithTheDosErrorAsStatus) {
     std::string err;
   };
   dir.Chmod("work/FORMEN.PAS", 0444);
+  std::filesystem::create_symlink("LOOP.KEY", dir.path() + "/work/LOOP.KEY");
+  dir.Put("work/loop.toml", "keys = \"LOOP.KEY\"\n");
   const Case cases[] = {
       {k + "--stdout MISSING.PAS", 2,
        "kavendor: MISSING.PAS: there is no such file. (Runtime error 2 at "
@@ -335,6 +342,12 @@ TEST_F(CommandLineTest, FailuresAreOneLineWithTheDosErrorAsStatus) {
       {k + "--stdout --keys=NO.KEY FORMEN.PAS", 2,
        "kavendor: the keyword file NO.KEY does not exist. (Runtime error 2 "
        "at Lese_Schluessel)\n"},
+      {k + "--stdout --keys=loop.key FORMEN.PAS", 3,
+       "kavendor: the keyword file loop.key is a link that leads round in a "
+       "loop\n"},
+      {k + "--stdout --config=loop.toml FORMEN.PAS", 3,
+       "kavendor: the keyword file " + Real(dir.path()) +
+           "/work/LOOP.KEY is a link that leads round in a loop\n"},
       // Closed at the start, standard output stands on /dev/null: the new
       // text would be lost without a word.
       {"sh -c \"exec " + k + "--stdout FORMEN.PAS >&-\"", 101,
@@ -402,6 +415,28 @@ TEST_F(CommandLineTest, InPlaceWaitsForNoOtherProgramsLock) {
             "Lock)\n");
   EXPECT_EQ(o.out, "");
   EXPECT_TRUE(Snapshot(work) == before);
+}
+
+// A keyword file named that reads empty is an empty one: a pipe without a
+// writer and a device such as /dev/null, as an empty file; a device that
+// reads on and on is refused.
+TEST_F(CommandLineTest, AKeywordFileThatReadsEmptyIsAnEmptyOne) {
+  Sources("work");
+  dir.Put("work/EMPTY.KEY", "");
+  ASSERT_EQ(::mkfifo((dir.path() + "/work/PIPE.KEY").c_str(), 0644), 0);
+  const std::string k = "'" + kKavendor + "' --stdout --case=G FORMEN.PAS ";
+  const Outcome empty = Run("work", k + "--keys=EMPTY.KEY");
+  ASSERT_EQ(empty.status, 0) << empty.err;
+  ASSERT_NE(empty.out, Run("work", k + "--keys=TP.KEY").out);
+  for (const char* keys : {"/dev/null", "PIPE.KEY"}) {
+    SCOPED_TRACE(keys);
+    const Outcome o = Run("work", k + "--keys=" + keys);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, empty.out);
+  }
+  const Outcome endless = Run("work", k + "--keys=/dev/zero");
+  EXPECT_EQ(endless.status, 5);
+  EXPECT_EQ(endless.out, "");
 }
 
 TEST_F(CommandLineTest, AKeywordFileOfTooManyWordsIsRefused) {

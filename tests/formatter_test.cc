@@ -2,8 +2,12 @@
 // directories walked, a failing file reported and the rest still done, the
 // status and the quiet output, and umlauts in the encoding each file is
 // written in (the menu's run too).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -98,6 +102,100 @@ TEST_F(FormatterTest, AFailingFileStopsNoOther) {
   EXPECT_EQ(quiet.status, 1);
   EXPECT_EQ(quiet.out, "");
   EXPECT_EQ(quiet.err, "");
+}
+
+// Below dir, a file in a tree deeper than the system's paths reach: made
+// directory by directory, each from the one above.  Its path from dir.
+std::string DeepFile(const std::string& dir, const std::string& text) {
+  const std::string name(200, 'd');
+  std::string path;
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  for (int depth = 0; depth < 21 && fd >= 0; ++depth) {
+    ::mkdirat(fd, name.c_str(), 0755);
+    const int below = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+    ::close(fd);
+    fd = below;
+    path += name + "/";
+  }
+  EXPECT_GE(fd, 0);
+  const int file = ::openat(fd, "DEEP.PAS", O_WRONLY | O_CREAT, 0644);
+  EXPECT_EQ(::write(file, text.data(), text.size()),
+            static_cast<ssize_t>(text.size()));
+  ::close(file);
+  ::close(fd);
+  return path + "DEEP.PAS";
+}
+
+// A name that no DOS path can give, a drive that is not there, a tree
+// deeper than the system's paths reach and a directory that cannot be read
+// each fail one file, in one line that names it and the cause, with the
+// status of that cause; the file beside it is still done.
+TEST_F(FormatterTest, APathThatCannotBeTakenFailsOneFileAlone) {
+  Put("bs/d\\x/B.PAS", kUntidy);
+  Put("A\\B.PAS", kUntidy);
+  Put("locked/sub/S.PAS", kUntidy);
+  std::filesystem::create_directories(Work() + "/deep");
+  const std::string deep = "deep/" + DeepFile(Work() + "/deep", kUntidy);
+  dir.Chmod("work/locked/sub", 0);
+  // The permissions hold for another user than root, to whom the tree is
+  // open but for them.
+  dir.Chmod("", 0755);
+  const std::string other_user =
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups "
+                       : "";
+  const bool as_other_user =
+      std::system((other_user + "true").c_str()) == 0;
+  const std::string too_long =
+      ": its path is longer than the system takes (4095 bytes)\n";
+  struct Case {
+    std::string args;
+    std::string beside;  // the file beside, which is done
+    std::string err;
+    int status;
+  };
+  const Case cases[] = {
+      {"--in-place bs", "bs/OK.PAS",
+       "kavendor: bs/d\\x/B.PAS: a name holding \\ or : is not formatted (it "
+       "would be read as a DOS path)\n",
+       2},
+      {"--in-place 'A\\B.PAS' OK.PAS", "OK.PAS",
+       "kavendor: A\\B.PAS: a name holding \\ or : is not formatted (it "
+       "would be read as a DOS path)\n",
+       2},
+      {"--in-place c:x.pas OK.PAS", "OK.PAS",
+       "kavendor: c:x.pas: there is no drive C: (no DOSDRIVE_C names its "
+       "directory)\n",
+       15},
+      {"--in-place deep", "deep/OK.PAS", "kavendor: " + deep + too_long, 3},
+      {"--in-place --no-config deep", "deep/OK.PAS",
+       "kavendor: " + deep + too_long, 3},
+      {"--check locked", "locked/OK.PAS",
+       "kavendor: locked/sub: cannot read the directory: Permission "
+       "denied\n",
+       5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const bool check = c.args.starts_with("--check");
+    if (check && !as_other_user) continue;
+    Put(c.beside, kUntidy);
+    const Outcome o = RunShell(dir,
+                               "cd '" + Work() + "' && env -u DOSDRIVE_C " +
+                                   (check ? other_user : "") + "'" +
+                                   kKavendor + "' " + c.args,
+                               "");
+    EXPECT_EQ(o.err, c.err);
+    EXPECT_EQ(o.status, c.status);
+    if (check) {
+      EXPECT_EQ(o.out, c.beside + "\n");
+    } else {
+      EXPECT_EQ(Get(c.beside), kTidy);
+    }
+  }
+  EXPECT_EQ(Get("A\\B.PAS"), kUntidy);
+  // The tree is deeper than the paths the test directory's removal takes.
+  ASSERT_EQ(std::system(("rm -rf '" + Work() + "/deep'").c_str()), 0);
+  if (!as_other_user) GTEST_SKIP() << "no user but root to read as";
 }
 
 // 'M}nchen' with the umlauts converted: UTF-8 in a file written in UTF-8

@@ -221,6 +221,9 @@ TEST_F(WorkflowTest, TheNearestSettingsFileGivesTheDefaultsUnderTheOptions) {
       {"proj", "--config=other.toml --no-indent A.PAS", "--case=N --no-indent"},
       {"proj", "--no-config A.PAS", "--case=U"},
       {"proj", "--stdin-filename=sub/deep/NEW.PAS -", "--compact --umlauts"},
+      // Directories not there yet hold no settings file: the nearest one
+      // that is governs, as it will once the file is saved.
+      {"proj", "--stdin-filename=sub/new/deeper/NEW.PAS", "--compact --umlauts"},
       {"proj", "--stdin-filename=A.PAS", "--case=G --no-indent"},
   };
   dir.Put("plain/S.PAS", kSource);
@@ -234,6 +237,58 @@ TEST_F(WorkflowTest, TheNearestSettingsFileGivesTheDefaultsUnderTheOptions) {
     const ShellOutcome o = Kavendor(c.work, "--stdout " + c.args, kSource);
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_TRUE(o.out == expected) << o.out;
+  }
+}
+
+// --print-config writes the settings in force for a file or directory as
+// a settings file, each with where it comes from; given back with --config,
+// that file formats as the settings it was printed from.
+TEST_F(WorkflowTest, PrintConfigWritesTheSettingsInForceWithTheirSources) {
+  dir.Put("proj/kavendor.toml",
+          "case = \"G\"\nkeys = \"../tools/K.KEY\"\nexclude = [\"old\"]\n");
+  dir.Put("tools/K.KEY", "demo\r\nThen\r\n");
+  dir.Put("proj/src/A.PAS", kSource);
+  dir.Put("proj/old/O.PAS", kSource);
+  const std::string real = std::filesystem::canonical(dir.path()).string();
+  const std::string settings_file = real + "/proj/kavendor.toml";
+  struct Case {
+    std::string work;
+    std::string args;
+    std::string of;  // what --print-config names, formatted alike
+    std::string printed;
+  };
+  const Case cases[] = {
+      {"proj", "--umlauts", "src/A.PAS",
+       "case = \"G\"  # " + settings_file +
+           "\n"
+           "indent = true  # default\n"
+           "compact = false  # default\n"
+           "umlauts = true  # command line\n"
+           "keys = \"" + real + "/tools/K.KEY\"  # " + settings_file +
+           "\n"
+           "exclude = [\"old\"]  # " + settings_file + "\n"},
+      {"proj/src", "--no-config --case=K --keys=../../TOOLS/k.key", "A.PAS",
+       "case = \"K\"  # command line\n"
+       "indent = true  # default\n"
+       "compact = false  # default\n"
+       "umlauts = false  # default\n"
+       "keys = \"" + real + "/tools/K.KEY\"  # command line\n"
+       "exclude = []  # default\n"},
+      {"proj", "--compact --no-indent", ".", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.work + ": " + c.args);
+    const ShellOutcome printed =
+        Kavendor(c.work, "--print-config=" + c.of + " " + c.args);
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    if (!c.printed.empty()) {
+      EXPECT_EQ(printed.out, c.printed);
+    }
+    dir.Put(c.work + "/printed.toml", printed.out);
+    const std::string expected = Formatted(c.work, c.args + " " + c.of);
+    EXPECT_NE(expected, Formatted(c.work, "--no-config " + c.of));
+    EXPECT_TRUE(Formatted(c.work, "--config=printed.toml " + c.of) == expected);
+    std::filesystem::remove(At(c.work + "/printed.toml"));
   }
 }
 
@@ -317,6 +372,9 @@ TEST_F(WorkflowTest, ABadSettingsFileStopsTheRunBeforeAnythingIsDone) {
       {"exclude = [\n  \"old\",\n  3,\n]\n",
        "3: exclude must hold globs in quotes, none empty"},
       {"[kavendor]\ncase = \"G\"\n", "1: unknown setting \"kavendor\""},
+      {"exclude = [\"./old\"]\n",
+       "1: exclude glob \"./old\" can never match: the paths below the "
+       "settings file's directory hold no . or .. names"},
   };
   dir.Put("proj/A.PAS", kSource);
   dir.Put("proj/sub/B.PAS", kSource);
@@ -330,7 +388,7 @@ TEST_F(WorkflowTest, ABadSettingsFileStopsTheRunBeforeAnythingIsDone) {
     for (const std::string args :
          {"--in-place --case=G .", "--in-place --case=G A.PAS sub/B.PAS",
           "--check --case=G .", "--diff --case=G .", "--stdout A.PAS sub",
-          "--stdout --stdin-filename=sub/NEW.PAS"}) {
+          "--stdout --stdin-filename=sub/NEW.PAS", "--print-config=sub"}) {
       SCOPED_TRACE(args);
       const ShellOutcome o = Kavendor("proj", args, kSource);
       EXPECT_EQ(o.status, 2);
@@ -347,6 +405,19 @@ TEST_F(WorkflowTest, ABadSettingsFileStopsTheRunBeforeAnythingIsDone) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err,
             "kavendor: none.toml: cannot read: No such file or directory\n");
+  // A settings file that is a link is read where it leads: one that leads
+  // nowhere, or round in a loop, cannot be read.
+  const std::pair<const char*, const char*> links[] = {
+      {"nothing.toml", "it is a link to nothing.toml, which is not there"},
+      {"kavendor.toml", "Too many levels of symbolic links"}};
+  for (const auto& [target, why] : links) {
+    SCOPED_TRACE(target);
+    std::filesystem::create_symlink(target, At("proj/sub/kavendor.toml"));
+    const ShellOutcome o = Kavendor("proj", "--in-place --case=G .");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "kavendor: " + settings + ": cannot read: " + why + "\n");
+    std::filesystem::remove(At("proj/sub/kavendor.toml"));
+  }
   EXPECT_EQ(dir.Get("proj/A.PAS"), kSource);
 }
 
@@ -478,6 +549,17 @@ TEST_F(WorkflowTest, ArgumentsThatDoNotParseAreUsageErrors) {
       {"--check --indent --no-indent A.PAS",
        "--indent given twice with different values: --no-indent"},
       {"--check --lines A.PAS", "unknown option --lines"},
+      {"--print-config --check", "--print-config is an action of its own, not "
+                                 "one with --lsp, --stdout, --check, --diff or "
+                                 "--in-place"},
+      {"--print-config A.PAS", "--print-config takes no file names "
+                               "(--print-config=FILE names one): A.PAS"},
+      {"--print-config=", "--print-config= needs a file or directory"},
+      {"--print-config=A.PAS --print-config=B.PAS",
+       "--print-config given twice with different values: "
+       "--print-config=B.PAS"},
+      {"--print-config --lines=1:2", "--print-config takes settings only, not "
+                                     "--lines"},
       {"--check --umlaut A.PAS", "unknown option --umlaut"},
   };
   dir.Put("work/A.PAS", kSource);
@@ -628,6 +710,26 @@ TEST_F(ChangedTest, ChangedWithoutARepositoryIsOneLineAndStatus2) {
   }
   EXPECT_TRUE(Snapshot(At("outside")) == outside);
   EXPECT_TRUE(Snapshot(At("repo")) == repo);
+}
+
+// In a repository without a commit yet, every file is new: formatted
+// whole, staged or untracked alike.
+TEST_F(WorkflowTest, ChangedWithoutACommitTakesEveryFileAsNew) {
+  if (!HasProgram("git")) GTEST_SKIP() << "no git to ask for the changes";
+  dir.Put("fresh/A.PAS", kSource);
+  dir.Put("fresh/sub/B.pas", kSource);
+  dir.Put("fresh/notes.txt", kSource);
+  Git("fresh", "init -q");
+  Git("fresh", "add A.PAS");
+  const std::string whole = Formatted("fresh", "--case=G A.PAS");
+  const ShellOutcome check = Kavendor("fresh", "--check --case=G --changed");
+  EXPECT_EQ(check.status, 1) << check.err;
+  EXPECT_EQ(check.out, "A.PAS\nsub/B.pas\n");
+  const ShellOutcome named =
+      Kavendor("fresh", "--in-place --case=G --changed sub/B.pas");
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_TRUE(dir.Get("fresh/sub/B.pas") == whole);
+  EXPECT_EQ(dir.Get("fresh/A.PAS"), kSource);
 }
 
 // pre-commit's try-repo with the project's hooks and the kavendor built

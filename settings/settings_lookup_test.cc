@@ -1,4 +1,4 @@
-#include "project/settings_lookup.h"
+#include "settings/settings_lookup.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,17 +8,21 @@
 
 #include "project/temp_dir_test_util.h"
 
-namespace project {
+namespace settings {
 namespace {
 
-class SettingsLookupTest : public testing::TempDir {
+class SettingsLookupTest : public project::testing::TempDir {
  protected:
   // The case mode that governs the directory, 'U', 'N', 'G' or 'K'; '-'
   // for none, '!' for an error.
   static char CaseOf(const SettingsFileResult& r) {
     if (!r.error.empty()) return '!';
-    if (r.settings == nullptr || !r.settings->case_mode) return '-';
-    switch (*r.settings->case_mode) {
+    const std::optional<CaseMode> mode =
+        r.settings == nullptr
+            ? std::nullopt
+            : ValueGiven<SettingIndex("case")>(r.settings->given);
+    if (!mode) return '-';
+    switch (*mode) {
       case CaseMode::kUnchanged: return 'U';
       case CaseMode::kLower: return 'K';
       case CaseMode::kUpper: return 'G';
@@ -43,7 +47,8 @@ TEST_F(SettingsLookupTest, TakesTheNearestFileInTheDirectoryOrAParent) {
   EXPECT_EQ(lookup.ForRealDirectory(root_ + "/d").settings->path,
             root_ + "/kavendor.toml");
   // The nearest file governs alone: compact is not taken from further up.
-  EXPECT_EQ(lookup.ForRealDirectory(root_ + "/a/b").settings->compact,
+  EXPECT_EQ(ValueGiven<SettingIndex("compact")>(
+                lookup.ForRealDirectory(root_ + "/a/b").settings->given),
             std::nullopt);
   EXPECT_EQ(CaseOf(lookup.ForFile("a/b/c/x.pas")), 'K');
   EXPECT_EQ(CaseOf(lookup.ForFile("x.pas")), 'G');
@@ -91,7 +96,16 @@ TEST_F(SettingsLookupTest, FollowsWhereADirectoryReallyLies) {
   EXPECT_EQ(CaseOf(lookup.ForFile("other/link/x.pas")), 'K');
   // The system's "..", the parent of real, not "other".
   EXPECT_EQ(CaseOf(lookup.ForFile("other/link/../x.pas")), '-');
-  EXPECT_EQ(CaseOf(lookup.ForFile("missing/x.pas")), '!');
+  // A directory that is not there holds none: the nearest one that is
+  // governs, as it will once the file is made.
+  EXPECT_EQ(CaseOf(lookup.ForFile("real/missing/deeper/x.pas")), 'K');
+  EXPECT_EQ(CaseOf(lookup.ForFile("real/kavendor.toml/x.pas")), 'K');
+  EXPECT_EQ(CaseOf(lookup.ForDirectory("real/new")), 'K');
+  EXPECT_EQ(CaseOf(lookup.ForDirectory("other")), 'G');
+  ASSERT_EQ(::symlink("loop", "loop"), 0);
+  EXPECT_EQ(lookup.ForFile("loop/x.pas").error,
+            "loop/x.pas: cannot find its directory: Too many levels of "
+            "symbolic links");
 }
 
 TEST_F(SettingsLookupTest, OneFileGovernsEveryFileAndNoFileNone) {
@@ -102,7 +116,9 @@ TEST_F(SettingsLookupTest, OneFileGovernsEveryFileAndNoFileNone) {
   EXPECT_EQ(CaseIn(chosen, ""), 'K');
   EXPECT_EQ(CaseOf(chosen.ForRealDirectory("/")), 'K');
   EXPECT_EQ(CaseOf(chosen.ForFile("x.pas")), 'K');
-  EXPECT_EQ(chosen.ForFile("x.pas").settings->keys_file, root_ + "/conf/TP.KEY");
+  EXPECT_EQ(ValueGiven<SettingIndex("keys")>(
+                chosen.ForFile("x.pas").settings->given),
+            root_ + "/conf/TP.KEY");
   SettingsLookup bad = SettingsLookup::OneFile("conf/bad.toml");
   EXPECT_EQ(bad.ForFile("x.pas").error,
             "conf/bad.toml:1: case must be \"U\", \"N\", \"G\" or \"K\"");
@@ -112,4 +128,4 @@ TEST_F(SettingsLookupTest, OneFileGovernsEveryFileAndNoFileNone) {
 }
 
 }  // namespace
-}  // namespace project
+}  // namespace settings

@@ -1,4 +1,4 @@
-#include "project/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,10 +7,16 @@
 
 #include "project/temp_dir_test_util.h"
 
-namespace project {
+namespace settings {
 namespace {
 
 constexpr const char* kPath = "src/kavendor.toml";
+
+// What the file gives the setting at kIndex, none where it gives none.
+template <std::size_t kIndex>
+auto Gives(const FileSettings& settings) {
+  return ValueGiven<kIndex>(settings.given);
+}
 
 SettingsFileResult Parse(std::string_view text) {
   return ParseSettings(text, kPath, "/home/u/src");
@@ -30,28 +36,29 @@ TEST(ParseSettings, ReadsEverySetting) {
   const FileSettings& s = *r.settings;
   EXPECT_EQ(s.path, kPath);
   EXPECT_EQ(s.directory, "/home/u/src");
-  EXPECT_EQ(s.case_mode, CaseMode::kUpper);
-  EXPECT_EQ(s.indent, false);
-  EXPECT_EQ(s.compact, true);
-  EXPECT_EQ(s.umlauts, true);
-  EXPECT_EQ(s.keys_file, "/home/u/src/../tools/TP.KEY");
-  EXPECT_EQ(s.exclude, (std::vector<std::string>{"old/**", "**/*.inc"}));
+  EXPECT_EQ(Gives<SettingIndex("case")>(s), CaseMode::kUpper);
+  EXPECT_EQ(Gives<SettingIndex("indent")>(s), false);
+  EXPECT_EQ(Gives<SettingIndex("compact")>(s), true);
+  EXPECT_EQ(Gives<SettingIndex("umlauts")>(s), true);
+  EXPECT_EQ(Gives<SettingIndex("keys")>(s), "/home/u/src/../tools/TP.KEY");
+  EXPECT_EQ(Gives<SettingIndex("exclude")>(s),
+            (std::vector<std::string>{"old/**", "**/*.inc"}));
 }
 
 TEST(ParseSettings, LeavesUnsetWhatTheFileDoesNotSay) {
   const SettingsFileResult r = Parse("compact = false\nkeys = \"/etc/TP.KEY\"\n");
   ASSERT_NE(r.settings, nullptr);
-  EXPECT_EQ(r.settings->case_mode, std::nullopt);
-  EXPECT_EQ(r.settings->indent, std::nullopt);
-  EXPECT_EQ(r.settings->compact, false);
-  EXPECT_EQ(r.settings->umlauts, std::nullopt);
-  EXPECT_EQ(r.settings->keys_file, "/etc/TP.KEY");
-  EXPECT_TRUE(r.settings->exclude.empty());
+  EXPECT_EQ(Gives<SettingIndex("case")>(*r.settings), std::nullopt);
+  EXPECT_EQ(Gives<SettingIndex("indent")>(*r.settings), std::nullopt);
+  EXPECT_EQ(Gives<SettingIndex("compact")>(*r.settings), false);
+  EXPECT_EQ(Gives<SettingIndex("umlauts")>(*r.settings), std::nullopt);
+  EXPECT_EQ(Gives<SettingIndex("keys")>(*r.settings), "/etc/TP.KEY");
+  EXPECT_EQ(Gives<SettingIndex("exclude")>(*r.settings), std::nullopt);
 
   const SettingsFileResult empty = Parse("");
   ASSERT_NE(empty.settings, nullptr);
-  EXPECT_EQ(empty.settings->case_mode, std::nullopt);
-  EXPECT_EQ(empty.settings->keys_file, std::nullopt);
+  EXPECT_EQ(Gives<SettingIndex("case")>(*empty.settings), std::nullopt);
+  EXPECT_EQ(Gives<SettingIndex("keys")>(*empty.settings), std::nullopt);
 }
 
 TEST(ParseSettings, NamesTheLineOfWhatIsWrong) {
@@ -76,6 +83,24 @@ TEST(ParseSettings, NamesTheLineOfWhatIsWrong) {
       {"exclude = [\"/old\"]",
        "src/kavendor.toml:1: exclude glob \"/old\" must be relative to the settings "
        "file's directory"},
+      {"exclude = [\"ok\",\n  \"[\"]",
+       "src/kavendor.toml:2: exclude glob \"[\" can never match: its [ is not "
+       "closed by ]"},
+      {"exclude = [\"a/[!]x\"]",
+       "src/kavendor.toml:1: exclude glob \"a/[!]x\" can never match: its [ is "
+       "not closed by ]"},
+      {"exclude = [\"./src\"]",
+       "src/kavendor.toml:1: exclude glob \"./src\" can never match: the paths "
+       "below the settings file's directory hold no . or .. names"},
+      {"exclude = [\"src/../old\"]",
+       "src/kavendor.toml:1: exclude glob \"src/../old\" can never match: the "
+       "paths below the settings file's directory hold no . or .. names"},
+      {"exclude = [\"src\\\\old\"]",
+       "src/kavendor.toml:1: exclude glob \"src\\old\" can never match: \\ "
+       "makes only the next *, ?, [ or ] plain, and only / parts names"},
+      {"exclude = ['old\\']",
+       "src/kavendor.toml:1: exclude glob \"old\\\" can never match: \\ makes "
+       "only the next *, ?, [ or ] plain, and only / parts names"},
       {"indent = true\ncolour = true", "src/kavendor.toml:2: unknown setting \"colour\""},
       {"[case]\nx = 1", "src/kavendor.toml:1: case must be \"U\", \"N\", \"G\" or \"K\""},
       {"[format]\ncase = \"G\"", "src/kavendor.toml:1: unknown setting \"format\""},
@@ -89,6 +114,16 @@ TEST(ParseSettings, NamesTheLineOfWhatIsWrong) {
     EXPECT_EQ(r.error, c.error) << c.text;
     EXPECT_EQ(r.settings, nullptr) << c.text;
   }
+}
+
+TEST(ParseSettings, TakesEveryGlobThatMayMatch) {
+  const SettingsFileResult r = Parse(
+      "exclude = ['\\*.pas', '[]a]', 'x[!]]', 'a[\\]]b', '**/old/', "
+      "'s?c/[a-c]*.inc']\n");
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(Gives<SettingIndex("exclude")>(*r.settings),
+            (std::vector<std::string>{"\\*.pas", "[]a]", "x[!]]", "a[\\]]b",
+                                      "**/old/", "s?c/[a-c]*.inc"}));
 }
 
 TEST(ParseSettings, NamesTheLineWhereTheTextStopsBeingToml) {
@@ -112,7 +147,7 @@ TEST(ParseSettings, NamesTheLineWhereTheTextStopsBeingToml) {
   }
 }
 
-using ReadSettingsFileTest = testing::TempDir;
+using ReadSettingsFileTest = project::testing::TempDir;
 
 TEST_F(ReadSettingsFileTest, TakesItsDirectoryAsARealPath) {
   Write("tree/sub/kavendor.toml", "keys = \"TP.KEY\"\n");
@@ -121,7 +156,7 @@ TEST_F(ReadSettingsFileTest, TakesItsDirectoryAsARealPath) {
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.settings->path, "link/kavendor.toml");
   EXPECT_EQ(r.settings->directory, root_ + "/tree/sub");
-  EXPECT_EQ(r.settings->keys_file, root_ + "/tree/sub/TP.KEY");
+  EXPECT_EQ(Gives<SettingIndex("keys")>(*r.settings), root_ + "/tree/sub/TP.KEY");
 }
 
 TEST_F(ReadSettingsFileTest, RefusesWhatIsNoOrdinaryFile) {
@@ -136,4 +171,4 @@ TEST_F(ReadSettingsFileTest, RefusesWhatIsNoOrdinaryFile) {
 }
 
 }  // namespace
-}  // namespace project
+}  // namespace settings

@@ -1,6 +1,6 @@
 // The only file that includes toml++, header-only and without exceptions, so
 // that its templates are compiled once.
-#include "project/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -13,100 +13,55 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 
 #define TOML_EXCEPTIONS 0
 #define TOML_HEADER_ONLY 1
 #define TOML_ENABLE_FORMATTERS 0
 #include <toml++/toml.h>
 
-namespace project {
+namespace settings {
 namespace {
 
 constexpr std::size_t kLargestFile = std::size_t{1} << 20;
 
-// What is wrong with a setting, and the line it stands on where that is not
-// the line of its key (an element of a list).
-struct Problem {
-  std::string what;
-  std::optional<toml::source_position> at;
-};
-
-using Setter =
-    std::function<std::optional<Problem>(const toml::node&, FileSettings&)>;
-
-std::optional<Problem> SetCase(const toml::node& value, FileSettings& s) {
-  const auto* text = value.as_string();
-  const std::optional<CaseMode> mode =
-      text != nullptr && text->get().size() == 1 ? CaseModeOfKey(text->get()[0])
-                                                 : std::nullopt;
-  if (!mode) {
-    return Problem{"case must be \"U\", \"N\", \"G\" or \"K\"", std::nullopt};
-  }
-  s.case_mode = mode;
-  return std::nullopt;
-}
-
-Setter FlagSetter(std::string_view name, std::optional<bool> FileSettings::*flag) {
-  return [name, flag](const toml::node& value,
-                      FileSettings& s) -> std::optional<Problem> {
-    const auto* b = value.as_boolean();
-    if (b == nullptr) {
-      return Problem{std::string(name) + " must be true or false", std::nullopt};
+// A TOML value as the kinds of the settings read it.
+FileValue ValueOf(const toml::node& node) {
+  FileValue value;
+  value.line = static_cast<int>(node.source().begin.line);
+  if (const auto* b = node.as_boolean()) {
+    value.value = b->get();
+  } else if (const auto* i = node.as_integer()) {
+    value.value = i->get();
+  } else if (const auto* text = node.as_string()) {
+    value.value = text->get();
+  } else if (const auto* array = node.as_array()) {
+    std::vector<FileValue> elements;
+    for (const toml::node& element : *array) {
+      elements.push_back(ValueOf(element));
     }
-    s.*flag = b->get();
-    return std::nullopt;
-  };
+    value.value = std::move(elements);
+  }
+  return value;
 }
 
-std::optional<Problem> SetKeys(const toml::node& value, FileSettings& s) {
-  const auto* text = value.as_string();
-  if (text == nullptr || text->get().empty() ||
-      text->get().find('\0') != std::string::npos) {
-    return Problem{"keys must be a file name in quotes", std::nullopt};
+// What is wrong with the value of the setting key, on its line; nothing
+// where the setting takes it.
+std::optional<Problem> Give(const toml::key& key, const toml::node& node,
+                            FileSettings& settings) {
+  std::optional<Problem> problem =
+      Problem{"unknown setting \"" + std::string(key.str()) + "\""};
+  ForEachSetting([&](const auto& setting, std::size_t index) {
+    if (setting.key != key.str()) return;
+    using Kind = typename std::remove_cvref_t<decltype(setting)>::KindOf;
+    problem = Kind::Read(ValueOf(node), setting.key, settings.directory,
+                         setting.Of(settings.given.values));
+    settings.given.origins[index] = {Origin::Place::kSettingsFile,
+                                     settings.path};
+  });
+  if (problem && problem->line == 0) {
+    problem->line = static_cast<int>(key.source().begin.line);
   }
-  s.keys_file = (std::filesystem::path(s.directory) / text->get()).string();
-  return std::nullopt;
-}
-
-std::optional<Problem> SetExclude(const toml::node& value, FileSettings& s) {
-  const auto* list = value.as_array();
-  if (list == nullptr) {
-    return Problem{"exclude must be a list of globs in quotes", std::nullopt};
-  }
-  for (const toml::node& element : *list) {
-    const auto* glob = element.as_string();
-    if (glob == nullptr || glob->get().empty()) {
-      return Problem{"exclude must hold globs in quotes, none empty",
-                     element.source().begin};
-    }
-    if (glob->get().front() == '/') {
-      return Problem{"exclude glob \"" + glob->get() +
-                         "\" must be relative to the settings file's directory",
-                     element.source().begin};
-    }
-    s.exclude.push_back(glob->get());
-  }
-  return std::nullopt;
-}
-
-const Setter* SetterOf(std::string_view key) {
-  static const std::array<std::pair<std::string_view, Setter>, 6> kSetters = {{
-      {"case", SetCase},
-      {"indent", FlagSetter("indent", &FileSettings::indent)},
-      {"compact", FlagSetter("compact", &FileSettings::compact)},
-      {"umlauts", FlagSetter("umlauts", &FileSettings::umlauts)},
-      {"keys", SetKeys},
-      {"exclude", SetExclude},
-  }};
-  for (const auto& [name, setter] : kSetters) {
-    if (name == key) return &setter;
-  }
-  return nullptr;
-}
-
-bool Before(const toml::source_position& a, const toml::source_position& b) {
-  return a.line != b.line ? a.line < b.line : a.column < b.column;
+  return problem;
 }
 
 // The error as one line: a control byte of the path or the message (toml++
@@ -144,20 +99,16 @@ std::string ErrorAt(const std::string& path, const toml::source_position& at,
 SettingsFileResult Apply(const toml::table& table, FileSettings settings) {
   std::optional<Problem> first;
   for (const auto& [key, value] : table) {
-    const Setter* setter = SetterOf(key.str());
-    std::optional<Problem> problem =
-        setter != nullptr
-            ? (*setter)(value, settings)
-            : Problem{"unknown setting \"" + std::string(key.str()) + "\"",
-                      std::nullopt};
-    if (!problem) continue;
-    if (!problem->at) problem->at = key.source().begin;
+    std::optional<Problem> problem = Give(key, value, settings);
     // The table holds its keys sorted, not in the order of the text.
-    if (!first || Before(*problem->at, *first->at)) first = std::move(problem);
+    if (problem && (!first || problem->line < first->line)) {
+      first = std::move(problem);
+    }
   }
   SettingsFileResult result;
   if (first) {
-    result.error = ErrorAt(settings.path, *first->at, first->what);
+    result.error =
+        Error(settings.path + ":" + std::to_string(first->line), first->what);
   } else {
     result.settings = std::make_shared<const FileSettings>(std::move(settings));
   }
@@ -168,11 +119,23 @@ std::string CannotRead(const std::string& path, int error) {
   return Error(path, std::string("cannot read: ") + std::strerror(error));
 }
 
+// Where the link at path leads; empty where path is no link.
+std::string LinkTarget(const std::string& path) {
+  std::array<char, PATH_MAX> target;
+  const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+  return n > 0 ? std::string(target.data(), static_cast<std::size_t>(n)) : "";
+}
+
 // The whole file, or why it cannot be had.
 bool ReadWhole(const std::string& path, std::string& text, std::string& error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    error = CannotRead(path, errno);
+    const int open_error = errno;
+    const std::string target = LinkTarget(path);
+    error = open_error == ENOENT && !target.empty()
+                ? Error(path, "cannot read: it is a link to " + target +
+                                  ", which is not there")
+                : CannotRead(path, open_error);
     return false;
   }
   struct stat st;
@@ -230,4 +193,4 @@ SettingsFileResult ReadSettingsFile(const std::string& path) {
   return ParseSettings(text, path, directory);
 }
 
-}  // namespace project
+}  // namespace settings

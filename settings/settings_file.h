@@ -14,14 +14,12 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "engine/settings.h"
+#include "settings/given_settings.h"
 
-namespace project {
+namespace settings {
 
 // The two names a settings file may have.  Where a directory holds both,
 // kavendor.toml governs and .kavendor.toml is not read: the one that a
@@ -29,20 +27,16 @@ namespace project {
 inline constexpr std::string_view kSettingsFileName = "kavendor.toml";
 inline constexpr std::string_view kHiddenSettingsFileName = ".kavendor.toml";
 
-// What a settings file says; a setting it leaves out is unset, so that the
-// command line may override each one and the built-in default fills the
-// rest.
+// What a settings file says: the settings it gives, each of origin this
+// file; a setting it leaves out is not given, so that the built-in default
+// fills it in, and the command line may override each one.
 struct FileSettings {
   std::string path;       // the file, as it was read
   std::string directory;  // its directory, as a real path
-  std::optional<CaseMode> case_mode;
-  std::optional<bool> indent;
-  std::optional<bool> compact;
-  std::optional<bool> umlauts;
-  // The keyword file: the value joined to directory, or as it is where it
-  // is an absolute path.  A host path, not a DOS path.
-  std::optional<std::string> keys_file;
-  std::vector<std::string> exclude;  // the globs, as written
+  // The keyword file, where given, is a host path: the value joined to
+  // directory, or as it is where it is an absolute path.  The exclude
+  // globs are as written.
+  GivenSettings given;
 };
 
 struct SettingsFileResult {
@@ -63,4 +57,4 @@ SettingsFileResult ParseSettings(std::string_view text, const std::string& path,
 // (opened without waiting on a pipe or a device) and a file over 1 MiB.
 SettingsFileResult ReadSettingsFile(const std::string& path);
 
-}  // namespace project
+}  // namespace settings

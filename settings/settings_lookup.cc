@@ -1,4 +1,4 @@
-#include "project/settings_lookup.h"
+#include "settings/settings_lookup.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <utility>
 
-namespace project {
+namespace settings {
 namespace {
 
 std::string Join(const std::string& dir, std::string_view name) {
@@ -45,13 +45,30 @@ SettingsLookup SettingsLookup::NoFile() {
   return lookup;
 }
 
+SettingsLookup SettingsLookup::Of(const SettingsOptions& options) {
+  switch (options.source) {
+    case SettingsSource::kOneFile:
+      return OneFile(options.config_file);
+    case SettingsSource::kNone:
+      return NoFile();
+    case SettingsSource::kNearest:
+      break;
+  }
+  return SettingsLookup();
+}
+
 bool SettingsLookup::ReadIn(const std::string& real_dir,
                             SettingsFileResult& found) {
   for (const std::string_view name : {kSettingsFileName, kHiddenSettingsFileName}) {
     const std::string path = Join(real_dir, name);
+    // A link is taken for the file it leads to: one that leads nowhere, or
+    // round in a loop, is a settings file that cannot be read.
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
-      continue;  // a link that leads nowhere is no settings file either
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT || errno == ENOTDIR) continue;
+      // A directory deeper than the system's paths reach cannot be looked
+      // in, nor can a file in it be opened: it takes the settings above it.
+      if (errno == ENAMETOOLONG) return false;
     }
     found = ReadSettingsFile(path);
     if (!found.error.empty()) bad_files_.push_back(found.error);
@@ -75,16 +92,38 @@ const SettingsFileResult& SettingsLookup::ForRealDirectory(
 }
 
 SettingsFileResult SettingsLookup::ForFile(const std::string& path) {
+  return ForPath(path, false);
+}
+
+SettingsFileResult SettingsLookup::ForDirectory(const std::string& path) {
+  return ForPath(path, true);
+}
+
+SettingsFileResult SettingsLookup::ForPath(const std::string& path,
+                                           bool is_directory) {
   if (mode_ != Mode::kNearest) return one_file_;
-  std::string dir = std::filesystem::path(path).parent_path().string();
-  if (dir.empty()) dir = ".";
-  char real[PATH_MAX];
-  if (::realpath(dir.c_str(), real) == nullptr) {
-    SettingsFileResult result;
-    result.error = path + ": cannot find its directory: " + std::strerror(errno);
-    return result;
-  }
+  SettingsFileResult unknown;
+  const std::string real = SettingsDirectoryOf(path, is_directory, unknown.error);
+  if (real.empty()) return unknown;
   return ForRealDirectory(real);
 }
 
-}  // namespace project
+std::string SettingsDirectoryOf(const std::string& path, bool is_directory,
+                                std::string& problem) {
+  namespace fs = std::filesystem;
+  fs::path dir = is_directory ? fs::path(path) : fs::path(path).parent_path();
+  for (;;) {
+    if (dir.empty()) dir = ".";
+    char real[PATH_MAX];
+    if (::realpath(dir.c_str(), real) != nullptr) return real;
+    const bool missing =
+        errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG;
+    if (!missing || dir == "." || dir == dir.parent_path()) {
+      problem = path + ": cannot find its directory: " + std::strerror(errno);
+      return {};
+    }
+    dir = dir.parent_path();
+  }
+}
+
+}  // namespace settings

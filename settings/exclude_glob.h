@@ -17,16 +17,23 @@
 //
 // So `*.inc` matches only in the settings file's directory, `old` the file
 // or directory old there.  Hidden names are never walked, so a glob needs
-// no rule for them.
+// no rule for them.  A glob that could never match is refused: one with a
+// name `.` or `..` (the paths hold none), a `[` that no `]` closes, or a
+// `\` before anything but `*`, `?`, `[` or `]` (as in `src\old`, where
+// only `/` parts names).
 #pragma once
 
+#include <string>
 #include <string_view>
 
-#include "project/settings_file.h"
+#include "settings/settings_file.h"
 
-namespace project {
+namespace settings {
 
 bool GlobMatches(std::string_view glob, std::string_view path, bool is_directory);
+
+// Why glob could never match, or empty where it may.
+std::string GlobProblem(std::string_view glob);
 
 // Whether one of the settings' globs matches the entry at real_path (a real
 // path: the real directory it lies in and its name).  An entry that does not
@@ -35,4 +42,4 @@ bool GlobMatches(std::string_view glob, std::string_view path, bool is_directory
 bool IsExcluded(const FileSettings& settings, std::string_view real_path,
                 bool is_directory);
 
-}  // namespace project
+}  // namespace settings

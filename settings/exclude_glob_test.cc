@@ -1,8 +1,8 @@
-#include "project/exclude_glob.h"
+#include "settings/exclude_glob.h"
 
 #include <gtest/gtest.h>
 
-namespace project {
+namespace settings {
 namespace {
 
 TEST(GlobMatches, MatchesTheWholePathNameByName) {
@@ -52,7 +52,7 @@ TEST(GlobMatches, MatchesTheWholePathNameByName) {
 TEST(IsExcluded, MatchesPathsBelowTheSettingsFileDirectoryOnly) {
   FileSettings s;
   s.directory = "/home/u/tree";
-  s.exclude = {"old", "**/*.inc"};
+  s.given.values.exclude = {"old", "**/*.inc"};
   EXPECT_TRUE(IsExcluded(s, "/home/u/tree/old", true));
   EXPECT_TRUE(IsExcluded(s, "/home/u/tree/src/a.inc", false));
   EXPECT_FALSE(IsExcluded(s, "/home/u/tree/src/a.pas", false));
@@ -65,4 +65,4 @@ TEST(IsExcluded, MatchesPathsBelowTheSettingsFileDirectoryOnly) {
 }
 
 }  // namespace
-}  // namespace project
+}  // namespace settings
