@@ -1,5 +1,6 @@
 #include "formatter/keyword_files.h"
 
+#include "dictionary/keys_advice.h"
 #include "runtime/steps.h"
 #include "startup/installed_files.h"
 
@@ -20,7 +21,7 @@ bool LoadInto(Dictionary& dictionary, const std::string& file, bool must_open,
   const KeysLoaded load = LoadKeysWithoutWriteBack(dictionary, file);
   const auto fail = [&](int code) {
     status = Status(code, runtime::steps::kReadKeys)
-                 .About(file, runtime::Role::kKeys);
+                 .About(file, KeywordFileAdvice());
   };
   switch (load.result) {
     case LoadResult::kRead:

@@ -22,6 +22,7 @@
 #include "morandex/morandex.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"
+#include "runtime/status.h"
 #include "tests/drive_c.h"
 #include "tests/file_attributes.h"
 
@@ -70,12 +71,13 @@ class MorandexRunTest : public ::testing::Test {
               LoadResult::kRead);
   }
 
-  // Runs once with the keys; true when the run came back by itself, false
-  // when it was still waiting for a key at the end of the script.
+  // Runs once with the keys as the program's loop does, a failure ending
+  // the program with its report; true when the run came back by itself,
+  // false when it was still waiting for a key at the end of the script.
   bool RunWith(const std::string& keys) {
     console::UseScriptedKeys(keys, [] { throw ScriptEnd{}; });
     try {
-      RunOnce(*m);
+      runtime::Check(RunOnce(*m));
     } catch (const ScriptEnd&) {
       return false;
     }

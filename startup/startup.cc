@@ -14,35 +14,43 @@ constexpr const char* kDriveC = "C:";
 constexpr const char* kStartDirectory = "C:\\TP\\PROGRAMM";
 
 // A keyword file that cannot be opened is passed over; a failure once it
-// was open ends the program.
-void Load(Dictionary& dictionary, std::string_view file_name, bool& loaded,
-          Str80* keyword_dir) {
+// was open comes back.
+runtime::Status Load(Dictionary& dictionary, std::string_view file_name,
+                     bool& loaded, Str80* keyword_dir) {
   const KeysLoaded load = LoadKeywordFile(dictionary, file_name, loaded);
-  runtime::Check(load.status);
+  KAV_RETURN_IF_ERROR(load.status);
   if (load.result == LoadResult::kRead && keyword_dir != nullptr) {
     *keyword_dir = Str80(dos::FullDirectoryOf(file_name));
   }
+  return {};
 }
 
 // The keyword file installed with the program is read and never written
 // back: it is not the user's to tidy.
-void LoadInstalled(Dictionary& dictionary, bool& loaded) {
+runtime::Status LoadInstalled(Dictionary& dictionary, bool& loaded) {
   const std::string installed = startup::InstalledKeywordFile();
-  if (installed.empty()) return;
+  if (installed.empty()) return {};
   const KeysLoaded load = LoadKeysWithoutWriteBack(dictionary, installed);
-  runtime::Check(load.status);
+  KAV_RETURN_IF_ERROR(load.status);
   if (load.result == LoadResult::kRead) loaded = true;
+  return {};
 }
 
 }  // namespace
 
-void StartUp(bool& loaded, Dictionary& dictionary, Str80* keyword_dir) {
+runtime::Status StartUp(bool& loaded, Dictionary& dictionary,
+                        Str80* keyword_dir) {
   loaded = false;
-  Load(dictionary, kStartKeywordFile, loaded, keyword_dir);
-  if (!loaded) Load(dictionary, kFallbackKeywordFile, loaded, keyword_dir);
-  if (!loaded) LoadInstalled(dictionary, loaded);
+  KAV_RETURN_IF_ERROR(
+      Load(dictionary, kStartKeywordFile, loaded, keyword_dir));
+  if (!loaded) {
+    KAV_RETURN_IF_ERROR(
+        Load(dictionary, kFallbackKeywordFile, loaded, keyword_dir));
+  }
+  if (!loaded) KAV_RETURN_IF_ERROR(LoadInstalled(dictionary, loaded));
   // Drive C becomes current first, so that without \TP\PROGRAMM the program
   // goes on in the current directory of drive C.
   (void)dos::ChDir(kDriveC);
   (void)dos::ChDir(kStartDirectory);
+  return {};
 }

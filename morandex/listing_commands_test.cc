@@ -24,15 +24,15 @@
 #include "tests/test_dir.h"
 #include "wordstar/pdf_test_util.h"
 
-namespace wordstar {
+namespace morandex {
 namespace {
 
-using testing::Find;
-using testing::FontsOf;
-using testing::PageSizes;
-using testing::PageText;
-using testing::Word;
-using testing::WordsOf;
+using wordstar::testing::Find;
+using wordstar::testing::FontsOf;
+using wordstar::testing::PageSizes;
+using wordstar::testing::PageText;
+using wordstar::testing::Word;
+using wordstar::testing::WordsOf;
 
 const std::string kMorandex = std::string(KAV_BINARY_DIR) + "/morandex";
 
@@ -69,7 +69,7 @@ class ListingCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(std::filesystem::exists(kMorandex)) << kMorandex;
-    testing::ExpectPoppler();
+    wordstar::testing::ExpectPoppler();
     std::filesystem::create_directories(Work());
   }
 
@@ -222,6 +222,12 @@ TEST_F(ListingCommandsTest, FailuresAreOneLineAndLeaveNoPdf) {
        "morandex: DEMO.pdf.$$$ exists already and this program did not make "
        "it; DEMO.pdf and DEMO.pdf.$$$ are untouched. Look at DEMO.pdf.$$$ "
        "and delete it, then start again. (Runtime error 80 at Open)\n"},
+      {"standard output full", "", "\"$M\" --view DEMO.TXT >/dev/full", 101,
+       "morandex: DEMO.TXT: writing its text to standard output failed. "
+       "(Runtime error 101 at Anzeige)\n"},
+      {"standard output closed", "", "\"$M\" --view DEMO.TXT >&-", 101,
+       "morandex: DEMO.TXT: writing its text to standard output failed. "
+       "(Runtime error 101 at Anzeige)\n"},
       // The file size limit: writes fail as on a full disk.
       {"a full disk", "echo older >DEMO.pdf",
        "ulimit -f 1; \"$M\" --pdf DEMO.TXT", 101,
@@ -358,4 +364,4 @@ TEST_F(ListingCommandsTest, ViewInATerminalGoesThroughThePager) {
 }
 
 }  // namespace
-}  // namespace wordstar
+}  // namespace morandex
