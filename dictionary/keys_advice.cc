@@ -32,6 +32,10 @@ constexpr runtime::Advice kKeywordFile[] = {
      "another program changed the keyword file {F} while it was being "
      "written back; it is as that program left it and {W} was removed. "
      "Start again."},
+    {steps::kSaveKeys, runtime::kTooManyOpenFiles,
+     "the keyword file {F} cannot be written back tidied: too many files "
+     "are open, beyond the limit of open files of this process; it is "
+     "unchanged. Raise the limit (ulimit -n), then start again."},
     {steps::kSaveKeys, runtime::kAnyCode,
      "the keyword file {F} cannot be written back tidied (it or its "
      "directory is read-only); it is unchanged. Make both writable, "

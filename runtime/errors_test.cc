@@ -61,6 +61,8 @@ TEST(ExitHook, RunsAtMostOnce) {
 
 // The sentences of a work on a file: the first that fits the step and the
 // code, then those every work shares, then what the error number means.
+// Too many open files is said as what it is, with the limit to raise,
+// whatever the step: a sentence for every code speaks of something else.
 TEST(PlainWords, TheWorksSentenceElseTheSharedOneElseTheReason) {
   constexpr Advice kWork[] = {
       {steps::kOpen, kFileExists, "{W} beside {F} is in the way."},
@@ -75,6 +77,8 @@ TEST(PlainWords, TheWorksSentenceElseTheSharedOneElseTheReason) {
   const Case cases[] = {
       {kFileExists, steps::kOpen, "TEMP.PAS beside A.PAS is in the way."},
       {kAccessDenied, steps::kOpen, "A.PAS: check the permissions."},
+      {kTooManyOpenFiles, steps::kOpen,
+       "A.PAS: too many files are open (raise the limit: ulimit -n)."},
       {kNotEnoughMemory, steps::kMemory, "A.PAS was too long."},
       {kLockViolation, steps::kLock,
        "another program is working in this directory (it held the "

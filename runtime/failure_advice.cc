@@ -51,8 +51,11 @@ std::string Fill(std::string_view text, std::string_view file,
   return out;
 }
 
+// The limit of open files is raised whatever the step: a sentence for every
+// code would tell of something else (permissions, a link in the way).
 bool Speaks(const Advice& a, std::string_view step, int code) {
-  return a.step == step && (a.code == code || a.code == kAnyCode);
+  return a.step == step &&
+         (a.code == code || (a.code == kAnyCode && code != kTooManyOpenFiles));
 }
 
 const Advice* Find(AdviceTable table, std::string_view step, int code) {

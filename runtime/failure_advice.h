@@ -29,7 +29,9 @@ using AdviceTable = std::span<const Advice>;
 // sentences are advice, concerning file (empty: none), whose work file is
 // work_file; it names the file where there is one and may begin in lower
 // case.  A step every work shares (memory, a directory's lock) has a
-// sentence of its own where advice has none.
+// sentence of its own where advice has none.  Too many open files is
+// always said as what it is, with the limit to raise: a sentence for every
+// code does not speak for it.
 std::string PlainWords(int code, std::string_view step, AdviceTable advice,
                        std::string_view file, std::string_view work_file = {});
 
