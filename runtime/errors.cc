@@ -80,15 +80,14 @@ std::string ReportOf(const Status& status) {
     file = about->file;
     work = about->work_file;
   }
-  std::string words =
-      PlainWords(status.code(), status.step(), advice, file, work);
   if (const std::string& program = OneLineProgram(); !program.empty()) {
-    return program + ": " + words + " (" + core_text + ")\n";
+    return program + ": " +
+           PlainWords(status.code(), status.step(), advice, file, work) +
+           " (" + core_text + ")\n";
   }
-  if (!words.empty() && words[0] >= 'a' && words[0] <= 'z') {
-    words[0] = static_cast<char>(words[0] - 0x20);
-  }
-  return core_text + ".\n" + words + "\n";
+  return core_text + ".\n" +
+         PlainSentence(status.code(), status.step(), advice, file, work) +
+         "\n";
 }
 
 void UseOneLineReports(std::string_view program) {

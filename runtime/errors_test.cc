@@ -92,6 +92,14 @@ TEST(PlainWords, TheWorksSentenceElseTheSharedOneElseTheReason) {
   }
   EXPECT_EQ(PlainWords(kNotEnoughMemory, steps::kMemory, {}, ""),
             "memory ran out.");
+  // A sentence of its own begins with a capital, but a name in front stays
+  // as it is spelled.
+  EXPECT_EQ(PlainSentence(kNotEnoughMemory, steps::kMemory, {}, ""),
+            "Memory ran out.");
+  EXPECT_EQ(PlainSentence(kFileExists, steps::kOpen, kWork, "a.pas", "temp.pas"),
+            "temp.pas beside a.pas is in the way.");
+  EXPECT_EQ(PlainSentence(kAccessDenied, steps::kOpen, kWork, "a.pas", ""),
+            "a.pas: check the permissions.");
 }
 
 // A status names the file it concerns once, from the innermost layer that

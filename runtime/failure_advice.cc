@@ -34,6 +34,14 @@ std::string_view Reason(int code) {
   }
 }
 
+std::string Capitalized(std::string_view text) {
+  std::string out(text);
+  if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') {
+    out[0] = static_cast<char>(out[0] - 0x20);
+  }
+  return out;
+}
+
 std::string Fill(std::string_view text, std::string_view file,
                  std::string_view work) {
   std::string out;
@@ -65,16 +73,31 @@ const Advice* Find(AdviceTable table, std::string_view step, int code) {
   return nullptr;
 }
 
+// The words, capitalized where they begin a sentence of their own.
+std::string Words(int code, std::string_view step, AdviceTable advice,
+                  std::string_view file, std::string_view work_file,
+                  bool sentence) {
+  const Advice* a = Find(advice, step, code);
+  if (a == nullptr) a = Find(kShared, step, code);
+  if (a != nullptr) {
+    return Fill(sentence ? Capitalized(a->text) : std::string(a->text), file,
+                work_file);
+  }
+  const std::string_view reason = Reason(code);
+  if (!file.empty()) return std::string(file) + ": " + std::string(reason);
+  return sentence ? Capitalized(reason) : std::string(reason);
+}
+
 }  // namespace
 
 std::string PlainWords(int code, std::string_view step, AdviceTable advice,
                        std::string_view file, std::string_view work_file) {
-  const Advice* a = Find(advice, step, code);
-  if (a == nullptr) a = Find(kShared, step, code);
-  if (a != nullptr) return Fill(a->text, file, work_file);
-  const std::string_view reason = Reason(code);
-  return file.empty() ? std::string(reason)
-                      : std::string(file) + ": " + std::string(reason);
+  return Words(code, step, advice, file, work_file, false);
+}
+
+std::string PlainSentence(int code, std::string_view step, AdviceTable advice,
+                          std::string_view file, std::string_view work_file) {
+  return Words(code, step, advice, file, work_file, true);
 }
 
 }  // namespace runtime

@@ -35,4 +35,10 @@ using AdviceTable = std::span<const Advice>;
 std::string PlainWords(int code, std::string_view step, AdviceTable advice,
                        std::string_view file, std::string_view work_file = {});
 
+// The same as a sentence of its own: a capital where its own words begin
+// it; a name that begins it stays as it is spelled.
+std::string PlainSentence(int code, std::string_view step, AdviceTable advice,
+                          std::string_view file,
+                          std::string_view work_file = {});
+
 }  // namespace runtime
