@@ -156,7 +156,8 @@ KeysLoaded AboutTheFile(KeysLoaded loaded, std::string_view file_name) {
     loaded.result = LoadResult::kFailed;
     loaded.status =
         std::move(loaded.status)
-            .About(file_name, KeywordFileAdvice(), WorkName(file_name));
+            .About(file_name, KeywordFileAdvice(),
+                   dos::SpelledOnDisk(WorkName(file_name)));
   }
   return loaded;
 }

@@ -171,7 +171,7 @@ Status PrintListing(const std::string& listing, std::string pdf) {
   Status made =
       runtime::CatchOutOfMemory([&] { return MakePdf(document, pdf, work); });
   if (made.ok()) return made;
-  return std::move(made).About(pdf, PdfAdvice(), work);
+  return std::move(made).About(pdf, PdfAdvice(), dos::SpelledOnDisk(work));
 }
 
 Status ViewListing(const std::string& listing) {

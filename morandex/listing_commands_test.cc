@@ -222,6 +222,14 @@ TEST_F(ListingCommandsTest, FailuresAreOneLineAndLeaveNoPdf) {
        "morandex: DEMO.pdf.$$$ exists already and this program did not make "
        "it; DEMO.pdf and DEMO.pdf.$$$ are untouched. Look at DEMO.pdf.$$$ "
        "and delete it, then start again. (Runtime error 80 at Open)\n"},
+      // Named as the disk spells it.
+      {"a work file in the way spelled otherwise",
+       "mkdir Sub; cp DEMO.TXT Sub; echo kept >Sub/demo.PDF.\\$\\$\\$",
+       "\"$M\" --pdf sub/demo.txt", 80,
+       "morandex: Sub/demo.PDF.$$$ exists already and this program did not "
+       "make it; sub/demo.pdf and Sub/demo.PDF.$$$ are untouched. Look at "
+       "Sub/demo.PDF.$$$ and delete it, then start again. (Runtime error 80 "
+       "at Open)\n"},
       {"standard output full", "", "\"$M\" --view DEMO.TXT >/dev/full", 101,
        "morandex: DEMO.TXT: writing its text to standard output failed. "
        "(Runtime error 101 at Anzeige)\n"},

@@ -95,8 +95,9 @@ Status ListSource(Morandex& m) {
 
 Status AboutTheRewrite(const Morandex& m, Status status) {
   if (status.ok()) return status;
-  return std::move(status).About(ShownName(m), rewrite::RewriteAdvice(),
-                                 rewrite::kWorkFile);
+  return std::move(status).About(
+      ShownName(m), rewrite::RewriteAdvice(),
+      cp437::ToUtf8(dos::SpelledOnDisk(rewrite::kWorkFile)));
 }
 
 Status StartMorandex(Morandex& m) {

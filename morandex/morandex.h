@@ -60,7 +60,7 @@ runtime::Status StartMorandex(Morandex& m);
 runtime::Status RunOnce(Morandex& m);
 
 // A failure of the rewrite of the chosen source, about the source as the
-// user typed it and its work file TEMP.PAS.
+// user typed it and its work file TEMP.PAS as the disk spells it.
 runtime::Status AboutTheRewrite(const Morandex& m, runtime::Status status);
 
 // The menu cycle; ends only through the menu's Esc or with the fatal report

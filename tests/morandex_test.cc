@@ -163,6 +163,40 @@ TEST_F(MorandexTest, ExistingTempPasEndsTheProgramAndIsKept) {
   EXPECT_EQ(ProgramFile("TEMP.PAS"), "only copy\r\n");
 }
 
+// A report names a work file in the way as the disk spells it: TEMP.PAS
+// of the current directory, and the keyword file's beside it in a directory
+// the name gives in other letters.
+TEST_F(MorandexTest, AWorkFileInTheWayIsNamedAsTheDiskSpellsIt) {
+  struct Case {
+    const char* file;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"c/TP/PROGRAMM/temp.pas",
+       "Runtime error 80 at Open.\ntemp.pas exists already and this program "
+       "did not make it: it may be the only copy of a file from an earlier "
+       "failure. DEMO.PAS is unchanged and temp.pas untouched. Look at "
+       "temp.pas, rename or delete it, then start again.\n"},
+      {"c/TP/DATEN/Tp.$$$",
+       "Runtime error 80 at Save_Keys.\nC:\\TP\\DATEN\\Tp.$$$ exists already "
+       "and this program did not make it: it may hold the words of an "
+       "earlier failure. C:\\tp\\daten\\tp.key and C:\\TP\\DATEN\\Tp.$$$ are "
+       "untouched. Rename C:\\TP\\DATEN\\Tp.$$$ to C:\\tp\\daten\\tp.key or "
+       "delete it, then start again.\n"},
+  };
+  dir.Put("c/TP/PROGRAMM/DEMO.PAS", "begin\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    dir.Put(c.file, "only copy\r\n");
+    const Result e = StartProgram("Sdemo\r");
+    EXPECT_EQ(e.status, 80);
+    EXPECT_EQ(e.error, c.report);
+    EXPECT_EQ(dir.Get(c.file), "only copy\r\n");
+    EXPECT_EQ(ProgramFile("DEMO.PAS"), "begin\n");
+    std::filesystem::remove(dir.path() + "/" + c.file);
+  }
+}
+
 // A name typed as the screen shows it finds the file whatever bytes the
 // disk holds: M\x81ll typed (code page 437) is the Müll.pas of the disk
 // (UTF-8), and the new listing gets its name in UTF-8 too.
