@@ -128,6 +128,12 @@ TEST_F(MorandexTest, EmptyNameOrEscAtTheFirstPromptLeavesEverythingUntouched) {
   }
   const Result e = StartProgram("Smissing\r");
   EXPECT_TRUE(Shows(e.screens, 24, "Input Datei ? MISSING.PAS"));
+  // Esc after a name that could not be opened gives that name back, which
+  // is looked for again: the prompt stays.
+  const Result again = StartProgram("Smissing\r" + std::string(1, kEsc));
+  EXPECT_EQ(again.status, 0);
+  ASSERT_FALSE(again.screens.empty());
+  EXPECT_EQ(again.screens.back()[24], "Input Datei ? MISSING.PAS");
 }
 
 TEST_F(MorandexTest, StandardDictionaryReloadedAfterAListingWithAnotherOne) {
