@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/sanitizers.h"
 #include "tests/screens.h"
 #include "tests/test_dir.h"
 
@@ -61,13 +62,15 @@ class MorandexTest : public ::testing::Test {
   // Runs morandex, started in work/ (which holds no TP.KEY, so the
   // dictionary comes from C:\tp\daten\tp.key), on the keys.  The menu's N U
   // and A come first: case mode U and no indentation, so that the rewrite
-  // changes no character of the sources used here.
-  Result StartProgram(const std::string& keys) {
+  // changes no character of the sources used here.  limits: shell commands
+  // run first, such as ulimit.
+  Result StartProgram(const std::string& keys,
+                      const std::string& limits = "") {
     dir.Put("keys", "NUA" + keys);
     const std::string command =
-        "cd '" + dir.path() + "/arbeit' && DOSDRIVE_C='" + dir.path() +
-        "/c' '" + kProgram + "' --script <'" + dir.path() + "/keys' >'" +
-        dir.path() + "/screen' 2>'" + dir.path() + "/errors'";
+        "cd '" + dir.path() + "/arbeit' && " + limits + "DOSDRIVE_C='" +
+        dir.path() + "/c' '" + kProgram + "' --script <'" + dir.path() +
+        "/keys' >'" + dir.path() + "/screen' 2>'" + dir.path() + "/errors'";
     date_before = today();
     const int raw_text = std::system(command.c_str());
     date_after = today();
@@ -243,6 +246,23 @@ TEST_F(MorandexTest, ANonAsciiNameIsTypedAsTheScreenShowsIt) {
   EXPECT_TRUE(Shows(e.screens, 2, junk + ".pas"));
   EXPECT_EQ(ProgramFile(junk + ".pas"), "begin\r\n");
   EXPECT_TRUE(dir.Exists("c/TP/PROGRAMM/M" + kUUmlaut + "LL.TXT"));
+  EXPECT_FALSE(dir.Exists("c/TP/PROGRAMM/TEMP.PAS"));
+}
+
+// Memory that runs out while the source is rewritten ends the program with
+// the report about it: the source as it was, no TEMP.PAS left.
+TEST_F(MorandexTest, MemoryRunningOutInTheRewriteNamesTheSource) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers need more address space";
+  std::string line;
+  while (line.size() < (std::size_t{16} << 20)) line += "x := 1; ";
+  dir.Put("c/TP/PROGRAMM/DEMO.PAS", line + "\r\n");
+  const Result e = StartProgram("Sdemo\r", "ulimit -v 40960 && ");
+  EXPECT_EQ(e.status, 8);
+  EXPECT_EQ(e.error,
+            "Runtime error 8 at Speicher.\nMemory ran out while DEMO.PAS was "
+            "being rewritten (a line takes a few times its length); DEMO.PAS "
+            "is unchanged and the incomplete TEMP.PAS was removed.\n");
+  EXPECT_EQ(ProgramFile("DEMO.PAS"), line + "\r\n");
   EXPECT_FALSE(dir.Exists("c/TP/PROGRAMM/TEMP.PAS"));
 }
 
