@@ -15,6 +15,7 @@
 #include "dos/dir_lock.h"
 #include "dos/files.h"
 #include "dos/name_list.h"
+#include "rewrite/rewrite_advice.h"
 #include "rewrite/run_sources.h"
 #include "rewrite/source_rewrite.h"
 #include "runtime/status.h"
@@ -33,7 +34,8 @@ int main() {
       KAV_RETURN_IF_ERROR(rewrite.CreateWorkFile(rewrite::WorkFileOf(name)));
       return rewrite.Commit();
     }();
-    runtime::Check(std::move(status).About(name, runtime::Role::kRewrite));
+    runtime::Check(std::move(status).About(name, rewrite::RewriteAdvice(),
+                                           rewrite::kWorkFile));
   }
   runtime::Check(
       runtime::Status(dos::FlushFileSystem("."), runtime::steps::kClose));

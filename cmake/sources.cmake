@@ -48,6 +48,7 @@ set(DICTIONARY_SOURCES
   dictionary/dictionary.cc
   dictionary/key_index.cc
   dictionary/key_sort.cc
+  dictionary/keys_advice.cc
 )
 
 set(ENGINE_SOURCES
@@ -63,6 +64,7 @@ set(ENGINE_SOURCES
 
 set(REWRITE_SOURCES
   rewrite/file_pass.cc
+  rewrite/rewrite_advice.cc
   rewrite/run_sources.cc
   rewrite/source_encoding.cc
   rewrite/source_rewrite.cc
@@ -118,13 +120,17 @@ set(KAVENDOR_SOURCES
 
 set(MORANDEX_SOURCES
   morandex/command_line.cc
+  morandex/document_file.cc
   morandex/file_names.cc
+  morandex/listing_advice.cc
+  morandex/listing_commands.cc
   morandex/listing_file.cc
   morandex/listing_line.cc
   morandex/listing_output.cc
   morandex/morandex.cc
   morandex/open_again.cc
   morandex/open_files.cc
+  morandex/pager.cc
 )
 
 # Every library below the programs, in the order the layers build on each
@@ -178,6 +184,7 @@ set(TEST_SOURCES
   kavendor/deferred_close_test.cc
   kavendor/text_ring_test.cc
   morandex/file_names_test.cc
+  morandex/listing_commands_test.cc
   morandex/listing_file_test.cc
   morandex/listing_line_test.cc
   morandex/run_test.cc

@@ -18,6 +18,7 @@
 #include "console/console.h"
 #include "console/pty_test_util.h"
 #include "runtime/errors.h"
+#include "runtime/status.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ TEST(ConsoleInTerminal, FatalErrorReportStaysReadableAfterTheEnd) {
       [] {
         console::Write("vorher");
         console::ReadKey();
-        runtime::Fatal(5, "Test");
+        runtime::Fatal(runtime::Status(5, "Test"));
       },
       {{"vorher", "x", 0}});
   EXPECT_EQ(ExitStatus(run), 5);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dictionary/key_sort.h"
+#include "dictionary/keys_advice.h"
 #include "dos/dir_lock.h"
 #include "dos/dos_path.h"
 #include "dos/files.h"
@@ -155,7 +156,8 @@ KeysLoaded AboutTheFile(KeysLoaded loaded, std::string_view file_name) {
     loaded.result = LoadResult::kFailed;
     loaded.status =
         std::move(loaded.status)
-            .About(file_name, runtime::Role::kKeys, WorkName(file_name));
+            .About(file_name, KeywordFileAdvice(),
+                   dos::SpelledOnDisk(WorkName(file_name)));
   }
   return loaded;
 }

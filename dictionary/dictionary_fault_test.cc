@@ -14,6 +14,7 @@
 #include "dos/failing_disk_test_util.h"
 #include "dos/scratch_dir_test_util.h"
 #include "runtime/errors.h"
+#include "runtime/status.h"
 #include "tests/file_attributes.h"
 
 namespace {
@@ -166,6 +167,27 @@ TEST_F(WriteBackTest, KeepsTheAttributesAndTheAcl) {
   EXPECT_EQ(ReadBytes("TP.KEY"), kTidied);
   EXPECT_EQ(Attribute(Path("TP.KEY"), "user.origin"), std::string("keys"));
   EXPECT_EQ(AclText(Path("TP.KEY")), acl);
+}
+
+// Too many open files at the write-back is said as what it is, with the
+// limit to raise, never as a read-only file.
+TEST_F(WriteBackTest, TooManyOpenFilesAdvisesRaisingTheLimit) {
+  WriteBytes("TP.KEY", kOld);
+  dos::testing::FailingDisk disk([](dos::Op op, std::string_view) {
+    return op == dos::Op::kCreate ? runtime::kTooManyOpenFiles : 0;
+  });
+  Dictionary dictionary(800);
+  bool loaded = false;
+  const KeysLoaded load = LoadKeywordFile(dictionary, "TP.KEY", loaded, disk);
+  EXPECT_EQ(load.result, LoadResult::kFailed);
+  EXPECT_EQ(runtime::ReportOf(load.status),
+            "Runtime error 4 at Save_Keys.\nThe keyword file TP.KEY cannot be "
+            "written back tidied: too many files are open, beyond the limit "
+            "of open files of this process; it is unchanged. Raise the limit "
+            "(ulimit -n), then start again.\n");
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(ReadBytes("TP.KEY"), kOld);
+  EXPECT_FALSE(Exists("TP.$$$"));
 }
 
 TEST_F(WriteBackTest, AKeywordFileNamedLikeAWorkFile) {

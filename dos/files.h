@@ -37,6 +37,13 @@ constexpr std::uint8_t kAttrArchive = 0x20;
 int ResolvePath(std::string_view dos_path, std::string& host_path,
                 const DirectoryListing* listing = nullptr);
 
+// The DOS path with every name of it that the disk holds spelled as the
+// disk spells it (the entry ResolvePath finds, as the screen shows it), for
+// a message about the file: "temp.pas" for TEMP.PAS where the disk holds
+// temp.pas.  The drive, the separators, "." and "..", and the names from
+// the first one the disk does not hold stay as given.
+std::string SpelledOnDisk(std::string_view dos_path);
+
 // The current directory of the current drive ("C:\TP\PROGRAMM"), or the host
 // path where the current directory lies under no mapped drive.
 std::string GetDir();

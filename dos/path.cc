@@ -329,6 +329,32 @@ int ResolvePath(std::string_view dos_path, std::string& host_path,
   return e;
 }
 
+std::string SpelledOnDisk(std::string_view dos_path) {
+  std::string_view rest = dos_path;
+  Anchor anchor;
+  if (from(rest, anchor) != kOk) return std::string(dos_path);
+  // What stands before each name is copied as given.
+  std::size_t copied = dos_path.size() - rest.size();
+  std::string spelled(dos_path.substr(0, copied));
+  for (const std::string_view part : path::Components(rest)) {
+    const auto at = static_cast<std::size_t>(part.data() - dos_path.data());
+    spelled += dos_path.substr(copied, at - copied);
+    copied = at;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!anchor.parts.empty()) anchor.parts.pop_back();
+      continue;
+    }
+    std::string entry = host::FindEntry(anchor.path(), part);
+    if (entry.empty()) break;
+    spelled += cp437::FromHostName(entry);
+    copied = at + part.size();
+    anchor.parts.push_back(std::move(entry));
+  }
+  spelled += dos_path.substr(copied);
+  return spelled;
+}
+
 namespace {
 
 // A host directory as GetDir shows it while drive d is current: the drive,

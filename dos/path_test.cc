@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dos/files.h"
@@ -46,6 +47,30 @@ TEST_F(PathTest, ResolvesEachComponentCaseInsensitively) {
     std::string host = "unchanged";
     EXPECT_EQ(ResolvePath(c.dos_path, host), c.code) << c.dos_path;
     EXPECT_EQ(host, c.code == kOk ? Path(c.host_rel) : "unchanged") << c.dos_path;
+  }
+}
+
+// A message names a file as the disk spells each name the disk holds, the
+// rest as given.
+TEST_F(PathTest, SpelledOnDiskTakesTheDisksSpellingOfEveryNameItHolds) {
+  MakeDir("Tp/Programm");
+  WriteBytes("Tp/Programm/temp.pas", "");
+  WriteBytes("M\xC3\xBCll.pas", "");
+  MakeDir("c/TP");
+  MapDrive('C', "c");
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"TEMP.PAS", "TEMP.PAS"},
+      {"TP\\PROGRAMM\\TEMP.PAS", "Tp\\Programm\\temp.pas"},
+      {"tp/programm/NEU.PAS", "Tp/Programm/NEU.PAS"},
+      {"TP\\.\\PROGRAMM\\..\\programm\\TEMP.PAS",
+       "Tp\\.\\Programm\\..\\Programm\\temp.pas"},
+      {"TP\\FEHLT\\TEMP.PAS", "Tp\\FEHLT\\TEMP.PAS"},
+      {"M\x81LL.PAS", "M\x81ll.pas"},  // as the screen shows it
+      {"c:\\tp\\tp.$$$", "c:\\TP\\tp.$$$"},
+      {"Q:\\TP", "Q:\\TP"},
+  };
+  for (const auto& [given, spelled] : cases) {
+    EXPECT_EQ(SpelledOnDisk(given), spelled) << given;
   }
 }
 

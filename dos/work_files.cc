@@ -16,6 +16,7 @@
 
 #include "dos/files.h"
 #include "runtime/errors.h"
+#include "runtime/program_exit.h"
 #include "runtime/signals.h"
 #include "runtime/status.h"
 
@@ -26,7 +27,6 @@ using runtime::kAccessDenied;
 using runtime::kDiskWrite;
 using runtime::kOk;
 using runtime::kSharingViolation;
-using runtime::SetFatalCleanup;
 using runtime::Status;
 
 namespace {
@@ -250,7 +250,7 @@ int TakeOwnerModeAndAttributes(int fd, const struct stat& created,
 }
 
 void TrackWorkFile(const std::string& host_path, const struct stat& st) {
-  SetFatalCleanup(RemoveUnfinishedWorkFiles);
+  runtime::SetEndCleanup(RemoveUnfinishedWorkFiles);
   runtime::signals::SetAbruptEndCleanup(RemoveUnfinishedWorkFiles);
   Forget(host_path);
   if (host_path.size() >= PATH_MAX) return;

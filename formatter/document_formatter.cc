@@ -13,6 +13,7 @@
 
 #include "formatter/source_text.h"
 #include "project/line_ranges.h"
+#include "rewrite/rewrite_advice.h"
 #include "runtime/errors.h"
 #include "runtime/status.h"
 #include "runtime/steps.h"
@@ -30,7 +31,7 @@ lsp::FormatResult Failed(std::string message) {
 
 lsp::FormatResult Failed(Status status, const std::string& name) {
   return Failed(runtime::ReportOf(
-      std::move(status).About(name, runtime::Role::kReadOnly)));
+      std::move(status).About(name, rewrite::ReadOnlyAdvice())));
 }
 
 // The pass ends every line it writes; an editor's document whose last line

@@ -18,6 +18,7 @@
 #include "formatter/source_text.h"
 #include "formatter/sources.h"
 #include "project/unified_diff.h"
+#include "rewrite/rewrite_advice.h"
 #include "rewrite/source_rewrite.h"
 #include "runtime/cores.h"
 #include "runtime/errors.h"
@@ -50,19 +51,19 @@ struct Outcome {
   bool later = false;  // left to the run's own thread, at its turn
 };
 
-runtime::Role RoleIn(Mode mode) {
-  return mode == Mode::kInPlace ? runtime::Role::kRewrite
-                                : runtime::Role::kReadOnly;
+runtime::AdviceTable AdviceIn(Mode mode) {
+  return mode == Mode::kInPlace ? rewrite::RewriteAdvice()
+                                : rewrite::ReadOnlyAdvice();
 }
 
 class Run {
  public:
   explicit Run(const Options& options)
       : options_(options),
-        role_(RoleIn(options.mode)),
+        advice_(AdviceIn(options.mode)),
         keywords_(options.dictionary_capacity) {}
 
-  int Go();
+  RunEnd Go();
 
  private:
   Outcome Work(const Source& source) const;
@@ -78,6 +79,7 @@ class Run {
   Status Commit(const Source& source, Outcome& outcome);
   Status RewriteStreamed(const Source& source);
   Status StreamStandardInput(const Source& source);
+  Status About(const Source& source, Status status) const;
   void Report(const Source& source, const Status& status);
   void ReportLine(const std::string& line, int status);
   void BetweenSources();
@@ -85,7 +87,7 @@ class Run {
   Status Write(std::string_view text);
 
   const Options& options_;
-  const runtime::Role role_;
+  const runtime::AdviceTable advice_;
   settings::KeywordFiles keywords_;
   std::vector<Source> sources_;
   int status_ = 0;
@@ -118,11 +120,15 @@ void Run::ReportLine(const std::string& line, int status) {
   if (status_ == 0) status_ = status;
 }
 
+Status Run::About(const Source& source, Status status) const {
+  const std::string work = options_.mode == Mode::kInPlace
+                               ? rewrite::WorkFileOf(source.name)
+                               : "";
+  return std::move(status).About(source.shown, advice_, work);
+}
+
 void Run::Report(const Source& source, const Status& status) {
-  const std::string work =
-      role_ == runtime::Role::kRewrite ? rewrite::WorkFileOf(source.name) : "";
-  ReportLine(runtime::ReportOf(Status(status).About(source.shown, role_, work)),
-             status.code());
+  ReportLine(runtime::ReportOf(About(source, status)), status.code());
 }
 
 // The source read whole, as it was when opened; its record closed again.
@@ -282,7 +288,7 @@ Status Run::Show(const Source& source, const Outcome& outcome) {
       }
       // The names, not the files, failed to reach standard output.
       return Write(source.shown + "\n")
-          .About("standard output", runtime::Role::kNone);
+          .About("standard output", {});
     case Mode::kInPlace:
       break;
   }
@@ -318,7 +324,7 @@ Status Run::Finish(const Source& source, Outcome& outcome) {
 void Run::Flush() {
   for (const std::string& dir : written_dirs_) {
     const Status flushed = Status(dos::FlushFileSystem(dir), steps::kClose)
-                               .About("", runtime::Role::kFlush);
+                               .About("", rewrite::FlushAdvice());
     if (!flushed.ok()) ReportLine(runtime::ReportOf(flushed), flushed.code());
   }
   written_dirs_.clear();
@@ -333,13 +339,13 @@ void Run::BetweenSources() {
   runtime::Exit(status_ != 0 ? status_ : requested);
 }
 
-int Run::Go() {
+RunEnd Run::Go() {
   runtime::UseOneLineReports("kavendor");
   SetupFailure setup;
   CollectSources(options_, keywords_, sources_, setup);
   if (setup.status != 0) {
     std::fputs(setup.report.c_str(), stderr);
-    return setup.status;
+    return {setup.status, {}};
   }
   // Ctrl-C and the like end a rewrite between files, never inside one.
   if (options_.mode == Mode::kInPlace) runtime::signals::Install();
@@ -351,33 +357,35 @@ int Run::Go() {
       [this](std::size_t i) { return Work(sources_[i]); });
   for (std::size_t i = 0; i < sources_.size(); ++i) {
     const Source& source = sources_[i];
-    // For a report that does not come as a status: memory running out here,
-    // where Take may do the source's work itself.
-    const runtime::FatalSubject subject(source.shown, role_);
-    Outcome outcome = pool.Take(i);
-    if (!source.failure_line.empty()) {
-      ReportLine("kavendor: " + source.failure_line + "\n",
-                 source.failure_code);
-    } else if (!source.failure.ok()) {
-      Report(source, source.failure);
-    } else {
-      const Status done = Finish(source, outcome);
-      if (!done.ok()) Report(source, done);
-    }
+    // Memory running out here, where Take may do the source's work itself,
+    // ends the run with the report about the source.
+    const Status ran_out = runtime::CatchOutOfMemory([&] {
+      Outcome outcome = pool.Take(i);
+      if (!source.failure_line.empty()) {
+        ReportLine("kavendor: " + source.failure_line + "\n",
+                   source.failure_code);
+      } else if (!source.failure.ok()) {
+        Report(source, source.failure);
+      } else {
+        const Status done = Finish(source, outcome);
+        if (!done.ok()) Report(source, done);
+      }
+      return Status();
+    });
+    if (!ran_out.ok()) return {status_, About(source, ran_out)};
     if (output_lost_) break;
     if (options_.mode == Mode::kInPlace) BetweenSources();
   }
   pool.Stop();
   Flush();
-  if (status_ != 0) return status_;
-  return changes_ && options_.mode != Mode::kInPlace &&
-                 options_.mode != Mode::kStdout
-             ? 1
-             : 0;
+  if (status_ != 0) return {status_, {}};
+  const bool found_changes = changes_ && options_.mode != Mode::kInPlace &&
+                             options_.mode != Mode::kStdout;
+  return {found_changes ? 1 : 0, {}};
 }
 
 }  // namespace
 
-int RunFormatter(const Options& options) { return Run(options).Go(); }
+RunEnd RunFormatter(const Options& options) { return Run(options).Go(); }
 
 }  // namespace formatter

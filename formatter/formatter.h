@@ -5,16 +5,25 @@
 #pragma once
 
 #include "formatter/options.h"
+#include "runtime/status.h"
 
 namespace formatter {
 
-// Runs options.mode and returns the exit status: the first failure's (the
+// How a run ends: with its exit status, or with a failure, about the file
+// it was working on, that the program ends with (runtime::Fatal).
+struct RunEnd {
+  int exit_status = 0;
+  runtime::Status failure;
+};
+
+// Runs options.mode and returns its exit status: the first failure's (the
 // DOS error number, 2 for a file that is not there, a bad settings file or
 // a bad argument), else 1 where --check or --diff found a file to change,
 // else 0.  Each failing file is one line on standard error and the others
 // are still done; the output, the messages and the status come in the
 // order of the files, however many cores do the work.  A settings file
-// that is not well formed is reported before anything is done.
-int RunFormatter(const Options& options);
+// that is not well formed is reported before anything is done.  Memory
+// that runs out ends the run at its file instead, as its failure.
+RunEnd RunFormatter(const Options& options);
 
 }  // namespace formatter

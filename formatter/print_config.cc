@@ -56,7 +56,7 @@ int PrintConfig(const Options& options) {
       std::fflush(stdout) != 0) {
     const runtime::Status lost =
         runtime::Status(runtime::kDiskWrite, runtime::steps::kTranslateLine)
-            .About("standard output", runtime::Role::kNone);
+            .About("standard output", {});
     std::fputs(runtime::ReportOf(lost).c_str(), stderr);
     return lost.code();
   }

@@ -93,8 +93,12 @@ std::string Expected(std::string_view line, fuzz_model::Mask& mask,
 
 std::uint64_t ListOf(const Dictionary& dictionary) {
   fuzz_files::FilePair files("SOURCE.PAS", "SOURCE.TXT");
-  const std::uint64_t n = WriteListingFile(
-      files.source(), files.target(), dictionary, dos::Date{9, 4, 2026}, kPath);
+  std::uint64_t n = 0;
+  fuzz_files::ExpectCase(WriteListingFile(files.source(), files.target(),
+                                          dictionary, dos::Date{9, 4, 2026},
+                                          kPath, n)
+                             .ok(),
+                         "listing not written");
   files.Close();
   return n;
 }

@@ -11,6 +11,7 @@
 #include "kavendor/deferred_close.h"
 #include "kavendor/descriptor_shares.h"
 #include "kavendor/prefetch.h"
+#include "rewrite/rewrite_advice.h"
 #include "rewrite/run_sources.h"
 #include "rewrite/source_rewrite.h"
 #include "runtime/signals.h"
@@ -32,14 +33,15 @@ const rewrite::Progress kOnTheScreen{
     WriteLineCount};
 
 Status AboutTheFile(Status status, const std::string& name) {
-  return std::move(status).About(name, runtime::Role::kRewrite);
+  return std::move(status).About(name, rewrite::RewriteAdvice(),
+                                 rewrite::kWorkFile);
 }
 
 // The files rewritten are on the disk before the menu comes back or the
 // program ends at a break.
 Status FlushToDisk(dos::Disk& disk) {
   return Status(dos::FlushFileSystem(".", disk), runtime::steps::kClose)
-      .About("", runtime::Role::kFlush);
+      .About("", rewrite::FlushAdvice());
 }
 
 // Between two files: what is written reaches the disk before a break ends
@@ -59,9 +61,9 @@ Status RewriteEach(const std::vector<std::string>& names,
   bool written = false;
   for (const std::string& name : names) {
     KAV_RETURN_IF_ERROR(BetweenFiles(written, disk));
-    // For a report that does not come as a status: memory running out.
-    const runtime::FatalSubject affected(name, runtime::Role::kRewrite);
-    KAV_RETURN_IF_ERROR(RewriteFile(name, settings, key_index, &listing, disk));
+    KAV_RETURN_IF_ERROR(AboutTheFile(runtime::CatchOutOfMemory([&] {
+      return RewriteFile(name, settings, key_index, &listing, disk);
+    }), name));
     written = true;
   }
   return written ? FlushToDisk(disk) : Status();
@@ -87,18 +89,20 @@ Status RewriteReadAhead(const std::vector<std::string>& names,
   bool written = false;
   for (std::size_t i = 0; i < names.size(); ++i) {
     KAV_RETURN_IF_ERROR(BetweenFiles(written, disk));
-    const runtime::FatalSubject affected(names[i], runtime::Role::kRewrite);
-    PrefetchedFile file = prefetcher.Take(i);
-    if (file.streamed) {
-      KAV_RETURN_IF_ERROR(
-          RewriteFile(names[i], settings, key_index, &listing, disk));
-    } else {
-      rewrite::SourceRewrite commit(disk, &listing);
-      KAV_RETURN_IF_ERROR(AboutTheFile(
-          rewrite::CommitMadeAhead(commit, file.text, kOnTheScreen), names[i]));
-      if (closer) closer->Close(std::exchange(file.text.open_descriptor, -1));
-    }
-    prefetcher.Release(i, std::move(file));
+    KAV_RETURN_IF_ERROR(AboutTheFile(runtime::CatchOutOfMemory([&] {
+      PrefetchedFile file = prefetcher.Take(i);
+      if (file.streamed) {
+        KAV_RETURN_IF_ERROR(
+            RewriteFile(names[i], settings, key_index, &listing, disk));
+      } else {
+        rewrite::SourceRewrite commit(disk, &listing);
+        KAV_RETURN_IF_ERROR(
+            rewrite::CommitMadeAhead(commit, file.text, kOnTheScreen));
+        if (closer) closer->Close(std::exchange(file.text.open_descriptor, -1));
+      }
+      prefetcher.Release(i, std::move(file));
+      return Status();
+    }), names[i]));
     written = true;
   }
   prefetcher.Stop();

@@ -35,7 +35,9 @@ int main(int argc, char** argv) {
     return kavendor::GiveAnswer(line);
   }
   if (line.action == kavendor::Action::kFormatter) {
-    return formatter::RunFormatter(line.options);
+    const formatter::RunEnd end = formatter::RunFormatter(line.options);
+    runtime::Check(end.failure);
+    return end.exit_status;
   }
   if (line.action == kavendor::Action::kLanguageServer) {
     return formatter::RunLanguageServer(line.options);
@@ -47,11 +49,13 @@ int main(int argc, char** argv) {
   static Dictionary dictionary(kKavendorMaximum);
   static Settings settings;
   static MenuState menu;
-  StartUp(menu.loaded, dictionary);
+  // Every failure comes back here, where it ends the program with its
+  // report.
+  runtime::Check(StartUp(menu.loaded, dictionary));
   const MenuContext context{settings, menu, dictionary, kKavendorTexts};
   for (;;) {
     menu.dir = dos::GetDir();
-    RunMenu(context);
+    runtime::Check(RunMenu(context));
     runtime::Check(RunBatch(settings, dictionary, DefaultBatchOptions()));
   }
 }

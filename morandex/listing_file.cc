@@ -5,6 +5,7 @@
 #include "dos/text_file.h"
 #include "morandex/listing_line.h"
 #include "runtime/errors.h"
+#include "runtime/status.h"
 #include "runtime/steps.h"
 
 namespace {
@@ -15,8 +16,8 @@ constexpr const char* kPageSetup[] = {
     ".pl 66", ".po 6", ".rm 72", ".mt 0", ".mb 4",
 };
 
-void WriteChecked(dos::TextFile& target, std::string_view line) {
-  runtime::Check(target.WriteLine(line), runtime::steps::kPrintFile);
+runtime::Status Checked(int code) {
+  return {code, runtime::steps::kPrintFile};
 }
 
 }  // namespace
@@ -31,25 +32,29 @@ std::string Footer(const dos::Date& today, std::string_view path) {
   return footer;
 }
 
-std::uint64_t WriteListingFile(dos::TextFile& source, dos::TextFile& target,
-                               const Dictionary& dictionary,
-                               const dos::Date& today, std::string_view path) {
-  for (const char* command : kPageSetup) WriteChecked(target, command);
-  WriteChecked(target, Footer(today, path));
+runtime::Status WriteListingFile(dos::TextFile& source, dos::TextFile& target,
+                                 const Dictionary& dictionary,
+                                 const dos::Date& today, std::string_view path,
+                                 std::uint64_t& lines) {
+  for (const char* command : kPageSetup) {
+    KAV_RETURN_IF_ERROR(Checked(target.WriteLine(command)));
+  }
+  KAV_RETURN_IF_ERROR(Checked(target.WriteLine(Footer(today, path))));
 
   ListingState z(dictionary);
   for (;;) {
     int err = runtime::kOk;
     const bool at_end = source.Eof(err);
-    runtime::Check(err, runtime::steps::kPrintFile);
+    KAV_RETURN_IF_ERROR(Checked(err));
     if (at_end) break;
     // The whole line: the listing shows every character of it.
-    runtime::Check(source.ReadLine(z.line), runtime::steps::kPrintFile);
+    KAV_RETURN_IF_ERROR(Checked(source.ReadLine(z.line)));
     NextListingLine(z);
-    runtime::Check(target.Write(LineNumber(z.line_count) + ": "),
-                   runtime::steps::kPrintFile);
-    WriteChecked(target, z.line);
+    KAV_RETURN_IF_ERROR(
+        Checked(target.Write(LineNumber(z.line_count) + ": ")));
+    KAV_RETURN_IF_ERROR(Checked(target.WriteLine(z.line)));
     if (z.line == "END.") break;
   }
-  return z.line_count;
+  lines = z.line_count;
+  return {};
 }

@@ -10,6 +10,7 @@
 
 #include "dictionary/dictionary.h"
 #include "dos/files.h"
+#include "runtime/status.h"
 
 namespace dos {
 class TextFile;
@@ -23,7 +24,9 @@ std::string Footer(const dos::Date& today, std::string_view path);
 // today and path, the source's full path), then one listing line per source
 // line.  Stops after a line that the listing shows as exactly "END."; text
 // behind it is not listed.  Both files stay open.  Every read and write is
-// checked (fatal on failure).  Returns the number of lines listed.
-std::uint64_t WriteListingFile(dos::TextFile& source, dos::TextFile& target,
-                               const Dictionary& dictionary,
-                               const dos::Date& today, std::string_view path);
+// checked: the first that fails comes back at runtime::steps::kPrintFile.
+// lines: the number of lines listed.
+runtime::Status WriteListingFile(dos::TextFile& source, dos::TextFile& target,
+                                 const Dictionary& dictionary,
+                                 const dos::Date& today, std::string_view path,
+                                 std::uint64_t& lines);

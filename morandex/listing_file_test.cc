@@ -28,8 +28,10 @@ class ListingFileTest : public ::testing::Test {
     target.Assign("DEMO.TXT");
     EXPECT_EQ(source.Reset(), runtime::kOk);
     EXPECT_EQ(target.Rewrite(), runtime::kOk);
-    lines = WriteListingFile(source, target, dictionary, dos::Date{9, 4, 2024},
-                             "C:\\TP\\PROGRAMM\\DEMO.PAS");
+    EXPECT_TRUE(WriteListingFile(source, target, dictionary,
+                                 dos::Date{9, 4, 2024},
+                                 "C:\\TP\\PROGRAMM\\DEMO.PAS", lines)
+                    .ok());
     EXPECT_EQ(source.Close(), runtime::kOk);
     EXPECT_EQ(target.Close(), runtime::kOk);
     return dir.Get("DEMO.TXT");

@@ -12,15 +12,17 @@ std::string WorkName(const std::string& listing_name) {
 
 }  // namespace
 
-void CreateListingFile(const std::string& listing_name,
-                       const dos::TextFile& source, dos::TextFile& target,
-                       std::string_view step) {
-  runtime::Check(dos::CreateDerivedFile(listing_name, WorkName(listing_name),
-                                        source, target, step));
+runtime::Status CreateListingFile(const std::string& listing_name,
+                                  const dos::TextFile& source,
+                                  dos::TextFile& target,
+                                  std::string_view step) {
+  return dos::CreateDerivedFile(listing_name, WorkName(listing_name), source,
+                                target, step);
 }
 
-void PutListingInPlace(const std::string& listing_name,
-                       const dos::TextFile& source, dos::TextFile& target,
-                       std::string_view step) {
-  runtime::Check(dos::PutDerivedFileInPlace(listing_name, source, target, step));
+runtime::Status PutListingInPlace(const std::string& listing_name,
+                                  const dos::TextFile& source,
+                                  dos::TextFile& target,
+                                  std::string_view step) {
+  return dos::PutDerivedFileInPlace(listing_name, source, target, step);
 }

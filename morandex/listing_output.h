@@ -8,19 +8,22 @@
 #include <string_view>
 
 #include "dos/text_file.h"
+#include "runtime/status.h"
 
 // Creates the work file of the listing listing_name as target.  Refused, with
 // error 5 at step, when listing_name is held by anything but an ordinary file
 // other than the source (open as source): a link, a pipe, a device, a
 // directory, the source itself.  An existing work file is error 80.
-void CreateListingFile(const std::string& listing_name,
-                       const dos::TextFile& source, dos::TextFile& target,
-                       std::string_view step);
+runtime::Status CreateListingFile(const std::string& listing_name,
+                                  const dos::TextFile& source,
+                                  dos::TextFile& target,
+                                  std::string_view step);
 
 // Closes the complete work file and puts it in the place of listing_name, with
 // the owner, group, permission bits, extended attributes and ACL of the
 // listing it replaces. listing_name
 // is looked at again right before: what holds it then is refused as above.
-void PutListingInPlace(const std::string& listing_name,
-                       const dos::TextFile& source, dos::TextFile& target,
-                       std::string_view step);
+runtime::Status PutListingInPlace(const std::string& listing_name,
+                                  const dos::TextFile& source,
+                                  dos::TextFile& target,
+                                  std::string_view step);

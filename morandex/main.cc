@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "morandex/command_line.h"
+#include "morandex/listing_commands.h"
 #include "morandex/morandex.h"
 #include "runtime/errors.h"
 #include "runtime/standard_streams.h"
+#include "runtime/status.h"
 #include "startup/console_defaults.h"
-#include "wordstar/listing_commands.h"
 
 int main(int argc, char** argv) {
   runtime::OpenClosedStandardStreams();
@@ -28,12 +29,14 @@ int main(int argc, char** argv) {
       break;
     case morandex::Action::kPdf:
       runtime::UseOneLineReports("morandex");
-      return wordstar::PrintListing(
+      runtime::Check(morandex::PrintListing(
           line.listing, line.pdf,
-          line.paper ? *line.paper : wordstar::LocalePaper());
+          line.paper ? *line.paper : wordstar::LocalePaper()));
+      return 0;
     case morandex::Action::kView:
       runtime::UseOneLineReports("morandex");
-      return wordstar::ViewListing(line.listing);
+      runtime::Check(morandex::ViewListing(line.listing));
+      return 0;
   }
   // The menu reads keys: from a terminal, or where asked from whatever
   // standard input is.  Keys taken from a file or a pipe by mistake could
@@ -47,6 +50,8 @@ int main(int argc, char** argv) {
   }
   if (!StartConsole("morandex")) return startup::kUsageStatus;
   static Morandex m;
-  StartMorandex(m);
+  // Every failure comes back here, where it ends the program with its
+  // report.
+  runtime::Check(StartMorandex(m));
   MainLoop(m);
 }

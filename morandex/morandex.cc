@@ -5,14 +5,17 @@
 #include "console/console.h"
 #include "dictionary/key_index.h"
 #include "dos/dos_path.h"
+#include "dos/files.h"
 #include "dos/full_directory.h"
 #include "engine/line_pass.h"
 #include "morandex/banner.h"
 #include "morandex/file_names.h"
+#include "morandex/listing_advice.h"
 #include "morandex/listing_file.h"
 #include "morandex/listing_output.h"
 #include "morandex/open_again.h"
 #include "morandex/open_files.h"
+#include "rewrite/rewrite_advice.h"
 #include "rewrite/source_rewrite.h"
 #include "runtime/errors.h"
 #include "runtime/status.h"
@@ -24,6 +27,9 @@
 
 namespace {
 
+using runtime::Status;
+namespace steps = runtime::steps;
+
 // The chosen source as the user typed it and the screen shows it, for a
 // report on standard error.
 std::string ShownName(const Morandex& m) {
@@ -32,68 +38,90 @@ std::string ShownName(const Morandex& m) {
 
 // The file just put in place (host_path) is on the disk before the program
 // waits for a key again.
-void FlushToDisk(Morandex& m, const std::string& host_path) {
-  runtime::Check(
-      runtime::Status(dos::FlushFileSystem(dos::DirectoryOf(host_path), m.disk),
-                      runtime::steps::kClose)
-          .About(ShownName(m), runtime::Role::kFlush));
+Status FlushToDisk(Morandex& m, const std::string& host_path) {
+  KAV_RETURN_IF_ERROR(
+      Status(dos::FlushFileSystem(dos::DirectoryOf(host_path), m.disk),
+             steps::kClose)
+          .About(ShownName(m), rewrite::FlushAdvice()));
   m.locks.ReleaseAll();
+  return {};
 }
 
-void RewriteSource(Morandex& m) {
-  // For a report that does not come as a status: memory running out.
-  const runtime::FatalSubject affected(ShownName(m), runtime::Role::kRewrite);
-  const KeyIndex key_index(m.dictionary);
-  LinePass pass(m.settings, key_index);
-  runtime::Check(
-      rewrite::FinishStreaming(*m.rewrite, pass,
-                               {.opened = nullptr, .counted = WriteLineCount})
-          .About(ShownName(m), runtime::Role::kRewrite));
-  FlushToDisk(m, m.rewrite->source().HostPath());
+Status RewriteSource(Morandex& m) {
+  return AboutTheRewrite(m, runtime::CatchOutOfMemory([&m] {
+    const KeyIndex key_index(m.dictionary);
+    LinePass pass(m.settings, key_index);
+    KAV_RETURN_IF_ERROR(rewrite::FinishStreaming(
+        *m.rewrite, pass, {.opened = nullptr, .counted = WriteLineCount}));
+    return FlushToDisk(m, m.rewrite->source().HostPath());
+  }));
 }
 
-void WriteListing(Morandex& m) {
-  WriteListingFile(m.source, m.target, m.dictionary, m.today(),
-                   FullPath(FilePath(m.file_name.view())));
-  runtime::Check(m.source.Close(), runtime::steps::kClose);
-  PutListingInPlace(ListingName(m.file_name.view()), m.source, m.target,
-                    runtime::steps::kClose);
-  FlushToDisk(m, m.source.HostPath());
+Status WriteListing(Morandex& m) {
+  std::uint64_t lines = 0;
+  KAV_RETURN_IF_ERROR(WriteListingFile(m.source, m.target, m.dictionary,
+                                       m.today(),
+                                       FullPath(FilePath(m.file_name.view())),
+                                       lines));
+  KAV_RETURN_IF_ERROR(Status(m.source.Close(), steps::kClose));
+  KAV_RETURN_IF_ERROR(PutListingInPlace(ListingName(m.file_name.view()),
+                                        m.source, m.target, steps::kClose));
+  return FlushToDisk(m, m.source.HostPath());
 }
 
 // The keyword file chosen for the listing was in force for it alone.
-void ReloadStandardKeywords(Morandex& m) {
+Status ReloadStandardKeywords(Morandex& m) {
   const std::string name = dos::path::Join(m.keyword_dir.view(), "TP.KEY");
   const KeysLoaded load =
       LoadKeywordFile(m.dictionary, name, m.menu.loaded, m.disk);
-  runtime::Check(load.status);
+  KAV_RETURN_IF_ERROR(load.status);
   if (load.result == LoadResult::kRead) {
     m.keyword_dir = Str80(dos::FullDirectoryOf(name));
   }
+  return {};
+}
+
+// From the keyword choice on: the listing of the rewritten source, then
+// the reload.
+Status ListSource(Morandex& m) {
+  bool opened = false;
+  KAV_RETURN_IF_ERROR(OpenAgain(m, opened));
+  if (!opened) return {};
+  KAV_RETURN_IF_ERROR(WriteListing(m));
+  return ReloadStandardKeywords(m);
 }
 
 }  // namespace
 
-void StartMorandex(Morandex& m) {
-  StartUp(m.menu.loaded, m.dictionary, &m.keyword_dir);
+Status AboutTheRewrite(const Morandex& m, Status status) {
+  if (status.ok()) return status;
+  return std::move(status).About(
+      ShownName(m), rewrite::RewriteAdvice(),
+      cp437::ToUtf8(dos::SpelledOnDisk(rewrite::kWorkFile)));
 }
 
-void RunOnce(Morandex& m) {
-  if (!OpenFiles(m)) return;
-  RewriteSource(m);
-  const runtime::FatalSubject affected(ShownName(m), runtime::Role::kListing);
-  if (!OpenAgain(m)) return;
-  WriteListing(m);
-  ReloadStandardKeywords(m);
+Status StartMorandex(Morandex& m) {
+  return StartUp(m.menu.loaded, m.dictionary, &m.keyword_dir);
+}
+
+Status RunOnce(Morandex& m) {
+  bool opened = false;
+  KAV_RETURN_IF_ERROR(OpenFiles(m, opened));
+  if (!opened) return {};
+  KAV_RETURN_IF_ERROR(RewriteSource(m));
+  return runtime::CatchOutOfMemory([&m] { return ListSource(m); })
+      .About(ShownName(m), ListingAdvice());
 }
 
 void MainLoop(Morandex& m) {
   const MenuContext context{m.settings, m.menu, m.dictionary, kMorandexTexts,
                             &m.keyword_dir};
+  // Every failure comes back here, where it ends the program with its
+  // report.
   for (;;) {
     m.menu.dir = dos::GetDir();
-    RunMenu(context);
-    RunOnce(m);
+    runtime::Check(RunMenu(context));
+    runtime::Check(RunOnce(m));
     console::Flush();
   }
 }

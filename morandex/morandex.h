@@ -14,6 +14,7 @@
 #include "dos/text_file.h"
 #include "engine/settings.h"
 #include "rewrite/source_rewrite.h"
+#include "runtime/status.h"
 #include "text/bounded_string.h"
 #include "ui/settings_menu.h"
 
@@ -46,14 +47,22 @@ struct Morandex {
 };
 
 // The dictionary from TP.KEY of the start directory or the fallback, then the
-// change to the start directory (every failure there silent).
-void StartMorandex(Morandex& m);
+// change to the start directory (every failure there silent but a keyword
+// file's once it was open, which comes back).
+runtime::Status StartMorandex(Morandex& m);
 
 // One run after the menu: the file choice, the rewrite through TEMP.PAS, the
 // keyword choice, the listing, and the reload of TP.KEY from the keyword
 // directory.  Returns early, with nothing more done, when the user gives no
-// file name or the rewritten file cannot be opened again.
-void RunOnce(Morandex& m);
+// file name or the rewritten file cannot be opened again.  A failure comes
+// back about the file it concerns, with the rest undone, for the program to
+// end with.
+runtime::Status RunOnce(Morandex& m);
 
-// The menu cycle; ends only through the menu's Esc or a fatal error.
+// A failure of the rewrite of the chosen source, about the source as the
+// user typed it and its work file TEMP.PAS as the disk spells it.
+runtime::Status AboutTheRewrite(const Morandex& m, runtime::Status status);
+
+// The menu cycle; ends only through the menu's Esc or with the fatal report
+// of a failure.
 [[noreturn]] void MainLoop(Morandex& m);

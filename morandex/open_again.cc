@@ -40,7 +40,7 @@ void ShowKeywordFiles() {
 
 // Asks until a keyword file has been read or the answer is empty, which
 // keeps the dictionary in memory.
-void ChooseKeywordFile(Morandex& m) {
+runtime::Status ChooseKeywordFile(Morandex& m) {
   m.keyword_name = "";
   for (;;) {
     console::GotoXY(1, kPromptRow);
@@ -48,42 +48,45 @@ void ChooseKeywordFile(Morandex& m) {
     console::Write("Schl\x81sselwort Datei ? ");
     console::TextColor(console::kWhite);
     Edit(m.keyword_name);
-    if (m.keyword_name.empty()) return;
+    if (m.keyword_name.empty()) return {};
     m.keyword_name = CompleteKeywordName(m.keyword_name);
     const std::string name = FilePath(m.keyword_name.view());
     const KeysLoaded load =
         LoadKeywordFile(m.dictionary, name, m.menu.loaded, m.disk);
-    runtime::Check(load.status);
+    KAV_RETURN_IF_ERROR(load.status);
     if (load.result == LoadResult::kRead) {
       m.keyword_dir = Str80(dos::FullDirectoryOf(name));
-      return;
+      return {};
     }
   }
 }
 
 }  // namespace
 
-bool OpenAgain(Morandex& m) {
+runtime::Status OpenAgain(Morandex& m, bool& opened) {
+  opened = false;
   // The full path, not Dir's 80 characters: the way back must lead exactly
   // to where the source is.
   const std::string back_to = dos::GetDir();
   m.menu.dir = back_to;
-  runtime::Check(dos::ChDir(ChangePath(m.keyword_dir), m.disk),
-                 runtime::steps::kOpenAgain);
+  KAV_RETURN_IF_ERROR(runtime::Status(
+      dos::ChDir(ChangePath(m.keyword_dir), m.disk), runtime::steps::kOpenAgain));
   ShowKeywordFiles();
-  ChooseKeywordFile(m);
-  if (dos::ChDir(back_to, m.disk) != runtime::kOk) return false;
+  KAV_RETURN_IF_ERROR(ChooseKeywordFile(m));
+  if (dos::ChDir(back_to, m.disk) != runtime::kOk) return {};
 
   const std::string path = FilePath(m.spelling.view());
   // The listing is made beside the source, in a directory locked from here
   // until it is complete.
-  runtime::Check(m.locks.AddDirectoryOf(path));
+  KAV_RETURN_IF_ERROR(m.locks.AddDirectoryOf(path));
   m.source.Assign(path);
   if (m.source.Reset() != runtime::kOk) {
     m.locks.ReleaseAll();
-    return false;
+    return {};
   }
-  CreateListingFile(ListingName(m.file_name.view()), m.source, m.target,
-                    runtime::steps::kOpenAgain);
-  return true;
+  KAV_RETURN_IF_ERROR(CreateListingFile(ListingName(m.file_name.view()),
+                                        m.source, m.target,
+                                        runtime::steps::kOpenAgain));
+  opened = true;
+  return {};
 }

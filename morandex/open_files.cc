@@ -24,21 +24,24 @@ bool IsWorkFile(std::string_view file_name) {
 }
 
 // The directories of TEMP.PAS and of the source are locked before the
-// source is read, so that no other program replaces it meanwhile.
-bool Open(Morandex& m) {
+// source is read, so that no other program replaces it meanwhile.  opened:
+// false where the name cannot be opened, with nothing touched.
+runtime::Status Open(Morandex& m, bool& opened) {
+  opened = false;
   const std::string path = FilePath(m.spelling.view());
-  if (IsWorkFile(path)) return false;
-  runtime::Check(m.locks.Add("."));
-  runtime::Check(m.locks.AddDirectoryOf(path));
+  if (IsWorkFile(path)) return {};
+  KAV_RETURN_IF_ERROR(m.locks.Add("."));
+  KAV_RETURN_IF_ERROR(m.locks.AddDirectoryOf(path));
   m.rewrite = std::make_unique<rewrite::SourceRewrite>(m.disk);
   if (!m.rewrite->Open(path).ok()) {
     m.locks.ReleaseAll();
-    return false;
+    return {};
   }
   // TEMP.PAS of the current directory, whatever the source's directory.
-  runtime::Check(m.rewrite->CreateWorkFile(rewrite::kWorkFile)
-                     .About(cp437::ToUtf8(path), runtime::Role::kRewrite));
-  return true;
+  KAV_RETURN_IF_ERROR(
+      AboutTheRewrite(m, m.rewrite->CreateWorkFile(rewrite::kWorkFile)));
+  opened = true;
+  return {};
 }
 
 void ShowPrompt() {
@@ -61,7 +64,8 @@ void ListFiles(std::string_view extension) {
   }
 }
 
-bool OpenFiles(Morandex& m) {
+runtime::Status OpenFiles(Morandex& m, bool& opened) {
+  opened = false;
   console::ClrScr();
   console::TextColor(console::kLightGreen);
   console::Write(
@@ -75,10 +79,11 @@ bool OpenFiles(Morandex& m) {
   do {
     ShowPrompt();
     Edit(m.file_name);
-    if (m.file_name.empty()) return false;
+    if (m.file_name.empty()) return {};
     m.spelling = SourceSpelling(m.file_name);
     m.file_name = CompleteSourceName(m.file_name);
-  } while (!Open(m));
+    KAV_RETURN_IF_ERROR(Open(m, opened));
+  } while (!opened);
   console::ClrScr();
-  return true;
+  return {};
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "morandex/morandex.h"
+#include "runtime/status.h"
 
 // Writes the names of the current directory that match extension at the
 // cursor, each in a cell of 16 columns (five to a row on the screen).
@@ -12,6 +13,8 @@
 void ListFiles(std::string_view extension);
 
 // Clears the screen, lists the files and asks for a name until one can be
-// opened; then m.source is open on it, m.target on TEMP.PAS, and the screen is
-// cleared.  False, with nothing opened or touched, when the name is empty.
-bool OpenFiles(Morandex& m);
+// opened; then m.rewrite has it open with TEMP.PAS created, the screen is
+// cleared and opened is true.  opened is false, with nothing opened or
+// touched, when the name is empty.  A failure once a name was opened (a
+// directory's lock, TEMP.PAS) comes back, for the program to end with.
+runtime::Status OpenFiles(Morandex& m, bool& opened);

@@ -22,6 +22,7 @@
 #include "morandex/morandex.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"
+#include "runtime/status.h"
 #include "tests/drive_c.h"
 #include "tests/file_attributes.h"
 
@@ -70,12 +71,13 @@ class MorandexRunTest : public ::testing::Test {
               LoadResult::kRead);
   }
 
-  // Runs once with the keys; true when the run came back by itself, false
-  // when it was still waiting for a key at the end of the script.
+  // Runs once with the keys as the program's loop does, a failure ending
+  // the program with its report; true when the run came back by itself,
+  // false when it was still waiting for a key at the end of the script.
   bool RunWith(const std::string& keys) {
     console::UseScriptedKeys(keys, [] { throw ScriptEnd{}; });
     try {
-      RunOnce(*m);
+      runtime::Check(RunOnce(*m));
     } catch (const ScriptEnd&) {
       return false;
     }
@@ -483,6 +485,10 @@ const RunCase kRunCases[] = {
      runtime::kAccessDenied, "Open_Again", SourceState::kNew, Part::kNone,
      Part::kNone,
      "The listing of DEMO\\.PAS cannot be made.*the listing as it was"},
+    {"TooManyOpenFilesForTheListing", 2, dos::Op::kCreate, "DEMO.$$$", 1,
+     runtime::kTooManyOpenFiles, "Open_Again", SourceState::kNew, Part::kNone,
+     Part::kNone,
+     "DEMO\\.PAS: too many files are open \\(raise the limit: ulimit -n\\)"},
     {"ReadErrorInTheListing", 2, dos::Op::kRead, "DEMO.PAS", 2,
      runtime::kDiskRead, "Druckfile", SourceState::kNew, Part::kNone,
      Part::kNone, "Reading DEMO\\.PAS again for its listing failed"},

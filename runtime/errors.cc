@@ -1,15 +1,17 @@
-// The fatal error report, the exit hook and the errno mapping.
+// The fatal report, the exit hook and the errno mapping.
 #include "runtime/errors.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <new>
 #include <string>
 #include <utility>
 
 #include "runtime/failure_advice.h"
 #include "runtime/program_exit.h"
+#include "runtime/status.h"
 #include "runtime/steps.h"
 
 namespace runtime {
@@ -36,42 +38,13 @@ EndState& Ending() {
   return *state;
 }
 
-// What the report says besides the error and the step.
-struct ReportKind {
-  std::string subject;  // the file a failure concerns, empty when none
-  Role role = Role::kNone;
-  std::string work_file;
-  std::string program;  // set: one line as command-line tools give it
-};
-ReportKind& Kind() {
-  static auto* const kind = new ReportKind;
-  return *kind;
-}
-
-std::string Report(int code, std::string_view where) {
-  const ReportKind& kind = Kind();
-  const std::string core_text =
-      "Runtime error " + std::to_string(code) + " at " + std::string(where);
-  std::string words =
-      PlainWords(code, where, kind.role, kind.subject, kind.work_file);
-  if (!kind.program.empty()) {
-    return kind.program + ": " + words + " (" + core_text + ")\n";
-  }
-  if (!words.empty() && words[0] >= 'a' && words[0] <= 'z') {
-    words[0] = static_cast<char>(words[0] - 0x20);
-  }
-  return core_text + ".\n" + words + "\n";
+// Set: one line as command-line tools give it.
+std::string& OneLineProgram() {
+  static auto* const program = new std::string;
+  return *program;
 }
 
 void RunExitHookAtExit() { RunExitHook(); }
-
-}  // namespace
-
-std::string ReportOf(int code, std::string_view where) {
-  return Report(code, where);
-}
-
-namespace {
 
 // Enough for the report, the last picture of the screen and what the exit
 // hook does.
@@ -81,31 +54,44 @@ char* reserve = nullptr;
 thread_local bool out_of_memory_throws = false;
 
 // Stays installed during the report: a second failure there comes back to
-// Fatal, which then ends at once with the first one's status.
+// Fatal, which then ends at once with the first one's status.  While the
+// stack unwinds a throw would end the program without a word: the report
+// is given at once instead.
 void OnOutOfMemory() {
-  if (out_of_memory_throws) throw std::bad_alloc();
+  if (out_of_memory_throws && std::uncaught_exceptions() == 0) {
+    throw std::bad_alloc();
+  }
   delete[] reserve;
   reserve = nullptr;
-  Fatal(kNotEnoughMemory, runtime::steps::kMemory);
+  Fatal(Status(kNotEnoughMemory, steps::kMemory));
 }
 
 }  // namespace
 
-FatalSubject::FatalSubject(std::string_view file, Role role,
-                           std::string_view work_file)
-    : previous_file_(std::exchange(Kind().subject, std::string(file))),
-      previous_role_(std::exchange(Kind().role, role)),
-      previous_work_file_(
-          std::exchange(Kind().work_file, std::string(work_file))) {}
-
-FatalSubject::~FatalSubject() {
-  Kind().subject = std::move(previous_file_);
-  Kind().role = previous_role_;
-  Kind().work_file = std::move(previous_work_file_);
+std::string ReportOf(const Status& status) {
+  const Status::Subject* about = status.subject_.get();
+  const std::string core_text = "Runtime error " +
+                                std::to_string(status.code()) + " at " +
+                                std::string(status.step());
+  AdviceTable advice;
+  std::string_view file, work;
+  if (about != nullptr) {
+    advice = about->advice;
+    file = about->file;
+    work = about->work_file;
+  }
+  if (const std::string& program = OneLineProgram(); !program.empty()) {
+    return program + ": " +
+           PlainWords(status.code(), status.step(), advice, file, work) +
+           " (" + core_text + ")\n";
+  }
+  return core_text + ".\n" +
+         PlainSentence(status.code(), status.step(), advice, file, work) +
+         "\n";
 }
 
 void UseOneLineReports(std::string_view program) {
-  Kind().program = std::string(program);
+  OneLineProgram() = std::string(program);
 }
 
 void SetExitHook(std::function<void()> hook) {
@@ -113,12 +99,6 @@ void SetExitHook(std::function<void()> hook) {
   (void)registered;
   ExitHook() = std::move(hook);
 }
-
-namespace {
-void (*fatal_cleanup)() = nullptr;
-}  // namespace
-
-void SetFatalCleanup(void (*cleanup)()) { fatal_cleanup = cleanup; }
 
 void RunExitHook() {
   // Taken out before the call, so that a hook that ends up here again (or in
@@ -128,28 +108,27 @@ void RunExitHook() {
   if (hook) hook();
 }
 
-[[noreturn]] void Fatal(int code, std::string_view where) {
+[[noreturn]] void Fatal(const Status& status) {
   EndState& end = Ending();
   if (end.running) {
     // Reported too, but the first failure keeps the exit status, and exit()
     // must not run a second time.
-    std::fputs(Report(code, where).c_str(), stderr);
+    std::fputs(ReportOf(status).c_str(), stderr);
     if (!end.reported) std::fputs(end.report.c_str(), stderr);
     std::fflush(nullptr);
     std::_Exit(end.code);
   }
   end.running = true;
-  end.code = code;
-  end.report = Report(code, where);
+  end.code = status.code();
+  end.report = ReportOf(status);
   // The threads beside this one stop first: the clean-up and exit() must
   // not remove or destroy what they still use.
-  runtime::StopOtherThreads();
-  if (fatal_cleanup != nullptr) fatal_cleanup();
+  StopAndCleanUp();
   RunExitHook();
   std::fputs(end.report.c_str(), stderr);
   std::fflush(stderr);
   end.reported = true;
-  std::exit(code);
+  std::exit(end.code);
 }
 
 void ReportOutOfMemory() {

@@ -12,6 +12,8 @@ namespace {
 StopBeforeExit* newest = nullptr;
 std::thread::id owner;
 
+void (*end_cleanup)() = nullptr;
+
 }  // namespace
 
 StopBeforeExit::StopBeforeExit(std::function<void()> stop)
@@ -29,8 +31,15 @@ void StopOtherThreads() {
   }
 }
 
-[[noreturn]] void Exit(int status) {
+void SetEndCleanup(void (*cleanup)()) { end_cleanup = cleanup; }
+
+void StopAndCleanUp() {
   StopOtherThreads();
+  if (end_cleanup != nullptr) end_cleanup();
+}
+
+[[noreturn]] void Exit(int status) {
+  StopAndCleanUp();
   std::exit(status);
 }
 

@@ -33,7 +33,15 @@ class StopBeforeExit {
 // program's own (a thread cannot wait for itself).
 void StopOtherThreads();
 
-// StopOtherThreads, then std::exit(status).
+// Run on every way out once the other threads have stopped: the file layer
+// removes there the work files it has not finished (a break between two
+// pages of a PDF leaves one), and registers that when it tracks one.
+void SetEndCleanup(void (*cleanup)());
+
+// StopOtherThreads, then the clean-up; the ways out run both first.
+void StopAndCleanUp();
+
+// StopAndCleanUp, then std::exit(status).
 [[noreturn]] void Exit(int status);
 
 }  // namespace runtime

@@ -1,23 +1,29 @@
 // The outcome of a checked step, handed up as a value: ok, or a DOS error
 // number with the step a fatal report names it at (one of runtime::steps),
-// and, where the layer that failed knows it, the file it concerns.  Only
-// the top of a run (the menu's batch run, morandex's cycle, the formatter)
-// turns a failure into the fatal report and the exit status.
+// and, where a layer on the way knows it, the file it concerns with the
+// sentences of the work that failed on it.  Only the programs' main loops
+// turn a failure into the fatal report and the exit status.
 #pragma once
 
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "runtime/errors.h"
 #include "runtime/failure_advice.h"
+#include "runtime/steps.h"
 
 namespace runtime {
 
 class Status;
-// The fatal report of a failed status (see Fatal(int, std::string_view)),
-// naming the file the status concerns.
+// Ends the program with "Runtime error N at STEP." on standard error and a
+// second line that says in plain words which file failed, how, where its
+// text is now and what to do (see PlainWords); the exit status is N.  The
+// other threads are stopped, the unfinished work files removed and the
+// terminal restored first (runtime/program_exit.h), so that the report
+// stays readable after the program has ended.
 // REQUIRES: !status.ok().
 [[noreturn]] void Fatal(const Status& status);
 
@@ -33,20 +39,20 @@ class [[nodiscard]] Status {
   int code() const { return code_; }
   std::string_view step() const { return step_; }
 
-  // The file the failure concerns and what was being done with it, for the
-  // report (see FatalSubject); work_file: where its work file lies.  The
-  // innermost counts: a status that names a file already keeps it, and an
-  // ok status stays ok and concerns nothing.
-  Status About(std::string_view file, Role role,
+  // The file the failure concerns, the sentences of the work that failed on
+  // it and where its work file lies, for the report.  The innermost counts:
+  // a status that names a file already keeps it, and an ok status stays ok
+  // and concerns nothing.
+  // REQUIRES: advice outlives the status (the tables are constants).
+  Status About(std::string_view file, AdviceTable advice,
                std::string_view work_file = {}) &&;
-  // Whether About named a file; the report otherwise names the innermost
-  // FatalSubject.
+  // Whether About named a file.
   bool has_subject() const { return subject_ != nullptr; }
 
  private:
   struct Subject {
     std::string file;
-    Role role;
+    AdviceTable advice;
     std::string work_file;
   };
 
@@ -54,18 +60,33 @@ class [[nodiscard]] Status {
   std::string_view step_;
   std::shared_ptr<const Subject> subject_;
 
-  friend void Fatal(const Status& status);
   friend std::string ReportOf(const Status& status);
 };
 
-// The report of a failed status (see ReportOf), naming the file the status
-// concerns, for a failure the program goes on past.
+// The report Fatal would give, ending with a line end, without ending
+// anything: for a failure the program reports and goes on past.
 // REQUIRES: !status.ok().
 std::string ReportOf(const Status& status);
 
-// The fatal report of a failed status; does nothing for an ok one.
+// The fatal report of a failed status; does nothing for an ok one.  For the
+// programs' main loops.
 inline void Check(const Status& status) {
   if (!status.ok()) Fatal(status);
+}
+
+// The status work returns, where memory that runs out in it comes back as
+// kNotEnoughMemory at steps::kMemory instead of ending the program, so that
+// a layer that knows the file it was working on can name it (see About);
+// what the work held is given back on the way.
+// REQUIRES: work leaves nothing half done when an allocation throws.
+template <typename Work>
+Status CatchOutOfMemory(Work&& work) {
+  try {
+    const OutOfMemoryThrows handed_up;
+    return std::forward<Work>(work)();
+  } catch (const std::bad_alloc&) {
+    return {kNotEnoughMemory, steps::kMemory};
+  }
 }
 
 }  // namespace runtime

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "dictionary/keys_advice.h"
 #include "dos/files.h"
 #include "runtime/errors.h"
 #include "runtime/steps.h"
@@ -46,7 +47,7 @@ bool LoadInto(Dictionary& dictionary, const std::string& file, bool must_open,
   const KeysLoaded load = LoadKeysWithoutWriteBack(dictionary, file);
   const auto fail = [&](int code) {
     status = Status(code, runtime::steps::kReadKeys)
-                 .About(file, runtime::Role::kKeys);
+                 .About(file, KeywordFileAdvice());
   };
   std::string host;
   switch (load.result) {

@@ -12,39 +12,42 @@ constexpr const char* kDriveC = "C:";
 constexpr const char* kStartDirectory = "C:\\TP\\PROGRAMM";
 
 // A keyword file that cannot be opened is passed over; a failure once it
-// was open ends the program.
-void Load(Dictionary& dictionary, std::string_view file_name, bool& loaded,
-          Str80* keyword_dir) {
+// was open comes back.
+runtime::Status Load(Dictionary& dictionary, std::string_view file_name,
+                     bool& loaded, Str80* keyword_dir) {
   const KeysLoaded load = LoadKeywordFile(dictionary, file_name, loaded);
-  runtime::Check(load.status);
+  KAV_RETURN_IF_ERROR(load.status);
   if (load.result == LoadResult::kRead && keyword_dir != nullptr) {
     *keyword_dir = Str80(dos::FullDirectoryOf(file_name));
   }
+  return {};
 }
 
 // The keyword file installed with the program is read and never written
 // back: it is not the user's to tidy.
-void LoadInstalled(Dictionary& dictionary, const std::string& installed,
-                   bool& loaded) {
+runtime::Status LoadInstalled(Dictionary& dictionary,
+                              const std::string& installed, bool& loaded) {
   const KeysLoaded load = LoadKeysWithoutWriteBack(dictionary, installed);
-  runtime::Check(load.status);
+  KAV_RETURN_IF_ERROR(load.status);
   if (load.result == LoadResult::kRead) loaded = true;
+  return {};
 }
 
 }  // namespace
 
-void StartUp(bool& loaded, Dictionary& dictionary, Str80* keyword_dir) {
+runtime::Status StartUp(bool& loaded, Dictionary& dictionary,
+                        Str80* keyword_dir) {
   loaded = false;
+  runtime::Status failed;
   startup::SearchKeywordFile([&](const std::string& name, bool installed) {
-    if (installed) {
-      LoadInstalled(dictionary, name, loaded);
-    } else {
-      Load(dictionary, name, loaded, keyword_dir);
-    }
-    return loaded;
+    failed = installed ? LoadInstalled(dictionary, name, loaded)
+                       : Load(dictionary, name, loaded, keyword_dir);
+    return loaded || !failed.ok();
   });
+  KAV_RETURN_IF_ERROR(failed);
   // Drive C becomes current first, so that without \TP\PROGRAMM the program
   // goes on in the current directory of drive C.
   (void)dos::ChDir(kDriveC);
   (void)dos::ChDir(kStartDirectory);
+  return {};
 }

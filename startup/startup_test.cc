@@ -8,6 +8,7 @@
 
 #include "dictionary/load_test_util.h"
 #include "dos/files.h"
+#include "runtime/status.h"
 #include "tests/test_dir.h"
 
 namespace {
@@ -45,7 +46,7 @@ class StartUpTest : public ::testing::Test {
 
 TEST_F(StartUpTest, TpKeyOfTheStartDirectoryWithoutDriveC) {
   dir.Put("TP.KEY", "WriteLn\r\nbegin\r\n");
-  StartUp(loaded, dictionary);
+  ASSERT_TRUE(StartUp(loaded, dictionary).ok());
   EXPECT_TRUE(loaded);
   ASSERT_EQ(dictionary.count, 2);
   EXPECT_EQ(dictionary.spellings[1].view(), "begin");
@@ -58,11 +59,31 @@ TEST_F(StartUpTest, TheStartDirectoryComesBeforeTheFallback) {
   WriteFallbackKeywordFile("Ersatz\r\n");
   MakeProgramDirectory();
   dir.Put("TP.KEY", "Start\r\n");
-  StartUp(loaded, dictionary);
+  ASSERT_TRUE(StartUp(loaded, dictionary).ok());
   ASSERT_EQ(dictionary.count, 1);
   EXPECT_EQ(dictionary.spellings[1].view(), "Start");
   EXPECT_EQ(dir.Get("laufwerk_c/TP/DATEN/TP.KEY"), "Ersatz\r\n");
   EXPECT_EQ(dos::GetDir(), "C:\\TP\\PROGRAMM");
+}
+
+// A keyword file that fails once it is open ends the start-up there, with
+// its report: the fallback is not read, and the directory stays.
+TEST_F(StartUpTest, AFailureOnceOpenComesBackBeforeTheDirectoryChanges) {
+  DriveC();
+  WriteFallbackKeywordFile("b\nB\na\n");  // a load would tidy it
+  MakeProgramDirectory();
+  dir.Put("TP.KEY", "Start\r\n");
+  dir.Chmod("TP.KEY", 0444);
+  const runtime::Status status = StartUp(loaded, dictionary);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(runtime::ReportOf(status),
+            "Runtime error 5 at Save_Keys.\nThe keyword file TP.KEY cannot be "
+            "written back tidied (it or its directory is read-only); it is "
+            "unchanged. Make both writable, then start again.\n");
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(dir.Get("TP.KEY"), "Start\r\n");
+  EXPECT_EQ(dir.Get("laufwerk_c/TP/DATEN/TP.KEY"), "b\nB\na\n");
+  EXPECT_EQ(std::filesystem::current_path().string(), start);
 }
 
 TEST_F(StartUpTest, FallbackThroughMappedDriveC) {
@@ -71,7 +92,7 @@ TEST_F(StartUpTest, FallbackThroughMappedDriveC) {
   MakeProgramDirectory();
   Str80 keyword_dir;
   loaded = true;  // cleared by the start-up before the loads
-  StartUp(loaded, dictionary, &keyword_dir);
+  ASSERT_TRUE(StartUp(loaded, dictionary, &keyword_dir).ok());
   EXPECT_TRUE(loaded);
   ASSERT_EQ(dictionary.count, 2);
   EXPECT_EQ(dictionary.spellings[1].view(), "BEGIN");
@@ -86,14 +107,14 @@ TEST_F(StartUpTest, FallbackThroughMappedDriveC) {
 
 TEST_F(StartUpTest, DriveCWithoutTheProgramDirectoryMakesDriveCCurrent) {
   DriveC();
-  StartUp(loaded, dictionary);
+  ASSERT_TRUE(StartUp(loaded, dictionary).ok());
   EXPECT_FALSE(loaded);
   EXPECT_EQ(dos::GetDir(), "C:\\");
 }
 
 TEST_F(StartUpTest, NoDriveCAndNoKeywordFile) {
   loaded = true;
-  StartUp(loaded, dictionary);
+  ASSERT_TRUE(StartUp(loaded, dictionary).ok());
   EXPECT_FALSE(loaded);
   EXPECT_EQ(dictionary.count, 0);
   EXPECT_EQ(std::filesystem::current_path().string(), start);

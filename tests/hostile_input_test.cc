@@ -286,7 +286,7 @@ TEST(HostileInputMorandexTest, FileListOfTenThousandNames) {
         "x\r");
   }
   console::UseScriptedKeys("n9999\r\r", [] { throw 0; });
-  RunOnce(m);
+  EXPECT_TRUE(RunOnce(m).ok());
   EXPECT_EQ(c.root.Get(std::string(DriveC::kProgramDir) + "N9999.PAS"),
             "x\r\n");
   EXPECT_EQ(c.root.Get(std::string(DriveC::kProgramDir) + "N9998.PAS"), "x\r");
@@ -316,7 +316,7 @@ TEST(HostileInputDeathTest, PipesAreRefusedNotWaitedOn) {
                         ? 0
                         : 3);
         });
-        RunOnce(m);
+        (void)RunOnce(m);
         std::exit(2);
       },
       ::testing::ExitedWithCode(0), "");

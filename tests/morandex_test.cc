@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/sanitizers.h"
 #include "tests/screens.h"
 #include "tests/test_dir.h"
 
@@ -61,13 +62,15 @@ class MorandexTest : public ::testing::Test {
   // Runs morandex, started in work/ (which holds no TP.KEY, so the
   // dictionary comes from C:\tp\daten\tp.key), on the keys.  The menu's N U
   // and A come first: case mode U and no indentation, so that the rewrite
-  // changes no character of the sources used here.
-  Result StartProgram(const std::string& keys) {
+  // changes no character of the sources used here.  limits: shell commands
+  // run first, such as ulimit.
+  Result StartProgram(const std::string& keys,
+                      const std::string& limits = "") {
     dir.Put("keys", "NUA" + keys);
     const std::string command =
-        "cd '" + dir.path() + "/arbeit' && DOSDRIVE_C='" + dir.path() +
-        "/c' '" + kProgram + "' --script <'" + dir.path() + "/keys' >'" +
-        dir.path() + "/screen' 2>'" + dir.path() + "/errors'";
+        "cd '" + dir.path() + "/arbeit' && " + limits + "DOSDRIVE_C='" +
+        dir.path() + "/c' '" + kProgram + "' --script <'" + dir.path() +
+        "/keys' >'" + dir.path() + "/screen' 2>'" + dir.path() + "/errors'";
     date_before = today();
     const int raw_text = std::system(command.c_str());
     date_after = today();
@@ -128,6 +131,12 @@ TEST_F(MorandexTest, EmptyNameOrEscAtTheFirstPromptLeavesEverythingUntouched) {
   }
   const Result e = StartProgram("Smissing\r");
   EXPECT_TRUE(Shows(e.screens, 24, "Input Datei ? MISSING.PAS"));
+  // Esc after a name that could not be opened gives that name back, which
+  // is looked for again: the prompt stays.
+  const Result again = StartProgram("Smissing\r" + std::string(1, kEsc));
+  EXPECT_EQ(again.status, 0);
+  ASSERT_FALSE(again.screens.empty());
+  EXPECT_EQ(again.screens.back()[24], "Input Datei ? MISSING.PAS");
 }
 
 TEST_F(MorandexTest, StandardDictionaryReloadedAfterAListingWithAnotherOne) {
@@ -161,6 +170,40 @@ TEST_F(MorandexTest, ExistingTempPasEndsTheProgramAndIsKept) {
             std::string::npos);
   EXPECT_EQ(ProgramFile("DEMO.PAS"), "begin\n");
   EXPECT_EQ(ProgramFile("TEMP.PAS"), "only copy\r\n");
+}
+
+// A report names a work file in the way as the disk spells it: TEMP.PAS
+// of the current directory, and the keyword file's beside it in a directory
+// the name gives in other letters.
+TEST_F(MorandexTest, AWorkFileInTheWayIsNamedAsTheDiskSpellsIt) {
+  struct Case {
+    const char* file;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"c/TP/PROGRAMM/temp.pas",
+       "Runtime error 80 at Open.\ntemp.pas exists already and this program "
+       "did not make it: it may be the only copy of a file from an earlier "
+       "failure. DEMO.PAS is unchanged and temp.pas untouched. Look at "
+       "temp.pas, rename or delete it, then start again.\n"},
+      {"c/TP/DATEN/Tp.$$$",
+       "Runtime error 80 at Save_Keys.\nC:\\TP\\DATEN\\Tp.$$$ exists already "
+       "and this program did not make it: it may hold the words of an "
+       "earlier failure. C:\\tp\\daten\\tp.key and C:\\TP\\DATEN\\Tp.$$$ are "
+       "untouched. Rename C:\\TP\\DATEN\\Tp.$$$ to C:\\tp\\daten\\tp.key or "
+       "delete it, then start again.\n"},
+  };
+  dir.Put("c/TP/PROGRAMM/DEMO.PAS", "begin\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    dir.Put(c.file, "only copy\r\n");
+    const Result e = StartProgram("Sdemo\r");
+    EXPECT_EQ(e.status, 80);
+    EXPECT_EQ(e.error, c.report);
+    EXPECT_EQ(dir.Get(c.file), "only copy\r\n");
+    EXPECT_EQ(ProgramFile("DEMO.PAS"), "begin\n");
+    std::filesystem::remove(dir.path() + "/" + c.file);
+  }
 }
 
 // A name typed as the screen shows it finds the file whatever bytes the
@@ -203,6 +246,23 @@ TEST_F(MorandexTest, ANonAsciiNameIsTypedAsTheScreenShowsIt) {
   EXPECT_TRUE(Shows(e.screens, 2, junk + ".pas"));
   EXPECT_EQ(ProgramFile(junk + ".pas"), "begin\r\n");
   EXPECT_TRUE(dir.Exists("c/TP/PROGRAMM/M" + kUUmlaut + "LL.TXT"));
+  EXPECT_FALSE(dir.Exists("c/TP/PROGRAMM/TEMP.PAS"));
+}
+
+// Memory that runs out while the source is rewritten ends the program with
+// the report about it: the source as it was, no TEMP.PAS left.
+TEST_F(MorandexTest, MemoryRunningOutInTheRewriteNamesTheSource) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers need more address space";
+  std::string line;
+  while (line.size() < (std::size_t{16} << 20)) line += "x := 1; ";
+  dir.Put("c/TP/PROGRAMM/DEMO.PAS", line + "\r\n");
+  const Result e = StartProgram("Sdemo\r", "ulimit -v 40960 && ");
+  EXPECT_EQ(e.status, 8);
+  EXPECT_EQ(e.error,
+            "Runtime error 8 at Speicher.\nMemory ran out while DEMO.PAS was "
+            "being rewritten (a line takes a few times its length); DEMO.PAS "
+            "is unchanged and the incomplete TEMP.PAS was removed.\n");
+  EXPECT_EQ(ProgramFile("DEMO.PAS"), line + "\r\n");
   EXPECT_FALSE(dir.Exists("c/TP/PROGRAMM/TEMP.PAS"));
 }
 

@@ -165,13 +165,14 @@ bool IsMenuKey(char c) {
 
 // L: TP.KEY of the current directory.  A file that cannot be opened
 // changes nothing; the row of L tells.
-void LoadKeywordsHere(const MenuContext& k) {
+runtime::Status LoadKeywordsHere(const MenuContext& k) {
   const KeysLoaded load =
       LoadKeywordFile(k.dictionary, "tp.key", k.state.loaded);
-  runtime::Check(load.status);
+  KAV_RETURN_IF_ERROR(load.status);
   if (load.result == LoadResult::kRead && k.keyword_dir != nullptr) {
     *k.keyword_dir = Str80(dos::FullDirectoryOf("tp.key"));
   }
+  return {};
 }
 
 char ReadMenuKey() {
@@ -183,13 +184,13 @@ char ReadMenuKey() {
 
 }  // namespace
 
-void RunMenu(const MenuContext& k) {
+runtime::Status RunMenu(const MenuContext& k) {
   Settings& e = k.settings;
   DrawTitleScreen(k);
   for (;;) {
     switch (ReadMenuKey()) {
       case 'S':
-        if (k.state.loaded) return;
+        if (k.state.loaded) return {};
         break;
       case 'N':
         e.case_mode = ReadCaseMode();
@@ -205,7 +206,7 @@ void RunMenu(const MenuContext& k) {
         break;
       case 'L':
         // A file that cannot be opened changes nothing; the row of L tells.
-        LoadKeywordsHere(k);
+        KAV_RETURN_IF_ERROR(LoadKeywordsHere(k));
         break;
       case 'D':
         ChooseDirectory(k.state);

@@ -6,6 +6,7 @@
 
 #include "dictionary/dictionary.h"
 #include "engine/settings.h"
+#include "runtime/status.h"
 #include "text/bounded_string.h"
 
 // What the two programs show differently.
@@ -30,7 +31,9 @@ struct MenuContext {
   Str80* keyword_dir = nullptr;
 };
 
-// Shows the screen and runs the key loop.  Returns only on S while a
-// dictionary is loaded, with the screen still showing the menu.  Esc clears
-// the screen, restores the terminal and ends the program with status 0.
-void RunMenu(const MenuContext& k);
+// Shows the screen and runs the key loop.  Returns on S while a dictionary
+// is loaded, with the screen still showing the menu, or with the failure of
+// a keyword file loaded through L once it was open, for the program to end
+// with.  Esc clears the screen, restores the terminal and ends the program
+// with status 0.
+runtime::Status RunMenu(const MenuContext& k);

@@ -12,6 +12,7 @@
 #include "kavendor/banner.h"
 #include "morandex/banner.h"
 #include "runtime/errors.h"
+#include "runtime/status.h"
 #include "tests/test_dir.h"
 #include "text/cp437.h"
 #include "ui/key_input.h"
@@ -50,12 +51,13 @@ class MenuTest : public ::testing::Test {
     dos::ResetDrives();
   }
 
-  // Runs the menu on the keys; true when it returned (S with a dictionary),
-  // false when it was still waiting for a key at the end of them.
+  // Runs the menu on the keys; true when it returned (S with a dictionary,
+  // or a failure in returned), false when it was still waiting for a key
+  // at the end of them.
   bool RunOnce(const std::string& keys) {
     console::UseScriptedKeys(keys, [] { throw ScriptEnd{}; });
     try {
-      RunMenu(context);
+      returned = RunMenu(context);
       return true;
     } catch (const ScriptEnd&) {
       return false;
@@ -88,6 +90,7 @@ class MenuTest : public ::testing::Test {
   MenuState state;
   Dictionary dictionary;
   MenuContext context;
+  runtime::Status returned;
 };
 
 TEST_F(MenuTest, TitleScreenRowsTextsAndColours) {
@@ -376,6 +379,20 @@ TEST_F(MenuTest, LLoadsTpKeyOfTheCurrentDirectory) {
   EXPECT_TRUE(RunOnce("s"));
 }
 
+// A keyword file that fails once it is open ends the menu with its
+// failure, for the program to report.
+TEST_F(MenuTest, LOfAReadOnlyTpKeyComesBackWithItsFailure) {
+  dir.Put("TP.KEY", "b\r\na\r\n");
+  dir.Chmod("TP.KEY", 0444);
+  ASSERT_TRUE(RunOnce("L"));
+  EXPECT_EQ(runtime::ReportOf(returned),
+            "Runtime error 5 at Save_Keys.\nThe keyword file tp.key cannot be "
+            "written back tidied (it or its directory is read-only); it is "
+            "unchanged. Make both writable, then start again.\n");
+  EXPECT_FALSE(state.loaded);
+  EXPECT_EQ(dir.Get("TP.KEY"), "b\r\na\r\n");
+}
+
 TEST_F(MenuTest, LInMorandexSetsTheKeywordDirectory) {
   Str80 keyword_dir = "vorher";
   const MenuContext morandex{settings, state, dictionary, kMorandexTexts,
@@ -383,7 +400,7 @@ TEST_F(MenuTest, LInMorandexSetsTheKeywordDirectory) {
   dir.Put("SUB/TP.KEY", "begin\r\n");
   ASSERT_EQ(dos::ChDir("C:\\SUB"), runtime::kOk);
   console::UseScriptedKeys("l", [] { throw ScriptEnd{}; });
-  EXPECT_THROW(RunMenu(morandex), ScriptEnd);
+  EXPECT_THROW((void)RunMenu(morandex), ScriptEnd);
   EXPECT_TRUE(state.loaded);
   EXPECT_EQ(keyword_dir.view(), "C:\\SUB");
   EXPECT_EQ(line(11, 1, 26), "Strukturiere und Drucke   ");

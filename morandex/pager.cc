@@ -1,4 +1,4 @@
-#include "wordstar/pager.h"
+#include "morandex/pager.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-namespace wordstar {
+namespace morandex {
 
 namespace {
 
@@ -89,4 +89,4 @@ int Pager::Wait() {
   return status;
 }
 
-}  // namespace wordstar
+}  // namespace morandex

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace wordstar {
+namespace morandex {
 
 inline constexpr const char* kDefaultPager = "less -R";
 
@@ -49,4 +49,4 @@ class Pager {
   int start_error_ = 0;
 };
 
-}  // namespace wordstar
+}  // namespace morandex

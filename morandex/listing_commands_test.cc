@@ -24,15 +24,15 @@
 #include "tests/test_dir.h"
 #include "wordstar/pdf_test_util.h"
 
-namespace wordstar {
+namespace morandex {
 namespace {
 
-using testing::Find;
-using testing::FontsOf;
-using testing::PageSizes;
-using testing::PageText;
-using testing::Word;
-using testing::WordsOf;
+using wordstar::testing::Find;
+using wordstar::testing::FontsOf;
+using wordstar::testing::PageSizes;
+using wordstar::testing::PageText;
+using wordstar::testing::Word;
+using wordstar::testing::WordsOf;
 
 const std::string kMorandex = std::string(KAV_BINARY_DIR) + "/morandex";
 
@@ -78,7 +78,7 @@ class ListingCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(std::filesystem::exists(kMorandex)) << kMorandex;
-    testing::ExpectPoppler();
+    wordstar::testing::ExpectPoppler();
     std::filesystem::create_directories(Work());
   }
 
@@ -132,7 +132,7 @@ TEST_F(ListingCommandsTest, ThePdfOfAListingOfSeveralPages) {
   EXPECT_TRUE(after == before) << "only DEMO.pdf is new, the listing as it was";
 
   const std::string pdf = Work() + "/DEMO.pdf";
-  EXPECT_EQ(PageSizes(pdf), std::vector<std::string>(5, testing::kA4Size));
+  EXPECT_EQ(PageSizes(pdf), std::vector<std::string>(5, wordstar::testing::kA4Size));
   for (int page = 1; page <= 5; ++page) {
     SCOPED_TRACE(page);
     const std::string text = PageText(pdf, page);
@@ -150,7 +150,7 @@ TEST_F(ListingCommandsTest, ThePdfOfAListingOfSeveralPages) {
   // The text from column 6 of the page at ten characters an inch; the
   // footer on line 65, too wide for that at twelve, its second part at the
   // tab stop of column 48.
-  const testing::Grid grid = testing::A4Grid(66);
+  const wordstar::testing::Grid grid = wordstar::testing::A4Grid(66);
   const std::vector<Word> words = WordsOf(pdf);
   const Word one = Find(words, "1:");
   const Word page = Find(words, "Seite");
@@ -175,16 +175,16 @@ TEST_F(ListingCommandsTest, ThePaperIsTheOptionsElseTheLocalesElseA4) {
     std::string size;
   };
   const Case cases[] = {
-      {"LC_ALL=C", "", testing::kA4Size},
-      {"LC_ALL=C.UTF-8", "", testing::kA4Size},
-      {"LC_PAPER=en_US.UTF-8", "", testing::kLetterSize},
-      {"LANG=en_US.UTF-8", "", testing::kLetterSize},
-      {"LC_ALL=en_US.UTF-8", "", testing::kLetterSize},
-      {"LC_ALL=C LC_PAPER=en_US.UTF-8", "", testing::kA4Size},
-      {"LANG=en_US.UTF-8 LC_PAPER=C", "", testing::kA4Size},
-      {"LC_PAPER=xx_YY.UTF-8", "", testing::kA4Size},
-      {"LC_ALL=C", "--paper=letter", testing::kLetterSize},
-      {"LC_PAPER=en_US.UTF-8", "--paper=A4", testing::kA4Size},
+      {"LC_ALL=C", "", wordstar::testing::kA4Size},
+      {"LC_ALL=C.UTF-8", "", wordstar::testing::kA4Size},
+      {"LC_PAPER=en_US.UTF-8", "", wordstar::testing::kLetterSize},
+      {"LANG=en_US.UTF-8", "", wordstar::testing::kLetterSize},
+      {"LC_ALL=en_US.UTF-8", "", wordstar::testing::kLetterSize},
+      {"LC_ALL=C LC_PAPER=en_US.UTF-8", "", wordstar::testing::kA4Size},
+      {"LANG=en_US.UTF-8 LC_PAPER=C", "", wordstar::testing::kA4Size},
+      {"LC_PAPER=xx_YY.UTF-8", "", wordstar::testing::kA4Size},
+      {"LC_ALL=C", "--paper=letter", wordstar::testing::kLetterSize},
+      {"LC_PAPER=en_US.UTF-8", "--paper=A4", wordstar::testing::kA4Size},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.environment + " " + c.option);
@@ -215,12 +215,12 @@ TEST_F(ListingCommandsTest, APrintedListingKeepsToOneFooterLineAndItsColumns) {
     std::string option;
     std::string size;
     double width, height;
-    testing::Grid grid;
+    wordstar::testing::Grid grid;
   };
   const Case cases[] = {
-      {"", testing::kA4Size, 595.276, 841.89, testing::A4Grid(66)},
-      {"--paper=letter", testing::kLetterSize, 612, 792,
-       testing::LetterGrid(66)},
+      {"", wordstar::testing::kA4Size, 595.276, 841.89, wordstar::testing::A4Grid(66)},
+      {"--paper=letter", wordstar::testing::kLetterSize, 612, 792,
+       wordstar::testing::LetterGrid(66)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -289,7 +289,7 @@ TEST_F(ListingCommandsTest, RowsThatGoOnCountAsLinesOfThePage) {
       }
     }
     EXPECT_NEAR(footer, Find(words, "Ausdruck").y_min, 0.05);
-    EXPECT_LT(lowest + testing::A4Grid(66).scale * 18, footer);
+    EXPECT_LT(lowest + wordstar::testing::A4Grid(66).scale * 18, footer);
   }
 }
 
@@ -317,11 +317,11 @@ TEST_F(ListingCommandsTest, AFileThatIsNoListingIsPrintedAsPlainText) {
           "Notizen f\x81r M\x81nchen\r\n.xx unknown\r\nzweite Zeile\r\n");
   ASSERT_EQ(Run("LC_ALL=C \"$M\" --pdf NOTES.TXT").status, 0);
   const std::string pdf = Work() + "/NOTES.pdf";
-  EXPECT_EQ(PageSizes(pdf), std::vector<std::string>{testing::kA4Size});
+  EXPECT_EQ(PageSizes(pdf), std::vector<std::string>{wordstar::testing::kA4Size});
   const std::string text = PageText(pdf, 1);
   EXPECT_NE(text.find("Notizen f\xC3\xBCr M\xC3\xBCnchen"), std::string::npos);
   EXPECT_EQ(text.find("unknown"), std::string::npos);
-  const testing::Grid grid = testing::A4Grid(66);
+  const wordstar::testing::Grid grid = wordstar::testing::A4Grid(66);
   const std::vector<Word> words = WordsOf(pdf);
   const Word first = Find(words, "Notizen");
   EXPECT_NEAR(first.x_min, grid.X(8), 0.05);
@@ -362,6 +362,20 @@ TEST_F(ListingCommandsTest, FailuresAreOneLineAndLeaveNoPdf) {
        "morandex: DEMO.pdf.$$$ exists already and this program did not make "
        "it; DEMO.pdf and DEMO.pdf.$$$ are untouched. Look at DEMO.pdf.$$$ "
        "and delete it, then start again. (Runtime error 80 at Open)\n"},
+      // Named as the disk spells it.
+      {"a work file in the way spelled otherwise",
+       "mkdir Sub; cp DEMO.TXT Sub; echo kept >Sub/demo.PDF.\\$\\$\\$",
+       "\"$M\" --pdf sub/demo.txt", 80,
+       "morandex: Sub/demo.PDF.$$$ exists already and this program did not "
+       "make it; sub/demo.pdf and Sub/demo.PDF.$$$ are untouched. Look at "
+       "Sub/demo.PDF.$$$ and delete it, then start again. (Runtime error 80 "
+       "at Open)\n"},
+      {"standard output full", "", "\"$M\" --view DEMO.TXT >/dev/full", 101,
+       "morandex: DEMO.TXT: writing its text to standard output failed. "
+       "(Runtime error 101 at Anzeige)\n"},
+      {"standard output closed", "", "\"$M\" --view DEMO.TXT >&-", 101,
+       "morandex: DEMO.TXT: writing its text to standard output failed. "
+       "(Runtime error 101 at Anzeige)\n"},
       // The file size limit: writes fail as on a full disk.
       {"a full disk", "echo older >DEMO.pdf",
        "ulimit -f 1; \"$M\" --pdf DEMO.TXT", 101,
@@ -498,4 +512,4 @@ TEST_F(ListingCommandsTest, ViewInATerminalGoesThroughThePager) {
 }
 
 }  // namespace
-}  // namespace wordstar
+}  // namespace morandex

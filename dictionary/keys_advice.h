@@ -1,0 +1,8 @@
+// What a report says of a keyword file that failed: loaded, or written back
+// tidied through its work file NAME.$$$.  A status is made About a keyword
+// file with it (runtime/status.h).
+#pragma once
+
+#include "runtime/failure_advice.h"
+
+runtime::AdviceTable KeywordFileAdvice();
