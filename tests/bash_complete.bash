@@ -8,8 +8,8 @@ source "$1" || exit 2
 line=$2
 read -ra words <<<"${line//=/ = }"
 [[ $line == *' ' ]] && words+=('')
-spec=$(complete -p "${words[0]}") || exit 2
-function=${spec#*-F }
+registered=$(complete -p "${words[0]}") || exit 2
+function=${registered#*-F }
 function=${function%% *}
 COMP_WORDS=("${words[@]}")
 COMP_CWORD=$((${#words[@]} - 1))
