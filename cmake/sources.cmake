@@ -195,6 +195,7 @@ set(TEST_SOURCES
   startup/console_defaults_test.cc
   startup/startup_test.cc
   tests/command_line_test.cc
+  tests/completions_test.cc
   tests/eglot_test.cc
   tests/formatter_test.cc
   tests/hostile_input_test.cc

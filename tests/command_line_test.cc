@@ -461,8 +461,10 @@ TEST_F(CommandLineTest, AKeywordFileOfTooManyWordsIsRefused) {
 
 namespace {
 
-// cmake --install puts both programs, their manual pages and the shipped
-// keyword file under the prefix, and the pages render.
+// cmake --install puts both programs, their manual pages (compressed), the
+// shipped keyword file, the copyright and the shell completions under the
+// prefix, each where its shell looks below a prefix other than /usr, and
+// the pages render.
 TEST(InstallTest, ProgramsManualPagesAndKeywordFile) {
   TestDir dir;
   const std::string prefix = dir.path() + "/prefix";
@@ -470,8 +472,15 @@ TEST(InstallTest, ProgramsManualPagesAndKeywordFile) {
                               "' --prefix '" + prefix + "' >/dev/null";
   ASSERT_EQ(std::system(install.c_str()), 0);
   for (const char* file :
-       {"bin/kavendor", "bin/morandex", "share/man/man1/kavendor.1",
-        "share/man/man1/morandex.1", "share/kavendor/TP.KEY"}) {
+       {"bin/kavendor", "bin/morandex", "share/man/man1/kavendor.1.gz",
+        "share/man/man1/morandex.1.gz", "share/kavendor/TP.KEY",
+        "share/doc/kavendor/copyright",
+        "share/bash-completion/completions/kavendor",
+        "share/bash-completion/completions/morandex",
+        "share/zsh/site-functions/_kavendor",
+        "share/zsh/site-functions/_morandex",
+        "share/fish/vendor_completions.d/kavendor.fish",
+        "share/fish/vendor_completions.d/morandex.fish"}) {
     EXPECT_TRUE(dir.Exists(std::string("prefix/") + file)) << file;
   }
   EXPECT_EQ(dir.Get("prefix/share/kavendor/TP.KEY"),
@@ -482,7 +491,7 @@ TEST(InstallTest, ProgramsManualPagesAndKeywordFile) {
   for (const char* page : {"kavendor", "morandex"}) {
     SCOPED_TRACE(page);
     const std::string render = "MANWIDTH=80 man -l '" + prefix +
-                               "/share/man/man1/" + page + ".1' >'" +
+                               "/share/man/man1/" + page + ".1.gz' >'" +
                                dir.path() + "/page' 2>'" + dir.path() +
                                "/warnings'";
     ASSERT_EQ(std::system(render.c_str()), 0);

@@ -773,4 +773,69 @@ TEST_F(WorkflowTest, PreCommitRunsTheHooksOnTheStagedSources) {
   EXPECT_EQ(Run("repo", try_repo + "kavendor-check").status, 0);
 }
 
+// The fenced YAML blocks of a Markdown text that are whole configurations
+// (those that begin with "repos:").
+std::vector<std::string> PreCommitConfigurations(const std::string& markdown) {
+  std::vector<std::string> configurations;
+  const std::string open = "```yaml\n";
+  for (std::size_t at = markdown.find(open); at != std::string::npos;
+       at = markdown.find(open, at)) {
+    at += open.size();
+    const std::size_t end = markdown.find("```", at);
+    const std::string block = markdown.substr(at, end - at);
+    if (block.rfind("repos:", 0) == 0) configurations.push_back(block);
+    at = end;
+  }
+  return configurations;
+}
+
+// The pre-commit configurations of docs/workflow.md as a user copies them,
+// but that a remote repository's address is this tree, whose history holds
+// the revision named: each formats a staged source and fails, and passes
+// once the source is added.  The page must give a local hook and the
+// repository's own.
+TEST_F(WorkflowTest, ThePreCommitConfigurationsOfTheDocsWorkAsWritten) {
+  if (!HasProgram("git")) GTEST_SKIP() << "no git";
+  if (!HasProgram("pre-commit")) GTEST_SKIP() << "no pre-commit";
+  std::filesystem::create_directories(At("bin"));
+  std::filesystem::create_symlink(kKavendor, At("bin/kavendor"));
+  const std::string run_hooks =
+      "PATH=" + Quoted(At("bin")) + ":\"$PATH\" pre-commit run";
+  bool local = false;
+  bool remote = false;
+  int n = 0;
+  for (std::string configuration : PreCommitConfigurations(TestDir::Read(
+           std::string(KAV_SOURCE_DIR) + "/docs/workflow.md"))) {
+    SCOPED_TRACE(configuration);
+    const std::string key = "  - repo: ";
+    const std::size_t at = configuration.find(key) + key.size();
+    const std::size_t end = configuration.find('\n', at);
+    if (configuration.substr(at, end - at) == "local") {
+      local = true;
+    } else {
+      remote = true;
+      configuration.replace(at, end - at, KAV_SOURCE_DIR);
+    }
+    const std::string work = "project" + std::to_string(++n);
+    dir.Put(work + "/notes.txt", "notes\n");
+    Git(work, "init -q");
+    Git(work, "add -A");
+    Git(work, "commit -q -m notes");
+    dir.Put(work + "/src/A.PAS", kSource);
+    dir.Put(work + "/.pre-commit-config.yaml", configuration);
+    Git(work, "add -A");
+    const std::string formatted = Formatted(work, "src/A.PAS");
+    ASSERT_NE(formatted, kSource);
+
+    const ShellOutcome first = Run(work, run_hooks);
+    EXPECT_EQ(first.status, 1) << first.out << first.err;
+    EXPECT_EQ(dir.Get(work + "/src/A.PAS"), formatted) << first.out;
+    Git(work, "add -A");
+    const ShellOutcome second = Run(work, run_hooks);
+    EXPECT_EQ(second.status, 0) << second.out << second.err;
+  }
+  EXPECT_TRUE(local);
+  EXPECT_TRUE(remote);
+}
+
 }  // namespace
