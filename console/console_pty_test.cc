@@ -19,6 +19,7 @@
 #include "console/pty_test_util.h"
 #include "runtime/errors.h"
 #include "runtime/status.h"
+#include "tests/sanitizers.h"
 
 namespace {
 
@@ -250,6 +251,10 @@ TEST(ConsoleInTerminal, WrittenLinesAreShownWhileTheProgramWorks) {
 }
 
 TEST(ConsoleInTerminal, SecondSignalWithoutASafePointEndsAtOnceAndRestores) {
+  if (kThreadSanitized) {
+    GTEST_SKIP() << "the thread sanitizer merges the second signal into the "
+                    "first one, which its handler has not been given yet";
+  }
   const TerminalRun run = RunInTerminal(
       [] {
         console::Write("arbeite");

@@ -14,3 +14,19 @@ inline constexpr bool kSanitized = false;
 #else
 inline constexpr bool kSanitized = false;
 #endif
+
+// The thread sanitizer hands a signal to the program's handler only at the
+// thread's next call it intercepts, and keeps one signal of each kind
+// meanwhile: a second that comes before the first was handled is one with
+// it, as the kernel would never make it.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool kThreadSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+inline constexpr bool kThreadSanitized = true;
+#else
+inline constexpr bool kThreadSanitized = false;
+#endif
+#else
+inline constexpr bool kThreadSanitized = false;
+#endif
