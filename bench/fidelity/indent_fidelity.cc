@@ -44,7 +44,7 @@ struct Settings {
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   std::chrono::seconds timeout{60};
   std::string base = "classic";
-  int runs = 3;
+  int runs = 5;
   std::string details;
 };
 
@@ -52,7 +52,7 @@ struct Totals {
   FileCounts counts;
   std::size_t refused = 0;
   std::size_t changed = 0;           // the text, other than as below
-  std::size_t last_line_end = 0;     // only whether the last line ends in an LF
+  std::size_t last_line_end = 0;     // only how the last line ends
   std::vector<double> wall_seconds;  // a round each
   std::vector<double> cpu_seconds;
   std::vector<std::string> examples;
@@ -253,21 +253,25 @@ std::string Share(std::size_t part, std::size_t whole) {
   return text;
 }
 
+// The median of the rounds against the base formatter's.
+std::string Ratio(const std::vector<double>& rounds, const std::vector<double>* base) {
+  if (base == nullptr) return "";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2fx", SpreadOf(rounds).median / SpreadOf(*base).median);
+  return text;
+}
+
 void PrintRow(const std::string& name, const Totals& t, const Totals* base) {
   const Spread wall = SpreadOf(t.wall_seconds);
-  std::string ratio;
-  if (base != nullptr) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2fx", wall.median / SpreadOf(base->wall_seconds).median);
-    ratio = text;
-  }
   char time[64];
   std::snprintf(time, sizeof time, "%.2f s (%.2f..%.2f)", wall.median, wall.least, wall.most);
-  std::printf("%-12s %9s %9s %9s %8zu %8zu %8zu %22s %8.1f s %8s\n", name.c_str(),
+  std::printf("%-12s %9s %9s %9s %8zu %8zu %8zu %22s %8.1f s %7s %7s\n", name.c_str(),
               Share(t.counts.kept, t.counts.lines).c_str(),
               Share(t.counts.restored, t.counts.lines).c_str(),
               Share(t.counts.within_two, t.counts.lines).c_str(), t.refused, t.changed,
-              t.last_line_end, time, SpreadOf(t.cpu_seconds).median, ratio.c_str());
+              t.last_line_end, time, SpreadOf(t.cpu_seconds).median,
+              Ratio(t.wall_seconds, base ? &base->wall_seconds : nullptr).c_str(),
+              Ratio(t.cpu_seconds, base ? &base->cpu_seconds : nullptr).c_str());
 }
 
 void PrintReport(const Settings& settings, const std::vector<Totals>& totals) {
@@ -276,13 +280,14 @@ void PrintReport(const Settings& settings, const std::vector<Totals>& totals) {
     if (settings.commands[k].name == settings.base) base = &totals[k];
   }
   std::printf("%zu files, %zu lines that count, %u jobs; time: median (least..most) of %d"
-              " rounds\n",
-              settings.files.size(), totals.front().counts.lines, settings.jobs, settings.runs);
-  const std::string against = "/" + settings.base;
-  std::printf("%-12s %9s %9s %9s %8s %8s %8s %22s %10s %8s\n", "", "stability", "restore",
-              "within 2", "refused", "changed", "last EOL", "time", "cpu", against.c_str());
-  std::printf("%-12s %9s %9s %9s %8s %8s %8s %22s %10s %8s\n", "target", ">= 90 %", ">= 75 %",
-              ">= 90 %", "0", "0", "0", "", "", "<= 2x");
+              " rounds; x: against %s\n",
+              settings.files.size(), totals.front().counts.lines, settings.jobs, settings.runs,
+              settings.base.c_str());
+  std::printf("%-12s %9s %9s %9s %8s %8s %8s %22s %10s %7s %7s\n", "", "stability", "restore",
+              "within 2", "refused", "changed", "last EOL", "time", "cpu", "time x",
+              "cpu x");
+  std::printf("%-12s %9s %9s %9s %8s %8s %8s %22s %10s %7s %7s\n", "target", ">= 90 %",
+              ">= 75 %", ">= 90 %", "0", "0", "0", "", "", "<= 2", "");
   for (std::size_t k = 0; k < totals.size(); ++k) {
     PrintRow(settings.commands[k].name, totals[k], base);
   }
