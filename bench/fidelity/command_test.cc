@@ -10,7 +10,7 @@
 namespace fidelity {
 namespace {
 
-TEST(CommandTest, ParsesANameAndTheWordsOfItsTemplate) {
+TEST(FormatterCommandTest, ParsesANameAndTheWordsOfItsTemplate) {
   const Command ptop = ParseCommand("ptop=ptop  -i 2 {in} {out}");
   EXPECT_EQ(ptop.name, "ptop");
   EXPECT_EQ(ptop.words, (std::vector<std::string>{"ptop", "-i", "2", "{in}", "{out}"}));
@@ -27,14 +27,14 @@ TEST(CommandTest, ParsesANameAndTheWordsOfItsTemplate) {
   }
 }
 
-class RunTest : public testing::Test {
+class FormatterRunTest : public testing::Test {
  protected:
-  RunTest() : dir_(std::filesystem::temp_directory_path() /
+  FormatterRunTest() : dir_(std::filesystem::temp_directory_path() /
                    ("fidelity_command_test." + std::to_string(getpid()))) {
     std::filesystem::create_directories(dir_);
     Put("in.pas", "begin end.\n");
   }
-  ~RunTest() override { std::filesystem::remove_all(dir_); }
+  ~FormatterRunTest() override { std::filesystem::remove_all(dir_); }
 
   std::string Put(const std::string& name, const std::string& text) {
     const std::string path = dir_ / name;
@@ -49,7 +49,7 @@ class RunTest : public testing::Test {
   std::filesystem::path dir_;
 };
 
-TEST_F(RunTest, TakesTheOutputFromStandardOutputOrTheFileNamed) {
+TEST_F(FormatterRunTest, TakesTheOutputFromStandardOutputOrTheFileNamed) {
   for (const char* command : {"f=cat", "f=cat {in}", "f=cp {in} {out}"}) {
     const RunResult run = Run(command);
     EXPECT_TRUE(run.ok) << command << ": " << run.why;
@@ -58,7 +58,7 @@ TEST_F(RunTest, TakesTheOutputFromStandardOutputOrTheFileNamed) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "out"));
 }
 
-TEST_F(RunTest, TellsWhyARunFailed) {
+TEST_F(FormatterRunTest, TellsWhyARunFailed) {
   const std::string fails = Put("fails", "#!/bin/sh\necho 'no good' >&2\necho more >&2\nexit 3\n");
   const std::string dies = Put("dies", "#!/bin/sh\nkill -9 $$\n");
   const struct {
