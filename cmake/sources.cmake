@@ -25,6 +25,7 @@ set(DOS_SOURCES
   dos/dos_path.cc
   dos/files.cc
   dos/full_directory.cc
+  dos/missing_path.cc
   dos/name_list.cc
   dos/path.cc
   dos/text_file.cc
