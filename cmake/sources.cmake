@@ -123,6 +123,7 @@ set(MORANDEX_SOURCES
   morandex/command_line.cc
   morandex/document_file.cc
   morandex/file_names.cc
+  morandex/file_run.cc
   morandex/listing_advice.cc
   morandex/listing_commands.cc
   morandex/listing_file.cc
