@@ -1,13 +1,19 @@
 // morandex as a whole: the program is run on a mapped drive C with its keys
 // on standard input; the files it leaves and the snapshots of the screen it
 // prints on standard output are checked.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/sanitizers.h"
@@ -523,6 +529,47 @@ TEST_F(MorandexFilesTest, TheListingLiesBesideTheSourceWhereverThatIs) {
             std::string::npos)
       << listing;
   EXPECT_EQ(Snapshot(dir.path() + "/w/sub").size(), 2u) << "no work file left";
+}
+
+// Ctrl-C while a source is rewritten ends the run once that source is
+// rewritten and listed, never inside it: the next source is left as it
+// was, and no work file stays.
+TEST_F(MorandexFilesTest, ABreakEndsTheRunBetweenTwoSources) {
+  std::string big;
+  while (big.size() < (std::size_t{8} << 20)) big += "x := 1;\r\n";
+  dir.Put("w/A.PAS", big);
+  dir.Put("w/B.PAS", "begin\r\n");
+  const std::string work = dir.path() + "/w";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(work.c_str()) != 0) _exit(120);
+    unsetenv("DOSDRIVE_C");
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDERR_FILENO);
+    execl(kProgram.c_str(), kProgram.c_str(), "--case=G", "A.PAS", "B.PAS",
+          static_cast<char*>(nullptr));
+    _exit(121);
+  }
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!dir.Exists("w/TEMP.PAS") &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ::kill(pid, SIGINT);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+  std::string upper = big;
+  for (char& c : upper) c = static_cast<char>(std::toupper(c));
+  EXPECT_TRUE(dir.Get("w/A.PAS") == upper);
+  const std::string listing = dir.Get("w/A.TXT");
+  const std::string last =
+      std::to_string(big.size() / 9) + ": X := 1;\r\n";
+  EXPECT_EQ(listing.substr(listing.size() - last.size()), last);
+  EXPECT_EQ(dir.Get("w/B.PAS"), "begin\r\n");
+  EXPECT_EQ(Files().size(), 3u) << "no listing of B.PAS, no work file";
 }
 
 }  // namespace
