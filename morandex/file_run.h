@@ -7,11 +7,10 @@
 // the command line's, over the nearest kavendor.toml's (or --config's),
 // over the built-in defaults.  morandex always formats with the classic
 // line rules, so of a settings file it takes the settings of those rules
-// and the keyword file; a setting it has no use for (exclude, which only
-// chooses the files of a walk, and any the formatter alone knows) is
-// passed over without a word, since the file serves kavendor too.  The
-// keyword file, named or found by the start-up's search, is never written
-// back.
+// and the keyword file; a setting of the formatter's it has no use for
+// (exclude, which only chooses the files of a walk) is passed over without
+// a word, since the file serves kavendor too.  The keyword file, named or
+// found by the start-up's search, is never written back.
 #pragma once
 
 #include <string>
