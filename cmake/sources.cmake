@@ -25,6 +25,7 @@ set(DOS_SOURCES
   dos/dos_path.cc
   dos/files.cc
   dos/full_directory.cc
+  dos/missing_path.cc
   dos/name_list.cc
   dos/path.cc
   dos/text_file.cc
@@ -122,6 +123,7 @@ set(MORANDEX_SOURCES
   morandex/command_line.cc
   morandex/document_file.cc
   morandex/file_names.cc
+  morandex/file_run.cc
   morandex/listing_advice.cc
   morandex/listing_commands.cc
   morandex/listing_file.cc

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <climits>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,13 +10,13 @@
 #include <utility>
 
 #include "dos/files.h"
+#include "dos/missing_path.h"
 #include "project/changed_lines.h"
 #include "project/source_walk.h"
 #include "rewrite/run_sources.h"
 #include "runtime/errors.h"
 #include "runtime/steps.h"
 #include "settings/settings_lookup.h"
-#include "text/strings.h"
 
 namespace formatter {
 
@@ -31,12 +30,6 @@ std::uint64_t SizeOf(const std::string& path) {
                                         : 0;
 }
 
-// Whether a name holds a character that a DOS path takes for a separator
-// or a drive, so that no DOS path names it.
-bool Unnameable(std::string_view name) {
-  return name.find_first_of("\\:") != std::string_view::npos;
-}
-
 // Whether a file a walk found lies where the DOS paths of the program
 // cannot name it: its own name holding a backslash or a colon, or a
 // directory below the walked one a backslash (a colon there is no drive).
@@ -44,26 +37,10 @@ bool UnnameableBelow(const std::string& path, const std::string& walked) {
   const std::size_t slash = path.rfind('/');
   const std::size_t below =
       std::min(walked.size() + (walked.ends_with('/') ? 0 : 1), path.size());
-  return Unnameable(path.substr(slash == std::string::npos ? 0 : slash + 1)) ||
+  return dos::Unnameable(
+             path.substr(slash == std::string::npos ? 0 : slash + 1)) ||
          (slash != std::string::npos && slash > below &&
           path.substr(below, slash - below).find('\\') != std::string::npos);
-}
-
-constexpr std::string_view kUnnameable =
-    ": a name holding \\ or : is not formatted (it would be read as a DOS "
-    "path)";
-
-// Whether the system takes a path this long, from the current directory
-// of that length: the file of a deeper tree cannot be opened by its name.
-bool TooLong(const std::string& path, std::size_t cwd_length) {
-  const std::size_t length =
-      path.size() + (path.starts_with('/') ? 0 : cwd_length + 1);
-  return length >= PATH_MAX;
-}
-
-std::string TooLongLine(const std::string& path) {
-  return path + ": its path is longer than the system takes (" +
-         std::to_string(PATH_MAX - 1) + " bytes)";
 }
 
 // Whether a path climbs out of where it starts with "..".
@@ -210,18 +187,11 @@ class Collector {
   void AddMissing(const std::string& name, int resolved) {
     Source missing;
     missing.name = missing.shown = missing.host = missing.diff_name = name;
-    struct stat st;
-    if (TooLong(name, cwd_length_)) {
-      missing.failure_line = TooLongLine(name);
-      missing.failure_code = runtime::kPathNotFound;
-    } else if (Unnameable(name) && ::lstat(name.c_str(), &st) == 0) {
-      missing.failure_line = name + std::string(kUnnameable);
-    } else if (resolved == runtime::kInvalidDrive) {
-      const char drive = UpCase(name.front());
-      missing.failure_line = name + ": there is no drive " + drive +
-                             ": (no DOSDRIVE_" + drive +
-                             " names its directory)";
-      missing.failure_code = runtime::kInvalidDrive;
+    const dos::PathProblem problem =
+        dos::WhyNotFound(name, resolved, cwd_length_);
+    if (!problem.line.empty()) {
+      missing.failure_line = problem.line;
+      missing.failure_code = problem.code;
     } else {
       missing.failure =
           Status(resolved != runtime::kOk ? resolved : runtime::kFileNotFound,
@@ -242,9 +212,9 @@ class Collector {
         case project::SourceEntry::Kind::kFile:
           source.size = SizeOf(entry.path);
           if (entry.path != name && UnnameableBelow(entry.path, walked)) {
-            source.failure_line = entry.path + std::string(kUnnameable);
-          } else if (TooLong(entry.path, cwd_length_)) {
-            source.failure_line = TooLongLine(entry.path);
+            source.failure_line = entry.path + std::string(dos::kUnnameable);
+          } else if (dos::TooLong(entry.path, cwd_length_)) {
+            source.failure_line = dos::TooLongLine(entry.path);
             source.failure_code = runtime::kPathNotFound;
           }
           break;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "settings/settings_options.h"
 #include "startup/command_line.h"
 
 namespace morandex {
@@ -16,6 +17,7 @@ struct Parser {
   bool output_given = false;
   std::optional<std::string> output;
   bool paper_given = false;
+  std::string first_setting;  // the first option of the settings given
 
   void SetMode(Action mode, std::string_view arg) {
     if (line.action != Action::kMenu && line.action != mode) {
@@ -33,9 +35,22 @@ struct Parser {
     }
   }
 
+  // An option of the settings, read as every program that formats reads
+  // them.
+  bool SettingsOption(std::string_view arg) {
+    std::string refusal;
+    if (!settings::ReadSettingsOption(arg, line.settings, refusal)) {
+      return false;
+    }
+    if (first_setting.empty()) first_setting = std::string(arg);
+    if (!refusal.empty()) common.Refuse(refusal);
+    return true;
+  }
+
   bool Option(std::string_view arg, startup::Arguments& rest) {
     std::string_view value;
-    if (arg == "--pdf") {
+    if (SettingsOption(arg)) {
+    } else if (arg == "--pdf") {
       SetMode(Action::kPdf, arg);
     } else if (arg == "--view") {
       SetMode(Action::kView, arg);
@@ -53,8 +68,8 @@ struct Parser {
     return true;
   }
 
-  // What --pdf and --view need: one listing, -o with a name and only with
-  // --pdf.
+  // What the options read ask together: for --pdf and --view one listing,
+  // -o with a name and only with --pdf.
   void Finish() {
     const std::vector<std::string>& names = common.names;
     if (output_given && (!output || output->empty() || *output == "-")) {
@@ -71,9 +86,9 @@ struct Parser {
       common.Refuse("--script is the menu's, not --pdf's or --view's");
     }
     if (line.action == Action::kMenu) {
-      if (!names.empty()) {
-        common.Refuse("a file name needs --pdf or --view: " + names.front());
-      }
+      FinishFiles();
+    } else if (!first_setting.empty()) {
+      common.Refuse("--pdf and --view take no settings: " + first_setting);
     } else if (names.size() != 1) {
       common.Refuse("--pdf and --view take one listing (NAME.TXT)");
     } else if (names.front() == "-") {
@@ -83,6 +98,29 @@ struct Parser {
       line.listing = names.front();
     }
     line.answer = startup::AnswerOf(common);
+  }
+
+  // Sources named without --pdf or --view: each rewritten and listed
+  // without the menu, which neither the settings nor --script go with.
+  void FinishFiles() {
+    const std::vector<std::string>& names = common.names;
+    if (names.empty()) {
+      if (!first_setting.empty()) {
+        common.Refuse("settings need a FILE to rewrite: " + first_setting);
+      }
+      return;
+    }
+    if (line.script) {
+      common.Refuse("--script is the menu's; a FILE is rewritten without "
+                    "it: " + names.front());
+    }
+    for (const std::string& name : names) {
+      if (name == "-") {
+        common.Refuse("standard input (-) cannot be rewritten in place");
+      }
+    }
+    line.action = Action::kFiles;
+    line.sources = names;
   }
 };
 
@@ -101,10 +139,14 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
 std::string UsageText() {
   return "Usage: morandex [-h | --help | --version]\n"
          "       morandex [--script]\n"
+         "       morandex [SETTINGS] FILE...\n"
          "       morandex --pdf NAME.TXT [-o OUT.pdf] [--paper=a4|letter]\n"
          "       morandex --view NAME.TXT\n"
          "Without arguments: the menu.  At S it asks for one source file,\n"
          "rewrites it in place and writes its numbered listing NAME.TXT.\n"
+         "  FILE     what S does, without the menu and with no terminal\n"
+         "           needed: each FILE rewritten through TEMP.PAS beside it,\n"
+         "           then its listing NAME.TXT written beside it\n"
          "  --script the menu's keys read from standard input, which need\n"
          "           be no terminal\n"
          "  --pdf    print the listing to NAME.pdf beside it (or OUT.pdf),\n"
@@ -113,9 +155,11 @@ std::string UsageText() {
          "           LC_PAPER where it is letter, else a4)\n"
          "  --view   show the listing in the terminal through $PAGER\n"
          "           (default less -R); without a terminal, on standard\n"
-         "           output\n"
-         "Exit status: 0 done, 2 usage or no such listing, otherwise the\n"
-         "DOS error number of the failure.  See morandex(1).\n";
+         "           output\n" +
+         settings::SettingsUsage() +
+         "Exit status: 0 done, 2 usage, a file or listing that is not there\n"
+         "or a bad settings file, otherwise the DOS error number of the\n"
+         "first failure.  See morandex(1).\n";
 }
 
 int GiveAnswer(const CommandLine& line) {

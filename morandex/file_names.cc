@@ -43,6 +43,11 @@ Filename SourceSpelling(const Filename& input) {
   return CompleteSourceName(input);
 }
 
+std::string ListedName(std::string_view named) {
+  const std::string shown = cp437::FromHostName(named);
+  return std::string(DirectoryPart(shown)) + Upper(OwnName(shown));
+}
+
 Filename CompleteKeywordName(const Filename& input) {
   return CompleteName(input, ".key");
 }

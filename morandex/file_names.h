@@ -17,6 +17,13 @@ Filename CompleteSourceName(const Filename& input);
 // as any name is: exactly, else the first in byte order, every time.
 Filename SourceSpelling(const Filename& input);
 
+// What a source named on the command line (a path as the host names it) is
+// listed by, as a name typed at the prompt is: the path as the screen
+// shows it (code page 437), its own name in capitals, its directory part
+// as given, which leads to the source's directory.  ListingName and
+// FullPath take it.
+std::string ListedName(std::string_view named);
+
 // A typed keyword file name: ".key" appended when it holds no dot (as far as
 // 12 characters allow); the case is kept.
 Filename CompleteKeywordName(const Filename& input);

@@ -32,6 +32,26 @@ TEST(FileNamesTest, SourceNameGetsPasOnlyWithoutDotAndAsFarAsTwelveAllow) {
   }
 }
 
+// A name from the command line: as long as it is, its extension as given,
+// its directory part kept as it leads to the source.
+TEST(FileNamesTest, ANamedSourceIsListedByItsOwnNameInCapitals) {
+  struct Case {
+    const char* named;
+    const char* listed;
+  };
+  const Case cases[] = {
+      {"kunden.pas", "KUNDEN.PAS"},
+      {"kunden", "KUNDEN"},
+      {"src/lib/Kunden.Pas", "src/lib/KUNDEN.PAS"},
+      {"..\\sub\\a.b.inc", "..\\sub\\A.B.INC"},
+      {"/home/Eva/langer-name.pas", "/home/Eva/LANGER-NAME.PAS"},
+      {"M\xC3\xBCll/m\xC3\xBCll.pas", "M\x81ll/M\x81LL.PAS"},  // UTF-8 in
+  };
+  for (const Case& f : cases) {
+    EXPECT_EQ(ListedName(f.named), f.listed) << f.named;
+  }
+}
+
 TEST(FileNamesTest, KeywordNameGetsKeyWithoutDotAndKeepsItsCase) {
   struct Case {
     const char* input;

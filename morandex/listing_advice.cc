@@ -77,6 +77,9 @@ constexpr runtime::Advice kView[] = {
     {steps::kView, runtime::kAccessDenied,
      "{F} cannot be shown: the pager (PAGER, else less -R) cannot be "
      "run."},
+    {steps::kView, runtime::kGeneralFailure,
+     "{F} cannot be shown: the pager (PAGER, else less -R) could not be "
+     "started or failed."},
     {steps::kView, runtime::kAnyCode,
      "{F}: writing its text to standard output failed."},
 };

@@ -1,6 +1,5 @@
 #include "morandex/listing_commands.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <optional>
@@ -34,9 +33,6 @@ using wordstar::TerminalEncoding;
 namespace steps = runtime::steps;
 
 constexpr std::string_view kWorkSuffix = ".$$$";
-// What sh answers for a command it cannot find or cannot run.
-constexpr int kCommandNotFound = 127;
-constexpr int kCommandNotRun = 126;
 
 // The PDF's pages written to its work file, each checked once drawn: the
 // first failed write stops the pages.
@@ -123,7 +119,12 @@ Status ShowThroughPager(dos::TextFile& document, TerminalEncoding& encoding,
                         const std::string& command) {
   Pager pager(command);
   if (pager.StartError() != 0) {
-    return {runtime::FromErrno(pager.StartError(), runtime::kFileNotFound),
+    // Too many open files says to raise the limit; any other reason the
+    // shell did not start is the pager's failure to start.
+    const int start =
+        runtime::FromErrno(pager.StartError(), runtime::kGeneralFailure);
+    return {start == runtime::kTooManyOpenFiles ? start
+                                                : runtime::kGeneralFailure,
             steps::kView};
   }
   bool reading = true;
@@ -133,14 +134,17 @@ Status ShowThroughPager(dos::TextFile& document, TerminalEncoding& encoding,
   Paginator paginator(terminal);
   KAV_RETURN_IF_ERROR(
       ReadDocument(document, paginator, [&reading] { return reading; }));
-  const int status = pager.Wait();
-  if (WIFEXITED(status) && WEXITSTATUS(status) == kCommandNotFound) {
-    return {runtime::kFileNotFound, steps::kView};
+  switch (PagerEndOf(pager.Wait())) {
+    case PagerEnd::kDone:
+      return {};
+    case PagerEnd::kNotFound:
+      return {runtime::kFileNotFound, steps::kView};
+    case PagerEnd::kNotRun:
+      return {runtime::kAccessDenied, steps::kView};
+    case PagerEnd::kFailed:
+      break;
   }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == kCommandNotRun) {
-    return {runtime::kAccessDenied, steps::kView};
-  }
-  return {};
+  return {runtime::kGeneralFailure, steps::kView};
 }
 
 Status Show(dos::TextFile& document) {

@@ -93,6 +93,29 @@ class ListingCommandsTest : public ::testing::Test {
                     input);
   }
 
+  // morandex --view listing in a terminal, in work/, with PAGER set to
+  // pager (nullptr: not set); steps: what the test types meanwhile.
+  console::testing::TerminalRun ViewInTerminal(
+      const char* pager, const std::string& listing,
+      const std::vector<console::testing::Step>& steps = {}) const {
+    const std::string work = Work();
+    return console::testing::RunInTerminal(
+        [&] {
+          if (chdir(work.c_str()) != 0) _exit(120);
+          setenv("LC_ALL", "C.UTF-8", 1);
+          setenv("TERM", "xterm", 1);
+          if (pager == nullptr) {
+            unsetenv("PAGER");
+          } else {
+            setenv("PAGER", pager, 1);
+          }
+          execl(kMorandex.c_str(), kMorandex.c_str(), "--view",
+                listing.c_str(), static_cast<char*>(nullptr));
+          _exit(121);
+        },
+        steps, std::chrono::seconds(20));
+  }
+
   Tree Files() const {
     Tree tree;
     for (const auto& e : std::filesystem::directory_iterator(Work())) {
@@ -454,34 +477,11 @@ TEST_F(ListingCommandsTest, ViewWithoutATerminalWritesTheTextToStandardOutput) {
 
 // In a terminal the text goes to $PAGER, run by the shell as git runs it
 // (arguments and redirections work), or to the terminal itself when PAGER
-// is empty; a pager that quits early ends the showing without a failure.
+// is empty.
 TEST_F(ListingCommandsTest, ViewInATerminalGoesThroughThePager) {
   dir.Put("work/DEMO.TXT",
           ListingOf({"\x04" "begin\x04 M\x1B\x81\x1Cll \x1B\xCD\x1C", "end."}));
-  std::vector<std::string> many(5000, "a line of the listing");
-  dir.Put("work/MANY.TXT", ListingOf(many));
-  const std::string work = Work();
-  // pager: nullptr for none set; steps: what the test types meanwhile.
-  const auto view = [&work](const char* pager, const std::string& listing,
-                            const std::vector<console::testing::Step>& steps =
-                                {}) {
-    return console::testing::RunInTerminal(
-        [&] {
-          if (chdir(work.c_str()) != 0) _exit(120);
-          setenv("LC_ALL", "C.UTF-8", 1);
-          setenv("TERM", "xterm", 1);
-          if (pager == nullptr) {
-            unsetenv("PAGER");
-          } else {
-            setenv("PAGER", pager, 1);
-          }
-          execl(kMorandex.c_str(), kMorandex.c_str(), "--view",
-                listing.c_str(), static_cast<char*>(nullptr));
-          _exit(121);
-        },
-        steps, std::chrono::seconds(20));
-  };
-  const auto paged = view("tr a-z A-Z >\"$PWD/paged\"", "DEMO.TXT");
+  const auto paged = ViewInTerminal("tr a-z A-Z >\"$PWD/paged\"", "DEMO.TXT");
   EXPECT_EQ(console::testing::ExitStatus(paged), 0) << paged.output;
   std::string upper = kShown;
   for (char& c : upper) {
@@ -489,26 +489,67 @@ TEST_F(ListingCommandsTest, ViewInATerminalGoesThroughThePager) {
   }
   EXPECT_EQ(dir.Get("work/paged"), upper);
 
-  const auto direct = view("", "DEMO.TXT");
+  const auto direct = ViewInTerminal("", "DEMO.TXT");
   EXPECT_EQ(console::testing::ExitStatus(direct), 0);
   EXPECT_NE(direct.output.find("   2: end."), std::string::npos);
 
-  const auto quits = view("head -c 100 >/dev/null", "MANY.TXT");
-  EXPECT_EQ(console::testing::ExitStatus(quits), 0) << quits.output;
-
   if (std::system("command -v less >/dev/null") == 0) {
-    const auto less = view(nullptr, "DEMO.TXT", {{"end.", "q"}});
+    const auto less = ViewInTerminal(nullptr, "DEMO.TXT", {{"end.", "q"}});
     EXPECT_EQ(console::testing::ExitStatus(less), 0) << less.output;
     EXPECT_EQ(less.steps_taken, 1u) << less.output;
   }
+}
 
-  const auto missing = view("no-such-pager-here", "DEMO.TXT");
-  EXPECT_EQ(console::testing::ExitStatus(missing), 2);
-  EXPECT_NE(missing.output.find(
-                "morandex: DEMO.TXT cannot be shown: the pager (PAGER, else "
-                "less -R) cannot be found. (Runtime error 2 at Anzeige)"),
-            std::string::npos)
-      << missing.output;
+// A pager that cannot be started or that fails is one line naming the
+// listing, with a status of its own; one that ends early (it quits without
+// reading, or a signal that asks for the end reaches it) is none.  The
+// listing is long enough that the pipe fills before a pager that reads
+// nothing ends.
+TEST_F(ListingCommandsTest, APagerThatCannotStartOrFailsIsReported) {
+  std::vector<std::string> many(5000, "a line of the listing");
+  dir.Put("work/MANY.TXT", ListingOf(many));
+  dir.Put("work/not-executable", "#!/bin/sh\ncat\n");
+  const std::string cannot = "morandex: MANY.TXT cannot be shown: the pager "
+                             "(PAGER, else less -R) ";
+  const struct {
+    const char* pager;
+    int status;
+    std::string report;  // empty: none
+  } cases[] = {
+      {"no-such-pager-here", 2,
+       cannot + "cannot be found. (Runtime error 2 at Anzeige)"},
+      {"/no/such/dir/less -R", 2,
+       cannot + "cannot be found. (Runtime error 2 at Anzeige)"},
+      {"./not-executable", 5,
+       cannot + "cannot be run. (Runtime error 5 at Anzeige)"},
+      {"false", 31,
+       cannot + "could not be started or failed. (Runtime error 31 at "
+                "Anzeige)"},
+      {"cat >/dev/null; exit 3", 31,
+       cannot + "could not be started or failed. (Runtime error 31 at "
+                "Anzeige)"},
+      {"ulimit -c 0; kill -SEGV $$", 31,
+       cannot + "could not be started or failed. (Runtime error 31 at "
+                "Anzeige)"},
+      {"true", 0, ""},
+      {"kill -INT $$", 0, ""},
+      {"kill -TERM $$", 0, ""},
+      {"head -c 100 >/dev/null", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pager);
+    const auto run = ViewInTerminal(c.pager, "MANY.TXT");
+    EXPECT_EQ(console::testing::ExitStatus(run), c.status) << run.output;
+    if (c.report.empty()) {
+      EXPECT_EQ(run.output.find("morandex:"), std::string::npos)
+          << run.output;
+    } else {
+      EXPECT_NE(run.output.find(c.report + "\r\n"), std::string::npos)
+          << run.output;
+      EXPECT_EQ(run.output.find("morandex:"), run.output.rfind("morandex:"))
+          << "one line: " << run.output;
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 #include "morandex/listing_output.h"
 
+#include <cstdint>
+
 #include "dos/work_files.h"
+#include "morandex/file_names.h"
+#include "morandex/listing_file.h"
+#include "runtime/errors.h"
 #include "runtime/status.h"
+#include "runtime/steps.h"
 
 namespace {
 
@@ -25,4 +31,17 @@ runtime::Status PutListingInPlace(const std::string& listing_name,
                                   dos::TextFile& target,
                                   std::string_view step) {
   return dos::PutDerivedFileInPlace(listing_name, source, target, step);
+}
+
+runtime::Status FinishListing(std::string_view file_name,
+                              dos::TextFile& source, dos::TextFile& target,
+                              const Dictionary& dictionary,
+                              const dos::Date& today) {
+  std::uint64_t lines = 0;
+  KAV_RETURN_IF_ERROR(WriteListingFile(source, target, dictionary, today,
+                                       FullPath(FilePath(file_name)), lines));
+  KAV_RETURN_IF_ERROR(
+      runtime::Status(source.Close(), runtime::steps::kClose));
+  return PutListingInPlace(ListingName(file_name), source, target,
+                           runtime::steps::kClose);
 }

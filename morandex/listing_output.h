@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "dictionary/dictionary.h"
+#include "dos/files.h"
 #include "dos/text_file.h"
 #include "runtime/status.h"
 
@@ -27,3 +29,13 @@ runtime::Status PutListingInPlace(const std::string& listing_name,
                                   const dos::TextFile& source,
                                   dos::TextFile& target,
                                   std::string_view step);
+
+// The listing of the source named file_name (typed, code page 437, as
+// ListingName and FullPath take it), open as source, written to its work
+// file target (WriteListingFile, its footer dated today), both closed and
+// the listing put in place (PutListingInPlace at runtime::steps::kClose):
+// what the menu's S and morandex FILE both do once the work file is made.
+runtime::Status FinishListing(std::string_view file_name,
+                              dos::TextFile& source, dos::TextFile& target,
+                              const Dictionary& dictionary,
+                              const dos::Date& today);

@@ -1,6 +1,7 @@
 // morandex: the interactive structurer with listing.  With arguments: the
-// usage, the version, the menu driven from standard input, or a listing as
-// a PDF or in the terminal.
+// usage, the version, the menu driven from standard input, sources
+// rewritten and listed without the menu, or a listing as a PDF or in the
+// terminal.
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "morandex/command_line.h"
+#include "morandex/file_run.h"
 #include "morandex/listing_commands.h"
 #include "morandex/morandex.h"
 #include "runtime/errors.h"
@@ -27,6 +29,13 @@ int main(int argc, char** argv) {
   switch (line.action) {
     case morandex::Action::kMenu:
       break;
+    case morandex::Action::kFiles: {
+      runtime::UseOneLineReports("morandex");
+      const morandex::FilesEnd end =
+          morandex::RewriteAndList(line.settings, line.sources);
+      runtime::Check(end.failure);
+      return end.exit_status;
+    }
     case morandex::Action::kPdf:
       runtime::UseOneLineReports("morandex");
       runtime::Check(morandex::PrintListing(

@@ -11,7 +11,6 @@
 #include "morandex/banner.h"
 #include "morandex/file_names.h"
 #include "morandex/listing_advice.h"
-#include "morandex/listing_file.h"
 #include "morandex/listing_output.h"
 #include "morandex/open_again.h"
 #include "morandex/open_files.h"
@@ -58,14 +57,8 @@ Status RewriteSource(Morandex& m) {
 }
 
 Status WriteListing(Morandex& m) {
-  std::uint64_t lines = 0;
-  KAV_RETURN_IF_ERROR(WriteListingFile(m.source, m.target, m.dictionary,
-                                       m.today(),
-                                       FullPath(FilePath(m.file_name.view())),
-                                       lines));
-  KAV_RETURN_IF_ERROR(Status(m.source.Close(), steps::kClose));
-  KAV_RETURN_IF_ERROR(PutListingInPlace(ListingName(m.file_name.view()),
-                                        m.source, m.target, steps::kClose));
+  KAV_RETURN_IF_ERROR(FinishListing(m.file_name.view(), m.source, m.target,
+                                    m.dictionary, m.today()));
   return FlushToDisk(m, m.source.HostPath());
 }
 

@@ -17,11 +17,38 @@ namespace {
 
 constexpr int kHeldOff[] = {SIGINT, SIGQUIT, SIGPIPE};
 
+// What sh answers for a command it cannot find or cannot run, and what it
+// adds to a signal that ended the command it waited for.
+constexpr int kCommandNotFound = 127;
+constexpr int kCommandNotRun = 126;
+constexpr int kSignalled = 128;
+
+// The signals that ask a program to end, as the user leaving a pager sends
+// them; any other one that ends it (SIGSEGV, SIGKILL, ...) is a failure.
+bool AsksToEnd(int sig) {
+  return sig == SIGINT || sig == SIGQUIT || sig == SIGPIPE || sig == SIGTERM ||
+         sig == SIGHUP;
+}
+
 void HoldOffSignals() {
   for (const int sig : kHeldOff) ::signal(sig, SIG_IGN);
 }
 
 }  // namespace
+
+PagerEnd PagerEndOf(int wait_status) {
+  if (WIFSIGNALED(wait_status)) {
+    return AsksToEnd(WTERMSIG(wait_status)) ? PagerEnd::kDone
+                                            : PagerEnd::kFailed;
+  }
+  const int code = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 0;
+  if (code == 0) return PagerEnd::kDone;
+  if (code == kCommandNotFound) return PagerEnd::kNotFound;
+  if (code == kCommandNotRun) return PagerEnd::kNotRun;
+  // The shell that waited for the pager tells its signal so.
+  if (code > kSignalled && AsksToEnd(code - kSignalled)) return PagerEnd::kDone;
+  return PagerEnd::kFailed;
+}
 
 std::optional<std::string> PagerCommand() {
   const char* pager = std::getenv("PAGER");

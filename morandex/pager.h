@@ -21,6 +21,18 @@ std::optional<std::string> PagerCommand();
 // write that failed.
 int WriteAll(int fd, std::string_view text);
 
+// How the pager ended, told from its wait status (Pager::Wait).
+enum class PagerEnd {
+  // It ended well, or was ended early: the user quit it, or a signal that
+  // asks a program to end (Ctrl-C, Ctrl-\, SIGTERM, SIGHUP, a pipe that
+  // closed) ended it or the shell that ran it.
+  kDone,
+  kNotFound,  // the shell found no such command
+  kNotRun,    // the shell found it but could not run it
+  kFailed,    // any other exit status but 0, or a crash signal
+};
+PagerEnd PagerEndOf(int wait_status);
+
 // A pager running as sh -c COMMAND, with a pipe on its standard input and
 // the program's standard output and error.  The command is a line for the
 // user's shell, with arguments, quoting and all ("less -RS", "most"), as

@@ -18,6 +18,9 @@ enum ErrorCode : int {
   kInvalidDrive = 15,
   kNotSameDevice = 17,
   kNoMoreFiles = 18,
+  // A program this one started for part of its work (the pager) could not
+  // be started or failed.
+  kGeneralFailure = 31,
   // Another program changed a file while this one was rewriting it.
   kSharingViolation = 32,
   // Another program holds the lock of the directory.

@@ -94,4 +94,17 @@ bool ReadSettingsOption(std::string_view arg, SettingsOptions& options,
   return read || ReadConfigOption(arg, options, refusal);
 }
 
+std::string SettingsUsage() {
+  return "SETTINGS (the nearest kavendor.toml gives the defaults):\n"
+         "  --case=N|G|K|U         first letter upper, upper, lower, "
+         "unchanged\n"
+         "                         (default U)\n"
+         "  --indent, --no-indent  re-indent by block nesting (default on)\n"
+         "  --compact, --no-compact      squeeze out unneeded blanks\n"
+         "  --umlauts, --no-umlauts      convert the CPC umlaut substitutes\n"
+         "  --keys=FILE            the keyword file, never written back\n"
+         "  --config=FILE, --no-config   the settings file for every file,\n"
+         "                         or none\n";
+}
+
 }  // namespace settings

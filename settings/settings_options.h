@@ -32,4 +32,8 @@ struct SettingsOptions {
 bool ReadSettingsOption(std::string_view arg, SettingsOptions& options,
                         std::string& refusal);
 
+// The lines of a usage text that name these options, under the heading
+// "SETTINGS".
+std::string SettingsUsage();
+
 }  // namespace settings
