@@ -61,6 +61,18 @@ set(ENGINE_SOURCES
   engine/word_scan.cc
 )
 
+# The structured style's engine: the reading of a whole source and its
+# layout.
+set(STRUCTURED_SOURCES
+  structured/house_style.cc
+  structured/indenter.cc
+  structured/keywords.cc
+  structured/layout.cc
+  structured/reserved_case.cc
+  structured/structured_style.cc
+  structured/tokenizer.cc
+)
+
 set(REWRITE_SOURCES
   rewrite/file_pass.cc
   rewrite/run_sources.cc
@@ -136,6 +148,7 @@ set(CORE_SOURCES
   ${CONSOLE_SOURCES}
   ${DICTIONARY_SOURCES}
   ${ENGINE_SOURCES}
+  ${STRUCTURED_SOURCES}
   ${REWRITE_SOURCES}
   ${UI_SOURCES}
   ${STARTUP_SOURCES}
@@ -187,6 +200,7 @@ set(TEST_SOURCES
   runtime/signals_test.cc
   startup/console_defaults_test.cc
   startup/startup_test.cc
+  structured/structured_style_test.cc
   tests/command_line_test.cc
   tests/formatter_test.cc
   tests/hostile_input_test.cc
