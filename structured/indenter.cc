@@ -542,9 +542,9 @@ class Reader {
       PutContinuation();
     } else if (SingleStatement(f) && ctx == Ctx::kBlock &&
                !(f.ctx == Ctx::kCase)) {
+      flat = style_.begin_indented && style_.flat_blocks && at_line_start_;
       Put(f.level + (style_.begin_indented ? 1 : 0));
       Begin();
-      flat = style_.begin_indented && style_.flat_blocks;
     } else {
       Put(NewLevel(f));
       Begin();

@@ -1,5 +1,8 @@
 #include "structured/layout.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "structured/house_style.h"
 
 namespace structured {
@@ -15,6 +18,7 @@ class Layout {
   }
 
   std::vector<std::string> Run() {
+    margin_ = Margin();
     for (std::uint32_t n = 0; n < plans_.size(); ++n) {
       switch (plans_[n].mode) {
         case LineMode::kKeep:
@@ -33,18 +37,48 @@ class Layout {
         case LineMode::kLevel:
         case LineMode::kContinue: {
           std::string ws = Compute(n);
+          next_code_ = n;
           Flush(ws);
           Set(n, std::move(ws));
+          last_code_ = n;
           break;
         }
       }
     }
     std::string end = Levels(final_level_);
+    next_code_ = Line::kNoLine;
     Flush(end);
     return std::move(ws_);
   }
 
  private:
+  // The file's own left margin: the leading whitespace most of its lines at
+  // the top level have (none where there is a tie).
+  std::string Margin() const {
+    std::vector<std::pair<std::string_view, int>> seen;
+    for (std::uint32_t n = 0; n < plans_.size(); ++n) {
+      if (plans_[n].mode != LineMode::kLevel || plans_[n].level != 0) continue;
+      const std::string_view ws = Original(n);
+      auto it = std::find_if(seen.begin(), seen.end(),
+                             [&](const auto& e) { return e.first == ws; });
+      if (it == seen.end()) {
+        if (seen.size() >= 16) continue;
+        seen.emplace_back(ws, 0);
+        it = seen.end() - 1;
+      }
+      ++it->second;
+    }
+    std::string_view best;
+    int most = 0;
+    for (const auto& [ws, count] : seen) {
+      if (count > most || (count == most && ws.empty())) {
+        best = ws;
+        most = count;
+      }
+    }
+    return std::string(best);
+  }
+
   std::string_view Original(std::uint32_t n) const {
     const Line& l = src_.lines[n];
     return src_.text.substr(l.begin, l.ws_end - l.begin);
@@ -56,7 +90,7 @@ class Layout {
   }
 
   std::string Levels(std::int32_t level) const {
-    std::string ws;
+    std::string ws = margin_;
     for (std::int32_t k = 0; k < level; ++k) ws += unit_;
     return ws;
   }
@@ -86,12 +120,22 @@ class Layout {
     for (const std::uint32_t n : pending_) {
       const LinePlan& p = plans_[n];
       if (p.mode == LineMode::kComment) {
-        Set(n, next);
+        Set(n, CommentPlace(n, next));
       } else {
         Set(n, done_[p.anchor] ? Shifted(n, p.anchor) : std::string(Original(n)));
       }
     }
     pending_.clear();
+  }
+
+  // A comment or directive alone on its line: with the code line after it,
+  // or with the one in front where it stood with that one and not the next.
+  std::string CommentPlace(std::uint32_t n, const std::string& next) const {
+    if (last_code_ == Line::kNoLine) return next;
+    const int own = ColumnOf(Original(n));
+    if (next_code_ != Line::kNoLine && own == ColumnOf(Original(next_code_))) return next;
+    if (own == ColumnOf(Original(last_code_))) return ws_[last_code_];
+    return next;
   }
 
   std::string Shifted(std::uint32_t n, std::uint32_t anchor) const {
@@ -111,6 +155,9 @@ class Layout {
   std::vector<std::string> ws_;
   std::vector<bool> done_;
   std::vector<std::uint32_t> pending_;
+  std::string margin_;
+  std::uint32_t last_code_ = Line::kNoLine;  // the code lines around the pending ones
+  std::uint32_t next_code_ = Line::kNoLine;
 };
 
 }  // namespace
