@@ -51,6 +51,7 @@ struct Frame {
   std::int32_t anchor_level = 0;   // its level
   std::uint32_t stmt_first = 0;    // its first token
   std::uint32_t header_token = 0;  // kRoutine: the first token of its header
+  std::uint32_t stmt_header = 0;   // the first token of the header under way
   std::uint32_t paren_base = 0;
 };
 
@@ -93,7 +94,8 @@ class Reader {
     for (std::uint32_t i = 0; i < tok_.size(); ++i) {
       const Token& t = tok_[i];
       if (t.first_on_line && Top().ctx == Ctx::kAsm && !IsAsmEnd(i)) {
-        Plan(t.line, {LineMode::kShift, 0, asm_line_});
+        // Assembler keeps its offset from the asm line, or goes one level in.
+        Plan(t.line, {LineMode::kContinue, Top().level, asm_line_});
         placed_line_ = t.line;
       }
       if (t.kind == TokenKind::kDirective) {
@@ -802,7 +804,7 @@ class Reader {
       Begin();
     }
     Top().header = true;
-    Top().header_token = after_class ? Top().stmt_first : cur_;
+    Top().stmt_header = after_class ? Top().stmt_first : cur_;
     return true;
   }
 
@@ -836,11 +838,11 @@ class Reader {
         last = m;
       }
     }
-    if (!learning_ && bodyless_[f.header_token]) declared_only = true;
+    if (!learning_ && bodyless_[f.stmt_header]) declared_only = true;
     pending_header_end_ = last;
     pending_body_ = !declared_only;
     pending_level_ = f.anchor_level;
-    pending_header_ = f.header_token;
+    pending_header_ = f.stmt_header;
     if (last == cur_) FinishHeader();
   }
 

@@ -1,8 +1,9 @@
 // The reading of a source's declarations and statements that decides where
 // each line belongs: at a level of the nesting, as the continuation of the
-// statement or declaration on a line before, with the code line after it
-// (a comment or directive alone on its line), or moved with the line that
-// opened the comment or asm block it lies in.  It never fails: a construct
+// statement or declaration on a line before (as are the lines of an asm
+// block, of the asm line), with the code line after it (a comment or
+// directive alone on its line), or moved with the line that opened the
+// comment it lies in.  It never fails: a construct
 // it does not know is read as the tokens of a statement, and the nesting is
 // found again at each routine header whose name is qualified, at the unit's
 // parts and at its sections.
