@@ -1,45 +1,12 @@
 #include "structured/house_style.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace structured {
-
-namespace {
-
-bool IsWord(const Token& t, Kw kw) {
-  return t.kind == TokenKind::kWord && !t.escaped && t.kw == kw;
-}
-
-// A line's last token opens a level below it.
-bool OpensLevel(const Token& t) {
-  if (t.kind != TokenKind::kWord || t.escaped) return false;
-  switch (t.kw) {
-    case Kw::kBegin: case Kw::kThen: case Kw::kDo: case Kw::kElse:
-    case Kw::kRepeat: case Kw::kTry: case Kw::kExcept: case Kw::kFinally:
-    case Kw::kOf: case Kw::kRecord: case Kw::kVar: case Kw::kConst:
-    case Kw::kType: case Kw::kUses: case Kw::kPrivate: case Kw::kProtected:
-    case Kw::kPublic: case Kw::kPublished:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The line's first and last code tokens, or false.
-bool CodeEnds(const Source& s, const Line& l, std::size_t& first, std::size_t& last) {
-  if (l.first_token == Line::kNoToken || l.inside_of != Line::kNoLine || l.past_end)
-    return false;
-  first = last = s.tokens.size();
-  for (std::size_t i = l.first_token; i < s.tokens.size() && s.tokens[i].begin < l.end; ++i) {
-    const Token& t = s.tokens[i];
-    if (t.kind == TokenKind::kComment || t.kind == TokenKind::kDirective) continue;
-    if (first == s.tokens.size()) first = i;
-    last = i;
-  }
-  return first != s.tokens.size() && s.tokens[first].begin == l.ws_end;
-}
-
-}  // namespace
 
 int ColumnOf(std::string_view whitespace) {
   int column = 0;
@@ -47,44 +14,88 @@ int ColumnOf(std::string_view whitespace) {
   return column;
 }
 
-HouseStyle DetectHouseStyle(const Source& s, const StyleSettings& settings) {
-  std::array<int, 9> steps{};
-  int tab_lines = 0, blank_lines = 0, indented = 0, aligned = 0, flat = 0, deep = 0;
-  bool after_indented_begin = false;
-  bool have_prev = false;
-  int prev_column = 0;
-  std::size_t prev_first = 0, prev_last = 0;
-  for (const Line& l : s.lines) {
-    std::size_t first, last;
-    if (!CodeEnds(s, l, first, last)) continue;
-    const std::string_view ws = s.text.substr(l.begin, l.ws_end - l.begin);
-    const int column = ColumnOf(ws);
-    if (!ws.empty()) (ws[0] == '\t' ? tab_lines : blank_lines)++;
-    if (after_indented_begin) {
-      if (column == prev_column) ++flat;
-      if (column > prev_column) ++deep;
+namespace {
+
+std::string_view Whitespace(const Source& s, std::uint32_t n) {
+  const Line& l = s.lines[n];
+  return s.text.substr(l.begin, l.ws_end - l.begin);
+}
+
+// The leading whitespace most lines at the top level have (none where there
+// is a tie).
+std::string_view Margin(const Source& s, const Reading& reading) {
+  std::vector<std::pair<std::string_view, int>> seen;
+  for (std::uint32_t n = 0; n < reading.lines.size(); ++n) {
+    const LinePlan& p = reading.lines[n];
+    if (p.mode != LineMode::kLevel || p.level != 0) continue;
+    const std::string_view ws = Whitespace(s, n);
+    auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& e) { return e.first == ws; });
+    if (it == seen.end()) {
+      if (seen.size() >= 16) continue;
+      seen.emplace_back(ws, 0);
+      it = seen.end() - 1;
     }
-    after_indented_begin = false;
-    if (have_prev) {
-      const Token& opener = s.tokens[prev_last];
-      const int step = column - prev_column;
-      if (OpensLevel(opener) && step >= 1 && step <= 8) ++steps[step];
-      const Token& head = s.tokens[prev_first];
-      if (IsWord(s.tokens[first], Kw::kBegin) &&
-          (IsWord(opener, Kw::kThen) || IsWord(opener, Kw::kElse) || IsWord(opener, Kw::kDo)) &&
-          (IsWord(head, Kw::kIf) || IsWord(head, Kw::kElse) || IsWord(head, Kw::kFor) ||
-           IsWord(head, Kw::kWhile) || IsWord(head, Kw::kWith) || IsWord(head, Kw::kEnd))) {
-        if (step > 0) ++indented;
-        after_indented_begin = step > 0 && last == first;
-        if (step == 0) ++aligned;
-      }
-    }
-    have_prev = true;
-    prev_column = column;
-    prev_first = first;
-    prev_last = last;
+    ++it->second;
   }
-  HouseStyle style;
+  std::string_view best;
+  int most = 0;
+  for (const auto& [ws, count] : seen) {
+    if (count > most || (count == most && ws.empty())) {
+      best = ws;
+      most = count;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
+                            const StyleSettings& settings) {
+  // Where the begins stand under their statements, and their statements
+  // under them.
+  int indented = 0, aligned = 0, flat = 0, deep = 0;
+  const auto column_of = [&](std::uint32_t n) { return ColumnOf(Whitespace(s, n)); };
+  for (const BeginSample& b : reading.begins) {
+    const int begin_column = column_of(b.begin_line);
+    const int step = begin_column - column_of(b.head_line);
+    if (step == 0) ++aligned;
+    if (step <= 0) continue;
+    ++indented;
+    if (b.inner_line == Line::kNoLine) continue;
+    if (column_of(b.inner_line) == begin_column) ++flat;
+    if (column_of(b.inner_line) > begin_column) ++deep;
+  }
+  BlockStyle style;
+  style.begin_indented = settings.begin == BeginPlacement::kAuto
+                             ? indented > aligned
+                             : settings.begin == BeginPlacement::kIndented;
+  style.flat_blocks = style.begin_indented && flat > deep;
+  return style;
+}
+
+Indentation DetectIndentation(const Source& s, const Reading& reading,
+                              const StyleSettings& settings) {
+  Indentation style;
+  style.margin = std::string(Margin(s, reading));
+  // The width: the steps from a line to the next one a level deeper; tabs or
+  // blanks: what the lines below the top level have behind the margin.
+  std::array<int, 9> steps{};
+  int tab_lines = 0, blank_lines = 0;
+  std::uint32_t prev = Line::kNoLine;
+  for (std::uint32_t n = 0; n < reading.lines.size(); ++n) {
+    const LinePlan& p = reading.lines[n];
+    if (p.mode != LineMode::kLevel) continue;
+    const std::string_view ws = Whitespace(s, n);
+    if (p.level >= 1 && ws.size() > style.margin.size() &&
+        ws.substr(0, style.margin.size()) == style.margin)
+      (ws[style.margin.size()] == '\t' ? tab_lines : blank_lines)++;
+    if (prev != Line::kNoLine && p.level == reading.lines[prev].level + 1) {
+      const int step = ColumnOf(ws) - ColumnOf(Whitespace(s, prev));
+      if (step >= 1 && step <= 8) ++steps[step];
+    }
+    prev = n;
+  }
   int best = 0;
   for (int w = 1; w <= 8; ++w) {
     if (steps[w] > best) {
@@ -94,10 +105,6 @@ HouseStyle DetectHouseStyle(const Source& s, const StyleSettings& settings) {
   }
   if (settings.indent_width >= 1 && settings.indent_width <= 8)
     style.indent_width = settings.indent_width;
-  style.begin_indented = settings.begin == BeginPlacement::kAuto
-                             ? indented > aligned
-                             : settings.begin == BeginPlacement::kIndented;
-  style.flat_blocks = flat > deep;
   style.tabs = settings.indent_with == IndentChars::kAuto
                    ? tab_lines > blank_lines
                    : settings.indent_with == IndentChars::kTabs;

@@ -46,6 +46,7 @@ struct Frame {
   bool record = false;        // kType: a record (which may have variants)
   bool interface_part = false;  // kFile: between interface and implementation
   bool flat = false;          // kBlock: its statements at its own level
+  std::int32_t sample = -1;   // kBlock: its BeginSample, until its first statement
   std::int32_t level = 0;
   std::uint32_t anchor = 0;        // the line the statement under way began on
   std::int32_t anchor_level = 0;   // its level
@@ -212,6 +213,7 @@ class Reader {
   void Put(std::int32_t level) {
     if (!at_line_start_) return;
     const std::uint32_t line = tok_[cur_].line;
+
     Plan(line, {LineMode::kLevel, level, 0});
     line_level_[line] = level;
     at_line_start_ = false;
@@ -247,6 +249,9 @@ class Reader {
       PutContinuation();
       return;
     }
+    if (f.sample >= 0 && at_line_start_)
+      out_.begins[static_cast<std::size_t>(f.sample)].inner_line = tok_[cur_].line;
+    f.sample = -1;
     Put(NewLevel(f));
     Begin();
   }
@@ -536,6 +541,7 @@ class Reader {
     Frame& f = Top();
     bool routine_body = false;
     bool flat = false;
+    std::int32_t sample = -1;
     if (f.ctx == Ctx::kRoutine && !f.routine_body) {
       Put(f.level);
       f.routine_body = true;
@@ -545,6 +551,12 @@ class Reader {
     } else if (SingleStatement(f) && ctx == Ctx::kBlock &&
                !(f.ctx == Ctx::kCase)) {
       flat = style_.begin_indented && style_.flat_blocks && at_line_start_;
+      const std::uint32_t head = tok_[prev_code_].line;
+      if (at_line_start_ && have_prev_ && out_.lines[head].mode == LineMode::kLevel &&
+          line_level_[head] == f.level) {
+        sample = static_cast<std::int32_t>(out_.begins.size());
+        out_.begins.push_back({tok_[cur_].line, head, Line::kNoLine});
+      }
       Put(f.level + (style_.begin_indented ? 1 : 0));
       Begin();
     } else {
@@ -554,6 +566,7 @@ class Reader {
     Frame b = Make(ctx, LineLevel(), cur_);
     b.routine_body = routine_body;
     b.flat = flat;
+    b.sample = sample;
     if (ctx == Ctx::kAsm) asm_line_ = tok_[cur_].line;
     Push(b);
     return true;
@@ -697,8 +710,21 @@ class Reader {
     return true;
   }
 
+  // A word that stands alone on its line, or in front of another such
+  // word (strict private).
+  bool AloneOnLine(std::uint32_t i) const {
+    const std::uint32_t n = NextCode(i);
+    if (n >= tok_.size() || tok_[n].line != tok_[i].line) return true;
+    return tok_[i].kw == Kw::kStrict && IsVisibility(tok_[n].kw) && AloneOnLine(n);
+  }
+
   bool Visibility() {
-    if (Top().in_stmt || !InTypeBody()) return false;
+    if (Top().in_stmt) return false;
+    if (!InTypeBody()) {
+      // The members of a class as a file of their own.
+      if (Top().ctx != Ctx::kFile || !AloneOnLine(cur_)) return false;
+      Push(Make(Ctx::kType, 0, cur_));
+    }
     PopSections();
     Frame& f = Top();
     if (f.ctx == Ctx::kVariant) return false;
@@ -820,7 +846,8 @@ class Reader {
         const Token& t = tok_[n];
         const bool directive =
             (t.kind == TokenKind::kWord && !t.escaped && IsRoutineDirective(t.kw) &&
-             !NextIsSym(n, ':') && !NextIsSym(n, '=')) ||
+             !NextIsSym(n, ':') && !NextIsSym(n, '=') &&
+             !(t.kw == Kw::kPublic && AloneOnLine(n))) ||
             IsSym(t, '[');
         if (!directive) break;
         if (t.kind == TokenKind::kWord && (t.kw == Kw::kForward || t.kw == Kw::kExternal))

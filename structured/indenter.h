@@ -40,10 +40,19 @@ struct LinePlan {
   std::uint32_t paren_column = 0;
 };
 
+// A begin that is the single statement of a then, else or do and begins its
+// line: where the file puts it tells its house style.
+struct BeginSample {
+  std::uint32_t begin_line = 0;
+  std::uint32_t head_line = 0;   // the line of the if, else, while ... it belongs to
+  std::uint32_t inner_line = Line::kNoLine;  // its first statement's line
+};
+
 struct Reading {
   std::vector<LinePlan> lines;      // one a line of the source
   std::vector<bool> reserved;       // one a token: a word read as a keyword
   std::int32_t final_level = 0;     // where a statement would begin at the end
+  std::vector<BeginSample> begins;
 };
 
 struct BlockStyle {

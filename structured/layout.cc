@@ -1,8 +1,5 @@
 #include "structured/layout.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "structured/house_style.h"
 
 namespace structured {
@@ -11,14 +8,15 @@ namespace {
 
 class Layout {
  public:
-  Layout(const Source& source, const Reading& reading, std::string_view unit)
-      : src_(source), plans_(reading.lines), unit_(unit), final_level_(reading.final_level) {
+  Layout(const Source& source, const Reading& reading, std::string_view margin,
+         std::string_view unit)
+      : src_(source), plans_(reading.lines), margin_(margin), unit_(unit),
+        final_level_(reading.final_level) {
     ws_.resize(source.lines.size());
     done_.assign(source.lines.size(), false);
   }
 
   std::vector<std::string> Run() {
-    margin_ = Margin();
     for (std::uint32_t n = 0; n < plans_.size(); ++n) {
       switch (plans_[n].mode) {
         case LineMode::kKeep:
@@ -52,33 +50,6 @@ class Layout {
   }
 
  private:
-  // The file's own left margin: the leading whitespace most of its lines at
-  // the top level have (none where there is a tie).
-  std::string Margin() const {
-    std::vector<std::pair<std::string_view, int>> seen;
-    for (std::uint32_t n = 0; n < plans_.size(); ++n) {
-      if (plans_[n].mode != LineMode::kLevel || plans_[n].level != 0) continue;
-      const std::string_view ws = Original(n);
-      auto it = std::find_if(seen.begin(), seen.end(),
-                             [&](const auto& e) { return e.first == ws; });
-      if (it == seen.end()) {
-        if (seen.size() >= 16) continue;
-        seen.emplace_back(ws, 0);
-        it = seen.end() - 1;
-      }
-      ++it->second;
-    }
-    std::string_view best;
-    int most = 0;
-    for (const auto& [ws, count] : seen) {
-      if (count > most || (count == most && ws.empty())) {
-        best = ws;
-        most = count;
-      }
-    }
-    return std::string(best);
-  }
-
   std::string_view Original(std::uint32_t n) const {
     const Line& l = src_.lines[n];
     return src_.text.substr(l.begin, l.ws_end - l.begin);
@@ -90,25 +61,32 @@ class Layout {
   }
 
   std::string Levels(std::int32_t level) const {
-    std::string ws = margin_;
+    std::string ws(margin_);
     for (std::int32_t k = 0; k < level; ++k) ws += unit_;
     return ws;
+  }
+
+  bool PlacedAsCode(std::uint32_t n) const {
+    const LineMode m = plans_[n].mode;
+    return m == LineMode::kLevel || m == LineMode::kContinue || m == LineMode::kKeep;
   }
 
   std::string Compute(std::uint32_t n) const {
     const LinePlan& p = plans_[n];
     if (p.mode == LineMode::kLevel) return Levels(p.level);
-    if (!done_[p.anchor] || p.anchor >= n) return Levels(p.level + 1);
+    // A statement that begins on a line of a comment has no offset to keep.
+    if (p.anchor >= n || !PlacedAsCode(p.anchor)) return Levels(p.level + 1);
     const std::string_view own = Original(n);
     const std::string_view anchor = Original(p.anchor);
     const int own_column = ColumnOf(own);
     const int anchor_column = ColumnOf(anchor);
     if (own_column > anchor_column) {
+      if (ws_[p.anchor] == anchor) return std::string(own);
       if (own.substr(0, anchor.size()) == anchor)
         return ws_[p.anchor] + std::string(own.substr(anchor.size()));
       return ws_[p.anchor] + std::string(own_column - anchor_column, ' ');
     }
-    if (p.paren_line != Line::kNoLine && done_[p.paren_line])
+    if (p.paren_line != Line::kNoLine && PlacedAsCode(p.paren_line))
       return ws_[p.paren_line] + std::string(p.paren_column, ' ');
     return ws_[p.anchor] + std::string(unit_);
   }
@@ -132,9 +110,13 @@ class Layout {
   // or with the one in front where it stood with that one and not the next.
   std::string CommentPlace(std::uint32_t n, const std::string& next) const {
     if (last_code_ == Line::kNoLine) return next;
-    const int own = ColumnOf(Original(n));
-    if (next_code_ != Line::kNoLine && own == ColumnOf(Original(next_code_))) return next;
-    if (own == ColumnOf(Original(last_code_))) return ws_[last_code_];
+    const std::string_view own = Original(n);
+    const bool has_next = next_code_ != Line::kNoLine;
+    // The same whitespace first, then the same column.
+    if (has_next && own == Original(next_code_)) return next;
+    if (own == Original(last_code_)) return ws_[last_code_];
+    if (has_next && ColumnOf(own) == ColumnOf(Original(next_code_))) return next;
+    if (ColumnOf(own) == ColumnOf(Original(last_code_))) return ws_[last_code_];
     return next;
   }
 
@@ -150,12 +132,12 @@ class Layout {
 
   const Source& src_;
   const std::vector<LinePlan>& plans_;
+  const std::string_view margin_;
   const std::string_view unit_;
   const std::int32_t final_level_;
   std::vector<std::string> ws_;
   std::vector<bool> done_;
   std::vector<std::uint32_t> pending_;
-  std::string margin_;
   std::uint32_t last_code_ = Line::kNoLine;  // the code lines around the pending ones
   std::uint32_t next_code_ = Line::kNoLine;
 };
@@ -163,8 +145,8 @@ class Layout {
 }  // namespace
 
 std::vector<std::string> LayOut(const Source& source, const Reading& reading,
-                                std::string_view unit) {
-  return Layout(source, reading, unit).Run();
+                                std::string_view margin, std::string_view unit) {
+  return Layout(source, reading, margin, unit).Run();
 }
 
 }  // namespace structured

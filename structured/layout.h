@@ -16,7 +16,8 @@
 namespace structured {
 
 // The new leading whitespace of each line of source.
+// margin: the whitespace of the top level, unit: of a level below it.
 std::vector<std::string> LayOut(const Source& source, const Reading& reading,
-                                std::string_view unit);
+                                std::string_view margin, std::string_view unit);
 
 }  // namespace structured

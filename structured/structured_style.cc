@@ -11,15 +11,17 @@ namespace structured {
 std::string FormatStructured(std::string_view text, const StyleSettings& settings,
                              const KeyIndex* spellings) {
   const Source source = Tokenize(text);
-  const HouseStyle style = DetectHouseStyle(source, settings);
-  const Reading reading = ReadStructure(source, {style.begin_indented, style.flat_blocks});
+  Reading reading = ReadStructure(source, BlockStyle{});
+  const BlockStyle blocks = DetectBlockStyle(source, reading, settings);
+  if (blocks.begin_indented) reading = ReadStructure(source, blocks);
   std::string respelled(text);
   RespellWords(source, reading.reserved, settings.case_mode, settings.respell_all,
                spellings, respelled);
   if (!settings.reindent) return respelled;
+  const Indentation style = DetectIndentation(source, reading, settings);
   const std::string unit = style.tabs ? std::string("\t")
                                       : std::string(static_cast<std::size_t>(style.indent_width), ' ');
-  const std::vector<std::string> ws = LayOut(source, reading, unit);
+  const std::vector<std::string> ws = LayOut(source, reading, style.margin, unit);
   std::string out;
   out.reserve(text.size() + text.size() / 8);
   for (std::size_t n = 0; n < source.lines.size(); ++n) {
