@@ -7,7 +7,6 @@
 // the leading whitespace as it is.  The keyword file is read, never written.
 #include <cstdio>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,8 +65,9 @@ int main(int argc, char** argv) {
     }
     index = std::make_unique<KeyIndex>(dictionary);
   }
-  const std::string text((std::istreambuf_iterator<char>(std::cin)),
-                         std::istreambuf_iterator<char>());
+  std::string text;
+  char buffer[1 << 16];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) text.append(buffer, n);
   const std::string out = structured::FormatStructured(text, settings, index.get());
   std::fwrite(out.data(), 1, out.size(), stdout);
   return std::ferror(stdout) ? 1 : 0;

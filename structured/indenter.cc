@@ -456,6 +456,9 @@ class Reader {
         }
         return true;
       case Kw::kClass: return Class();
+      case Kw::kObjcClass:
+        if (!f.in_stmt || !PrevIsSym('=')) return false;
+        return TypeBody(false);
       case Kw::kRecord:
       case Kw::kDispinterface:
         if (!f.in_stmt) return false;
@@ -501,6 +504,10 @@ class Reader {
       case Kw::kPublished:
       case Kw::kAutomated:
       case Kw::kStrict:
+        return Visibility();
+      case Kw::kOptional:
+        // optional, required: the sections of an Objective-C protocol.
+        if (!AloneOnLine(cur_)) return false;
         return Visibility();
       default:
         if (IsSectionWord(kw)) return Section(kw);
@@ -581,7 +588,14 @@ class Reader {
           c == Ctx::kType || c == Ctx::kVariant)
         break;
     }
-    if (k == 0) return false;  // a stray end
+    if (k == 0) {
+      // A stray end; the one of the file ends whatever is open.
+      if (!NextIsSym(cur_, '.')) return false;
+      ToFile();
+      Put(0);
+      Top().in_stmt = true;
+      return true;
+    }
     while (st_.frames.size() - 1 > k) Pop();
     const bool variant = Top().ctx == Ctx::kVariant;
     if (variant && st_.frames.size() > 2 && Below(1)->ctx == Ctx::kType) Pop();
@@ -761,7 +775,14 @@ class Reader {
         continue;
       }
       const bool word = t.kind == TokenKind::kWord && !t.escaped;
-      if (word && (t.kw == Kw::kAbstract || t.kw == Kw::kSealed || t.kw == Kw::kHelper)) {
+      // objcclass external name 'NSFoo' (NSObject)
+      const bool external_name =
+          t.kind == TokenKind::kString ||
+          (word && t.kw == Kw::kNone && src_.TextOf(t).size() == 4 &&
+           (src_.TextOf(t) == "name" || src_.TextOf(t) == "NAME"));
+      if ((word && (t.kw == Kw::kAbstract || t.kw == Kw::kSealed || t.kw == Kw::kHelper ||
+                    t.kw == Kw::kExternal)) ||
+          external_name) {
         last = n;
         continue;
       }
@@ -850,15 +871,17 @@ class Reader {
              !(t.kw == Kw::kPublic && AloneOnLine(n))) ||
             IsSym(t, '[');
         if (!directive) break;
-        if (t.kind == TokenKind::kWord && (t.kw == Kw::kForward || t.kw == Kw::kExternal))
-          declared_only = true;
         std::uint32_t m = n;
         while (m < tok_.size() && !IsSym(tok_[m], ';')) {
           if (IsSym(tok_[m], '(') || IsSym(tok_[m], '[')) {
             m = SkipParens(m);
             continue;
           }
-          if (tok_[m].kind == TokenKind::kWord && tok_[m].kw == Kw::kBegin) break;
+          const Token& d = tok_[m];
+          if (d.kind == TokenKind::kWord && !d.escaped) {
+            if (d.kw == Kw::kBegin) break;
+            if (d.kw == Kw::kForward || d.kw == Kw::kExternal) declared_only = true;
+          }
           m = NextCode(m);
         }
         if (m >= tok_.size() || !IsSym(tok_[m], ';')) break;

@@ -24,6 +24,8 @@ enum class Kw : std::uint8_t {
   // Never reserved, but read.
   kPrivate, kProtected, kPublic, kPublished, kAutomated, kStrict, kForward,
   kExternal, kHelper, kAbstract, kSealed, kDirective,
+  kObjcClass,  // objcclass, objcprotocol, objccategory
+  kOptional,   // optional, required
 };
 
 // The first of the words that are only keywords in their place.

@@ -112,6 +112,11 @@ class Layout {
     if (last_code_ == Line::kNoLine) return next;
     const std::string_view own = Original(n);
     const bool has_next = next_code_ != Line::kNoLine;
+    // Flush left in indented code: left out of the layout on purpose
+    // (commented-out code, a directive in the first column).
+    if (own.empty() && !Original(last_code_).empty() &&
+        (!has_next || !Original(next_code_).empty()))
+      return std::string();
     // The same whitespace first, then the same column.
     if (has_next && own == Original(next_code_)) return next;
     if (own == Original(last_code_)) return ws_[last_code_];
