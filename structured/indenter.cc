@@ -224,7 +224,28 @@ class Reader {
     const Frame& f = Top();
     const std::uint32_t line = tok_[cur_].line;
     LinePlan p{LineMode::kContinue, f.anchor_level, f.anchor};
-    if (Depth() > 0) {
+    const Token& t = tok_[cur_];
+    if (Depth() > 0 && (IsSym(t, ')') || IsSym(t, ']'))) {
+      // A closing parenthesis under the line of one that ends its line.
+      const std::uint32_t open = st_.parens.back();
+      const std::uint32_t next = NextCode(open);
+      const Line& ol = src_.lines[tok_[open].line];
+      if (next < tok_.size() && tok_[next].line != tok_[open].line &&
+          ol.inside_of == Line::kNoLine) {
+        p.paren_line = tok_[open].line;
+        p.paren_column = 0;
+      }
+    } else if (Depth() == 0 && have_prev_ && IsSym(tok_[prev_code_], ',') &&
+               DeclContext(f.ctx)) {
+      // The next names of a list of declarations, under the names before.
+      const Line& pl = src_.lines[tok_[prev_code_].line];
+      const std::uint32_t first = pl.first_token;
+      if (pl.inside_of == Line::kNoLine && first != Line::kNoToken &&
+          tok_[first].kind == TokenKind::kWord && tok_[first].kw == Kw::kNone) {
+        p.paren_line = tok_[prev_code_].line;
+        p.paren_column = 0;
+      }
+    } else if (Depth() > 0) {
       const std::uint32_t open = st_.parens.back();
       const std::uint32_t next = NextCode(open);
       if (next < tok_.size() && tok_[next].line == tok_[open].line &&

@@ -109,14 +109,16 @@ class Layout {
   // A comment or directive alone on its line: with the code line after it,
   // or with the one in front where it stood with that one and not the next.
   std::string CommentPlace(std::uint32_t n, const std::string& next) const {
-    if (last_code_ == Line::kNoLine) return next;
     const std::string_view own = Original(n);
+    const bool has_last = last_code_ != Line::kNoLine;
     const bool has_next = next_code_ != Line::kNoLine;
     // Flush left in indented code: left out of the layout on purpose
     // (commented-out code, a directive in the first column).
-    if (own.empty() && !Original(last_code_).empty() &&
+    if (own.empty() && (has_last || has_next) &&
+        (!has_last || !Original(last_code_).empty()) &&
         (!has_next || !Original(next_code_).empty()))
       return std::string();
+    if (!has_last) return next;
     // The same whitespace first, then the same column.
     if (has_next && own == Original(next_code_)) return next;
     if (own == Original(last_code_)) return ws_[last_code_];

@@ -11,3 +11,15 @@ One, Two];
      (C > D) then
     Go;
 end;
+
+type
+TPair = record
+First,
+Second: Integer;
+end;
+
+const
+Names: array[0..1] of string = (
+'a',
+'b'
+);
