@@ -241,7 +241,7 @@ Source Tokenize(std::string_view text) {
       z == nullptr ? text.size()
                    : static_cast<std::size_t>(static_cast<const char*>(z) - text.data());
   source.lines = SplitLines(text, end);
-  source.tokens.reserve(text.size() / 5 + 1);
+  source.tokens.reserve(text.size() / 3 + 1);
   Scanner(text, end, source).Run();
   return source;
 }
