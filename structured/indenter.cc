@@ -202,8 +202,7 @@ class Reader {
   static std::int32_t NewLevel(const Frame& f) {
     switch (f.ctx) {
       case Ctx::kFile: return 0;
-      case Ctx::kCase:
-        return f.level + (f.phase == kArm || f.phase == kElseBranch ? 2 : 1);
+      case Ctx::kCase: return f.level + (f.phase == kArm ? 2 : 1);
       case Ctx::kTry: return f.level + (f.phase == kElseBranch ? 2 : 1);
       case Ctx::kBlock: return f.level + (f.flat ? 0 : 1);
       default: return f.level + 1;
@@ -652,7 +651,7 @@ class Reader {
     if (!(for_if || for_case || for_try)) return false;
     while (st_.frames.size() - 1 > k) Pop();
     Frame& f = Top();
-    Put(for_if ? f.level : f.level + 1);
+    Put(for_if || for_case ? f.level : f.level + 1);
     f.phase = kElseBranch;
     f.in_stmt = false;
     return true;
@@ -846,9 +845,12 @@ class Reader {
     const bool after_class = f.in_stmt && PrevIs(Kw::kClass) && cur_ == NextCode(f.stmt_first);
     if (f.in_stmt && !after_class) {
       if (!StatementContext(f.ctx)) return false;  // a procedural type
-      // An anonymous method.
+      // An anonymous method: its block at the level of its statement, or one
+      // in where it begins a line of its own.
+      const bool own_line = at_line_start_;
       PutContinuation();
-      Frame r = Make(Ctx::kRoutine, f.anchor_level, cur_);
+      if (own_line) out_.lines[tok_[cur_].line].paren_line = Line::kNoLine;
+      Frame r = Make(Ctx::kRoutine, f.anchor_level + (own_line ? 1 : 0), cur_);
       r.anonymous = true;
       r.in_stmt = true;
       r.header_token = cur_;

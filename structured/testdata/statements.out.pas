@@ -27,8 +27,8 @@ begin
       end;
     3:
       Three;
-    else
-      Other;
+  else
+    Other;
   end;
   repeat
     Dec(X);
