@@ -66,6 +66,9 @@ set(ENGINE_SOURCES
 set(STRUCTURED_SOURCES
   structured/house_style.cc
   structured/indenter.cc
+  structured/reader.cc
+  structured/reader_declarations.cc
+  structured/reader_statements.cc
   structured/keywords.cc
   structured/layout.cc
   structured/reserved_case.cc
