@@ -97,10 +97,13 @@ TEST(StructuredStyle, OnlyLeadingWhitespaceAndReservedWordsChange) {
   }
 }
 
-TEST(StructuredStyle, MultiLineCommentsMoveWithTheirFirstLine) {
+TEST(StructuredStyle, LinesOfCommentsAndStringsMoveWithTheirFirstLine) {
   // Moved left by two, the inner lines follow as far as their blanks allow.
   EXPECT_EQ(Format("begin\n    { one\n       two\n   three\n three }\nx;\nend.\n"),
                    "begin\n  { one\n     two\n three\nthree }\n  x;\nend.\n");
+  // So does a string of lines, whose text keeps every blank.
+  EXPECT_EQ(Format("begin\ns := \'\'\'\n    two\n  one\n  \'\'\';\nx;\nend.\n"),
+                   "begin\n  s := \'\'\'\n      two\n    one\n    \'\'\';\n  x;\nend.\n");
   // Moved right, they keep their layout.
   EXPECT_EQ(Format("begin\n(* one\n     two *)\nx;\nend.\n"),
                    "begin\n  (* one\n       two *)\n  x;\nend.\n");

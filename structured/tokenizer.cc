@@ -98,6 +98,7 @@ class Scanner {
       return Add(i, e, TokenKind::kComment);
     }
     if (c == '\'') {
+      if (const std::size_t e = MultiLineString(i); e != 0) return Add(i, e, TokenKind::kString);
       std::size_t e = i + 1;
       while (e < n_ && !IsLineEnd(s_[e])) {
         if (s_[e] == '\'') {
@@ -132,6 +133,23 @@ class Scanner {
       return Add(i, e, TokenKind::kNumber);
     }
     return Symbol(i, c, d);
+  }
+
+  // A string of lines: ''' at the end of a line, up to the line
+  // that begins with '''.  Returns its end, or 0 where none begins at i.
+  std::size_t MultiLineString(std::size_t i) const {
+    if (i + 3 > n_ || s_.compare(i, 3, "\'\'\'") != 0) return 0;
+    std::size_t e = i + 3;
+    while (e < n_ && (s_[e] == ' ' || s_[e] == '\t')) ++e;
+    if (e >= n_ || !IsLineEnd(s_[e])) return 0;
+    while (e < n_) {
+      while (e < n_ && !IsLineEnd(s_[e])) ++e;
+      while (e < n_ && IsLineEnd(s_[e])) ++e;
+      std::size_t b = e;
+      while (b < n_ && (s_[b] == ' ' || s_[b] == '\t')) ++b;
+      if (b + 3 <= n_ && s_.compare(b, 3, "\'\'\'") == 0) return b + 3;
+    }
+    return 0;
   }
 
   std::size_t Word(std::size_t begin, std::size_t from, bool escaped) {
