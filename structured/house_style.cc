@@ -27,7 +27,7 @@ std::string_view Margin(const Source& s, const Reading& reading) {
   std::vector<std::pair<std::string_view, int>> seen;
   for (std::uint32_t n = 0; n < reading.lines.size(); ++n) {
     const LinePlan& p = reading.lines[n];
-    if (p.mode != LineMode::kLevel || p.level != 0) continue;
+    if (p.mode != LineMode::kLevel || p.level != 0 || p.paren_line != Line::kNoLine) continue;
     const std::string_view ws = Whitespace(s, n);
     auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& e) { return e.first == ws; });
     if (it == seen.end()) {
@@ -85,7 +85,8 @@ Indentation DetectIndentation(const Source& s, const Reading& reading,
   std::uint32_t prev = Line::kNoLine;
   for (std::uint32_t n = 0; n < reading.lines.size(); ++n) {
     const LinePlan& p = reading.lines[n];
-    if (p.mode != LineMode::kLevel) continue;
+    // Lines that go under a token of another line show no level.
+    if (p.mode != LineMode::kLevel || p.paren_line != Line::kNoLine) continue;
     const std::string_view ws = Whitespace(s, n);
     if (p.level >= 1 && ws.size() > style.margin.size() &&
         ws.substr(0, style.margin.size()) == style.margin)

@@ -35,7 +35,9 @@ struct LinePlan {
   std::uint32_t anchor = 0;
   // kContinue: a line with no offset of its own goes under the token that
   // follows an open parenthesis: on paren_line, paren_column bytes behind
-  // its leading whitespace (paren_line kNoLine: none is open).
+  // its leading whitespace (paren_line kNoLine: none is open).  kLevel: the
+  // item of a section goes under the first one, on the section keyword's
+  // line, the same way.
   std::uint32_t paren_line = Line::kNoLine;
   std::uint32_t paren_column = 0;
 };

@@ -73,7 +73,11 @@ class Layout {
 
   std::string Compute(std::uint32_t n) const {
     const LinePlan& p = plans_[n];
-    if (p.mode == LineMode::kLevel) return Levels(p.level);
+    if (p.mode == LineMode::kLevel) {
+      if (p.paren_line != Line::kNoLine && PlacedAsCode(p.paren_line))
+        return ws_[p.paren_line] + std::string(p.paren_column, ' ');
+      return Levels(p.level);
+    }
     // A statement that begins on a line of a comment has no offset to keep.
     if (p.anchor >= n || !PlacedAsCode(p.anchor)) return Levels(p.level + 1);
     const std::string_view own = Original(n);

@@ -63,6 +63,9 @@ struct Frame {
   std::uint32_t header_token = 0;  // kRoutine: the first token of its header
   std::uint32_t stmt_header = 0;   // the first token of the header under way
   std::uint32_t paren_base = 0;
+  // kSection: the first item where it shares the section keyword's line, for
+  // the items after it to go under; else ~0.
+  std::uint32_t align_token = ~std::uint32_t{0};
 };
 
 struct State {

@@ -56,7 +56,13 @@ bool Reader::Section(Kw kw) {
   Put(level);
   Frame s = Make(Ctx::kSection, level, cur_);
   // A uses clause, a label or exports list is one item.
-  if (kw == Kw::kUses || kw == Kw::kLabel || kw == Kw::kExports) s.in_stmt = true;
+  const bool one_item = kw == Kw::kUses || kw == Kw::kLabel || kw == Kw::kExports;
+  if (one_item) s.in_stmt = true;
+  const std::uint32_t n = NextCode(cur_);
+  if (!one_item && tok_[cur_].first_on_line && n < tok_.size() &&
+      tok_[n].line == tok_[cur_].line && tok_[n].kind == TokenKind::kWord &&
+      tok_[n].kw == Kw::kNone)
+    s.align_token = n;
   Push(s);
   return true;
 }
@@ -140,6 +146,10 @@ bool Reader::TypeBody(bool record) {
 
 void Reader::PushPendingType() {
   type_push_at_ = kNoPending;
+  // Members go one level under their type's line, so that line keeps to its
+  // level rather than go under the first item of its section.
+  LinePlan& line = out_.lines[type_frame_.anchor];
+  if (line.mode == LineMode::kLevel) line.paren_line = Line::kNoLine;
   Push(type_frame_);
 }
 

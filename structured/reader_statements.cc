@@ -19,7 +19,15 @@ void Reader::Step() {
   if (f.sample >= 0 && at_line_start_)
     out_.begins[static_cast<std::size_t>(f.sample)].inner_line = tok_[cur_].line;
   f.sample = -1;
+  const bool aligned = at_line_start_ && f.align_token < tok_.size();
   Put(NewLevel(f));
+  if (aligned) {
+    // Under the first item of the section, on the keyword's line.
+    const Token& first = tok_[f.align_token];
+    LinePlan& p = out_.lines[tok_[cur_].line];
+    p.paren_line = first.line;
+    p.paren_column = first.begin - src_.lines[first.line].ws_end;
+  }
   Begin();
 }
 
