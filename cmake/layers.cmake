@@ -22,6 +22,7 @@ endfunction()
 foreach(list TEXT_SOURCES RUNTIME_SOURCES DOS_SOURCES CONSOLE_SOURCES
              DICTIONARY_SOURCES ENGINE_SOURCES REWRITE_SOURCES UI_SOURCES
              STARTUP_SOURCES ENGINE_REFERENCE_SOURCES KAVENDOR_SOURCES
+             STRUCTURED_SOURCES
              MORANDEX_SOURCES TEST_SOURCES)
   list(TRANSFORM ${list} PREPEND ${CMAKE_SOURCE_DIR}/)
 endforeach()
@@ -43,6 +44,8 @@ kav_layer(console console SOURCES ${CONSOLE_SOURCES} LINKS runtime text
 kav_layer(dictionary dictionary SOURCES ${DICTIONARY_SOURCES}
           LINKS dos runtime text)
 kav_layer(engine engine SOURCES ${ENGINE_SOURCES} LINKS dictionary text)
+kav_layer(structured structured SOURCES ${STRUCTURED_SOURCES}
+          LINKS dictionary engine text)
 kav_layer(rewrite rewrite SOURCES ${REWRITE_SOURCES}
           LINKS dos engine runtime text)
 kav_layer(ui ui SOURCES ${UI_SOURCES}

@@ -63,6 +63,21 @@ set(ENGINE_SOURCES
   engine/word_scan.cc
 )
 
+# The structured style's engine: the reading of a whole source and its
+# layout.
+set(STRUCTURED_SOURCES
+  structured/house_style.cc
+  structured/indenter.cc
+  structured/reader.cc
+  structured/reader_declarations.cc
+  structured/reader_statements.cc
+  structured/keywords.cc
+  structured/layout.cc
+  structured/reserved_case.cc
+  structured/structured_style.cc
+  structured/tokenizer.cc
+)
+
 set(REWRITE_SOURCES
   rewrite/file_pass.cc
   rewrite/rewrite_advice.cc
@@ -144,6 +159,7 @@ set(CORE_SOURCES
   ${CONSOLE_SOURCES}
   ${DICTIONARY_SOURCES}
   ${ENGINE_SOURCES}
+  ${STRUCTURED_SOURCES}
   ${REWRITE_SOURCES}
   ${UI_SOURCES}
   ${STARTUP_SOURCES}
@@ -196,6 +212,7 @@ set(TEST_SOURCES
   runtime/signals_test.cc
   startup/console_defaults_test.cc
   startup/startup_test.cc
+  structured/structured_style_test.cc
   tests/command_line_test.cc
   tests/completions_test.cc
   tests/eglot_test.cc

@@ -1,0 +1,115 @@
+#include "structured/house_style.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace structured {
+
+int ColumnOf(std::string_view whitespace) {
+  int column = 0;
+  for (const char c : whitespace) column = c == '\t' ? (column / 8 + 1) * 8 : column + 1;
+  return column;
+}
+
+namespace {
+
+std::string_view Whitespace(const Source& s, std::uint32_t n) {
+  const Line& l = s.lines[n];
+  return s.text.substr(l.begin, l.ws_end - l.begin);
+}
+
+// The leading whitespace most lines at the top level have (none where there
+// is a tie).
+std::string_view Margin(const Source& s, const Reading& reading) {
+  std::vector<std::pair<std::string_view, int>> seen;
+  for (std::uint32_t n = 0; n < reading.lines.size(); ++n) {
+    const LinePlan& p = reading.lines[n];
+    if (p.mode != LineMode::kLevel || p.level != 0 || p.paren_line != Line::kNoLine) continue;
+    const std::string_view ws = Whitespace(s, n);
+    auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& e) { return e.first == ws; });
+    if (it == seen.end()) {
+      if (seen.size() >= 16) continue;
+      seen.emplace_back(ws, 0);
+      it = seen.end() - 1;
+    }
+    ++it->second;
+  }
+  std::string_view best;
+  int most = 0;
+  for (const auto& [ws, count] : seen) {
+    if (count > most || (count == most && ws.empty())) {
+      best = ws;
+      most = count;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
+                            const StyleSettings& settings) {
+  // Where the begins stand under their statements, and their statements
+  // under them.
+  int indented = 0, aligned = 0, flat = 0, deep = 0;
+  const auto column_of = [&](std::uint32_t n) { return ColumnOf(Whitespace(s, n)); };
+  for (const BeginSample& b : reading.begins) {
+    const int begin_column = column_of(b.begin_line);
+    const int step = begin_column - column_of(b.head_line);
+    if (step == 0) ++aligned;
+    if (step <= 0) continue;
+    ++indented;
+    if (b.inner_line == Line::kNoLine) continue;
+    if (column_of(b.inner_line) == begin_column) ++flat;
+    if (column_of(b.inner_line) > begin_column) ++deep;
+  }
+  BlockStyle style;
+  style.begin_indented = settings.begin == BeginPlacement::kAuto
+                             ? indented > aligned
+                             : settings.begin == BeginPlacement::kIndented;
+  style.flat_blocks = style.begin_indented && flat > deep;
+  return style;
+}
+
+Indentation DetectIndentation(const Source& s, const Reading& reading,
+                              const StyleSettings& settings) {
+  Indentation style;
+  style.margin = std::string(Margin(s, reading));
+  // The width: the steps from a line to the next one a level deeper; tabs or
+  // blanks: what the lines below the top level have behind the margin.
+  std::array<int, 9> steps{};
+  int tab_lines = 0, blank_lines = 0;
+  std::uint32_t prev = Line::kNoLine;
+  for (std::uint32_t n = 0; n < reading.lines.size(); ++n) {
+    const LinePlan& p = reading.lines[n];
+    // Lines that go under a token of another line show no level.
+    if (p.mode != LineMode::kLevel || p.paren_line != Line::kNoLine) continue;
+    const std::string_view ws = Whitespace(s, n);
+    if (p.level >= 1 && ws.size() > style.margin.size() &&
+        ws.substr(0, style.margin.size()) == style.margin)
+      (ws[style.margin.size()] == '\t' ? tab_lines : blank_lines)++;
+    if (prev != Line::kNoLine && p.level == reading.lines[prev].level + 1) {
+      const int step = ColumnOf(ws) - ColumnOf(Whitespace(s, prev));
+      if (step >= 1 && step <= 8) ++steps[step];
+    }
+    prev = n;
+  }
+  int best = 0;
+  for (int w = 1; w <= 8; ++w) {
+    if (steps[w] > best) {
+      best = steps[w];
+      style.indent_width = w;
+    }
+  }
+  if (settings.indent_width >= 1 && settings.indent_width <= 8)
+    style.indent_width = settings.indent_width;
+  style.tabs = settings.indent_with == IndentChars::kAuto
+                   ? tab_lines > blank_lines
+                   : settings.indent_with == IndentChars::kTabs;
+  return style;
+}
+
+}  // namespace structured

@@ -1,0 +1,37 @@
+// The indentation a file itself uses, where the settings leave it open: the
+// width of a level, whether a begin under then/else/do sits one level in (and
+// its statements at its level or one under it), tabs or blanks, each by the
+// majority of the lines that show it (else two blanks, aligned, blanks), and
+// the left margin of its top level.  What it finds in a file the structured style
+// formatted is what that formatting used, so formatting again changes nothing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "structured/indenter.h"
+#include "structured/structured_style.h"
+#include "structured/tokenizer.h"
+
+namespace structured {
+
+// Where begins and their statements go: the reading of the source in the
+// default block style decides, whose begins show where the file puts them.
+BlockStyle DetectBlockStyle(const Source& source, const Reading& reading,
+                            const StyleSettings& settings);
+
+struct Indentation {
+  int indent_width = 2;
+  bool tabs = false;
+  std::string margin;  // the leading whitespace of the top level
+};
+
+// The width, tabs or blanks, and the margin, from the reading in the
+// file's block style.
+Indentation DetectIndentation(const Source& source, const Reading& reading,
+                              const StyleSettings& settings);
+
+// The column behind leading whitespace, tabs to multiples of eight.
+int ColumnOf(std::string_view whitespace);
+
+}  // namespace structured

@@ -1,0 +1,71 @@
+// The reading of a source's declarations and statements that decides where
+// each line belongs: at a level of the nesting, as the continuation of the
+// statement or declaration on a line before (as are the lines of an asm
+// block, of the asm line), with the code line after it (a comment or
+// directive alone on its line), or moved with the line that opened the
+// comment it lies in.  It never fails: a construct
+// it does not know is read as the tokens of a statement, and the nesting is
+// found again at each routine header whose name is qualified, at the unit's
+// parts and at its sections.
+//
+// The branches of a conditional directive ({$IFDEF} ... {$ELSE} ...
+// {$ENDIF}) are each read from the state in front of the {$IF...}; behind
+// the {$ENDIF} the reading goes on from the state at the end of the first
+// branch, the one a compiler that defines the condition reads.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "structured/tokenizer.h"
+
+namespace structured {
+
+enum class LineMode : std::uint8_t {
+  kKeep,      // leading whitespace as it is (blank, past the end, unread)
+  kLevel,     // at level
+  kContinue,  // a continuation of the statement begun on line anchor
+  kComment,   // with the next code line
+  kShift,     // moved as line anchor moves
+};
+
+struct LinePlan {
+  LineMode mode = LineMode::kKeep;
+  std::int32_t level = 0;  // kLevel; kContinue: the level of the anchor's statement
+  std::uint32_t anchor = 0;
+  // kContinue: a line with no offset of its own goes under the token that
+  // follows an open parenthesis: on paren_line, paren_column bytes behind
+  // its leading whitespace (paren_line kNoLine: none is open).  kLevel: the
+  // item of a section goes under the first one, on the section keyword's
+  // line, the same way.
+  std::uint32_t paren_line = Line::kNoLine;
+  std::uint32_t paren_column = 0;
+};
+
+// A begin that is the single statement of a then, else or do and begins its
+// line: where the file puts it tells its house style.
+struct BeginSample {
+  std::uint32_t begin_line = 0;
+  std::uint32_t head_line = 0;   // the line of the if, else, while ... it belongs to
+  std::uint32_t inner_line = Line::kNoLine;  // its first statement's line
+};
+
+struct Reading {
+  std::vector<LinePlan> lines;      // one a line of the source
+  std::vector<bool> reserved;       // one a token: a word read as a keyword
+  std::int32_t final_level = 0;     // where a statement would begin at the end
+  std::vector<BeginSample> begins;
+};
+
+struct BlockStyle {
+  // A begin that is the single statement of a then, else or do sits one
+  // level under its statement, else at its statement's level.
+  bool begin_indented = false;
+  // The statements of such an indented begin sit at its own level, not one
+  // under it.
+  bool flat_blocks = false;
+};
+
+Reading ReadStructure(const Source& source, BlockStyle style);
+
+}  // namespace structured

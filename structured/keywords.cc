@@ -1,0 +1,175 @@
+#include "structured/keywords.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+namespace structured {
+
+namespace {
+
+struct Entry {
+  std::string_view name;  // lower case
+  Kw kw;
+};
+
+// Sorted by name.
+constexpr Entry kEntries[] = {
+    {"abstract", Kw::kAbstract},
+    {"alias", Kw::kDirective},
+    {"and", Kw::kAnd},
+    {"array", Kw::kArray},
+    {"as", Kw::kAs},
+    {"asm", Kw::kAsm},
+    {"assembler", Kw::kDirective},
+    {"automated", Kw::kAutomated},
+    {"begin", Kw::kBegin},
+    {"case", Kw::kCase},
+    {"cdecl", Kw::kDirective},
+    {"class", Kw::kClass},
+    {"compilerproc", Kw::kDirective},
+    {"const", Kw::kConst},
+    {"constructor", Kw::kConstructor},
+    {"deprecated", Kw::kDirective},
+    {"destructor", Kw::kDestructor},
+    {"dispinterface", Kw::kDispinterface},
+    {"div", Kw::kDiv},
+    {"do", Kw::kDo},
+    {"downto", Kw::kDownto},
+    {"dynamic", Kw::kDirective},
+    {"else", Kw::kElse},
+    {"end", Kw::kEnd},
+    {"except", Kw::kExcept},
+    {"experimental", Kw::kDirective},
+    {"export", Kw::kDirective},
+    {"exports", Kw::kExports},
+    {"external", Kw::kExternal},
+    {"far", Kw::kDirective},
+    {"file", Kw::kFile},
+    {"final", Kw::kDirective},
+    {"finalization", Kw::kFinalization},
+    {"finally", Kw::kFinally},
+    {"for", Kw::kFor},
+    {"forward", Kw::kForward},
+    {"function", Kw::kFunction},
+    {"generic", Kw::kGeneric},
+    {"goto", Kw::kGoto},
+    {"hardfloat", Kw::kDirective},
+    {"helper", Kw::kHelper},
+    {"if", Kw::kIf},
+    {"implementation", Kw::kImplementation},
+    {"in", Kw::kIn},
+    {"inherited", Kw::kInherited},
+    {"initialization", Kw::kInitialization},
+    {"inline", Kw::kDirective},
+    {"interface", Kw::kInterface},
+    {"internconst", Kw::kDirective},
+    {"internproc", Kw::kDirective},
+    {"interrupt", Kw::kDirective},
+    {"iocheck", Kw::kDirective},
+    {"is", Kw::kIs},
+    {"label", Kw::kLabel},
+    {"library", Kw::kLibrary},
+    {"local", Kw::kDirective},
+    {"message", Kw::kDirective},
+    {"mod", Kw::kMod},
+    {"ms_abi_default", Kw::kDirective},
+    {"mwpascal", Kw::kDirective},
+    {"near", Kw::kDirective},
+    {"nil", Kw::kNil},
+    {"noreturn", Kw::kDirective},
+    {"nostackframe", Kw::kDirective},
+    {"not", Kw::kNot},
+    {"objccategory", Kw::kObjcClass},
+    {"objcclass", Kw::kObjcClass},
+    {"objcprotocol", Kw::kObjcClass},
+    {"object", Kw::kObject},
+    {"of", Kw::kOf},
+    {"oldfpccall", Kw::kDirective},
+    {"on", Kw::kOn},
+    {"operator", Kw::kOperator},
+    {"optional", Kw::kOptional},
+    {"or", Kw::kOr},
+    {"otherwise", Kw::kOtherwise},
+    {"out", Kw::kOut},
+    {"overload", Kw::kDirective},
+    {"override", Kw::kDirective},
+    {"package", Kw::kPackage},
+    {"packed", Kw::kPacked},
+    {"pascal", Kw::kDirective},
+    {"platform", Kw::kDirective},
+    {"private", Kw::kPrivate},
+    {"procedure", Kw::kProcedure},
+    {"program", Kw::kProgram},
+    {"property", Kw::kProperty},
+    {"protected", Kw::kProtected},
+    {"public", Kw::kPublic},
+    {"published", Kw::kPublished},
+    {"raise", Kw::kRaise},
+    {"record", Kw::kRecord},
+    {"register", Kw::kDirective},
+    {"reintroduce", Kw::kDirective},
+    {"repeat", Kw::kRepeat},
+    {"required", Kw::kOptional},
+    {"resourcestring", Kw::kResourcestring},
+    {"rtlproc", Kw::kDirective},
+    {"safecall", Kw::kDirective},
+    {"saveregisters", Kw::kDirective},
+    {"sealed", Kw::kSealed},
+    {"set", Kw::kSet},
+    {"shl", Kw::kShl},
+    {"shr", Kw::kShr},
+    {"softfloat", Kw::kDirective},
+    {"specialize", Kw::kSpecialize},
+    {"static", Kw::kDirective},
+    {"stdcall", Kw::kDirective},
+    {"strict", Kw::kStrict},
+    {"string", Kw::kString},
+    {"sysv_abi_default", Kw::kDirective},
+    {"then", Kw::kThen},
+    {"threadvar", Kw::kThreadvar},
+    {"to", Kw::kTo},
+    {"try", Kw::kTry},
+    {"type", Kw::kType},
+    {"unimplemented", Kw::kDirective},
+    {"unit", Kw::kUnit},
+    {"until", Kw::kUntil},
+    {"uses", Kw::kUses},
+    {"var", Kw::kVar},
+    {"varargs", Kw::kDirective},
+    {"vectorcall", Kw::kDirective},
+    {"virtual", Kw::kDirective},
+    {"while", Kw::kWhile},
+    {"winapi", Kw::kDirective},
+    {"with", Kw::kWith},
+    {"xor", Kw::kXor},
+};
+
+constexpr std::size_t kLongest = 16;
+
+constexpr bool Sorted() {
+  for (std::size_t i = 1; i < std::size(kEntries); ++i)
+    if (!(kEntries[i - 1].name < kEntries[i].name)) return false;
+  for (const Entry& e : kEntries)
+    if (e.name.size() > kLongest) return false;
+  return true;
+}
+static_assert(Sorted());
+
+}  // namespace
+
+Kw KeywordOf(std::string_view word) {
+  if (word.size() < 2 || word.size() > kLongest) return Kw::kNone;
+  char lower[kLongest];
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
+    lower[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c;
+  }
+  const std::string_view key(lower, word.size());
+  const auto it = std::lower_bound(
+      std::begin(kEntries), std::end(kEntries), key,
+      [](const Entry& e, std::string_view k) { return e.name < k; });
+  return (it != std::end(kEntries) && it->name == key) ? it->kw : Kw::kNone;
+}
+
+}  // namespace structured

@@ -1,0 +1,163 @@
+#include "structured/layout.h"
+
+#include "structured/house_style.h"
+
+namespace structured {
+
+namespace {
+
+class Layout {
+ public:
+  Layout(const Source& source, const Reading& reading, std::string_view margin,
+         std::string_view unit)
+      : src_(source), plans_(reading.lines), margin_(margin), unit_(unit),
+        final_level_(reading.final_level) {
+    ws_.resize(source.lines.size());
+    done_.assign(source.lines.size(), false);
+  }
+
+  std::vector<std::string> Run() {
+    for (std::uint32_t n = 0; n < plans_.size(); ++n) {
+      switch (plans_[n].mode) {
+        case LineMode::kKeep:
+          Set(n, std::string(Original(n)));
+          break;
+        case LineMode::kComment:
+          pending_.push_back(n);
+          break;
+        case LineMode::kShift:
+          if (done_[plans_[n].anchor]) {
+            Set(n, Shifted(n, plans_[n].anchor));
+          } else {
+            pending_.push_back(n);
+          }
+          break;
+        case LineMode::kLevel:
+        case LineMode::kContinue: {
+          std::string ws = Compute(n);
+          next_code_ = n;
+          Flush(ws);
+          Set(n, std::move(ws));
+          last_code_ = n;
+          break;
+        }
+      }
+    }
+    std::string end = Levels(final_level_);
+    next_code_ = Line::kNoLine;
+    Flush(end);
+    return std::move(ws_);
+  }
+
+ private:
+  std::string_view Original(std::uint32_t n) const {
+    const Line& l = src_.lines[n];
+    return src_.text.substr(l.begin, l.ws_end - l.begin);
+  }
+
+  void Set(std::uint32_t n, std::string ws) {
+    ws_[n] = std::move(ws);
+    done_[n] = true;
+  }
+
+  std::string Levels(std::int32_t level) const {
+    std::string ws(margin_);
+    for (std::int32_t k = 0; k < level; ++k) ws += unit_;
+    return ws;
+  }
+
+  bool PlacedAsCode(std::uint32_t n) const {
+    const LineMode m = plans_[n].mode;
+    return m == LineMode::kLevel || m == LineMode::kContinue || m == LineMode::kKeep;
+  }
+
+  std::string Compute(std::uint32_t n) const {
+    const LinePlan& p = plans_[n];
+    if (p.mode == LineMode::kLevel) {
+      if (p.paren_line != Line::kNoLine && PlacedAsCode(p.paren_line))
+        return ws_[p.paren_line] + std::string(p.paren_column, ' ');
+      return Levels(p.level);
+    }
+    // A statement that begins on a line of a comment has no offset to keep.
+    if (p.anchor >= n || !PlacedAsCode(p.anchor)) return Levels(p.level + 1);
+    const std::string_view own = Original(n);
+    const std::string_view anchor = Original(p.anchor);
+    const int own_column = ColumnOf(own);
+    const int anchor_column = ColumnOf(anchor);
+    if (own_column > anchor_column) {
+      if (ws_[p.anchor] == anchor) return std::string(own);
+      if (own.substr(0, anchor.size()) == anchor)
+        return ws_[p.anchor] + std::string(own.substr(anchor.size()));
+      return ws_[p.anchor] + std::string(own_column - anchor_column, ' ');
+    }
+    if (p.paren_line != Line::kNoLine && PlacedAsCode(p.paren_line))
+      return ws_[p.paren_line] + std::string(p.paren_column, ' ');
+    return ws_[p.anchor] + std::string(unit_);
+  }
+
+  // Places the lines that waited for the next code line, whose whitespace
+  // is next: comment lines with it, the lines inside a comment as the line
+  // that opened it.
+  void Flush(const std::string& next) {
+    for (const std::uint32_t n : pending_) {
+      const LinePlan& p = plans_[n];
+      if (p.mode == LineMode::kComment) {
+        Set(n, CommentPlace(n, next));
+      } else {
+        Set(n, done_[p.anchor] ? Shifted(n, p.anchor) : std::string(Original(n)));
+      }
+    }
+    pending_.clear();
+  }
+
+  // A comment or directive alone on its line: with the code line after it,
+  // or with the one in front where it stood with that one and not the next.
+  std::string CommentPlace(std::uint32_t n, const std::string& next) const {
+    const std::string_view own = Original(n);
+    const bool has_last = last_code_ != Line::kNoLine;
+    const bool has_next = next_code_ != Line::kNoLine;
+    // Flush left in indented code: left out of the layout on purpose
+    // (commented-out code, a directive in the first column).
+    if (own.empty() && (has_last || has_next) &&
+        (!has_last || !Original(last_code_).empty()) &&
+        (!has_next || !Original(next_code_).empty()))
+      return std::string();
+    if (!has_last) return next;
+    // The same whitespace first, then the same column.
+    if (has_next && own == Original(next_code_)) return next;
+    if (own == Original(last_code_)) return ws_[last_code_];
+    if (has_next && ColumnOf(own) == ColumnOf(Original(next_code_))) return next;
+    if (ColumnOf(own) == ColumnOf(Original(last_code_))) return ws_[last_code_];
+    return next;
+  }
+
+  std::string Shifted(std::uint32_t n, std::uint32_t anchor) const {
+    const std::string_view own = Original(n);
+    const std::string_view was = Original(anchor);
+    const std::string& now = ws_[anchor];
+    if (now == was) return std::string(own);
+    if (own.substr(0, was.size()) == was) return now + std::string(own.substr(was.size()));
+    const int target = ColumnOf(own) + ColumnOf(now) - ColumnOf(was);
+    return std::string(target > 0 ? target : 0, ' ');
+  }
+
+  const Source& src_;
+  const std::vector<LinePlan>& plans_;
+  const std::string_view margin_;
+  const std::string_view unit_;
+  const std::int32_t final_level_;
+  std::vector<std::string> ws_;
+  std::vector<bool> done_;
+  std::vector<std::uint32_t> pending_;
+  std::uint32_t last_code_ = Line::kNoLine;  // the code lines around the pending ones
+  std::uint32_t next_code_ = Line::kNoLine;
+};
+
+}  // namespace
+
+std::vector<std::string> LayOut(const Source& source, const Reading& reading,
+                                std::string_view margin, std::string_view unit) {
+  return Layout(source, reading, margin, unit).Run();
+}
+
+}  // namespace structured

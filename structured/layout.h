@@ -1,0 +1,23 @@
+// The leading whitespace of every line, from the plans of the reading: a
+// level is that many indentation units; a continuation keeps the offset it
+// had from its statement's first line, and one with none goes one unit in or
+// under the open parenthesis; a comment or directive alone on its line goes
+// with the code line after it; a line inside a multi-line comment or an asm
+// block moves as the line it belongs to moved, but never into its own text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "structured/indenter.h"
+#include "structured/tokenizer.h"
+
+namespace structured {
+
+// The new leading whitespace of each line of source.
+// margin: the whitespace of the top level, unit: of a level below it.
+std::vector<std::string> LayOut(const Source& source, const Reading& reading,
+                                std::string_view margin, std::string_view unit);
+
+}  // namespace structured

@@ -1,0 +1,274 @@
+// The reader behind ReadStructure (indenter.h): the frames of the nesting it
+// keeps, and the class that walks the tokens, in three files: the walk, the
+// placing of lines and the tokens of no particular part (reader.cc), the
+// statements (reader_statements.cc) and the declarations
+// (reader_declarations.cc).  Only those files and indenter.cc include it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "structured/indenter.h"
+#include "structured/keywords.h"
+#include "structured/tokenizer.h"
+
+namespace structured::reader {
+
+// Deeper nesting is read as if it went no deeper: nothing overflows.
+constexpr std::size_t kMaxFrames = 256;
+constexpr std::size_t kMaxParens = 256;
+constexpr std::size_t kMaxConditionals = 64;
+
+enum class Ctx : std::uint8_t {
+  kFile,     // the file's top: declarations and statements alike
+  kSection,  // the items of a uses, type, const, var ... section
+  kRoutine,  // a routine's declarations, in front of its body
+  kBlock,    // begin ... end, initialization ... end
+  kAsm,
+  kRepeat,
+  kTry,
+  kCase,
+  kIf,
+  kLoop,     // while, for, with, on: the statement behind do
+  kType,     // the members of a class, object, interface or record
+  kVariant,  // the variants of a record's case
+};
+
+enum Phase : std::uint8_t {
+  kHead = 0,     // kIf: condition; kLoop: in front of do; kCase: selector
+  kBranch = 1,   // kIf: then; kLoop: body; kCase: a label
+  kElseBranch = 2,
+  kArm = 3,      // kCase: the statement behind a label
+  kExceptPart = 4,
+  kFinallyPart = 5,
+};
+
+struct Frame {
+  Ctx ctx = Ctx::kFile;
+  std::uint8_t phase = 0;
+  bool in_stmt = false;       // a statement or item of this frame is under way
+  bool header = false;        // ... and it is a routine's header
+  bool routine_body = false;  // kBlock, kAsm: the body of the kRoutine below
+  bool anonymous = false;     // kRoutine: an anonymous method's
+  bool record = false;        // kType: a record (which may have variants)
+  bool interface_part = false;  // kFile: between interface and implementation
+  bool flat = false;          // kBlock: its statements at its own level
+  std::int32_t sample = -1;   // kBlock: its BeginSample, until its first statement
+  std::int32_t level = 0;
+  std::uint32_t anchor = 0;        // the line the statement under way began on
+  std::int32_t anchor_level = 0;   // its level
+  std::uint32_t stmt_first = 0;    // its first token
+  std::uint32_t header_token = 0;  // kRoutine: the first token of its header
+  std::uint32_t stmt_header = 0;   // the first token of the header under way
+  std::uint32_t paren_base = 0;
+  // kSection: the first item where it shares the section keyword's line, for
+  // the items after it to go under; else ~0.
+  std::uint32_t align_token = ~std::uint32_t{0};
+};
+
+struct State {
+  std::vector<Frame> frames;
+  std::vector<std::uint32_t> parens;  // the tokens of the open parentheses
+};
+
+struct Conditional {
+  State at_if;
+  std::optional<State> first_branch;
+};
+
+inline bool IsSym(const Token& t, char c) {
+  return t.kind == TokenKind::kSymbol && t.c0 == c && t.c1 == '\0';
+}
+
+inline bool IsCode(const Token& t) {
+  return t.kind != TokenKind::kComment && t.kind != TokenKind::kDirective;
+}
+
+class Reader {
+ public:
+  Reader(const Source& source, BlockStyle style,
+         std::vector<bool>& bodyless, bool learning)
+      : src_(source),
+        tok_(source.tokens),
+        style_(style),
+        bodyless_(bodyless),
+        learning_(learning) {
+    out_.lines.resize(source.lines.size());
+    out_.reserved.assign(tok_.size(), false);
+    line_level_.assign(source.lines.size(), 0);
+    st_.frames.push_back(Frame{});
+    st_.frames.reserve(64);
+  }
+
+  Reading Run();
+
+ private:
+  // ---- the lines no token places ----
+
+  void PlanQuietLines();
+
+  bool HasCodeOnLine(std::uint32_t i) const;
+
+  void Plan(std::uint32_t line, LinePlan plan) { out_.lines[line] = plan; }
+
+  // ---- the stack ----
+
+  Frame& Top() { return st_.frames.back(); }
+  const Frame& Top() const { return st_.frames.back(); }
+
+  Frame* Below(std::size_t k);
+
+  bool Push(Frame f);
+
+  void Pop();
+
+  Frame Make(Ctx ctx, std::int32_t level, std::uint32_t i) const;
+
+  std::uint32_t Depth() const;
+
+  // ---- placing lines ----
+
+  static bool SingleStatement(const Frame& f);
+
+  // The level of a statement or item that begins a line in f.
+  static std::int32_t NewLevel(const Frame& f);
+
+  void Put(std::int32_t level);
+
+  void PutContinuation();
+
+  // The token i begins a statement or item of the top frame, or goes on
+  // with the one under way.
+  void Step();
+
+  // The statement of the top frame begins at the current token, placed.
+  void Begin();
+
+  std::int32_t LineLevel() const { return line_level_[tok_[cur_].line]; }
+
+  // ---- looking around ----
+
+  std::uint32_t NextCode(std::uint32_t i) const;
+
+  bool NextIs(std::uint32_t i, Kw kw) const;
+
+  bool NextIsSym(std::uint32_t i, char c) const;
+
+  bool PrevIsSym(char c) const { return have_prev_ && IsSym(tok_[prev_code_], c); }
+  bool PrevIs(Kw kw) const;
+
+  // Behind the parenthesis that closes the one at i.
+  std::uint32_t SkipParens(std::uint32_t i) const;
+
+  bool IsAsmEnd(std::uint32_t i) const;
+
+  static bool DeclContext(Ctx c);
+
+  bool InTypeBody() const;
+
+  // ---- conditional directives ----
+
+  void ConditionalDirective(structured::Conditional c);
+
+  // ---- the tokens ----
+
+  void Reserve() { out_.reserved[cur_] = true; }
+
+  void Code(std::uint32_t i);
+
+  void ReadCode(std::uint32_t i);
+
+  // Reads a word that may be a keyword; false: read it as any token.
+  bool Word(Kw kw);
+
+  static bool StatementContext(Ctx c);
+
+  // Pushes the frame of a statement whose keyword is the current token.
+  void PushStatement(Ctx ctx);
+
+  void ToFile();
+
+  void PopSections();
+
+  void PopSectionsInType();
+
+  bool BlockStart(Ctx ctx);
+
+  bool End();
+
+  bool Else();
+
+  bool Case();
+
+  bool Of();
+
+  // Pops the statements a keyword that closes a part of frame ctx ends.
+  bool PopTo(Ctx ctx);
+
+  bool Until();
+
+  bool TryPart(Phase phase);
+
+  bool Section(Kw kw);
+
+  // A word that stands alone on its line, or in front of another such
+  // word (strict private).
+  bool AloneOnLine(std::uint32_t i) const;
+
+  bool Visibility();
+
+  bool Class();
+
+  // class, interface, object, record in a type: the members follow unless it
+  // is only named (class; class of T; class(TParent);).  They begin behind
+  // the words and parents that follow the keyword.
+  bool TypeBody(bool record);
+
+  void PushPendingType();
+
+  bool Qualified(std::uint32_t i) const;
+
+  bool Header();
+
+  // The ';' that ends a routine's header: the directives behind it belong to
+  // the header, and a body follows unless it is only declared.
+  void HeaderEnd();
+
+  void FinishHeader();
+
+  const Frame& FileFrame() const { return st_.frames.front(); }
+
+  void Symbol(const Token& t);
+
+  void Semicolon();
+
+  static constexpr std::uint32_t kNoPending = ~std::uint32_t{0};
+
+  const Source& src_;
+  const std::vector<Token>& tok_;
+  const BlockStyle style_;
+  std::vector<bool>& bodyless_;
+  const bool learning_;
+  Reading out_;
+  std::vector<std::int32_t> line_level_;
+  State st_;
+  std::vector<Conditional> conditionals_;
+  std::size_t ignored_conditionals_ = 0;
+  std::uint32_t cur_ = 0;
+  std::uint32_t prev_code_ = 0;
+  bool have_prev_ = false;
+  bool at_line_start_ = false;
+  std::uint32_t placed_line_ = Line::kNoLine;
+  std::uint32_t logical_line_ = Line::kNoLine;
+  std::uint32_t asm_line_ = 0;
+  std::uint32_t pending_header_end_ = kNoPending;
+  std::uint32_t type_push_at_ = kNoPending;
+  Frame type_frame_;
+  bool pending_body_ = false;
+  std::int32_t pending_level_ = 0;
+  std::uint32_t pending_header_ = 0;
+};
+
+}  // namespace structured::reader

@@ -1,0 +1,36 @@
+// The structured style: a whole source re-indented by a reading of its
+// declarations and statements (two blanks a level, begin aligned with its
+// statement, unless the file's own majority says otherwise), and the letter
+// case of its reserved words by the case mode and the keyword file.  Only
+// the leading blanks and tabs of lines and the letters of the words it
+// respells change; every other byte comes out as it went in.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "dictionary/key_index.h"
+#include "engine/settings.h"
+
+namespace structured {
+
+enum class BeginPlacement { kAuto, kAligned, kIndented };
+enum class IndentChars { kAuto, kSpaces, kTabs };
+
+struct StyleSettings {
+  bool reindent = true;  // false: leading whitespace as it is
+  CaseMode case_mode = CaseMode::kUnchanged;  // for reserved words
+  bool respell_all = false;  // every word of the program text, as the classic rules do
+  int indent_width = 0;      // 0: the file's own, else 1..8
+  BeginPlacement begin = BeginPlacement::kAuto;
+  IndentChars indent_with = IndentChars::kAuto;
+};
+
+// The new text of a whole source.  Never fails: a source it cannot read as
+// Pascal is still formatted, the lines it does not follow kept in place
+// relative to the last one it did.  spellings: the keyword file's, or null.
+// A pure function of its arguments, safe to call from many threads at once.
+std::string FormatStructured(std::string_view text, const StyleSettings& settings,
+                             const KeyIndex* spellings);
+
+}  // namespace structured

@@ -1,0 +1,267 @@
+#include "structured/tokenizer.h"
+
+#include <cstring>
+
+namespace structured {
+
+namespace {
+
+constexpr char kCtrlZ = '\x1a';
+
+bool IsIdentStart(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) {
+  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+std::vector<Line> SplitLines(std::string_view text, std::size_t program_end) {
+  std::vector<Line> lines;
+  lines.reserve(text.size() / 32 + 1);
+  std::size_t at = 0;
+  const std::size_t n = text.size();
+  while (true) {
+    Line line;
+    line.begin = static_cast<std::uint32_t>(at);
+    std::size_t ws = at;
+    while (ws < n && (text[ws] == ' ' || text[ws] == '\t')) ++ws;
+    std::size_t end = ws;
+    while (end < n && !IsLineEnd(text[end])) ++end;
+    line.ws_end = static_cast<std::uint32_t>(ws);
+    line.end = static_cast<std::uint32_t>(end);
+    line.past_end = at >= program_end && at < n;
+    lines.push_back(line);
+    if (end == n) break;
+    at = end + (text[end] == '\r' && end + 1 < n && text[end + 1] == '\n' ? 2 : 1);
+    if (at == n) break;  // the last line has its line end
+  }
+  return lines;
+}
+
+// The conditional a directive's text ("{$IFDEF X}", "(*$ELSE*)") opens,
+// divides or closes.
+Conditional ConditionalOf(std::string_view d) {
+  std::size_t i = d[0] == '{' ? 2 : 3;
+  char name[8];
+  std::size_t k = 0;
+  while (i < d.size() && k < sizeof name && IsIdentChar(d[i])) {
+    const char c = d[i++];
+    name[k++] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c;
+  }
+  if (i < d.size() && IsIdentChar(d[i])) return Conditional::kNone;
+  const std::string_view w(name, k);
+  if (w == "IF" || w == "IFDEF" || w == "IFNDEF" || w == "IFOPT")
+    return Conditional::kIf;
+  if (w == "ELSE") return Conditional::kElse;
+  if (w == "ELSEIF") return Conditional::kElseIf;
+  if (w == "ENDIF" || w == "IFEND") return Conditional::kEnd;
+  return Conditional::kNone;
+}
+
+class Scanner {
+ public:
+  Scanner(std::string_view text, std::size_t end, Source& source)
+      : s_(text), n_(end), source_(source) {}
+
+  void Run() {
+    std::size_t i = 0;
+    while (i < n_) {
+      const char c = s_[i];
+      if (c == ' ' || c == '\t' || IsLineEnd(c)) {
+        ++i;
+        continue;
+      }
+      i = One(i);
+    }
+  }
+
+ private:
+  // Reads the token at i; returns where the next begins.
+  std::size_t One(std::size_t i) {
+    const char c = s_[i];
+    const char d = i + 1 < n_ ? s_[i + 1] : '\0';
+    if (c == '{') {
+      const std::size_t e = Find(i + 1, "}", 1);
+      return Add(i, e, d == '$' ? TokenKind::kDirective : TokenKind::kComment);
+    }
+    if (c == '(' && d == '*') {
+      const std::size_t e = Find(i + 2, "*)", 2);
+      const bool dir = i + 2 < n_ && s_[i + 2] == '$';
+      return Add(i, e, dir ? TokenKind::kDirective : TokenKind::kComment);
+    }
+    if (c == '/' && d == '/') {
+      std::size_t e = i + 2;
+      while (e < n_ && !IsLineEnd(s_[e])) ++e;
+      return Add(i, e, TokenKind::kComment);
+    }
+    if (c == '\'') {
+      if (const std::size_t e = MultiLineString(i); e != 0) return Add(i, e, TokenKind::kString);
+      std::size_t e = i + 1;
+      while (e < n_ && !IsLineEnd(s_[e])) {
+        if (s_[e] == '\'') {
+          if (e + 1 < n_ && s_[e + 1] == '\'') {
+            e += 2;
+            continue;
+          }
+          ++e;
+          break;
+        }
+        ++e;
+      }
+      return Add(i, e, TokenKind::kString);
+    }
+    if (c == '#') {
+      std::size_t e = i + 1;
+      if (e < n_ && s_[e] == '$') {
+        ++e;
+        while (e < n_ && IsHexDigit(s_[e])) ++e;
+      } else {
+        while (e < n_ && IsDigit(s_[e])) ++e;
+      }
+      return Add(i, e, TokenKind::kString);
+    }
+    if (IsIdentStart(c)) return Word(i, i, false);
+    if (c == '&' && IsIdentStart(d)) return Word(i, i + 1, true);
+    if (IsDigit(c)) return Number(i);
+    if ((c == '$' && IsHexDigit(d)) || (c == '%' && (d == '0' || d == '1')) ||
+        (c == '&' && d >= '0' && d <= '7')) {
+      std::size_t e = i + 1;
+      while (e < n_ && IsHexDigit(s_[e])) ++e;
+      return Add(i, e, TokenKind::kNumber);
+    }
+    return Symbol(i, c, d);
+  }
+
+  // A string of lines: ''' at the end of a line, up to the line
+  // that begins with '''.  Returns its end, or 0 where none begins at i.
+  std::size_t MultiLineString(std::size_t i) const {
+    if (i + 3 > n_ || s_.compare(i, 3, "\'\'\'") != 0) return 0;
+    std::size_t e = i + 3;
+    while (e < n_ && (s_[e] == ' ' || s_[e] == '\t')) ++e;
+    if (e >= n_ || !IsLineEnd(s_[e])) return 0;
+    while (e < n_) {
+      while (e < n_ && !IsLineEnd(s_[e])) ++e;
+      while (e < n_ && IsLineEnd(s_[e])) ++e;
+      std::size_t b = e;
+      while (b < n_ && (s_[b] == ' ' || s_[b] == '\t')) ++b;
+      if (b + 3 <= n_ && s_.compare(b, 3, "\'\'\'") == 0) return b + 3;
+    }
+    return 0;
+  }
+
+  std::size_t Word(std::size_t begin, std::size_t from, bool escaped) {
+    std::size_t e = from + 1;
+    while (e < n_ && IsIdentChar(s_[e])) ++e;
+    const std::size_t next = Add(begin, e, TokenKind::kWord);
+    Token& t = source_.tokens.back();
+    t.escaped = escaped;
+    if (!escaped) t.kw = KeywordOf(s_.substr(begin, e - begin));
+    return next;
+  }
+
+  std::size_t Number(std::size_t i) {
+    std::size_t e = i;
+    while (e < n_ && IsDigit(s_[e])) ++e;
+    // A fraction, but not the '..' of a range.
+    if (e + 1 < n_ && s_[e] == '.' && IsDigit(s_[e + 1])) {
+      ++e;
+      while (e < n_ && IsDigit(s_[e])) ++e;
+    }
+    if (e < n_ && (s_[e] == 'e' || s_[e] == 'E')) {
+      std::size_t x = e + 1;
+      if (x < n_ && (s_[x] == '+' || s_[x] == '-')) ++x;
+      if (x < n_ && IsDigit(s_[x])) {
+        e = x;
+        while (e < n_ && IsDigit(s_[e])) ++e;
+      }
+    }
+    return Add(i, e, TokenKind::kNumber);
+  }
+
+  std::size_t Symbol(std::size_t i, char c, char d) {
+    static constexpr const char* kPairs[] = {":=", "<=", ">=", "<>", "..",
+                                             "**", "+=", "-=", "*=", "/=",
+                                             "><", "(.", ".)"};
+    bool pair = false;
+    for (const char* p : kPairs) pair = pair || (p[0] == c && p[1] == d);
+    const std::size_t next = Add(i, i + (pair ? 2 : 1), TokenKind::kSymbol);
+    Token& t = source_.tokens.back();
+    t.c0 = c;
+    t.c1 = pair ? d : '\0';
+    // "(." and ".)" are the other spellings of brackets.
+    if (c == '(' && d == '.') t = Bracket(t, '[');
+    if (c == '.' && d == ')') t = Bracket(t, ']');
+    return next;
+  }
+
+  static Token Bracket(Token t, char c) {
+    t.c0 = c;
+    t.c1 = '\0';
+    return t;
+  }
+
+  // Behind the first close at or after from; the text's end if none.
+  std::size_t Find(std::size_t from, const char* close, std::size_t length) {
+    if (from >= n_) return n_;
+    const char* base = s_.data();
+    const char* p = base + from;
+    const char* end = base + n_;
+    const char last = close[length - 1];
+    while (p < end) {
+      const void* hit = std::memchr(p, last, static_cast<std::size_t>(end - p));
+      if (hit == nullptr) return n_;
+      const char* h = static_cast<const char*>(hit);
+      // "*)": the star must lie behind the opening "(*".
+      if (length == 1 || (h - 1 >= base + from && h[-1] == close[0]))
+        return static_cast<std::size_t>(h - base) + 1;
+      p = h + 1;
+    }
+    return n_;
+  }
+
+  std::size_t Add(std::size_t begin, std::size_t end, TokenKind kind) {
+    Token t;
+    t.begin = static_cast<std::uint32_t>(begin);
+    t.end = static_cast<std::uint32_t>(end);
+    t.kind = kind;
+    std::vector<Line>& lines = source_.lines;
+    while (line_ + 1 < lines.size() && lines[line_ + 1].begin <= begin) ++line_;
+    t.line = static_cast<std::uint32_t>(line_);
+    Line& l = lines[line_];
+    if (l.ws_end == begin && l.inside_of == Line::kNoLine) {
+      t.first_on_line = true;
+      l.first_token = static_cast<std::uint32_t>(source_.tokens.size());
+    }
+    if (kind == TokenKind::kDirective) t.conditional = ConditionalOf(s_.substr(begin, end - begin));
+    // Lines that begin inside the token.
+    for (std::size_t k = line_ + 1; k < lines.size() && lines[k].begin < end; ++k)
+      lines[k].inside_of = static_cast<std::uint32_t>(line_);
+    source_.tokens.push_back(t);
+    return end;
+  }
+
+  std::string_view s_;
+  std::size_t n_;
+  Source& source_;
+  std::size_t line_ = 0;
+};
+
+}  // namespace
+
+Source Tokenize(std::string_view text) {
+  Source source;
+  source.text = text;
+  const void* z = std::memchr(text.data(), kCtrlZ, text.size());
+  const std::size_t end =
+      z == nullptr ? text.size()
+                   : static_cast<std::size_t>(static_cast<const char*>(z) - text.data());
+  source.lines = SplitLines(text, end);
+  source.tokens.reserve(text.size() / 3 + 1);
+  Scanner(text, end, source).Run();
+  return source;
+}
+
+}  // namespace structured
