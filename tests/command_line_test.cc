@@ -147,7 +147,11 @@ TEST_F(CommandLineTest, HelpVersionAndUsageErrorsTouchNothingOnDisk) {
     EXPECT_EQ(o.out.rfind(c.out, 0), 0u) << o.out;
     EXPECT_EQ(o.err.rfind(c.err, 0), 0u) << o.err;
     if (c.status == 2) {
-      EXPECT_NE(o.err.find("\nUsage: "), std::string::npos) << o.err;
+      // The one line that refuses, then where to read on; not the usage.
+      const std::string program =
+          c.line.starts_with(kavendor) ? "kavendor" : "morandex";
+      EXPECT_EQ(o.err.substr(o.err.find('\n') + 1),
+                "Try '" + program + " --help'.\n");
     }
     EXPECT_EQ(Snapshot(dir.path() + "/work"), before);
   }

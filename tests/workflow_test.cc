@@ -570,8 +570,7 @@ TEST_F(WorkflowTest, ArgumentsThatDoNotParseAreUsageErrors) {
     const ShellOutcome o = Kavendor("work", c.args);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err.substr(0, o.err.find('\n')), "kavendor: " + c.err);
-    EXPECT_NE(o.err.find("\nUsage: "), std::string::npos);
+    EXPECT_EQ(o.err, "kavendor: " + c.err + "\nTry 'kavendor --help'.\n");
   }
   EXPECT_TRUE(Snapshot(At("work")) == before);
 }
