@@ -1,7 +1,7 @@
 // The formatter: kavendor with a mode on its command line, for editors, CI
 // and the shell.  The same pass and settings as a run of the menu, on the
 // files and directories named (directories walked), on standard input, or
-// on the *.INC and *.PAS files of the current directory.
+// on the current directory's tree.
 #pragma once
 
 #include "formatter/options.h"

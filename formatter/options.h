@@ -33,8 +33,8 @@ struct Options {
   settings::SettingsOptions settings;
   // As many distinct words as the program's dictionary holds.
   std::size_t dictionary_capacity = 0;
-  // Files and directories ("-" standard input).  Empty: the *.INC and *.PAS
-  // files of the current directory, as a run of the menu takes them.
+  // Files and directories ("-" standard input).  Empty: the current
+  // directory, walked.
   std::vector<std::string> names;
   // --stdin-filename: the name standard input stands for, for the settings
   // search and the messages.

@@ -88,6 +88,16 @@ struct Parser {
     if (Give("--print-config", of, arg)) options().print_config_for = of;
   }
 
+  // --no-ignore: respect_gitignore off, a setting that only kavendor's walk
+  // heeds and so the one of its settings without an option of its own.
+  void NoIgnore() {
+    formatter_option = true;
+    constexpr std::size_t kIndex = settings::SettingIndex("respect_gitignore");
+    settings::GivenSettings& given = options().settings.given;
+    std::get<kIndex>(settings::kSettings).Of(given.values) = false;
+    given.origins[kIndex] = {settings::Origin::Place::kCommandLine, ""};
+  }
+
   // An option of the settings, read as every program that formats reads
   // them.
   bool SettingsOption(std::string_view arg) {
@@ -111,6 +121,8 @@ struct Parser {
       SetMode(Mode::kDiff, arg);
     } else if (arg == "--in-place") {
       SetMode(Mode::kInPlace, arg);
+    } else if (arg == "--no-ignore") {
+      NoIgnore();
     } else if (arg == "--lsp") {
       language_server = true;
     } else if (arg == "--print-config" ||
@@ -293,9 +305,11 @@ std::string UsageText() {
          "  --print-config[=FILE]\n"
          "               the settings FILE (default: the current directory) is\n"
          "               formatted with, as a kavendor.toml, each with its source\n"
-         "  DIR          walked: its .pas .pp .p .inc .lpr .dpr .dpk files\n"
-         "  no FILE      the *.INC and *.PAS files of the current directory\n" +
+         "  DIR          walked: its .pas .pp .p .inc .lpr .dpr .dpk files,\n"
+         "               but what git ignores\n"
+         "  no FILE      the current directory, walked\n" +
          settings::SettingsUsage() +
+         "  --no-ignore            walk what git ignores too\n"
          "  --stdin-filename=PATH  the name standard input stands for\n"
          "  --lines=FIRST:LAST     only these lines may change (repeatable)\n"
          "  --changed[=REV]        only the lines changed since REV (HEAD)\n"

@@ -22,6 +22,7 @@ namespace settings {
 struct SettingValues : Settings {
   std::string keys_file;  // empty: the one the start-up's search finds
   std::vector<std::string> exclude;
+  bool respect_gitignore = true;  // a walk passes over what git ignores
 };
 
 // A setting of the kind Kind, held in the field kField of SettingValues
@@ -47,6 +48,9 @@ inline constexpr std::tuple kSettings{
     Setting<Switch, &Settings::convert_umlauts>{"umlauts", "--umlauts"},
     Setting<KeywordFile, &SettingValues::keys_file>{"keys", "--keys"},
     Setting<GlobList, &SettingValues::exclude>{"exclude", ""},
+    // Its option is kavendor's --no-ignore, since only a walk heeds it.
+    Setting<Switch, &SettingValues::respect_gitignore>{"respect_gitignore",
+                                                       ""},
 };
 
 inline constexpr std::size_t kSettingCount =

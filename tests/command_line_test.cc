@@ -180,8 +180,9 @@ struct Setting {
 };
 
 TEST_F(CommandLineTest, StdoutAndCheckAgreeWithTheMenusRunForEverySetting) {
-  const char* const kFiles[] = {"HILFEN.INC", "FORMEN.PAS", "KUNDEN.PAS",
-                                "EMPTY.PAS"};
+  // In the order of a walk.
+  const char* const kFiles[] = {"EMPTY.PAS", "FORMEN.PAS", "HILFEN.INC",
+                                "KUNDEN.PAS"};
   Sources("original");
   const Tree original = Snapshot(dir.path() + "/original");
   for (const char case_mode : {'N', 'G', 'K', 'U'}) {
@@ -206,8 +207,7 @@ TEST_F(CommandLineTest, StdoutAndCheckAgreeWithTheMenusRunForEverySetting) {
           changed += std::string(name) + "\n";
         }
       }
-      // Without files --check takes the directory's sources as a run does:
-      // the *.INC files first.
+      // Without files --check walks the current directory.
       const Outcome check =
           Run("original", "'" + kKavendor + "' --check" + s.Options());
       EXPECT_EQ(check.out, changed);
@@ -284,8 +284,6 @@ TEST_F(CommandLineTest, StdoutReadsStandardInputAndConcatenatesFiles) {
 TEST_F(CommandLineTest, InPlaceRewritesAsTheMenuAndLeavesTheKeywordFile) {
   Sources("menu");
   Sources("work");
-  std::filesystem::create_directories(dir.path() + "/work/sub");
-  dir.Put("work/sub/ZUSATZ.PAS", "begin\nwriteln;\nend.\n");
   const std::string keys = dir.Get("work/TP.KEY");
   ASSERT_EQ(Run("menu", "'" + kKavendor + "' --script", "NGS\x1b").status, 0);
   const Tree menu = Snapshot(dir.path() + "/menu");
@@ -294,14 +292,16 @@ TEST_F(CommandLineTest, InPlaceRewritesAsTheMenuAndLeavesTheKeywordFile) {
   const Outcome o = Run("work", "'" + kKavendor + "' --in-place -v --case=G");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out,
-            "Bearbeite : HILFEN.INC    23 Zeilen\n"
             "Bearbeite : FORMEN.PAS    65 Zeilen\n"
+            "Bearbeite : HILFEN.INC    23 Zeilen\n"
             "Bearbeite : KUNDEN.PAS    46 Zeilen\n");
   for (const char* name : {"HILFEN.INC", "FORMEN.PAS", "KUNDEN.PAS"}) {
     EXPECT_TRUE(dir.Get(std::string("work/") + name) == menu.at(name)) << name;
   }
   EXPECT_EQ(dir.Get("work/TP.KEY"), keys);
   EXPECT_FALSE(dir.Exists("work/TEMP.PAS"));
+  std::filesystem::create_directories(dir.path() + "/work/sub");
+  dir.Put("work/sub/ZUSATZ.PAS", "begin\nwriteln;\nend.\n");
 
   // A failure names the work file where it lies.
   dir.Chmod("work/sub/ZUSATZ.PAS", 0444);

@@ -61,6 +61,12 @@ TEST_F(FormatterTest, DirectoriesAreWalkedForPascalSources) {
             "src/B.pas\nsrc/Q.Dpr\nsrc/Z.lpr\nsrc/a/X.PP\nsrc/v.DPK\n"
             "src/w.p\nsrc/y.inc\nNOTES.TXT\n");
   EXPECT_EQ(o.err, "");
+  // Without names: the current directory, walked alike.
+  const Outcome whole = Run("--check");
+  EXPECT_EQ(whole.status, 1) << whole.err;
+  EXPECT_EQ(whole.out,
+            "other/O.pas\nsrc/B.pas\nsrc/Q.Dpr\nsrc/Z.lpr\nsrc/a/X.PP\n"
+            "src/v.DPK\nsrc/w.p\nsrc/y.inc\n");
 
   // The same tree rewritten: what was left out stays as it was.
   ASSERT_EQ(Run("--in-place src").status, 0);
@@ -71,6 +77,11 @@ TEST_F(FormatterTest, DirectoriesAreWalkedForPascalSources) {
   const Outcome again = Run("--check src");
   EXPECT_EQ(again.status, 0);
   EXPECT_EQ(again.out, "");
+  ASSERT_EQ(Run("--in-place").status, 0);
+  EXPECT_EQ(Get("other/O.pas"), kTidy);
+  EXPECT_EQ(Get("src/.hidden/H.pas"), kUntidy);
+  EXPECT_EQ(Get("NOTES.TXT"), kUntidy);
+  EXPECT_EQ(Run("--check").status, 0);
 }
 
 // A file that cannot be read or written is one line; the others are still
