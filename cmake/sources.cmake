@@ -117,10 +117,12 @@ set(ENGINE_REFERENCE_SOURCES
 # The formatter for editors and CI, which kavendor runs with arguments, and
 # its server of the editor protocol.
 set(FORMATTER_SOURCES
+  formatter/binary_source.cc
   formatter/document_formatter.cc
   formatter/formatter.cc
   formatter/language_server.cc
   formatter/print_config.cc
+  formatter/run_summary.cc
   formatter/source_text.cc
   formatter/sources.cc
 )
@@ -195,6 +197,7 @@ set(TEST_SOURCES
   engine/word_scan_test.cc
   formatter/document_formatter_test.cc
   formatter/ordered_pool_test.cc
+  formatter/run_summary_test.cc
   kavendor/batch_read_ahead_test.cc
   kavendor/batch_run_attributes_test.cc
   kavendor/batch_run_fault_test.cc

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <set>
@@ -14,9 +15,12 @@
 #include "dos/files.h"
 #include "dos/text_file.h"
 #include "engine/line_pass.h"
+#include "formatter/binary_source.h"
 #include "formatter/ordered_pool.h"
+#include "formatter/run_summary.h"
 #include "formatter/source_text.h"
 #include "formatter/sources.h"
+#include "project/diff_colour.h"
 #include "project/unified_diff.h"
 #include "rewrite/rewrite_advice.h"
 #include "rewrite/source_rewrite.h"
@@ -49,6 +53,7 @@ struct Outcome {
   rewrite::TextMadeAhead made;
   std::unique_ptr<std::string> new_text;
   bool later = false;  // left to the run's own thread, at its turn
+  bool binary = false;  // passed over
 };
 
 runtime::AdviceTable AdviceIn(Mode mode) {
@@ -61,7 +66,11 @@ class Run {
   explicit Run(const Options& options)
       : options_(options),
         advice_(AdviceIn(options.mode)),
-        keywords_(options.dictionary_capacity) {}
+        keywords_(options.dictionary_capacity),
+        colour_(project::UsesColour(options.colour,
+                                    isatty(STDOUT_FILENO) != 0,
+                                    std::getenv("NO_COLOR"),
+                                    std::getenv("TERM"))) {}
 
   RunEnd Go();
 
@@ -79,6 +88,9 @@ class Run {
   Status Commit(const Source& source, Outcome& outcome);
   Status RewriteStreamed(const Source& source);
   Status StreamStandardInput(const Source& source);
+  bool PassesOver(const Source& source) const;
+  void PassOver(const Source& source);
+  void Verbose(const std::string& line) const;
   Status About(const Source& source, Status status) const;
   void Report(const Source& source, const Status& status);
   void ReportLine(const std::string& line, int status);
@@ -89,7 +101,9 @@ class Run {
   const Options& options_;
   const runtime::AdviceTable advice_;
   settings::KeywordFiles keywords_;
+  const bool colour_;  // the diff coloured
   std::vector<Source> sources_;
+  RunSummary summary_;  // -v's
   int status_ = 0;
   bool changes_ = false;
   // Standard output failed: the rest of the output would be lost too, and
@@ -118,6 +132,31 @@ void Run::ReportLine(const std::string& line, int status) {
     std::fflush(stderr);
   }
   if (status_ == 0) status_ = status;
+}
+
+// A binary file (standard input never is): passed over, with a line that
+// says so, unless named with --force.
+bool Run::PassesOver(const Source& source) const {
+  return !source.standard_input && !(source.named && options_.force) &&
+         FileLooksBinary(source.host);
+}
+
+void Run::PassOver(const Source& source) {
+  summary_.Count(RunSummary::Kind::kPassedOver);
+  if (options_.verbosity == Verbosity::kQuiet) return;
+  std::fprintf(stderr,
+               "kavendor: %s: passed over, it holds a NUL byte (a binary "
+               "file); --force takes it%s\n",
+               source.shown.c_str(), options_.force ? " when it is named" : "");
+  std::fflush(stderr);
+}
+
+// -v's lines go to standard error, so that standard output holds only what
+// the mode asks for.
+void Run::Verbose(const std::string& line) const {
+  if (options_.verbosity != Verbosity::kVerbose) return;
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
 }
 
 Status Run::About(const Source& source, Status status) const {
@@ -206,6 +245,11 @@ Outcome Run::Work(const Source& source) const {
   Outcome later;
   later.later = true;
   if (ForItsTurn(source)) return later;
+  if (PassesOver(source)) {
+    Outcome binary;
+    binary.binary = true;
+    return binary;
+  }
   try {
     return Hold(source);
   } catch (const std::bad_alloc&) {
@@ -236,17 +280,19 @@ Status Run::RewriteStreamed(const Source& source) {
   KAV_RETURN_IF_ERROR(
       rewrite::RewriteStreaming(rewrite, source.name, pass, {}));
   written_dirs_.insert(dos::DirectoryOf(rewrite.source().HostPath()));
-  if (options_.verbosity == Verbosity::kVerbose) {
-    std::printf("Bearbeite : %s%6lld Zeilen\n", source.name.c_str(),
-                pass.line_count());
-    std::fflush(stdout);
-  }
+  summary_.Count(RunSummary::Kind::kFormatted);
+  Verbose(FormattedLine(source.shown, pass.line_count()));
   return {};
 }
 
 // A source that its turn finds still to be done, on the run's own thread:
 // streamed where the mode allows it, else held in memory.
 Status Run::FinishLater(const Source& source) {
+  if (source.failure.ok() && source.failure_line.empty() &&
+      PassesOver(source)) {
+    PassOver(source);
+    return {};
+  }
   const bool whole_lines = !source.lines_only;
   // Umlauts take the encoding of the whole text, which a pipe cannot be read
   // for ahead of the pass.
@@ -278,10 +324,14 @@ Status Run::FinishLater(const Source& source) {
 
 Status Run::Show(const Source& source, const Outcome& outcome) {
   if (outcome.changed) changes_ = true;
+  summary_.Count(outcome.changed ? RunSummary::Kind::kFormatted
+                                 : RunSummary::Kind::kUnchanged);
   switch (options_.mode) {
     case Mode::kStdout:
-    case Mode::kDiff:
       return Write(outcome.output);
+    case Mode::kDiff:
+      return Write(colour_ ? project::ColouredDiff(outcome.output)
+                           : outcome.output);
     case Mode::kCheck:
       if (!outcome.changed || options_.verbosity == Verbosity::kQuiet) {
         return {};
@@ -298,22 +348,26 @@ Status Run::Show(const Source& source, const Outcome& outcome) {
 // The new text put in the source's place through TEMP.PAS beside it, under
 // the lock of its directory; an unchanged text is left as it is.
 Status Run::Commit(const Source& source, Outcome& outcome) {
-  if (!outcome.changed) return {};
+  if (!outcome.changed) {
+    summary_.Count(RunSummary::Kind::kUnchanged);
+    return {};
+  }
   dos::DirectoryLocks lock;
   KAV_RETURN_IF_ERROR(lock.AddDirectoryOf(source.name));
   rewrite::SourceRewrite rewrite;
   KAV_RETURN_IF_ERROR(rewrite::CommitMadeAhead(rewrite, outcome.made, {}));
   written_dirs_.insert(dos::DirectoryOf(outcome.made.source->HostPath()));
-  if (options_.verbosity == Verbosity::kVerbose) {
-    std::printf("Bearbeite : %s%6lld Zeilen\n", source.name.c_str(),
-                outcome.made.line_count);
-    std::fflush(stdout);
-  }
+  summary_.Count(RunSummary::Kind::kFormatted);
+  Verbose(FormattedLine(source.shown, outcome.made.line_count));
   return {};
 }
 
 Status Run::Finish(const Source& source, Outcome& outcome) {
   if (outcome.later) return FinishLater(source);
+  if (outcome.binary) {
+    PassOver(source);
+    return {};
+  }
   KAV_RETURN_IF_ERROR(outcome.status);
   if (options_.mode == Mode::kInPlace) return Commit(source, outcome);
   return Show(source, outcome);
@@ -361,6 +415,7 @@ RunEnd Run::Go() {
     // ends the run with the report about the source.
     const Status ran_out = runtime::CatchOutOfMemory([&] {
       Outcome outcome = pool.Take(i);
+      bool failed = true;
       if (!source.failure_line.empty()) {
         ReportLine("kavendor: " + source.failure_line + "\n",
                    source.failure_code);
@@ -368,8 +423,10 @@ RunEnd Run::Go() {
         Report(source, source.failure);
       } else {
         const Status done = Finish(source, outcome);
-        if (!done.ok()) Report(source, done);
+        failed = !done.ok();
+        if (failed) Report(source, done);
       }
+      if (failed) summary_.Count(RunSummary::Kind::kFailed);
       return Status();
     });
     if (!ran_out.ok()) return {status_, About(source, ran_out)};
@@ -378,6 +435,9 @@ RunEnd Run::Go() {
   }
   pool.Stop();
   Flush();
+  if (options_.mode != Mode::kStdout) {
+    Verbose(summary_.Text(options_.mode != Mode::kInPlace));
+  }
   if (status_ != 0) return {status_, {}};
   const bool found_changes = changes_ && options_.mode != Mode::kInPlace &&
                              options_.mode != Mode::kStdout;

@@ -175,6 +175,7 @@ class Collector {
       AddMissing(name, resolved);
     } else if (!S_ISDIR(st.st_mode)) {
       Source file;
+      file.named = !changes_ || !options_.names.empty();
       file.name = file.shown = name;
       file.host = host;
       file.diff_name = DiffNameOf(name, host);

@@ -32,6 +32,7 @@ struct Source {
   // current directory where it lies in or below it (DiffNameOf).
   std::string diff_name;
   bool standard_input = false;
+  bool named = false;  // on the command line, not found by a walk or git
   std::uint64_t size = 0;  // as the walk or a stat found it
   Settings settings;
   const KeyIndex* keys = nullptr;  // lives as long as the KeywordFiles

@@ -73,6 +73,22 @@ struct Parser {
     }
   }
 
+  void ColourOption(std::string_view arg, std::string_view value) {
+    formatter_option = true;
+    using project::ColourChoice;
+    const std::pair<std::string_view, ColourChoice> kChoices[] = {
+        {"auto", ColourChoice::kAuto},
+        {"always", ColourChoice::kAlways},
+        {"never", ColourChoice::kNever}};
+    for (const auto& [name, choice] : kChoices) {
+      if (value == name) {
+        if (Give("--color", std::string(value), arg)) options().colour = choice;
+        return;
+      }
+    }
+    common.Refuse("--color takes auto, always or never: " + std::string(arg));
+  }
+
   void Verbosity(formatter::Verbosity v, std::string_view arg) {
     if (Give("verbosity", v == formatter::Verbosity::kQuiet ? "q" : "v", arg)) {
       options().verbosity = v;
@@ -123,6 +139,11 @@ struct Parser {
       SetMode(Mode::kInPlace, arg);
     } else if (arg == "--no-ignore") {
       NoIgnore();
+    } else if (arg == "--force") {
+      formatter_option = true;
+      options().force = true;
+    } else if (startup::TakeValue(arg, "--color=", value)) {
+      ColourOption(arg, value);
     } else if (arg == "--lsp") {
       language_server = true;
     } else if (arg == "--print-config" ||
@@ -200,10 +221,12 @@ struct Parser {
     const std::pair<const char*, const char*> kNotSettings[] = {
         {"--stdin-filename", "--stdin-filename"},
         {"--changed", "--changed"},
+        {"--color", "--color"},
         {"verbosity", "-v or -q"}};
     for (const auto& [option, shown] : kNotSettings) {
       if (given.contains(option)) common.Refuse(takes + shown);
     }
+    if (options().force) common.Refuse(takes + "--force");
     if (!options().lines.empty()) {
       common.Refuse(takes + "--lines" + std::string(lines_note));
     }
@@ -282,8 +305,8 @@ std::string UsageText() {
   return "Usage: kavendor [-h | --help | --version]\n"
          "       kavendor [--script]\n"
          "       kavendor --stdout   [SETTINGS] [FILE | DIR | -]...\n"
-         "       kavendor --check    [SETTINGS] [-q] [FILE | DIR]...\n"
-         "       kavendor --diff     [SETTINGS] [FILE | DIR | -]...\n"
+         "       kavendor --check    [SETTINGS] [-q | -v] [FILE | DIR]...\n"
+         "       kavendor --diff     [SETTINGS] [-v] [FILE | DIR | -]...\n"
          "       kavendor --in-place [SETTINGS] [-v] [FILE | DIR]...\n"
          "       kavendor --lsp      [SETTINGS]\n"
          "       kavendor --print-config[=FILE] [SETTINGS]\n"
@@ -313,8 +336,13 @@ std::string UsageText() {
          "  --stdin-filename=PATH  the name standard input stands for\n"
          "  --lines=FIRST:LAST     only these lines may change (repeatable)\n"
          "  --changed[=REV]        only the lines changed since REV (HEAD)\n"
-         "  -v, --verbose  a line for each file rewritten\n"
+         "  --force                format a binary file named too\n"
+         "  --color=WHEN           colour the diff: auto (on a terminal),\n"
+         "                         always or never\n"
+         "  -v, --verbose  on standard error, a line for each file formatted\n"
+         "                 and how many files there were of each kind\n"
          "  -q, --quiet    no names; the status tells\n"
+         "A binary file (a NUL byte in its first 8000 bytes) is passed over.\n"
          "Exit status: 0 done, 1 --check or --diff found files to change,\n"
          "2 usage, a file that is not there or a bad settings file,\n"
          "otherwise the DOS error number of the first failure.\n"

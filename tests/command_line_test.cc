@@ -288,13 +288,16 @@ TEST_F(CommandLineTest, InPlaceRewritesAsTheMenuAndLeavesTheKeywordFile) {
   ASSERT_EQ(Run("menu", "'" + kKavendor + "' --script", "NGS\x1b").status, 0);
   const Tree menu = Snapshot(dir.path() + "/menu");
 
-  // -v names each file rewritten; the empty one stays as it is.
+  // -v names each file rewritten, on standard error; the empty one stays
+  // as it is.
   const Outcome o = Run("work", "'" + kKavendor + "' --in-place -v --case=G");
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.out,
-            "Bearbeite : FORMEN.PAS    65 Zeilen\n"
-            "Bearbeite : HILFEN.INC    23 Zeilen\n"
-            "Bearbeite : KUNDEN.PAS    46 Zeilen\n");
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err,
+            "formatted FORMEN.PAS (65 lines)\n"
+            "formatted HILFEN.INC (23 lines)\n"
+            "formatted KUNDEN.PAS (46 lines)\n"
+            "3 files formatted, 1 unchanged\n");
   for (const char* name : {"HILFEN.INC", "FORMEN.PAS", "KUNDEN.PAS"}) {
     EXPECT_TRUE(dir.Get(std::string("work/") + name) == menu.at(name)) << name;
   }

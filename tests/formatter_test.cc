@@ -209,6 +209,160 @@ TEST_F(FormatterTest, APathThatCannotBeTakenFailsOneFileAlone) {
   if (!as_other_user) GTEST_SKIP() << "no user but root to read as";
 }
 
+// -v: on standard error a line for each file put in place and, but for
+// --stdout, how many files there were of each kind, in the singular for
+// one; without it nothing is said on success.
+TEST_F(FormatterTest, VerboseNamesEachFileFormattedAndCountsThem) {
+  Put("A.PAS", kUntidy);
+  Put("B.PAS", kTidy);
+  Put("sub/C.PAS", kUntidy);
+  struct Case {
+    std::string args;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"--check -v", 1, "A.PAS\nsub/C.PAS\n",
+       "2 files would be formatted, 1 unchanged\n"},
+      {"--diff -v B.PAS", 0, "", "0 files would be formatted, 1 unchanged\n"},
+      {"--check -v A.PAS MISSING.PAS", 2, "A.PAS\n",
+       "kavendor: MISSING.PAS: there is no such file. (Runtime error 2 at "
+       "Open)\n1 file would be formatted, 0 unchanged, 1 failed\n"},
+      {"--stdout -v B.PAS", 0, kTidy, ""},
+      // Quiet, it formats the tree for the case behind it.
+      {"--in-place", 0, "", ""},
+      {"--in-place -v", 0, "", "0 files formatted, 3 unchanged\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome o = Run(c.args);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.out, c.out);
+    EXPECT_EQ(o.err, c.err);
+  }
+  Put("A.PAS", kUntidy);
+  Put("sub/C.PAS", kUntidy);
+  const Outcome o = Run("--in-place -v");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err,
+            "formatted A.PAS (3 lines)\nformatted sub/C.PAS (3 lines)\n"
+            "2 files formatted, 1 unchanged\n");
+}
+
+// A file holding a NUL byte in its first 8000 bytes is binary: each mode
+// passes it over with a line that names it, status 0, unless it is named
+// with --force.  Standard input, and the menu's run, take every byte as
+// text.
+TEST_F(FormatterTest, ABinaryFileIsPassedOverUnlessNamedWithForce) {
+  const std::string binary = std::string("begin\0\nx;\nend.\n", 15);
+  // The NUL byte behind the first 8000 bytes.
+  const std::string late = "begin\nx;\n{" + std::string(8000, ' ') +
+                           std::string("\0}\nend.\n", 8);
+  Put("BIN.PAS", binary);
+  Put("sub/BIN2.PAS", binary);
+  Put("LATE.PAS", late);
+  const std::string passed = ": passed over, it holds a NUL byte (a binary "
+                             "file); --force takes it";
+  // As the menu formats it, with the case as it is and no keyword.
+  Put("TP.KEY", "");
+  Put("menu/TP.KEY", "");
+  Put("menu/BIN.PAS", binary);
+  ASSERT_EQ(RunShell(dir,
+                     "cd '" + Work() + "/menu' && env -u DOSDRIVE_C '" +
+                         kKavendor + "' --script",
+                     "NUS\x1b")
+                .status,
+            0);
+  const std::string forced = Get("menu/BIN.PAS");
+  ASSERT_NE(forced, binary);
+  std::filesystem::remove_all(Work() + "/menu");
+  struct Case {
+    std::string args;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"--check", 1, "LATE.PAS\n",
+       "kavendor: BIN.PAS" + passed + "\nkavendor: sub/BIN2.PAS" + passed +
+           "\n"},
+      {"--check -q", 1, "", ""},
+      {"--stdout BIN.PAS", 0, "", "kavendor: BIN.PAS" + passed + "\n"},
+      {"--diff BIN.PAS", 0, "", "kavendor: BIN.PAS" + passed + "\n"},
+      {"--in-place -v sub", 0, "",
+       "kavendor: sub/BIN2.PAS" + passed +
+           "\n0 files formatted, 0 unchanged, 1 passed over\n"},
+      {"--stdout --force BIN.PAS", 0, forced, ""},
+      {"--check --force sub", 0, "",
+       "kavendor: sub/BIN2.PAS" + passed + " when it is named\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome o = Run(c.args);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_TRUE(o.out == c.out) << o.out;
+    EXPECT_EQ(o.err, c.err);
+    EXPECT_TRUE(Get("BIN.PAS") == binary);
+    EXPECT_TRUE(Get("sub/BIN2.PAS") == binary);
+  }
+  EXPECT_TRUE(Run("--stdout", binary).out == forced);
+  ASSERT_EQ(Run("--in-place --force BIN.PAS").status, 0);
+  EXPECT_TRUE(Get("BIN.PAS") == forced);
+}
+
+// --diff --color: the headers bold, the hunk lines cyan, removed lines red
+// and added green, always, never, or for auto only on a terminal (here one
+// of script(1)) where NO_COLOR is unset or empty and TERM is not dumb.
+TEST_F(FormatterTest, TheDiffIsColouredOnATerminalOrWhenAsked) {
+  Put("A.PAS", kUntidy);
+  const std::string plain =
+      "--- A.PAS\n+++ A.PAS\n@@ -1,3 +1,3 @@\n begin\n-x;\n+  x;\n end.\n";
+  const std::string coloured =
+      "\x1b[1m--- A.PAS\x1b[m\n\x1b[1m+++ A.PAS\x1b[m\n"
+      "\x1b[36m@@ -1,3 +1,3 @@\x1b[m\n begin\n\x1b[31m-x;\x1b[m\n"
+      "\x1b[32m+  x;\x1b[m\n end.\n";
+  const bool has_script =
+      std::system("command -v script >/dev/null 2>&1") == 0;
+  struct Case {
+    std::string environment;
+    std::string option;
+    bool terminal;
+    bool colour;
+  };
+  const Case cases[] = {
+      {"", "", false, false},
+      {"", "--color=auto", false, false},
+      {"", "--color=always", false, true},
+      {"NO_COLOR=1", "--color=always", false, true},
+      {"TERM=xterm", "", true, true},
+      {"TERM=xterm NO_COLOR=", "--color=auto", true, true},
+      {"TERM=xterm", "--color=never", true, false},
+      {"TERM=xterm NO_COLOR=1", "", true, false},
+      {"TERM=dumb", "", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment + " " + c.option +
+                 (c.terminal ? " on a terminal" : ""));
+    if (c.terminal && !has_script) continue;
+    const std::string line = "env -u DOSDRIVE_C -u NO_COLOR " + c.environment +
+                             " '" + kKavendor + "' --diff " + c.option +
+                             " A.PAS";
+    Outcome o = RunShell(dir,
+                         "cd '" + Work() + "' && " +
+                             (c.terminal ? "script -qec \"" + line +
+                                               "\" /dev/null"
+                                         : line),
+                         "");
+    // The terminal writes each line end as CR LF.
+    std::erase(o.out, '\r');
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_EQ(o.out, c.colour ? coloured : plain);
+  }
+  if (!has_script) GTEST_SKIP() << "no script(1) for a terminal";
+}
+
 // 'M}nchen' with the umlauts converted: UTF-8 in a file written in UTF-8
 // (a wide character in it, or Linux line ends), code page 437 otherwise;
 // from standard input too, and in the menu's run.

@@ -631,6 +631,15 @@ TEST_F(WorkflowTest, ArgumentsThatDoNotParseAreUsageErrors) {
       {"--print-config --lines=1:2", "--print-config takes settings only, not "
                                      "--lines"},
       {"--check --umlaut A.PAS", "unknown option --umlaut"},
+      {"--diff --color=rainbow A.PAS",
+       "--color takes auto, always or never: --color=rainbow"},
+      {"--diff --color A.PAS", "unknown option --color"},
+      {"--diff --color=always --color=never A.PAS",
+       "--color given twice with different values: --color=never"},
+      {"--print-config --color=always",
+       "--print-config takes settings only, not --color"},
+      {"--lsp --force", "--lsp takes settings only, not --force"},
+      {"--force", "settings need --stdout, --check, --diff or --in-place"},
   };
   dir.Put("work/A.PAS", kSource);
   dir.Put("work/B.PAS", kSource);
