@@ -88,6 +88,7 @@ class Run {
   Status Commit(const Source& source, Outcome& outcome);
   Status RewriteStreamed(const Source& source);
   Status StreamStandardInput(const Source& source);
+  bool DetectsBinary(const Source& source) const;
   bool PassesOver(const Source& source) const;
   void PassOver(const Source& source);
   void Verbose(const std::string& line) const;
@@ -134,11 +135,16 @@ void Run::ReportLine(const std::string& line, int status) {
   if (status_ == 0) status_ = status;
 }
 
-// A binary file (standard input never is): passed over, with a line that
-// says so, unless named with --force.
+// Whether a binary file is passed over, with a line that says so: unless
+// named with --force; standard input never is one.  The text read for the
+// work tells, where the work reads it whole.
+bool Run::DetectsBinary(const Source& source) const {
+  return !source.standard_input && !(source.named && options_.force);
+}
+
+// The same for a source whose text is streamed: its start read first.
 bool Run::PassesOver(const Source& source) const {
-  return !source.standard_input && !(source.named && options_.force) &&
-         FileLooksBinary(source.host);
+  return DetectsBinary(source) && FileLooksBinary(source.host);
 }
 
 void Run::PassOver(const Source& source) {
@@ -190,14 +196,20 @@ Status Run::ReadWhole(const Source& source, rewrite::TextMadeAhead& made,
 // A source's new text held in memory, and what the mode makes of it.
 Outcome Run::Hold(const Source& source) const {
   Outcome outcome;
+  const bool detects_binary = DetectsBinary(source);
   if (ComparesStreaming(source)) {
-    outcome.status = WouldChange(source.name, source.settings, *source.keys,
-                                 outcome.changed);
+    outcome.status =
+        WouldChange(source.name, source.settings, *source.keys,
+                    outcome.changed, detects_binary ? &outcome.binary : nullptr);
     return outcome;
   }
   std::string old_text;
   outcome.status = ReadWhole(source, outcome.made, old_text);
   if (!outcome.status.ok()) return outcome;
+  if (detects_binary && LooksBinary(old_text)) {
+    outcome.binary = true;
+    return outcome;
+  }
   outcome.new_text = std::make_unique<std::string>();
   std::string& new_text = *outcome.new_text;
   if (source.lines_only && source.lines.empty()) {
@@ -245,11 +257,6 @@ Outcome Run::Work(const Source& source) const {
   Outcome later;
   later.later = true;
   if (ForItsTurn(source)) return later;
-  if (PassesOver(source)) {
-    Outcome binary;
-    binary.binary = true;
-    return binary;
-  }
   try {
     return Hold(source);
   } catch (const std::bad_alloc&) {
@@ -364,11 +371,11 @@ Status Run::Commit(const Source& source, Outcome& outcome) {
 
 Status Run::Finish(const Source& source, Outcome& outcome) {
   if (outcome.later) return FinishLater(source);
+  KAV_RETURN_IF_ERROR(outcome.status);
   if (outcome.binary) {
     PassOver(source);
     return {};
   }
-  KAV_RETURN_IF_ERROR(outcome.status);
   if (options_.mode == Mode::kInPlace) return Commit(source, outcome);
   return Show(source, outcome);
 }

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "engine/line_pass.h"
+#include "formatter/binary_source.h"
 #include "rewrite/file_pass.h"
 #include "runtime/steps.h"
 
@@ -177,7 +178,8 @@ Status TextWouldChange(std::string_view text, const Settings& settings,
 constexpr std::size_t kComparedInMemory = std::size_t{1} << 20;
 
 Status WouldChange(const std::string& name, const Settings& settings,
-                   const KeyIndex& key_index, bool& differs) {
+                   const KeyIndex& key_index, bool& differs, bool* binary) {
+  differs = false;
   dos::TextFile in;
   in.Assign(name);
   KAV_RETURN_IF_ERROR(Status(in.Reset(), steps::kOpen));
@@ -185,7 +187,11 @@ Status WouldChange(const std::string& name, const Settings& settings,
     std::string text;
     KAV_RETURN_IF_ERROR(Status(in.ReadRest(text), steps::kProcessFile));
     KAV_RETURN_IF_ERROR(Status(in.Close(), steps::kClose));
+    if (binary != nullptr && (*binary = LooksBinary(text))) return {};
     return TextWouldChange(text, settings, key_index, differs);
+  }
+  if (binary != nullptr && (*binary = FileLooksBinary(in.HostPath()))) {
+    return {};
   }
   // Made before out, which hands it what it still holds at its end.
   Comparison comparison(in);

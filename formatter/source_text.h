@@ -46,8 +46,10 @@ runtime::Status ReadSource(const std::string& name, std::string& text);
 
 // Whether the new text of the source named differs from it, comparing as
 // both come, so that no more than a buffer of either is held however large
-// the source.
+// the source.  Where binary is given, a source that looks binary
+// (binary_source.h) is not compared, and *binary says so.
 runtime::Status WouldChange(const std::string& name, const Settings& settings,
-                            const KeyIndex& key_index, bool& differs);
+                            const KeyIndex& key_index, bool& differs,
+                            bool* binary = nullptr);
 
 }  // namespace formatter

@@ -310,6 +310,18 @@ TEST_F(FormatterTest, ABinaryFileIsPassedOverUnlessNamedWithForce) {
   EXPECT_TRUE(Run("--stdout", binary).out == forced);
   ASSERT_EQ(Run("--in-place --force BIN.PAS").status, 0);
   EXPECT_TRUE(Get("BIN.PAS") == forced);
+  // One too large to be held, whose text each mode streams.
+  std::string large = binary;
+  while (large.size() < (std::size_t{17} << 20)) large += "x;\n";
+  Put("LARGE.PAS", large);
+  for (const char* mode : {"--check", "--diff", "--stdout", "--in-place"}) {
+    SCOPED_TRACE(mode);
+    const Outcome o = Run(std::string(mode) + " LARGE.PAS");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "kavendor: LARGE.PAS" + passed + "\n");
+  }
+  EXPECT_TRUE(Get("LARGE.PAS") == large);
 }
 
 // --diff --color: the headers bold, the hunk lines cyan, removed lines red
