@@ -20,6 +20,14 @@ using Outcome = ShellOutcome;
 
 const std::string kKavendor = std::string(KAV_BINARY_DIR) + "/kavendor";
 
+// kavendor's arguments, and the status and both outputs they must give.
+struct RunCase {
+  std::string args;
+  int status;
+  std::string out;
+  std::string err;
+};
+
 class FormatterTest : public ::testing::Test {
  protected:
   // kavendor's command line in work/, without drive C.
@@ -28,6 +36,13 @@ class FormatterTest : public ::testing::Test {
                     "cd '" + Work() + "' && env -u DOSDRIVE_C '" + kKavendor +
                         "' " + arguments,
                     input);
+  }
+  void ExpectRun(const RunCase& c) {
+    SCOPED_TRACE(c.args);
+    const Outcome o = Run(c.args);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_TRUE(o.out == c.out) << o.out;
+    EXPECT_EQ(o.err, c.err);
   }
   std::string Work() const { return dir.path() + "/work"; }
   void Put(const std::string& name, const std::string& bytes) {
@@ -216,13 +231,7 @@ TEST_F(FormatterTest, VerboseNamesEachFileFormattedAndCountsThem) {
   Put("A.PAS", kUntidy);
   Put("B.PAS", kTidy);
   Put("sub/C.PAS", kUntidy);
-  struct Case {
-    std::string args;
-    int status;
-    std::string out;
-    std::string err;
-  };
-  const Case cases[] = {
+  const RunCase cases[] = {
       {"--check -v", 1, "A.PAS\nsub/C.PAS\n",
        "2 files would be formatted, 1 unchanged\n"},
       {"--diff -v B.PAS", 0, "", "0 files would be formatted, 1 unchanged\n"},
@@ -234,13 +243,7 @@ TEST_F(FormatterTest, VerboseNamesEachFileFormattedAndCountsThem) {
       {"--in-place", 0, "", ""},
       {"--in-place -v", 0, "", "0 files formatted, 3 unchanged\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args);
-    const Outcome o = Run(c.args);
-    EXPECT_EQ(o.status, c.status);
-    EXPECT_EQ(o.out, c.out);
-    EXPECT_EQ(o.err, c.err);
-  }
+  for (const RunCase& c : cases) ExpectRun(c);
   Put("A.PAS", kUntidy);
   Put("sub/C.PAS", kUntidy);
   const Outcome o = Run("--in-place -v");
@@ -278,13 +281,7 @@ TEST_F(FormatterTest, ABinaryFileIsPassedOverUnlessNamedWithForce) {
   const std::string forced = Get("menu/BIN.PAS");
   ASSERT_NE(forced, binary);
   std::filesystem::remove_all(Work() + "/menu");
-  struct Case {
-    std::string args;
-    int status;
-    std::string out;
-    std::string err;
-  };
-  const Case cases[] = {
+  const RunCase cases[] = {
       {"--check", 1, "LATE.PAS\n",
        "kavendor: BIN.PAS" + passed + "\nkavendor: sub/BIN2.PAS" + passed +
            "\n"},
@@ -298,12 +295,8 @@ TEST_F(FormatterTest, ABinaryFileIsPassedOverUnlessNamedWithForce) {
       {"--check --force sub", 0, "",
        "kavendor: sub/BIN2.PAS" + passed + " when it is named\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args);
-    const Outcome o = Run(c.args);
-    EXPECT_EQ(o.status, c.status);
-    EXPECT_TRUE(o.out == c.out) << o.out;
-    EXPECT_EQ(o.err, c.err);
+  for (const RunCase& c : cases) {
+    ExpectRun(c);
     EXPECT_TRUE(Get("BIN.PAS") == binary);
     EXPECT_TRUE(Get("sub/BIN2.PAS") == binary);
   }
