@@ -49,7 +49,13 @@ struct Outcome {
   rewrite::TextMadeAhead made;
   std::unique_ptr<std::string> new_text;
   bool later = false;  // left to the run's own thread, at its turn
+  std::string refusal;  // the line that refuses it, without the program's name
 };
+
+// The classic rules stream a source; the structured style reads it whole.
+bool Streams(const Source& source) {
+  return source.settings.style == settings::Style::kClassic;
+}
 
 runtime::AdviceTable AdviceIn(Mode mode) {
   return mode == Mode::kInPlace ? rewrite::RewriteAdvice()
@@ -159,6 +165,10 @@ Outcome Run::Hold(const Source& source) const {
   std::string old_text;
   outcome.status = ReadWhole(source, outcome.made, old_text);
   if (!outcome.status.ok()) return outcome;
+  if (!Streams(source) && old_text.size() > kLargestStructured) {
+    outcome.refusal = TooLargeForStructured(source.shown);
+    return outcome;
+  }
   outcome.new_text = std::make_unique<std::string>();
   std::string& new_text = *outcome.new_text;
   if (source.lines_only && source.lines.empty()) {
@@ -182,7 +192,7 @@ Outcome Run::Hold(const Source& source) const {
 // neither.
 bool Run::ComparesStreaming(const Source& source) const {
   return options_.mode == Mode::kCheck && !source.lines_only &&
-         !source.standard_input;
+         !source.standard_input && Streams(source);
 }
 
 // Whether a worker does the source, or leaves it for its turn: a failure
@@ -247,7 +257,7 @@ Status Run::RewriteStreamed(const Source& source) {
 // A source that its turn finds still to be done, on the run's own thread:
 // streamed where the mode allows it, else held in memory.
 Status Run::FinishLater(const Source& source) {
-  const bool whole_lines = !source.lines_only;
+  const bool whole_lines = !source.lines_only && Streams(source);
   // Umlauts take the encoding of the whole text, which a pipe cannot be read
   // for ahead of the pass.
   if (source.standard_input && options_.mode == Mode::kStdout && whole_lines &&
@@ -315,6 +325,10 @@ Status Run::Commit(const Source& source, Outcome& outcome) {
 Status Run::Finish(const Source& source, Outcome& outcome) {
   if (outcome.later) return FinishLater(source);
   KAV_RETURN_IF_ERROR(outcome.status);
+  if (!outcome.refusal.empty()) {
+    ReportLine("kavendor: " + outcome.refusal + "\n", runtime::kNotEnoughMemory);
+    return {};
+  }
   if (options_.mode == Mode::kInPlace) return Commit(source, outcome);
   return Show(source, outcome);
 }

@@ -96,10 +96,16 @@ std::vector<LineRange> MergeLineRanges(std::vector<LineRange> ranges) {
   return merged;
 }
 
-std::optional<std::string> SpliceLineRanges(std::string_view original,
-                                            std::string_view formatted,
-                                            long long line_count,
-                                            std::vector<LineRange> ranges) {
+namespace {
+
+// The original with the lines inside ranges taken from formatted, whose
+// lines next_formatted reads; line_count lines of both.
+template <typename NextFormatted>
+std::optional<std::string> Splice(std::string_view original,
+                                  std::string_view formatted,
+                                  long long line_count,
+                                  std::vector<LineRange> ranges,
+                                  NextFormatted next_formatted) {
   ranges = MergeLineRanges(std::move(ranges));
   auto range = ranges.cbegin();
   std::string result;
@@ -110,7 +116,7 @@ std::optional<std::string> SpliceLineRanges(std::string_view original,
     const std::string_view old_line = NextDosLine(original, at_original);
     std::string_view new_line;
     if (old_line.empty() ||
-        !NextFormattedLine(formatted, at_formatted, new_line)) {
+        !next_formatted(formatted, at_formatted, new_line)) {
       return std::nullopt;
     }
     while (range != ranges.cend() && range->last < n) ++range;
@@ -119,6 +125,35 @@ std::optional<std::string> SpliceLineRanges(std::string_view original,
   }
   result.append(original.substr(at_original));
   return result;
+}
+
+}  // namespace
+
+std::optional<std::string> SpliceLineRanges(std::string_view original,
+                                            std::string_view formatted,
+                                            long long line_count,
+                                            std::vector<LineRange> ranges) {
+  return Splice(original, formatted, line_count, std::move(ranges),
+                NextFormattedLine);
+}
+
+long long LineCount(std::string_view text) {
+  long long count = 0;
+  for (std::size_t at = 0; !NextDosLine(text, at).empty();) ++count;
+  return count;
+}
+
+std::optional<std::string> SpliceKeptLines(std::string_view original,
+                                           std::string_view formatted,
+                                           std::vector<LineRange> ranges) {
+  const long long line_count = LineCount(original);
+  if (LineCount(formatted) != line_count) return std::nullopt;
+  return Splice(original, formatted, line_count, std::move(ranges),
+                [](std::string_view text, std::size_t& pos,
+                   std::string_view& line) {
+                  line = NextDosLine(text, pos);
+                  return !line.empty();
+                });
 }
 
 }  // namespace project

@@ -98,7 +98,22 @@ TEST_F(CommandLineTest, HelpVersionAndUsageErrorsTouchNothingOnDisk) {
        "kavendor: --case given twice with different values: --case=K"},
       {kavendor + " --keys=A.KEY --stdout --keys=B.KEY", 2, "",
        "kavendor: --keys given twice"},
-      {kavendor + " --case=G --stdout --case=g --compact --compact", 0, "", ""},
+      {kavendor + " --case=G --stdout --case=g --compact --compact "
+                  "--style=classic",
+       0, "", ""},
+      {kavendor + " --style=fancy --stdout", 2, "",
+       "kavendor: --style takes structured or classic: --style=fancy\n"},
+      {kavendor + " --indent-width=9 --stdout", 2, "",
+       "kavendor: --indent-width takes auto or a number from 1 to 8: "
+       "--indent-width=9\n"},
+      {kavendor + " --begin=Aligned --lsp", 2, "",
+       "kavendor: --begin takes auto, aligned or indented: --begin=Aligned\n"},
+      {kavendor + " --style=classic --stdout --indent-with=tabs", 2, "",
+       "kavendor: --indent-with is the structured style's and has no effect "
+       "with --style=classic\n"},
+      {kavendor + " --umlauts --print-config --style=structured", 2, "",
+       "kavendor: --umlauts is a stage of the classic rules, not of "
+       "--style=structured\n"},
       {morandex + " -h", 0, "Usage: morandex ", ""},
       {morandex + " --help", 0, "Usage: morandex ", ""},
       {morandex + " --version", 0, "morandex 4.01 (build ", ""},
@@ -111,6 +126,12 @@ TEST_F(CommandLineTest, HelpVersionAndUsageErrorsTouchNothingOnDisk) {
       {morandex + " KUNDEN.PAS -", 2, "",
        "morandex: standard input (-) cannot be rewritten in place"},
       {morandex + " --case=X KUNDEN.PAS", 2, "", "morandex: --case takes"},
+      {morandex + " --style=classic KUNDEN.PAS", 2, "",
+       "morandex: --style is kavendor's; morandex formats with the classic "
+       "rules\n"},
+      {morandex + " KUNDEN.PAS --respell=all", 2, "",
+       "morandex: --respell is kavendor's; morandex formats with the classic "
+       "rules\n"},
       {morandex + " --case=G --case=K KUNDEN.PAS", 2, "",
        "morandex: --case given twice with different values: --case=K"},
       {morandex + " --stdout", 2, "", "morandex: unknown option --stdout"},
@@ -167,7 +188,7 @@ struct Setting {
     return keys + "S\x1b";
   }
   std::string Options() const {
-    std::string o = std::string(" --case=") + case_mode;
+    std::string o = std::string(" --style=classic --case=") + case_mode;
     if (!indent) o += " --no-indent";
     if (compact) o += " --compact";
     if (umlauts) o += " --umlauts";
@@ -239,7 +260,8 @@ TEST_F(CommandLineTest, CheckSeesADifferenceAnywhere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dir.Put("work/A.PAS", c.text);
-    const Outcome o = Run("work", "'" + kKavendor + "' --check --case=N A.PAS");
+    const Outcome o = Run(
+        "work", "'" + kKavendor + "' --check --style=classic --case=N A.PAS");
     EXPECT_EQ(o.status, c.status) << o.err;
     EXPECT_EQ(o.out, c.status == 1 ? "A.PAS\n" : "");
     EXPECT_EQ(dir.Get("work/A.PAS"), c.text);
@@ -287,7 +309,8 @@ TEST_F(CommandLineTest, InPlaceRewritesAsTheMenuAndLeavesTheKeywordFile) {
   const Tree menu = Snapshot(dir.path() + "/menu");
 
   // -v names each file rewritten; the empty one stays as it is.
-  const Outcome o = Run("work", "'" + kKavendor + "' --in-place -v --case=G");
+  const Outcome o =
+      Run("work", "'" + kKavendor + "' --in-place -v --case=G --style=classic");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out,
             "Bearbeite : HILFEN.INC    23 Zeilen\n"

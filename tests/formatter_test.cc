@@ -216,10 +216,13 @@ TEST_F(FormatterTest, UmlautsAreWrittenInTheFilesOwnEncoding) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Put(c.name, c.before);
-    const Outcome piped = Run("--umlauts --stdout", c.before);
+    const Outcome piped = Run("--style=classic --umlauts --stdout", c.before);
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(piped.out, c.after);
-    ASSERT_EQ(Run(std::string("--umlauts --in-place ") + c.name).status, 0);
+    ASSERT_EQ(
+        Run(std::string("--style=classic --umlauts --in-place ") + c.name)
+            .status,
+        0);
     EXPECT_EQ(Get(c.name), c.after);
     Put(c.name, c.before);
   }

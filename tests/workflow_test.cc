@@ -191,7 +191,8 @@ TEST_F(WorkflowTest, PatchAppliesTheDiffToGiveTheStdoutText) {
 // The nearest kavendor.toml (or .kavendor.toml) of a file's directory or
 // above gives the defaults, alone; each option given overrides its
 // setting; --config names one file for all, --no-config none.  Each case
-// gives what the options it stands for give without any settings file.
+// gives what the options it stands for give without any settings file,
+// under the classic rules, whose stages the settings files turn on.
 TEST_F(WorkflowTest, TheNearestSettingsFileGivesTheDefaultsUnderTheOptions) {
   dir.Put("proj/kavendor.toml", "case = \"G\"\nindent = false\n");
   dir.Put("proj/A.PAS", kSource);
@@ -227,14 +228,16 @@ TEST_F(WorkflowTest, TheNearestSettingsFileGivesTheDefaultsUnderTheOptions) {
       {"proj", "--stdin-filename=A.PAS", "--case=G --no-indent"},
   };
   dir.Put("plain/S.PAS", kSource);
-  const std::string plain = Formatted("plain", "S.PAS");
+  const std::string plain = Formatted("plain", "--style=classic S.PAS");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.work + ": " + c.args);
-    const std::string expected = Formatted("plain", c.same_as + " S.PAS");
+    const std::string expected =
+        Formatted("plain", "--style=classic " + c.same_as + " S.PAS");
     if (c.same_as != "--case=U") {
       EXPECT_NE(expected, plain);
     }
-    const ShellOutcome o = Kavendor(c.work, "--stdout " + c.args, kSource);
+    const ShellOutcome o =
+        Kavendor(c.work, "--stdout --style=classic " + c.args, kSource);
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_TRUE(o.out == expected) << o.out;
   }
@@ -244,8 +247,11 @@ TEST_F(WorkflowTest, TheNearestSettingsFileGivesTheDefaultsUnderTheOptions) {
 // a settings file, each with where it comes from; given back with --config,
 // that file formats as the settings it was printed from.
 TEST_F(WorkflowTest, PrintConfigWritesTheSettingsInForceWithTheirSources) {
+  // A setting of the structured style's is no fault of a file the classic
+  // rules format.
   dir.Put("proj/kavendor.toml",
-          "case = \"G\"\nkeys = \"../tools/K.KEY\"\nexclude = [\"old\"]\n");
+          "case = \"G\"\nkeys = \"../tools/K.KEY\"\nexclude = [\"old\"]\n"
+          "indent_with = \"tabs\"\n");
   dir.Put("tools/K.KEY", "demo\r\nThen\r\n");
   dir.Put("proj/src/A.PAS", kSource);
   dir.Put("proj/old/O.PAS", kSource);
@@ -258,23 +264,38 @@ TEST_F(WorkflowTest, PrintConfigWritesTheSettingsInForceWithTheirSources) {
     std::string printed;
   };
   const Case cases[] = {
-      {"proj", "--umlauts", "src/A.PAS",
+      {"proj", "--style=classic --umlauts", "src/A.PAS",
+       "style = \"classic\"  # command line\n"
        "case = \"G\"  # " + settings_file +
            "\n"
+           "respell = \"reserved\"  # default\n"
            "indent = true  # default\n"
+           "indent_width = \"auto\"  # default\n"
+           "begin = \"auto\"  # default\n"
+           "indent_with = \"tabs\"  # " + settings_file +
+           "\n"
            "compact = false  # default\n"
            "umlauts = true  # command line\n"
            "keys = \"" + real + "/tools/K.KEY\"  # " + settings_file +
            "\n"
            "exclude = [\"old\"]  # " + settings_file + "\n"},
-      {"proj/src", "--no-config --case=K --keys=../../TOOLS/k.key", "A.PAS",
+      {"proj/src",
+       "--no-config --case=K --keys=../../TOOLS/k.key --indent-width=3 "
+       "--begin=indented --respell=all",
+       "A.PAS",
+       "style = \"structured\"  # default\n"
        "case = \"K\"  # command line\n"
+       "respell = \"all\"  # command line\n"
        "indent = true  # default\n"
+       "indent_width = 3  # command line\n"
+       "begin = \"indented\"  # command line\n"
+       "indent_with = \"auto\"  # default\n"
        "compact = false  # default\n"
        "umlauts = false  # default\n"
        "keys = \"" + real + "/tools/K.KEY\"  # command line\n"
        "exclude = []  # default\n"},
-      {"proj", "--compact --no-indent", ".", ""},
+      {"proj", "--style=classic --compact --no-indent", ".", ""},
+      {"proj", "--indent-width=5", "src", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.work + ": " + c.args);
@@ -317,7 +338,9 @@ TEST_F(WorkflowTest, TheSettingsFileNamesItsKeywordFileRelativeToItself) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys + " " + c.args);
-    dir.Put("proj/src/kavendor.toml", "keys = \"" + c.keys + "\"\n");
+    // Every word, so that the keyword file spells writeln too.
+    dir.Put("proj/src/kavendor.toml",
+            "keys = \"" + c.keys + "\"\nrespell = \"all\"\n");
     const ShellOutcome o = Kavendor(c.work, "--stdout " + c.args);
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, c.out);
@@ -473,19 +496,25 @@ TEST_F(WorkflowTest, LinesChangeOnlyTheLinesChosenInEveryMode) {
   EXPECT_TRUE(dir.Get("work/sub/A.PAS") == expected);
 }
 
-// An empty file, and a last line without a line end, in every mode.
+// An empty file, and a last line without a line end, in every mode: the
+// classic rules end a line of a range, the structured style keeps its end
+// as it is.
 TEST_F(WorkflowTest, LinesTakeAnEmptyFileAndALastLineWithoutItsEnd) {
   struct Case {
     std::string text;
-    std::string lines;
-    std::string out;  // --stdout
+    std::string lines;  // and the style
+    std::string out;    // --stdout
   };
   const Case cases[] = {
       {"", "--lines=1:3", ""},
       {"begin\nx;\nend.", "--lines=2:2", "begin\n  x;\nend."},
-      {"begin\nx;\nend.", "--lines=3:3", "begin\nx;\nend.\n"},
+      {"begin\nx;\nend.", "--style=classic --lines=2:2", "begin\n  x;\nend."},
+      {"begin\nx;\nend.", "--style=classic --lines=3:3", "begin\nx;\nend.\n"},
+      {"begin\nx;\nend.", "--lines=3:3", "begin\nx;\nend."},
       {"begin\nx;\nend.", "--lines=4:9", "begin\nx;\nend."},
-      {"begin\r\nx;", "--lines=2:2", "begin\r\n  x;\r\n"},
+      {"begin\r\nx;", "--style=classic --lines=2:2", "begin\r\n  x;\r\n"},
+      {"begin\r\nx;", "--lines=2:2", "begin\r\n  x;"},
+      {"begin\rif a then\rx;", "--lines=3:3", "begin\rif a then\r    x;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + " " + c.lines);
@@ -587,7 +616,10 @@ class ChangedTest : public WorkflowTest {
     dir.Put("repo/sub dir/B \xFC.pas", kSource);
     dir.Put("repo/Same.PAS", kSource);
     dir.Put("repo/vendor/V.PAS", kSource);
-    dir.Put("repo/kavendor.toml", "case = \"G\"\nexclude = [\"vendor\"]\n");
+    // The classic rules: the lines they format are the same however the
+    // rest of the file is indented.
+    dir.Put("repo/kavendor.toml",
+            "style = \"classic\"\ncase = \"G\"\nexclude = [\"vendor\"]\n");
     Git("repo", "init -q");
     Git("repo", "add -A");
     Git("repo", "commit -q -m first");
@@ -612,7 +644,8 @@ class ChangedTest : public WorkflowTest {
   std::string Expected(const std::string& text,
                        const std::set<std::size_t>& lines) {
     dir.Put("plain/S.PAS", text);
-    return Spliced(text, Formatted("plain", "--case=G S.PAS"), lines);
+    return Spliced(text, Formatted("plain", "--style=classic --case=G S.PAS"),
+                   lines);
   }
 
   std::string edited_;
