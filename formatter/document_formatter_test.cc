@@ -256,6 +256,23 @@ TEST_F(DocumentFormatterTest, TheStructuredStyleKeepsEveryOtherByte) {
   }
 }
 
+// A stage of the classic rules that a settings file turns on fails each of
+// its documents in the structured style, in the line the formatter's run
+// gives; under the classic rules it is applied.
+TEST_F(DocumentFormatterTest, AClassicStageUnderTheStructuredStyleFailsTheRequest) {
+  dir.Put("kavendor.toml", "compact = true\n");
+  const std::string text = "begin\nx  :=  1;\nend.\n";
+  DocumentFormatter structured(Given({}));
+  EXPECT_EQ(Format(structured, PathOf("A.PAS"), text).error,
+            "kavendor: " + dir.path() +
+                "/kavendor.toml: compact = true is a stage of the classic "
+                "rules, which the structured style (the default) has not: add "
+                "style = \"classic\" there, or give --style=classic");
+  DocumentFormatter classic(Classic({}));
+  EXPECT_EQ(Format(classic, PathOf("A.PAS"), text).text,
+            "begin\n  x:=1;\nend.\n");
+}
+
 // A text that does not read as UTF-8 gets its converted umlauts in code
 // page 437 from --stdout; the editor's document is UTF-8 all the same.
 TEST_F(DocumentFormatterTest, ConvertedUmlautsComeInUtf8) {

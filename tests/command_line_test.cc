@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,37 @@ TEST_F(CommandLineTest, StdoutAndCheckAgreeWithTheMenusRunForEverySetting) {
       EXPECT_EQ(check.status, changed.empty() ? 0 : 1) << check.err;
       EXPECT_TRUE(Snapshot(dir.path() + "/original") == original);
     }
+  }
+}
+
+// --style=classic over sources of another code base, a tenth of the units
+// of the compile-identity sample of the Free Pascal tree where it is
+// installed: what the menu's run writes, byte for byte.
+TEST_F(CommandLineTest, ClassicIsTheMenusRunOverFreePascalSources) {
+  const std::string tree = "/usr/share/fpcsrc/3.2.2";
+  if (!std::filesystem::is_directory(tree)) {
+    GTEST_SKIP() << "no Free Pascal sources at " << tree;
+  }
+  std::istringstream sample(TestDir::Read(std::string(KAV_SOURCE_DIR) +
+                                          "/tests/compile_identity_sample.txt"));
+  std::vector<std::string> names;
+  int n = 0;
+  for (std::string unit; std::getline(sample, unit);) {
+    if (unit.empty() || unit[0] == '#' || n++ % 28 != 0) continue;
+    const std::string name = "F" + std::to_string(names.size()) + ".PAS";
+    dir.Put("original/" + name, TestDir::Read(tree + "/" + unit));
+    names.push_back(name);
+  }
+  ASSERT_GE(names.size(), 10u);
+  dir.Put("original/TP.KEY", "");
+  std::filesystem::copy(dir.path() + "/original", dir.path() + "/menu");
+  // U: the case as typed, the formatter's default.
+  ASSERT_EQ(Run("menu", "'" + kKavendor + "' --script", "NUS\x1b").status, 0);
+  for (const std::string& name : names) {
+    const Outcome o =
+        Run("original", "'" + kKavendor + "' --style=classic --stdout " + name);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(o.out == dir.Get("menu/" + name)) << name;
   }
 }
 

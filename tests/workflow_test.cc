@@ -243,6 +243,74 @@ TEST_F(WorkflowTest, TheNearestSettingsFileGivesTheDefaultsUnderTheOptions) {
   }
 }
 
+// The structured style's settings the same way: each option over the
+// nearest settings file's; under the classic rules, which a settings file
+// may choose, they have no effect and make no file bad.
+TEST_F(WorkflowTest, TheStructuredStylesSettingsComeFromTheFileUnderTheOptions) {
+  const std::string source = "begin\nif a then\nbegin\nwriteln(x);\nend;\nend.\n";
+  dir.Put("proj/kavendor.toml", "indent_width = 4\nbegin = \"aligned\"\n");
+  dir.Put("proj/tabs/kavendor.toml",
+          "indent_with = \"tabs\"\nrespell = \"all\"\ncase = \"G\"\n");
+  dir.Put("proj/old/kavendor.toml", "style = \"classic\"\nindent_width = 4\n");
+  for (const char* name : {"proj/A.PAS", "proj/tabs/B.PAS", "proj/old/C.PAS"}) {
+    dir.Put(name, source);
+  }
+  // Its lines at the levels 0, 1, 1, 2, 1, 0.
+  const auto levels = [](const std::string& unit) {
+    return "begin\n" + unit + "if a then\n" + unit + "begin\n" + unit + unit +
+           "writeln(x);\n" + unit + "end;\nend.\n";
+  };
+  struct Case {
+    std::string args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"A.PAS", levels("    ")},
+      {"--indent-width=3 A.PAS", levels("   ")},
+      {"--indent-width=auto A.PAS", levels("  ")},
+      {"tabs/B.PAS", "BEGIN\n\tIF A THEN\n\tBEGIN\n\t\tWRITELN(X);\n\tEND;\nEND.\n"},
+      {"--respell=reserved --indent-with=spaces tabs/B.PAS",
+       "BEGIN\n  IF a THEN\n  BEGIN\n    writeln(x);\n  END;\nEND.\n"},
+      {"--no-indent tabs/B.PAS", "BEGIN\nIF A THEN\nBEGIN\nWRITELN(X);\nEND;\nEND.\n"},
+      {"old/C.PAS", levels("  ")},
+      {"--indent-width=3 old/C.PAS", levels("  ")},
+      {"--style=structured old/C.PAS", levels("    ")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ShellOutcome o = Kavendor("proj", "--stdout " + c.args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, c.out);
+  }
+}
+
+// A settings file of the classic rules' stages, from before the structured
+// style was the default: its files are refused, before anything is done,
+// in one line that names the setting and the way back to the classic rules.
+TEST_F(WorkflowTest, AClassicStageInASettingsFileNamesTheWayToTheClassicRules) {
+  dir.Put("proj/kavendor.toml", "compact = true\n");
+  dir.Put("proj/A.PAS", "begin\nx  :=  1;\nend.\n");
+  dir.Put("proj/B.PAS", "begin\nx;\nend.\n");
+  const std::string settings_file =
+      std::filesystem::canonical(At("proj")).string() + "/kavendor.toml";
+  const std::string refusal =
+      "kavendor: " + settings_file +
+      ": compact = true is a stage of the classic rules, which the structured "
+      "style (the default) has not: add style = \"classic\" there, or give "
+      "--style=classic\n";
+  for (const char* mode : {"--check", "--in-place"}) {
+    SCOPED_TRACE(mode);
+    const ShellOutcome o = Kavendor("proj", std::string(mode) + " .");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, refusal);
+    EXPECT_EQ(o.out, "");
+  }
+  EXPECT_EQ(dir.Get("proj/B.PAS"), "begin\nx;\nend.\n");
+  EXPECT_EQ(Formatted("proj", "--style=classic A.PAS"), "begin\n  x:=1;\nend.\n");
+  dir.Put("proj/kavendor.toml", "compact = true\nstyle = \"classic\"\n");
+  EXPECT_EQ(Formatted("proj", "A.PAS"), "begin\n  x:=1;\nend.\n");
+}
+
 // --print-config writes the settings in force for a file or directory as
 // a settings file, each with where it comes from; given back with --config,
 // that file formats as the settings it was printed from.
