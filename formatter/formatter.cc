@@ -176,15 +176,28 @@ Outcome Run::Hold(const Source& source) const {
   } else {
     outcome.status =
         FormatBytes(old_text, source.settings, *source.keys, source.lines,
-                    new_text, &outcome.made.line_count);
+                    new_text,
+                    options_.mode == Mode::kInPlace ? &outcome.made.line_count
+                                                    : nullptr);
     if (!outcome.status.ok()) return outcome;
   }
   outcome.changed = new_text != old_text;
-  if (options_.mode == Mode::kStdout) outcome.output = new_text;
-  if (options_.mode == Mode::kDiff) {
-    outcome.output = project::UnifiedDiff(source.diff_name, old_text, new_text);
+  switch (options_.mode) {
+    case Mode::kInPlace:
+      outcome.made.lines = new_text;
+      return outcome;
+    case Mode::kStdout:
+      outcome.output = std::move(new_text);
+      break;
+    case Mode::kDiff:
+      outcome.output =
+          project::UnifiedDiff(source.diff_name, old_text, new_text);
+      break;
+    case Mode::kCheck:
+      break;
   }
-  outcome.made.lines = new_text;
+  // Only what the mode shows is held until its turn.
+  outcome.new_text.reset();
   return outcome;
 }
 
@@ -204,9 +217,10 @@ bool Run::ForItsTurn(const Source& source) const {
 }
 
 // What a worker's outcome holds until its turn: the new text (about as long
-// as the old), the output made of it, and a file's buffer.
+// as the old) or the output made of it, and a file's buffer; --check only
+// whether it changed.
 std::size_t Run::HeldBytes(const Source& source) const {
-  if (ForItsTurn(source) || ComparesStreaming(source)) return 0;
+  if (ForItsTurn(source) || options_.mode == Mode::kCheck) return 0;
   return 2 * source.size + (16 << 10);
 }
 

@@ -37,9 +37,14 @@ bool ToNumber(std::string_view digits, long long& number) {
 std::string_view NextDosLine(std::string_view text, std::size_t& pos) {
   if (pos == text.size() || text[pos] == kCtrlZ) return {};
   const std::size_t start = pos;
-  const std::size_t stop = text.find_first_of("\r\n\x1A", start);
-  if (stop == std::string_view::npos || text[stop] == kCtrlZ) {
-    pos = stop == std::string_view::npos ? text.size() : stop;
+  // A plain loop: find_first_of looks each byte up in the set of three.
+  std::size_t stop = start;
+  while (stop < text.size() && text[stop] != '\r' && text[stop] != '\n' &&
+         text[stop] != kCtrlZ) {
+    ++stop;
+  }
+  if (stop == text.size() || text[stop] == kCtrlZ) {
+    pos = stop;
   } else if (text[stop] == '\r' && stop + 1 < text.size() &&
              text[stop + 1] == '\n') {
     pos = stop + 2;
