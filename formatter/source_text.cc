@@ -13,9 +13,9 @@
 #include <utility>
 
 #include "engine/line_pass.h"
-#include "structured/structured_style.h"
 #include "rewrite/file_pass.h"
 #include "runtime/steps.h"
+#include "structured/structured_style.h"
 
 namespace formatter {
 

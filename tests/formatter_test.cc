@@ -270,9 +270,11 @@ TEST_F(FormatterTest, EveryModeGivesEachStylesText) {
 TEST_F(FormatterTest, ALargeSourceKeepsItsBytesAndTooLargeAOneIsRefused) {
   std::string before = "begin\r\n";
   std::string after = before;
+  // Long lines of few tokens: the reading is quick even under the sanitizers.
+  const std::string statement = std::string(1000, 'x') + ";\r\n";
   while (before.size() < (std::size_t{17} << 20)) {
-    before += "x := y;\r\n";
-    after += "  x := y;\r\n";
+    before += statement;
+    after += "  " + statement;
   }
   before += "end.\r\n\x1a junk";
   after += "end.\r\n\x1a junk";
