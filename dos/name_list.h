@@ -1,5 +1,5 @@
-// A listing of the current directory, read once and handed to the lookups
-// of a batch run.
+// A listing of a directory, read once and handed to the lookups of a run
+// that works in it.
 //
 // A name is looked up case-insensitively when its exact spelling does not
 // exist, and a directory search for one name is a scan of the directory too.
@@ -22,9 +22,10 @@ namespace dos {
 
 class DirectoryListing {
  public:
-  // Reads the current directory.  A directory that cannot be read gives a
-  // listing that lists nothing: every lookup then scans.
-  DirectoryListing();
+  // Reads the directory a DOS path names, found as a lookup finds it (the
+  // current directory where it is empty).  A directory that cannot be read
+  // gives a listing that lists nothing: every lookup then scans.
+  explicit DirectoryListing(std::string_view dos_dir = {});
   DirectoryListing(const DirectoryListing&) = delete;
   DirectoryListing& operator=(const DirectoryListing&) = delete;
 

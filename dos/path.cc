@@ -57,10 +57,20 @@ std::mutex& DriveLoading() {
   return *loading;
 }
 
-std::string HostCwd() {
+// The current directory while a WorkingDirectoryFixed lives, else null.
+std::atomic<const std::string*> fixed_cwd{nullptr};
+
+std::string AskedCwd() {
   char buf[PATH_MAX];
   if (::getcwd(buf, sizeof buf) == nullptr) return {};
   return buf;
+}
+
+std::string HostCwd() {
+  if (const std::string* fixed = fixed_cwd.load(std::memory_order_acquire)) {
+    return *fixed;
+  }
+  return AskedCwd();
 }
 
 // Whether path lies in the tree below root (root itself included).
@@ -402,6 +412,14 @@ int ChDir(std::string_view dos_path, Disk& disk) {
   if (const int e = host::Resolve(dos_path, place); e != kOk) return e;
   return ChangeTo(drives, d == kNoDrive ? drives.current : d, place.path);
 }
+
+WorkingDirectoryFixed::WorkingDirectoryFixed()
+    : cwd_(AskedCwd()), before_(fixed_cwd.load()) {
+  // A directory that cannot be told is asked for each time, as without.
+  if (!cwd_.empty()) fixed_cwd.store(&cwd_, std::memory_order_release);
+}
+
+WorkingDirectoryFixed::~WorkingDirectoryFixed() { fixed_cwd.store(before_); }
 
 void ResetDrives() {
   const std::lock_guard lock(DriveLoading());

@@ -12,6 +12,7 @@
 
 #include "dos/files.h"
 #include "dos/host_path.h"
+#include "dos/line_scan.h"
 #include "dos/work_files.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"
@@ -31,25 +32,23 @@ using runtime::kOk;
 
 namespace {
 
-constexpr char kCtrlZ = '\x1A';
+using line_scan::kCtrlZ;
 
-// CR, LF and Ctrl-Z are all at most 0x1A, so ordinary text costs one test.
-inline bool Stops(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u <= 0x1A && (c == '\r' || c == '\n' || c == kCtrlZ);
-}
-
-// The first position from i on whose eight bytes are not all free of bytes
-// below 0x1B (so of CR, LF and Ctrl-Z), tested eight at a time.
-inline std::size_t NoStopUntil(const char* buf, std::size_t i,
-                               std::size_t end) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  for (; i + 8 <= end; i += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, buf + i, sizeof x);
-    if (((x - kOnes * 0x1B) & ~x & (kOnes * 0x80)) != 0) break;
+// Writes count Ctrl-Z bytes to out.
+int WriteCtrlZ(ByteSink& out, std::uint64_t count) {
+  // On the stack, not a static: a worker thread writes it too, and a static
+  // would be destroyed by exit() while such a thread could still run.
+  std::array<char, 512> block;
+  block.fill(kCtrlZ);
+  while (count > 0) {
+    const std::size_t n = static_cast<std::size_t>(
+        std::min<std::uint64_t>(count, block.size()));
+    if (const int e = out.Write(std::string_view(block.data(), n)); e != kOk) {
+      return e;
+    }
+    count -= n;
   }
-  return i;
+  return kOk;
 }
 
 }  // namespace
@@ -63,7 +62,6 @@ void TextFile::Assign(std::string_view dos_path,
   listing_ = listing;
   host_path_.clear();
   if (!buffer_) buffer_ = std::make_unique<TextBuffer>();
-  line_end_ = "\r\n";
 }
 
 void TextFile::FreeBuffer() {
@@ -77,25 +75,6 @@ void TextFile::AssignDescriptor(int fd, bool writing, std::string_view name) {
   writing_ = writing;
   pos_ = end_ = 0;
   eof_ = false;
-}
-
-void TextFile::AssignSink(Sink sink, std::string_view name) {
-  Assign(name);
-  sink_ = std::move(sink);
-  sink_stopped_ = false;
-  writing_ = true;
-  pos_ = end_ = 0;
-}
-
-void TextFile::AssignText(std::string_view bytes, std::string_view name) {
-  Assign(name);
-  from_text_ = true;
-  text_ = bytes;
-  all_text_ = bytes;
-  writing_ = false;
-  pos_ = end_ = 0;
-  eof_ = false;
-  last_line_end_ = LineEnd::kNone;
 }
 
 void TextFile::Opened(int fd, std::string path, bool writing,
@@ -220,20 +199,12 @@ int TextFile::CloseTaking(const ReplacedFile* replaced) {
   }
   fd_ = -1;
   borrowed_ = false;
-  sink_ = nullptr;
-  from_text_ = false;
   pos_ = end_ = 0;
   eof_ = false;
   return err;
 }
 
 void TextFile::CloseQuietly() {
-  from_text_ = false;
-  if (sink_ != nullptr) {
-    if (!sink_stopped_) sink_(std::string_view(buffer_->data(), end_));
-    sink_ = nullptr;
-    end_ = 0;
-  }
   if (fd_ < 0) return;
   if (writing_) {
     std::size_t done = 0;
@@ -264,13 +235,6 @@ int TextFile::CheckWritable() const {
 int TextFile::Fill() {
   if (const int f = disk_->Allow(Op::kRead, name_); f != kOk) return f;
   pos_ = end_ = 0;
-  if (from_text_) {
-    end_ = std::min(text_.size(), kBufferSize);
-    std::memcpy(buffer_->data(), text_.data(), end_);
-    text_.remove_prefix(end_);
-    eof_ = end_ == 0;
-    return kOk;
-  }
   for (;;) {
     const ssize_t n = ::read(fd_, buffer_->data(), kBufferSize);
     if (n < 0 && errno == EINTR) continue;
@@ -311,8 +275,7 @@ int TextFile::ReadPart(std::string& line, std::size_t max_chars) {
       if (const int e = Fill(); e != kOk) return e;
       if (pos_ == end_) return kOk;
     }
-    std::size_t i = NoStopUntil(buf, pos_, end_);
-    while (i < end_ && !Stops(buf[i])) ++i;
+    const std::size_t i = line_scan::NextStop(buf, pos_, end_);
     if (line.size() < max_chars) {
       line.append(buf + pos_, std::min(i - pos_, max_chars - line.size()));
     }
@@ -340,15 +303,6 @@ int TextFile::ReadPart(std::string& line, std::size_t max_chars) {
 
 int TextFile::ReadRest(std::string& bytes) {
   if (const int e = CheckReadable(); e != kOk) return e;
-  if (from_text_) {
-    for (;;) {
-      bytes.append(buffer_->data() + pos_, end_ - pos_);
-      pos_ = end_;
-      if (eof_) return kOk;
-      if (const int e = Fill(); e != kOk) return e;
-      if (end_ == 0) return kOk;
-    }
-  }
   bytes.append(buffer_->data() + pos_, end_ - pos_);
   pos_ = end_ = 0;
   // Straight into bytes rather than through the buffer, a file's size in
@@ -371,14 +325,29 @@ int TextFile::ReadRest(std::string& bytes) {
   return kOk;
 }
 
+int TextFile::ReadRestInto(char* room, std::size_t size, std::size_t& length) {
+  length = 0;
+  if (const int e = CheckReadable(); e != kOk) return e;
+  length = std::min(end_ - pos_, size);
+  std::memcpy(room, buffer_->data() + pos_, length);
+  pos_ += length;
+  // Straight into the room rather than through the buffer: a file that
+  // fits comes in one read, and one more finds its end.
+  while (!eof_ && length < size) {
+    if (const int f = disk_->Allow(Op::kRead, name_); f != kOk) return f;
+    const ssize_t n = ::read(fd_, room + length, size - length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return FromErrno(errno, kDiskRead);
+    eof_ = n == 0;
+    length += static_cast<std::size_t>(n);
+  }
+  return kOk;
+}
+
 int TextFile::ScanFromStart(
     const std::function<void(std::string_view)>& chunk) {
   if (const int e = CheckReadable(); e != kOk) return e;
   if (const int f = disk_->Allow(Op::kRead, name_); f != kOk) return f;
-  if (from_text_) {
-    chunk(all_text_);
-    return kOk;
-  }
   // The read buffer holds what the pass reads next: this goes through one
   // of its own, at offsets, so that the file's position stays.
   std::array<char, 16384> piece;
@@ -392,7 +361,7 @@ int TextFile::ScanFromStart(
   }
 }
 
-int TextFile::CopyRestTo(TextFile& out) {
+int TextFile::CopyRestTo(ByteSink& out) {
   if (const int e = CheckReadable(); e != kOk) return e;
   // Leading Ctrl-Z bytes are held back until something else follows them: a
   // rest made only of Ctrl-Z is dropped.
@@ -411,28 +380,12 @@ int TextFile::CopyRestTo(TextFile& out) {
       }
       if (pos_ == end_) continue;
       only_ctrl_z = false;
-      if (const int e = out.WriteCtrlZ(ctrl_z); e != kOk) return e;
+      if (const int e = WriteCtrlZ(out, ctrl_z); e != kOk) return e;
     }
     const std::string_view rest(buffer_->data() + pos_, end_ - pos_);
     pos_ = end_;
     if (const int e = out.Write(rest); e != kOk) return e;
   }
-}
-
-int TextFile::WriteCtrlZ(std::uint64_t count) {
-  // On the stack, not a static: a worker thread writes it too, and a static
-  // would be destroyed by exit() while such a thread could still run.
-  std::array<char, 512> block;
-  block.fill(kCtrlZ);
-  while (count > 0) {
-    const std::size_t n = static_cast<std::size_t>(
-        std::min<std::uint64_t>(count, block.size()));
-    if (const int e = Write(std::string_view(block.data(), n)); e != kOk) {
-      return e;
-    }
-    count -= n;
-  }
-  return kOk;
 }
 
 int TextFile::Write(std::string_view text) {
@@ -449,17 +402,12 @@ int TextFile::Write(std::string_view text) {
   return kOk;
 }
 
-int TextFile::WriteLn() { return Write(line_end_); }
+int TextFile::WriteLn() { return Write("\r\n"); }
 
 int TextFile::Flush() {
   if (end_ == 0) return kOk;
   if (const int f = disk_->Allow(Op::kWrite, name_); f != kOk) return f;
   char* const buf = buffer_->data();
-  if (sink_ != nullptr) {
-    if (!sink_stopped_) sink_(std::string_view(buf, end_));
-    end_ = 0;
-    return sink_stopped_ ? kDiskWrite : kOk;
-  }
   std::size_t done = 0;
   int err = kOk;
   while (done < end_) {

@@ -12,6 +12,7 @@
 #include "dos/text_file.h"
 #include "engine/settings.h"
 #include "project/line_ranges.h"
+#include "rewrite/text_transform.h"
 #include "runtime/status.h"
 
 namespace formatter {
@@ -24,12 +25,33 @@ enum class UmlautEncoding {
   kUtf8,
 };
 
+// The formatter's transform of a source: the line pass of its settings
+// over every line, or where ranges is given, over every line with only the
+// lines of ranges kept in their new form (project::SpliceLineRanges), none
+// where it is empty.  settings, key_index and ranges must outlive it.
+class SourceFormat final : public rewrite::TextTransform {
+ public:
+  SourceFormat(const Settings& settings, const KeyIndex& key_index,
+               const std::vector<project::LineRange>* ranges = nullptr,
+               UmlautEncoding umlauts = UmlautEncoding::kTheSources)
+      : pass_(settings, key_index, umlauts == UmlautEncoding::kUtf8),
+        ranges_(ranges) {}
+
+  runtime::Status Make(std::string_view text, dos::ByteSink& out,
+                       rewrite::Transformed& made) const override;
+  runtime::Status Stream(dos::LineSource& source, dos::ByteSink& out,
+                         rewrite::Transformed& made) const override;
+
+ private:
+  const rewrite::LinePassTransform pass_;
+  const std::vector<project::LineRange>* const ranges_;
+};
+
 // The pass from in to out and what stands behind it; both are closed.
 // line_count: the lines the pass read.
-runtime::Status FormatText(
-    dos::TextFile& in, dos::TextFile& out, const Settings& settings,
-    const KeyIndex& key_index, long long* line_count = nullptr,
-    UmlautEncoding umlauts = UmlautEncoding::kTheSources);
+runtime::Status FormatText(dos::TextFile& in, dos::TextFile& out,
+                           const Settings& settings, const KeyIndex& key_index,
+                           long long* line_count = nullptr);
 
 // The new text of the bytes of a source.  lines: the ranges whose lines may
 // change (project::SpliceLineRanges); empty: every line.  line_count: the
@@ -40,13 +62,9 @@ runtime::Status FormatBytes(
     long long* line_count = nullptr,
     UmlautEncoding umlauts = UmlautEncoding::kTheSources);
 
-// The source named (a DOS path) read whole.  A directory, a pipe or a
-// device is refused as a file that cannot be opened.
-runtime::Status ReadSource(const std::string& name, std::string& text);
-
 // Whether the new text of the source named differs from it, comparing as
 // both come, so that no more than a buffer of either is held however large
-// the source.
+// the source; the pass ends at the first difference.
 runtime::Status WouldChange(const std::string& name, const Settings& settings,
                             const KeyIndex& key_index, bool& differs);
 

@@ -21,8 +21,6 @@
 #include "dos/failing_disk_test_util.h"
 #include "kavendor/batch_run.h"
 #include "kavendor/batch_run_test_util.h"
-#include "kavendor/prefetch.h"
-#include "kavendor/text_ring.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"
 #include "tests/test_dir.h"
@@ -269,39 +267,6 @@ TEST(BatchReadAheadTest, AFileLargerThanHalfTheBudgetIsReadAtItsTurn) {
   EXPECT_FALSE(dir.Exists("TEMP.PAS"));
 }
 
-// The workers follow the commits: one to begin with, one more each time the
-// committer finds them not ahead of it, never more than the cores' share;
-// a committer slower than one worker needs no second.
-TEST(BatchReadAheadTest, WorkersGrowOnlyWhileTheCommitsWaitForThem) {
-  TestDir dir;
-  const auto names =
-      PutSmallFiles(dir, 300, Lines("if a then begin b := 'c'; end;\n", 40));
-  const std::vector<std::uint64_t> sizes(names.size(), 40 * 31);
-  Settings settings;
-  const Dictionary dictionary{800};
-  const DescriptorShares shares{8, false, 64};
-  const auto take_all = [&](int pause_us, std::size_t count, unsigned& most) {
-    Prefetcher prefetcher(names, sizes, settings, dictionary, nullptr, shares,
-                          kBudget);
-    EXPECT_EQ(prefetcher.workers(), 1u);
-    most = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      PrefetchedFile file = prefetcher.Take(i);
-      EXPECT_FALSE(file.streamed) << i;
-      if (pause_us > 0) usleep(pause_us);
-      prefetcher.Release(i, std::move(file));
-      most = std::max(most, prefetcher.workers());
-    }
-  };
-  unsigned fast = 0;
-  take_all(0, names.size(), fast);
-  EXPECT_GT(fast, 1u);
-  EXPECT_LE(fast, 8u);
-  unsigned slow = 0;
-  take_all(5000, 100, slow);
-  EXPECT_LE(slow, 2u);
-}
-
 // Each source read ahead keeps a descriptor until its turn comes, and each
 // one replaced waits for its close: however many small files fit the
 // budget, the run keeps to a low limit of open descriptors.
@@ -513,15 +478,5 @@ TEST(BatchReadAheadDeathTest, FinishesAtEveryLimitOneFileAfterAnotherDoes) {
     run_with(extra, BatchOptions{3, 1 << 20, true});
   }
 }
-
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-// A block larger than memory allows is not the end of the program: a
-// smaller one is made.
-TEST(TextRingTest, TheLargestBlockMemoryAllows) {
-  const TextRing ring = TextRing::Largest(std::size_t{1} << 62, 1 << 20);
-  EXPECT_GE(ring.capacity(), std::size_t{1} << 20);
-  EXPECT_LT(ring.capacity(), std::size_t{1} << 62);
-}
-#endif
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "dos/dos_path.h"
 #include "dos/work_files.h"
 #include "rewrite/file_pass.h"
+#include "runtime/signals.h"
 #include "runtime/steps.h"
 #include "text/strings.h"
 
@@ -79,6 +80,15 @@ void Counted(const Progress& progress, long long lines) {
 
 }  // namespace
 
+Status FinishStreaming(SourceRewrite& rewrite, const TextTransform& transform,
+                       const Progress& progress) {
+  Transformed made;
+  KAV_RETURN_IF_ERROR(
+      transform.Stream(rewrite.source(), rewrite.work_file(), made));
+  Counted(progress, made.line_count);
+  return rewrite.Commit();
+}
+
 Status FinishStreaming(SourceRewrite& rewrite, LinePass& pass,
                        const Progress& progress) {
   KAV_RETURN_IF_ERROR(RunPass(rewrite.source(), rewrite.work_file(), pass));
@@ -87,24 +97,27 @@ Status FinishStreaming(SourceRewrite& rewrite, LinePass& pass,
 }
 
 Status RewriteStreaming(SourceRewrite& rewrite, std::string_view name,
-                        LinePass& pass, const Progress& progress) {
+                        const TextTransform& transform,
+                        const Progress& progress) {
   KAV_RETURN_IF_ERROR(rewrite.Open(name));
   Opened(progress, name);
   KAV_RETURN_IF_ERROR(rewrite.CreateWorkFile(WorkFileOf(name)));
-  return FinishStreaming(rewrite, pass, progress);
+  return FinishStreaming(rewrite, transform, progress);
 }
 
 Status CommitMadeAhead(SourceRewrite& rewrite, const TextMadeAhead& made,
                        const Progress& progress) {
   KAV_RETURN_IF_ERROR(Status(made.open_error, steps::kOpen));
+  // Once, where each step would otherwise hold the signals itself.
+  const runtime::signals::HoldSignals whole;
   rewrite.Adopt(made);
   Opened(progress, made.source->Name());
   KAV_RETURN_IF_ERROR(rewrite.CreateWorkFile(WorkFileOf(made.source->Name())));
   dos::TextFile& work = rewrite.work_file();
-  KAV_RETURN_IF_ERROR(Status(made.pass_error, steps::kProcessFile));
+  KAV_RETURN_IF_ERROR(Status(made.read_error, steps::kProcessFile));
+  KAV_RETURN_IF_ERROR(made.made);
   KAV_RETURN_IF_ERROR(Status(work.Write(made.lines), steps::kTranslateLine));
   Counted(progress, made.line_count);
-  KAV_RETURN_IF_ERROR(Status(made.rest_error, steps::kProcessFile));
   KAV_RETURN_IF_ERROR(Status(work.Write(made.rest), steps::kProcessFile));
   KAV_RETURN_IF_ERROR(Status(made.close_error, steps::kClose));
   return rewrite.Commit();

@@ -4,9 +4,9 @@
 // attributes and ACL, take the source's place in one rename, so that the
 // source's name holds the whole old or the whole new text at every moment.
 //
-// The new text comes one of two ways: streamed by the line pass from the
-// open source into TEMP.PAS, or made ahead of time in memory (the batch
-// run's read-ahead) and committed.  Both take the same steps in the same
+// The new text comes one of two ways: streamed by a transform from the open
+// source into TEMP.PAS, or made ahead of time in memory (the read-ahead of
+// the runs, rewrite/made_ahead.h) and committed.  Both take the same steps in the same
 // order: the source opened, shown, TEMP.PAS created, the lines written,
 // their count shown, the rest behind them written, both files closed, the
 // source checked and replaced.  Every failure comes back as a status naming
@@ -23,6 +23,8 @@
 #include "dos/name_list.h"
 #include "dos/text_file.h"
 #include "engine/line_pass.h"
+#include "rewrite/made_ahead.h"
+#include "rewrite/text_transform.h"
 #include "runtime/status.h"
 
 namespace rewrite {
@@ -35,27 +37,6 @@ bool IsWorkFileName(std::string_view name);
 
 // The work file of a source: TEMP.PAS in the source's directory.
 std::string WorkFileOf(std::string_view source_name);
-
-// A source a worker opened, read and rewrote ahead of its commit, with the
-// failures it met on the way, each reported at the commit where the pass
-// over the file would have met it.
-struct TextMadeAhead {
-  // Opened and closed again: its names, and what it was when it was opened,
-  // which the check before the rename compares with.
-  std::unique_ptr<dos::TextFile> source;
-  int open_error = 0;
-  std::string_view lines;  // what the pass wrote
-  std::string_view rest;   // what stands behind the pass's last line
-  long long line_count = 0;
-  int pass_error = 0;   // a read error during the pass
-  int rest_error = 0;   // a read error while the rest was copied
-  int close_error = 0;  // closing the source failed
-  // Known to have had no extended attribute nor ACL (see dos::ReplacedFile).
-  bool without_attributes = false;
-  // A descriptor of the source still open, for its attributes; -1: none.
-  // Not the rewrite's to close.
-  int open_descriptor = -1;
-};
 
 // What the screen shows of a rewrite, where it shows anything.
 struct Progress {
@@ -106,17 +87,23 @@ class SourceRewrite {
   int open_descriptor_ = -1;
 };
 
-// A source rewritten by the pass streamed from it, through WorkFileOf it:
+// A source rewritten by transform streamed from it, through WorkFileOf it:
 // the whole lifecycle.
 runtime::Status RewriteStreaming(SourceRewrite& rewrite, std::string_view name,
-                                 LinePass& pass, const Progress& progress);
-// The same from the point where the source is open and TEMP.PAS created.
+                                 const TextTransform& transform,
+                                 const Progress& progress);
+// The same from the point where the source is open and TEMP.PAS created,
+// by transform or by the line pass.
+runtime::Status FinishStreaming(SourceRewrite& rewrite,
+                                const TextTransform& transform,
+                                const Progress& progress);
 runtime::Status FinishStreaming(SourceRewrite& rewrite, LinePass& pass,
                                 const Progress& progress);
 // A text made ahead, committed through WorkFileOf its source as
 // RewriteStreaming would have rewritten it: each failure the worker met is
 // reported where the streamed rewrite would have met it, and the screen shows
-// the same.
+// the same.  The whole commit is one step for the signals that would end the
+// program at once: they wait for its end.
 runtime::Status CommitMadeAhead(SourceRewrite& rewrite,
                                 const TextMadeAhead& made,
                                 const Progress& progress);

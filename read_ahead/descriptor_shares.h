@@ -1,11 +1,13 @@
-// How a batch run with workers shares the descriptors the process may still
-// open, so that the run finishes at any limit of open files at which one
-// file after another does: the committing thread's own opens (the source,
-// TEMP.PAS, the flush) are kept free first, and the read-ahead gets what is
-// left.
+// How a run with workers reading ahead shares the descriptors the process
+// may still open, so that the run finishes at any limit of open files at
+// which one file after another does: the run's own thread's opens (the
+// source, TEMP.PAS, the lock, the flush) are kept free first, and the
+// read-ahead gets what is left.
 #pragma once
 
 #include <cstddef>
+
+namespace read_ahead {
 
 struct DescriptorShares {
   unsigned workers = 0;  // workers that may open a source at once
@@ -17,10 +19,11 @@ struct DescriptorShares {
   std::size_t in_flight = 0;
 };
 
-// Descriptors the committing thread may have open at once beside those open
-// when the run starts: a streamed source, TEMP.PAS, a directory read by a
-// lookup or by the flush, and one to spare.
-inline constexpr std::size_t kCommitterDescriptors = 4;
+// Descriptors the run's own thread may have open at once beside those open
+// when the run starts: a streamed source, TEMP.PAS, the lock of the
+// directory it writes in, a directory read by a lookup or by the flush, and
+// one to spare.
+inline constexpr std::size_t kCommitterDescriptors = 5;
 // Descriptors a worker may have open at once: a source, and its second
 // descriptor or a directory read by a lookup.
 inline constexpr std::size_t kWorkerDescriptors = 2;
@@ -43,3 +46,5 @@ DescriptorShares ShareFreeDescriptors(unsigned workers, bool keep_open);
 
 // Descriptors the process may still open: the soft limit less those open.
 std::size_t FreeDescriptors();
+
+}  // namespace read_ahead

@@ -1,4 +1,4 @@
-#include "kavendor/descriptor_shares.h"
+#include "read_ahead/descriptor_shares.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+
+namespace read_ahead {
 
 namespace {
 
@@ -65,3 +67,5 @@ DescriptorShares ShareDescriptors(std::size_t free, unsigned workers,
 DescriptorShares ShareFreeDescriptors(unsigned workers, bool keep_open) {
   return ShareDescriptors(FreeDescriptors(), workers, keep_open);
 }
+
+}  // namespace read_ahead

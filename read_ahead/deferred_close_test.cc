@@ -1,4 +1,4 @@
-#include "kavendor/deferred_close.h"
+#include "read_ahead/deferred_close.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+namespace read_ahead {
 namespace {
 
 // Lines as /proc/self/mountinfo holds them: the option may stand among the
@@ -43,3 +44,4 @@ TEST(DeferredCloseTest, ClosesEveryDescriptorByTheEnd) {
 }
 
 }  // namespace
+}  // namespace read_ahead

@@ -1,4 +1,4 @@
-#include "kavendor/deferred_close.h"
+#include "read_ahead/deferred_close.h"
 
 #include <pthread.h>
 #include <sys/stat.h>
@@ -12,6 +12,8 @@
 #include <system_error>
 
 #include "runtime/signals.h"
+
+namespace read_ahead {
 
 namespace {
 
@@ -101,3 +103,5 @@ void DeferredClose::Run() {
     closed_.notify_one();
   }
 }
+
+}  // namespace read_ahead

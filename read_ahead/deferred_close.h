@@ -14,6 +14,8 @@
 
 #include "runtime/program_exit.h"
 
+namespace read_ahead {
+
 // Whether the file system holding the host directory dir discards the blocks
 // it frees (mounted with "discard"), from /proc/self/mountinfo; false where
 // that cannot be told.  There closing a replaced file later halves a run;
@@ -50,3 +52,5 @@ class DeferredClose {
   // Made last: a way out of the program stops the thread first.
   const runtime::StopBeforeExit stop_before_exit_{[this] { Stop(); }};
 };
+
+}  // namespace read_ahead

@@ -1,0 +1,111 @@
+#include "formatter/source_jobs.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "project/unified_diff.h"
+#include "read_ahead/jobs.h"
+
+namespace formatter {
+
+namespace {
+
+// The new text of each source and its diff, which the source's turn shows.
+class DiffJob final : public read_ahead::Job {
+ public:
+  DiffJob(const std::vector<Source>& sources, read_ahead::TransformOf formats)
+      : sources_(sources), new_text_(std::move(formats), false) {}
+
+  bool Rewrites() const override { return false; }
+  // The new text, and a diff that may replace every line: about as long as
+  // both texts together.
+  std::size_t RoomFor(std::size_t i, std::uint64_t size) const override {
+    return new_text_.RoomFor(i, size) + 2 * read_ahead::NewTextRoom(size) +
+           2 * sources_[i].diff_name.size();
+  }
+  bool Make(std::size_t i, std::span<char> room,
+            read_ahead::Ahead& file) const override {
+    if (!new_text_.Make(i, room, file)) return false;
+    const rewrite::TextMadeAhead& made = file.made;
+    if (!made.made.ok()) return true;
+    std::string new_text(made.lines);
+    new_text += made.rest;
+    const std::string diff =
+        project::UnifiedDiff(sources_[i].diff_name, made.text, new_text);
+    const std::span<char> behind = room.subspan(made.lines.size());
+    if (diff.size() > behind.size()) return false;
+    std::memcpy(behind.data(), diff.data(), diff.size());
+    file.output = std::string_view(behind.data(), diff.size());
+    return true;
+  }
+
+ private:
+  const std::vector<Source>& sources_;
+  const read_ahead::NewTextJob new_text_;
+};
+
+// A source known to fail, and standard input, are done at their turn.
+class ReadingAheadJob final : public read_ahead::Job {
+ public:
+  ReadingAheadJob(const read_ahead::Job& job,
+                  const std::vector<Source>& sources)
+      : job_(job), sources_(sources) {}
+
+  bool Rewrites() const override { return job_.Rewrites(); }
+  std::size_t RoomFor(std::size_t i, std::uint64_t size) const override {
+    const Source& source = sources_[i];
+    const bool at_its_turn = !source.failure.ok() ||
+                             !source.failure_line.empty() ||
+                             source.standard_input;
+    return at_its_turn ? 0 : job_.RoomFor(i, size);
+  }
+  bool Make(std::size_t i, std::span<char> room,
+            read_ahead::Ahead& file) const override {
+    return job_.Make(i, room, file);
+  }
+
+ private:
+  const read_ahead::Job& job_;
+  const std::vector<Source>& sources_;
+};
+
+}  // namespace
+
+SourceFormats::SourceFormats(const std::vector<Source>& sources) {
+  formats_.reserve(sources.size());
+  for (const Source& source : sources) {
+    formats_.push_back(source.keys == nullptr
+                           ? nullptr
+                           : std::make_unique<const SourceFormat>(
+                                 source.settings, *source.keys,
+                                 source.lines_only ? &source.lines : nullptr));
+  }
+}
+
+std::unique_ptr<read_ahead::Job> JobOf(Mode mode,
+                                       const std::vector<Source>& sources,
+                                       const SourceFormats& formats) {
+  read_ahead::TransformOf format =
+      [&formats](std::size_t i) -> const rewrite::TextTransform& {
+    return formats[i];
+  };
+  switch (mode) {
+    case Mode::kCheck:
+      return std::make_unique<read_ahead::CompareJob>(std::move(format));
+    case Mode::kDiff:
+      return std::make_unique<DiffJob>(sources, std::move(format));
+    case Mode::kStdout:
+    case Mode::kInPlace:
+      break;
+  }
+  return std::make_unique<read_ahead::NewTextJob>(std::move(format),
+                                                  mode == Mode::kInPlace);
+}
+
+std::unique_ptr<read_ahead::Job> ReadingAhead(
+    const read_ahead::Job& job, const std::vector<Source>& sources) {
+  return std::make_unique<ReadingAheadJob>(job, sources);
+}
+
+}  // namespace formatter

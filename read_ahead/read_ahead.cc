@@ -1,0 +1,204 @@
+#include "read_ahead/read_ahead.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <new>
+#include <system_error>
+#include <utility>
+
+#include "runtime/cores.h"
+#include "runtime/errors.h"
+#include "runtime/signals.h"
+
+namespace read_ahead {
+
+unsigned DefaultWorkers() {
+  const unsigned cores = runtime::UsableCores();
+  return cores > 1 ? cores - 1 : 0;
+}
+
+ReadAhead::ReadAhead(const std::vector<std::string>& names,
+                     const std::vector<std::uint64_t>& sizes, const Job& job,
+                     const Options& options)
+    : names_(names),
+      sizes_(sizes),
+      job_(job),
+      disk_(*options.disk),
+      directories_(names),
+      shares_(ShareFreeDescriptors(
+          options.workers, options.close_replaced_later && job.Rewrites())),
+      max_in_flight_(
+          std::max<std::size_t>(std::min(shares_.in_flight, names.size()), 1)),
+      slots_(max_in_flight_),
+      // Less than a few small files' room is not worth the threads.
+      ring_(TextRing::Largest(
+          options.budget, std::min<std::size_t>(options.budget, 256 << 10))),
+      closer_(shares_.keep_open && ring_.capacity() > 0
+                  ? std::make_unique<DeferredClose>(shares_.in_flight)
+                  : nullptr) {
+  if (ring_.capacity() == 0) return;
+  most_workers_ = static_cast<unsigned>(std::min<std::size_t>(
+      shares_.workers, std::max<std::size_t>(names.size(), 1)));
+  AddWorker();
+}
+
+bool ReadAhead::AddWorker() {
+  if (threads_.size() >= most_workers_) return false;
+  // The signals the program asks to end it by reach the run's thread.
+  const runtime::signals::BlockForNewThreads blocked;
+  try {
+    threads_.emplace_back([this] { Work(); });
+    return true;
+  } catch (const std::system_error&) {
+    // A process or memory limit: no more workers than there are.
+    most_workers_ = static_cast<unsigned>(threads_.size());
+    return false;
+  }
+}
+
+ReadAhead::~ReadAhead() { Stop(); }
+
+void ReadAhead::Stop() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  room_changed_.notify_all();
+  ready_changed_.notify_all();
+  for (std::thread& t : threads_) {
+    if (t.joinable()) t.join();
+  }
+  threads_.clear();
+  if (closer_) closer_->Stop();
+}
+
+Ahead ReadAhead::Take(std::size_t i) {
+  if (threads_.empty() && !AddWorker()) {
+    // One file after another, made here where it fits.
+    Ahead file;
+    const std::size_t need = Need(i);
+    char* start = need == 0 ? nullptr : ring_.Take(need);
+    SlotOf(i).room = {start, start == nullptr ? 0 : need};
+    if (start == nullptr) {
+      file.left = true;
+    } else {
+      Load(i, SlotOf(i).room, file);
+    }
+    return file;
+  }
+  std::unique_lock lock(mutex_);
+  Slot& slot = SlotOf(i);
+  if (!slot.ready && next_ <= i + threads_.size()) {
+    // The files the workers are at begin with this one: they do not keep
+    // ahead of the turns, and one more will, as long as the cores have room
+    // for it.  (Where they are further on, this file is a slow one, waited
+    // for whatever their number.)
+    lock.unlock();
+    AddWorker();
+    lock.lock();
+  }
+  ready_changed_.wait(lock, [&] { return slot.ready; });
+  slot.ready = false;
+  return std::move(slot.file);
+}
+
+void ReadAhead::Release(std::size_t i, Ahead file) {
+  if (closer_) closer_->Close(std::exchange(file.made.open_descriptor, -1));
+  {
+    const std::lock_guard lock(mutex_);
+    Room& room = SlotOf(i).room;
+    if (room.size != 0) ring_.GiveBack(room.start, room.size);
+    room = {};
+    ++released_;
+  }
+  // One worker at a time: the one woken passes the word on once it has
+  // taken a file (TakeNext), so that room for one file wakes one worker and
+  // not all of them, which on many cores cost more than the work.
+  room_changed_.notify_one();
+}
+
+void ReadAhead::Work() {
+  // Named, so that top -H and the like tell the workers apart.
+  pthread_setname_np(pthread_self(), "read-ahead");
+  // What a worker cannot allocate is the failure of the file it loads,
+  // reported when that file's turn comes, not the end of the program.
+  const runtime::OutOfMemoryThrows failures_recorded;
+  std::size_t i;
+  while (TakeNext(i)) {
+    Ahead file;
+    try {
+      Load(i, SlotOf(i).room, file);  // the room was set by TakeNext here
+    } catch (const std::bad_alloc&) {
+      // Left for its turn, which needs less memory for it: only memory that
+      // runs out there is the run's failure.
+      file = Ahead{};
+      file.left = true;
+    }
+    {
+      const std::lock_guard lock(mutex_);
+      Slot& slot = SlotOf(i);
+      slot.file = std::move(file);
+      slot.ready = true;
+    }
+    ready_changed_.notify_one();
+  }
+}
+
+// Files are taken in the order of the run, each with its room, so that the
+// file the run's thread waits for never waits behind later ones; a file that
+// does not fit waits until files whose turn is done have given theirs back
+// (one alone always fits).
+bool ReadAhead::TakeNext(std::size_t& i) {
+  std::unique_lock lock(mutex_);
+  char* start = nullptr;
+  room_changed_.wait(lock, [&] {
+    if (stopping_ || next_ == names_.size()) return true;
+    if (next_ - released_ >= max_in_flight_) return false;
+    const std::size_t need = Need(next_);
+    return need == 0 || (start = ring_.Take(need)) != nullptr;
+  });
+  const bool taken = !stopping_ && next_ != names_.size();
+  if (taken) {
+    i = next_++;
+    SlotOf(i).room = {start, start == nullptr ? 0 : Need(i)};
+  }
+  lock.unlock();
+  // The next file may fit too, or there is none left: another waiting
+  // worker looks.
+  room_changed_.notify_one();
+  return taken;
+}
+
+std::size_t ReadAhead::Need(std::size_t i) const {
+  const std::size_t need = job_.RoomFor(i, sizes_[i]);
+  return need > ring_.capacity() / 2 ? 0 : need;
+}
+
+void ReadAhead::Load(std::size_t i, Room room, Ahead& file) {
+  if (room.size == 0) {
+    file.left = true;
+    return;
+  }
+  const rewrite::Loading loading{&disk_, directories_.ListingOf(i),
+                                 job_.Rewrites(), shares_.keep_open};
+  const std::span<char> all(room.start, room.size);
+  rewrite::TextMadeAhead& made = file.made;
+  if (!rewrite::LoadSource(names_[i], all, loading, made)) {
+    file = Ahead{};
+    file.left = true;
+    return;
+  }
+  // The run's thread needs the source only for its names and what it was
+  // when it was opened; its buffer goes back on the thread that made it.
+  made.source->FreeBuffer();
+  if (!rewrite::FailureOf(made).ok()) return;
+  if (!job_.Make(i, all.subspan(made.text.size()), file)) {
+    // Rare enough that reading it once more costs less than a larger room
+    // for every file.
+    file = Ahead{};
+    file.left = true;
+  }
+}
+
+}  // namespace read_ahead
