@@ -235,19 +235,24 @@ std::string Join(const std::string& dir, std::string_view name) {
 }
 
 std::string FindEntry(const std::string& dir, std::string_view name,
-                      HostPlace* findings, const DirectoryListing* listing) {
+                      HostPlace* findings, const DirectoryListing* listing,
+                      LastName last) {
   HostPlace unused;
   HostPlace& b = findings != nullptr ? *findings : unused;
   b.last = LookupResult::kUnknown;
-  if (::lstat(Join(dir, name).c_str(), &b.lst) == 0) {
+  const bool listed = listing != nullptr && listing->Lists(dir);
+  if (listed && last == LastName::kToCreate) {
+    b.error = ENOENT;  // as far as this lookup knows
+  } else if (::lstat(Join(dir, name).c_str(), &b.lst) == 0) {
     b.last = LookupResult::kPresent;
     return std::string(name);
+  } else {
+    b.error = errno;
   }
-  b.error = errno;
   std::string best;
-  if (listing != nullptr && listing->Lists(dir)) {
+  if (listed) {
     // The listing names the candidates; the disk confirms them.  The exact
-    // spelling has just been asked for.
+    // spelling has just been asked for, or is left to the creation.
     if (const std::vector<std::string>* v = listing->Variants(name)) {
       struct stat st;
       for (const std::string& n : *v) {
@@ -297,7 +302,7 @@ bool Stat(const HostPlace& place, struct stat& st) {
 }
 
 int Resolve(std::string_view dos_path, HostPlace& place,
-            const DirectoryListing* listing) {
+            const DirectoryListing* listing, LastName last_name) {
   std::string_view rest = dos_path;
   Anchor anchor;
   // What the lookup learns holds for the last name looked up, and so for the
@@ -315,7 +320,8 @@ int Resolve(std::string_view dos_path, HostPlace& place,
       continue;
     }
     const std::string dir = anchor.path();
-    std::string entry = FindEntry(dir, part, &place, listing);
+    std::string entry = FindEntry(dir, part, &place, listing,
+                                  last ? last_name : LastName::kAny);
     if (entry.empty()) {
       if (!last) return kPathNotFound;
       entry = part;  // a new name keeps the caller's spelling

@@ -88,13 +88,15 @@ void TextFile::Opened(int fd, std::string path, bool writing,
   last_line_end_ = LineEnd::kNone;
 }
 
-int TextFile::Prepare(Op op, std::string& path) {
+int TextFile::Prepare(Op op, std::string& path, bool exclusive) {
   if (buffer_ == nullptr) return kFileNotAssigned;
   if (const int f = disk_->Allow(op, name_); f != kOk) return f;
   CloseQuietly();
   if (name_.empty()) return kFileNotFound;
   host::HostPlace place;
-  const int e = host::Resolve(name_, place, listing_);
+  const int e = host::Resolve(
+      name_, place, listing_,
+      exclusive ? host::LastName::kToCreate : host::LastName::kAny);
   if (e != kOk) return e;
   // The lookup's lstat of the name, where it made one, tells a link.
   through_link_ =
@@ -150,7 +152,9 @@ int TextFile::CreateNew(unsigned mode) {
   // The lookup finds an existing entry in any letter case, so that the
   // exclusive creation fails on it too.
   std::string path;
-  if (const int e = Prepare(Op::kCreate, path); e != kOk) return e;
+  if (const int e = Prepare(Op::kCreate, path, /*exclusive=*/true); e != kOk) {
+    return e;
+  }
   // A signal that ends the program at once must find the new file tracked,
   // so that it is removed, not left to stop the next run.
   const runtime::signals::HoldSignals until_tracked;

@@ -130,8 +130,9 @@ class TextFile final : public LineSource, public ByteSink {
   int CheckWritable() const;
   void CloseQuietly();  // best effort, without the fault hook
   int CloseTaking(const ReplacedFile* replaced);
-  // What every open does first: closes, asks the fault hook, finds the path.
-  int Prepare(Op op, std::string& path);
+  // What every open does first: closes, asks the fault hook, finds the path
+  // (of a file to be created exclusively: exclusive).
+  int Prepare(Op op, std::string& path, bool exclusive = false);
   void Opened(int fd, std::string path, bool writing, const struct stat& st);
 
   Disk* disk_ = &HostDisk();

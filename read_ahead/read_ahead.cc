@@ -89,6 +89,11 @@ Ahead ReadAhead::Take(std::size_t i) {
   }
   std::unique_lock lock(mutex_);
   Slot& slot = SlotOf(i);
+  if (!slot.ready && next_ <= i) {
+    // Not taken yet: the room given back since the last wake may hold it.
+    given_back_ = released_since_wake_ = 0;
+    room_changed_.notify_one();
+  }
   if (!slot.ready && next_ <= i + threads_.size()) {
     // The files the workers are at begin with this one: they do not keep
     // ahead of the turns, and one more will, as long as the cores have room
@@ -105,17 +110,27 @@ Ahead ReadAhead::Take(std::size_t i) {
 
 void ReadAhead::Release(std::size_t i, Ahead file) {
   if (closer_) closer_->Close(std::exchange(file.made.open_descriptor, -1));
+  bool wake;
   {
     const std::lock_guard lock(mutex_);
     Room& room = SlotOf(i).room;
     if (room.size != 0) ring_.GiveBack(room.start, room.size);
+    given_back_ += room.size;
+    ++released_since_wake_;
     room = {};
     ++released_;
+    // Workers that wait for room are woken once a good part of the block or
+    // of the files in flight is free again, not for each file: a wake costs
+    // this thread a good part of a commit's work on a fast disk.  The turn
+    // that finds its file not taken yet wakes them at once (Take).
+    wake = given_back_ >= ring_.capacity() / 16 ||
+           released_since_wake_ >= (max_in_flight_ + 15) / 16;
+    if (wake) given_back_ = released_since_wake_ = 0;
   }
   // One worker at a time: the one woken passes the word on once it has
-  // taken a file (TakeNext), so that room for one file wakes one worker and
-  // not all of them, which on many cores cost more than the work.
-  room_changed_.notify_one();
+  // taken a file (TakeNext), so that room wakes one worker and not all of
+  // them, which on many cores cost more than the work.
+  if (wake) room_changed_.notify_one();
 }
 
 void ReadAhead::Work() {

@@ -162,6 +162,9 @@ class ReadAhead {
   Slot& SlotOf(std::size_t i) { return slots_[i % slots_.size()]; }
   std::size_t next_ = 0;  // the next file a worker takes
   std::size_t released_ = 0;
+  // What came back since the workers waiting for room were woken last.
+  std::size_t given_back_ = 0;  // bytes
+  std::size_t released_since_wake_ = 0;
   // The budget: every text in flight is held in it, and it is made once, so
   // that neither the texts' growth nor the threads' allocators add to it.
   TextRing ring_;
