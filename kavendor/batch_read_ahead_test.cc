@@ -1,8 +1,9 @@
 // The run with workers reading ahead against the run of one file after
 // another: the same files and the same screen, and a failure at a file,
 // whether a worker or the committing thread meets it, ends the run there
-// with the same report, the files before it finished and those behind it
-// untouched however far the workers had read.
+// with its report, the files before it finished and those behind it
+// untouched however far the workers had read (what each step's failure
+// reports is rewrite/source_rewrite_test.cc's).
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
@@ -137,7 +138,6 @@ struct Fault {
 struct FailureCase {
   const char* name;
   Fault fault;
-  void (*before)(const TestDir&);
   int status;
   const char* report;
   std::string b_after;  // what B.PAS holds after the end
@@ -157,42 +157,21 @@ const FailureCase kFailures[] = {
     // Met by a worker.
     {"OpenFails",
      {dos::Op::kOpen, "B.PAS", 1, runtime::kAccessDenied, nullptr},
-     nullptr,
      runtime::kAccessDenied,
      "Runtime error [0-9]+ at Open\\.",
      kOld},
     {"ReadFailsDuringThePass",
      {dos::Op::kRead, "B.PAS", 2, runtime::kDiskRead, nullptr},
-     nullptr,
      runtime::kDiskRead,
      "Runtime error [0-9]+ at Processfile\\.",
      kOld},
-    {"InputCloseFails",
-     {dos::Op::kClose, "B.PAS", 1, runtime::kDiskRead, nullptr},
-     nullptr,
-     runtime::kDiskRead,
-     "Runtime error [0-9]+ at Close\\.",
-     kOld},
     // Met by the committing thread.
-    {"ReadOnlyInput",
-     {dos::Op::kOpen, "", 0, 0, nullptr},
-     [](const TestDir& d) { d.Chmod("B.PAS", 0444); },
-     runtime::kAccessDenied,
-     "Runtime error [0-9]+ at Erase\\.",
-     kOld},
     {"InputChangedAfterItWasRead",
      {dos::Op::kErase, "B.PAS", 1, 0,
       [](const TestDir& d) { d.Put("B.PAS", kForeign); }},
-     nullptr,
      runtime::kSharingViolation,
      "Runtime error [0-9]+ at Rename\\.",
      kForeign},
-    {"DiskFullWhileCommitting",
-     {dos::Op::kWrite, "TEMP.PAS", 3, runtime::kDiskWrite, nullptr},
-     nullptr,
-     runtime::kDiskWrite,
-     "Runtime error [0-9]+ at Zeile_Uebersetzen\\.",
-     kOld},
 };
 
 TEST_P(BatchReadAheadDeathTest, EndsAtTheFailingFile) {
@@ -205,7 +184,6 @@ TEST_P(BatchReadAheadDeathTest, EndsAtTheFailingFile) {
     behind.push_back("C" + std::to_string(10 + i) + ".PAS");
     dir.Put(behind.back(), "third := 1;\n");
   }
-  if (f.before) f.before(dir);
   Settings settings;
   settings.case_mode = CaseMode::kUpper;
   settings.indent = false;
