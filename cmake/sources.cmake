@@ -165,6 +165,7 @@ set(TEST_SOURCES
   dictionary/key_index_test.cc
   dictionary/key_sort_test.cc
   dos/full_directory_test.cc
+  dos/memory_text_test.cc
   dos/dir_search_test.cc
   dos/dos_path_test.cc
   dos/disk_test.cc
