@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "dos/files.h"
+#include "dos/work_files.h"
 #include "runtime/errors.h"
 #include "text/cp437.h"
 #include "text/strings.h"
@@ -15,6 +16,7 @@ DirectoryListing::DirectoryListing(std::string_view dos_dir) {
   if (ResolvePath(dos_dir, dir) != runtime::kOk) return;
   DIR* d = dir.empty() ? nullptr : ::opendir(dir.c_str());
   if (d == nullptr) return;  // lists nothing: every lookup scans
+  gives_attributes_ = MayHaveAttributes(::dirfd(d));
   while (const dirent* e = ::readdir(d)) {
     // Under the screen's form too, where a typed name may ask for it.
     const std::string name = e->d_name;

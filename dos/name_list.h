@@ -35,11 +35,16 @@ class DirectoryListing {
   // The names that equal name but for the case of a-z, as they stand or as
   // the screen shows them, or nullptr.
   const std::vector<std::string>* Variants(std::string_view name) const;
+  // Whether a file created in the directory may be given extended
+  // attributes by it (a default ACL): false only where the directory had
+  // none at all when it was read.
+  bool GivesNewFilesAttributes() const { return gives_attributes_; }
 
  private:
   std::string dir_;  // host path of the directory; empty when not read
   // The names by their upper-case (a-z only) form.
   std::unordered_map<std::string, std::vector<std::string>> names_;
+  bool gives_attributes_ = true;
 };
 
 }  // namespace dos

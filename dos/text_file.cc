@@ -13,6 +13,7 @@
 #include "dos/files.h"
 #include "dos/host_path.h"
 #include "dos/line_scan.h"
+#include "dos/name_list.h"
 #include "dos/work_files.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"
@@ -80,6 +81,7 @@ void TextFile::AssignDescriptor(int fd, bool writing, std::string_view name) {
 void TextFile::Opened(int fd, std::string path, bool writing,
                       const struct stat& st) {
   fd_ = fd;
+  created_plain_ = false;
   host_path_ = std::move(path);
   opened_ = st;
   writing_ = writing;
@@ -170,7 +172,14 @@ int TextFile::CreateNew(unsigned mode) {
     return e;
   }
   TrackWorkFile(path, st);
+  // Its directory, read once by the run, tells whether it gave the new file
+  // attributes.
+  const std::string_view dir =
+      std::string_view(path).substr(0, path.rfind('/') + 1);
+  const bool plain = listing_ != nullptr && listing_->Lists(dir) &&
+                     !listing_->GivesNewFilesAttributes();
   Opened(fd, std::move(path), true, st);
+  created_plain_ = plain;
   return kOk;
 }
 
@@ -194,7 +203,9 @@ int TextFile::CloseTaking(const ReplacedFile* replaced) {
   // set-user-ID bit again.
   if (err == kOk && writing_ && replaced != nullptr) {
     err = disk_->Allow(Op::kAttributes, name_);
-    if (err == kOk) err = TakeOwnerModeAndAttributes(fd_, opened_, *replaced);
+    if (err == kOk) {
+      err = TakeOwnerModeAndAttributes(fd_, opened_, *replaced, created_plain_);
+    }
   }
   // The descriptor is gone after close(2) even when it reports an error.
   if (fd_ >= 0 && !borrowed_ && ::close(fd_) != 0 && errno != EINTR &&
@@ -398,6 +409,19 @@ int TextFile::Write(std::string_view text) {
     if (end_ == kBufferSize) {
       if (const int e = Flush(); e != kOk) return e;
     }
+    if (end_ == 0 && text.size() > kBufferSize) {
+      // A buffer's worth with more behind it goes out as the full buffer
+      // would, without being copied into it first.
+      std::size_t done = 0;
+      const int err = WriteOut(text.data(), kBufferSize, done);
+      if (err != kOk) {
+        end_ = kBufferSize - done;
+        std::memcpy(buffer_->data(), text.data() + done, end_);
+        return err;
+      }
+      text.remove_prefix(kBufferSize);
+      continue;
+    }
     const std::size_t n = std::min(text.size(), kBufferSize - end_);
     std::memcpy(buffer_->data() + end_, text.data(), n);
     end_ += n;
@@ -408,22 +432,26 @@ int TextFile::Write(std::string_view text) {
 
 int TextFile::WriteLn() { return Write("\r\n"); }
 
-int TextFile::Flush() {
-  if (end_ == 0) return kOk;
+int TextFile::WriteOut(const char* bytes, std::size_t size,
+                       std::size_t& done) {
+  done = 0;
   if (const int f = disk_->Allow(Op::kWrite, name_); f != kOk) return f;
-  char* const buf = buffer_->data();
-  std::size_t done = 0;
-  int err = kOk;
-  while (done < end_) {
-    const ssize_t n = ::write(fd_, buf + done, end_ - done);
+  while (done < size) {
+    const ssize_t n = ::write(fd_, bytes + done, size - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // A write that stops short means the disk is full.
-      err = n == 0 ? kDiskWrite : FromErrno(errno, kDiskWrite);
-      break;
-    }
+    // A write that stops short means the disk is full.
+    if (n == 0) return kDiskWrite;
+    if (n < 0) return FromErrno(errno, kDiskWrite);
     done += static_cast<std::size_t>(n);
   }
+  return kOk;
+}
+
+int TextFile::Flush() {
+  if (end_ == 0) return kOk;
+  char* const buf = buffer_->data();
+  std::size_t done = 0;
+  const int err = WriteOut(buf, end_, done);
   // What did not reach the disk stays buffered.
   std::memmove(buf, buf + done, end_ - done);
   end_ -= done;

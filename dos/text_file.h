@@ -125,6 +125,9 @@ class TextFile final : public LineSource, public ByteSink {
  private:
   int Fill();   // refills the read buffer; sets eof_ at the end
   int Flush();  // writes the buffered output
+  // Writes size bytes as one flush of the buffer does (asking the disk
+  // first); done: how many were written.
+  int WriteOut(const char* bytes, std::size_t size, std::size_t& done);
   int ReadPart(std::string& line, std::size_t max_chars);
   int CheckReadable() const;
   int CheckWritable() const;
@@ -140,6 +143,8 @@ class TextFile final : public LineSource, public ByteSink {
   std::string host_path_;
   const DirectoryListing* listing_ = nullptr;
   bool through_link_ = true;
+  // Created by CreateNew in a directory that gives new files no attributes.
+  bool created_plain_ = false;
   std::unique_ptr<TextBuffer> buffer_;
   int fd_ = -1;
   struct stat opened_ {};
