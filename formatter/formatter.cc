@@ -101,10 +101,12 @@ class Run {
 // Standard output closed at the start stands on /dev/null: what the run
 // writes there would be lost without a word.  text, then more.
 Status Run::Write(std::string_view text, std::string_view more) {
-  if (runtime::ClosedAtStart(STDOUT_FILENO) ||
-      std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-      std::fwrite(more.data(), 1, more.size(), stdout) != more.size() ||
-      std::fflush(stdout) != 0) {
+  const auto written = [](std::string_view bytes) {
+    return bytes.empty() ||
+           std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+  };
+  if (runtime::ClosedAtStart(STDOUT_FILENO) || !written(text) ||
+      !written(more) || std::fflush(stdout) != 0) {
     output_lost_ = true;
     return {runtime::kDiskWrite, steps::kTranslateLine};
   }

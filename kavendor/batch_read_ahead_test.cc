@@ -24,6 +24,7 @@
 #include "kavendor/batch_run_test_util.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"
+#include "tests/sanitizers.h"
 #include "tests/test_dir.h"
 
 namespace {
@@ -448,8 +449,10 @@ TEST(BatchReadAheadDeathTest, FinishesAtEveryLimitOneFileAfterAnotherDoes) {
     ExpectEach(dir, names, "THIRD := 1;\n");
   };
   // The fewest descriptors beside those open that one file after another
-  // needs: its source, TEMP.PAS and the flush's directory.
-  constexpr std::size_t kFewest = 3;
+  // needs: its source, TEMP.PAS and the flush's directory; under the
+  // sanitizers two more, for the pipe through which their check of a
+  // virtual call now and then finds out whether memory can be read.
+  constexpr std::size_t kFewest = kSanitized ? 5 : 3;
   for (std::size_t extra = kFewest; extra <= kFewest + 12; ++extra) {
     SCOPED_TRACE(extra);
     run_with(extra, BatchOptions{});
