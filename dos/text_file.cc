@@ -410,16 +410,20 @@ int TextFile::Write(std::string_view text) {
       if (const int e = Flush(); e != kOk) return e;
     }
     if (end_ == 0 && text.size() > kBufferSize) {
-      // A buffer's worth with more behind it goes out as the full buffer
-      // would, without being copied into it first.
+      // The buffer's worths with more behind them go out as the full buffer
+      // would, one after another, but from the text itself and at once.
+      const std::size_t size =
+          (text.size() - 1) / kBufferSize * kBufferSize;
       std::size_t done = 0;
-      const int err = WriteOut(text.data(), kBufferSize, done);
+      const int err = WriteOut(text.data(), size, done);
       if (err != kOk) {
-        end_ = kBufferSize - done;
+        // What the buffer would hold: the rest of the buffer's worth that
+        // failed.
+        end_ = kBufferSize - done % kBufferSize;
         std::memcpy(buffer_->data(), text.data() + done, end_);
         return err;
       }
-      text.remove_prefix(kBufferSize);
+      text.remove_prefix(size);
       continue;
     }
     const std::size_t n = std::min(text.size(), kBufferSize - end_);
@@ -435,16 +439,22 @@ int TextFile::WriteLn() { return Write("\r\n"); }
 int TextFile::WriteOut(const char* bytes, std::size_t size,
                        std::size_t& done) {
   done = 0;
-  if (const int f = disk_->Allow(Op::kWrite, name_); f != kOk) return f;
-  while (done < size) {
-    const ssize_t n = ::write(fd_, bytes + done, size - done);
+  // The disk is asked for each buffer's worth, as each flush would ask.
+  std::size_t allowed = 0;
+  int refused = kOk;
+  while (allowed < size && refused == kOk) {
+    refused = disk_->Allow(Op::kWrite, name_);
+    if (refused == kOk) allowed += std::min(kBufferSize, size - allowed);
+  }
+  while (done < allowed) {
+    const ssize_t n = ::write(fd_, bytes + done, allowed - done);
     if (n < 0 && errno == EINTR) continue;
     // A write that stops short means the disk is full.
     if (n == 0) return kDiskWrite;
     if (n < 0) return FromErrno(errno, kDiskWrite);
     done += static_cast<std::size_t>(n);
   }
-  return kOk;
+  return refused;
 }
 
 int TextFile::Flush() {

@@ -125,8 +125,9 @@ class TextFile final : public LineSource, public ByteSink {
  private:
   int Fill();   // refills the read buffer; sets eof_ at the end
   int Flush();  // writes the buffered output
-  // Writes size bytes as one flush of the buffer does (asking the disk
-  // first); done: how many were written.
+  // Writes size bytes as the flushes of a buffer's worth of them each would,
+  // asking the disk for each first, in as few writes as the system takes;
+  // done: how many were written.
   int WriteOut(const char* bytes, std::size_t size, std::size_t& done);
   int ReadPart(std::string& line, std::size_t max_chars);
   int CheckReadable() const;
