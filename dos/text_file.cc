@@ -52,7 +52,33 @@ int WriteCtrlZ(ByteSink& out, std::uint64_t count) {
   return kOk;
 }
 
+// Whether the work file at path was given no extended attributes by its
+// directory, as the run's listing of that directory found it.
+bool GivenNoAttributes(const DirectoryListing* listing,
+                       const std::string& path) {
+  const std::string_view dir =
+      std::string_view(path).substr(0, path.rfind('/') + 1);
+  return listing != nullptr && listing->Lists(dir) &&
+         !listing->GivesNewFilesAttributes();
+}
+
+// Whether a file made without a name can be given one: through the link
+// /proc/self/fd has for its descriptor.  Known once.
+bool LinksUnnamedFiles() {
+  static const bool links = ::access("/proc/self/fd", X_OK) == 0;
+  return links;
+}
+
 }  // namespace
+
+bool MakesUnnamedFiles(std::string_view dos_dir) {
+  std::string dir;
+  if (!LinksUnnamedFiles() || ResolvePath(dos_dir, dir) != kOk) return false;
+  const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);  // and it is gone
+  return true;
+}
 
 TextFile::~TextFile() { CloseQuietly(); }
 
@@ -66,7 +92,7 @@ void TextFile::Assign(std::string_view dos_path,
 }
 
 void TextFile::FreeBuffer() {
-  if (!IsOpen()) buffer_.reset();
+  if (!IsOpen() || completed_) buffer_.reset();
 }
 
 void TextFile::AssignDescriptor(int fd, bool writing, std::string_view name) {
@@ -81,7 +107,7 @@ void TextFile::AssignDescriptor(int fd, bool writing, std::string_view name) {
 void TextFile::Opened(int fd, std::string path, bool writing,
                       const struct stat& st) {
   fd_ = fd;
-  created_plain_ = false;
+  created_plain_ = unnamed_ = completed_ = false;
   host_path_ = std::move(path);
   opened_ = st;
   writing_ = writing;
@@ -90,12 +116,14 @@ void TextFile::Opened(int fd, std::string path, bool writing,
   last_line_end_ = LineEnd::kNone;
 }
 
-int TextFile::Prepare(Op op, std::string& path, bool exclusive) {
+int TextFile::Prepare(Op op, std::string& path, bool exclusive,
+                      host::HostPlace* found) {
   if (buffer_ == nullptr) return kFileNotAssigned;
   if (const int f = disk_->Allow(op, name_); f != kOk) return f;
   CloseQuietly();
   if (name_.empty()) return kFileNotFound;
-  host::HostPlace place;
+  host::HostPlace own;
+  host::HostPlace& place = found != nullptr ? *found : own;
   const int e = host::Resolve(
       name_, place, listing_,
       exclusive ? host::LastName::kToCreate : host::LastName::kAny);
@@ -172,14 +200,55 @@ int TextFile::CreateNew(unsigned mode) {
     return e;
   }
   TrackWorkFile(path, st);
-  // Its directory, read once by the run, tells whether it gave the new file
-  // attributes.
-  const std::string_view dir =
-      std::string_view(path).substr(0, path.rfind('/') + 1);
-  const bool plain = listing_ != nullptr && listing_->Lists(dir) &&
-                     !listing_->GivesNewFilesAttributes();
+  const bool plain = GivenNoAttributes(listing_, path);
   Opened(fd, std::move(path), true, st);
   created_plain_ = plain;
+  return kOk;
+}
+
+int TextFile::CreateUnnamed(bool& unsupported) {
+  unsupported = !LinksUnnamedFiles();
+  if (unsupported) return kAccessDenied;
+  std::string path;
+  host::HostPlace place;
+  if (const int e = Prepare(Op::kCreate, path, /*exclusive=*/true, &place);
+      e != kOk) {
+    return e;
+  }
+  // Another spelling of the name, which the exclusive link would not find.
+  if (place.last == host::LookupResult::kPresent) return runtime::kFileExists;
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == 0 ? "/" : path.substr(0, slash);
+  const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    // A file system that cannot make a file without a name.
+    unsupported = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;
+    return FromErrno(errno, kAccessDenied);
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int e = FromErrno(errno, kAccessDenied);
+    ::close(fd);
+    return e;
+  }
+  const bool plain = GivenNoAttributes(listing_, path);
+  Opened(fd, std::move(path), true, st);
+  created_plain_ = plain;
+  unnamed_ = true;
+  return kOk;
+}
+
+int TextFile::Link() {
+  if (!unnamed_ || fd_ < 0) return kFileNotOpen;
+  // Tracked as it gets its name, as CreateNew tracks its file.
+  const runtime::signals::HoldSignals until_tracked;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, host_path_.c_str(),
+               AT_SYMLINK_FOLLOW) != 0) {
+    return FromErrno(errno, kAccessDenied);
+  }
+  TrackWorkFile(host_path_, opened_);
+  unnamed_ = false;
   return kOk;
 }
 
@@ -195,9 +264,13 @@ int TextFile::Close(const ReplacedFile& replaced) {
   return CloseTaking(&replaced);
 }
 
-int TextFile::CloseTaking(const ReplacedFile* replaced) {
+int TextFile::Complete(const ReplacedFile& replaced) {
   if (!IsOpen()) return kFileNotOpen;
   if (const int f = disk_->Allow(Op::kClose, name_); f != kOk) return f;
+  return CompleteTaking(&replaced);
+}
+
+int TextFile::CompleteTaking(const ReplacedFile* replaced) {
   int err = writing_ ? Flush() : kOk;
   // After the last write: a write by someone other than root would clear a
   // set-user-ID bit again.
@@ -207,6 +280,17 @@ int TextFile::CloseTaking(const ReplacedFile* replaced) {
       err = TakeOwnerModeAndAttributes(fd_, opened_, *replaced, created_plain_);
     }
   }
+  completed_ = err == kOk;
+  return err;
+}
+
+int TextFile::CloseTaking(const ReplacedFile* replaced) {
+  if (!IsOpen()) return kFileNotOpen;
+  int err = kOk;
+  if (!completed_) {
+    if (const int f = disk_->Allow(Op::kClose, name_); f != kOk) return f;
+    err = CompleteTaking(replaced);
+  }
   // The descriptor is gone after close(2) even when it reports an error.
   if (fd_ >= 0 && !borrowed_ && ::close(fd_) != 0 && errno != EINTR &&
       err == kOk) {
@@ -214,6 +298,7 @@ int TextFile::CloseTaking(const ReplacedFile* replaced) {
   }
   fd_ = -1;
   borrowed_ = false;
+  unnamed_ = completed_ = false;
   pos_ = end_ = 0;
   eof_ = false;
   return err;
@@ -221,7 +306,7 @@ int TextFile::CloseTaking(const ReplacedFile* replaced) {
 
 void TextFile::CloseQuietly() {
   if (fd_ < 0) return;
-  if (writing_) {
+  if (writing_ && end_ > 0) {
     std::size_t done = 0;
     while (done < end_) {
       const ssize_t n = ::write(fd_, buffer_->data() + done, end_ - done);

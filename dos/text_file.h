@@ -24,6 +24,9 @@
 namespace dos {
 
 class DirectoryListing;
+namespace host {
+struct HostPlace;
+}
 
 // The file a work file takes the place of, whose owner, group, permission
 // bits, extended attributes and ACL the work file takes over when it is
@@ -41,6 +44,11 @@ struct ReplacedFile {
 
 constexpr std::size_t kBufferSize = 8192;
 using TextBuffer = std::array<char, kBufferSize>;
+
+// Whether a work file can be made without a name (TextFile::CreateUnnamed)
+// in the directory a DOS path names: its file system makes such files, and
+// this process may write there.
+bool MakesUnnamedFiles(std::string_view dos_dir);
 
 class TextFile final : public LineSource, public ByteSink {
  public:
@@ -75,14 +83,29 @@ class TextFile final : public LineSource, public ByteSink {
   // kind and in any letter case, fails with kFileExists and stays untouched.
   // Until it is put in place, the program removes it when it fails.
   int CreateNew(unsigned mode = 0600);
+  // The same without its name yet, where the file system can make a file
+  // without one (unsupported is false then): what holds the name already
+  // (but a name in another case the lookup finds, kFileExists) is found by
+  // Link, which gives it the name.  Until then it is no file of the
+  // directory: it goes when it is closed, however the program ends.
+  int CreateUnnamed(bool& unsupported);
+  // Gives a work file made by CreateUnnamed the name it was created for,
+  // only ever anew: whatever holds it fails with kFileExists and stays
+  // untouched.  From then on it is a work file as CreateNew makes one.
+  int Link();
   int Close();
   // Closes a work file with the owner, group, permission bits, extended
   // attributes and ACL of the file it replaces (see
   // TakeOwnerModeAndAttributes).
   int Close(const ReplacedFile& replaced);
+  // The same but for the closing itself: what is written reaches the file
+  // and the file takes over what replaced had; it stays open (for Link),
+  // and Close then only closes it.
+  int Complete(const ReplacedFile& replaced);
   bool IsOpen() const { return fd_ >= 0; }
-  // Gives the buffer of a closed file back, for a file kept only for its
-  // names and what it was when opened; the next Assign makes a new one.
+  // Gives the buffer of a closed or completed file back, for a file kept
+  // only for its names, what it was when opened and its descriptor; the
+  // next Assign makes a new one.
   void FreeBuffer();
   // A new descriptor of the open file, the caller's to close (-1 on
   // failure).
@@ -134,9 +157,13 @@ class TextFile final : public LineSource, public ByteSink {
   int CheckWritable() const;
   void CloseQuietly();  // best effort, without the fault hook
   int CloseTaking(const ReplacedFile* replaced);
+  // What closing does before the descriptor goes, once the disk allowed it.
+  int CompleteTaking(const ReplacedFile* replaced);
   // What every open does first: closes, asks the fault hook, finds the path
-  // (of a file to be created exclusively: exclusive).
-  int Prepare(Op op, std::string& path, bool exclusive = false);
+  // (of a file to be created exclusively: exclusive), and where found is
+  // given, what the lookup found of its last name.
+  int Prepare(Op op, std::string& path, bool exclusive = false,
+              host::HostPlace* found = nullptr);
   void Opened(int fd, std::string path, bool writing, const struct stat& st);
 
   Disk* disk_ = &HostDisk();
@@ -146,6 +173,8 @@ class TextFile final : public LineSource, public ByteSink {
   bool through_link_ = true;
   // Created by CreateNew in a directory that gives new files no attributes.
   bool created_plain_ = false;
+  bool unnamed_ = false;    // made by CreateUnnamed and not linked yet
+  bool completed_ = false;  // flushed and given its attributes (Complete)
   std::unique_ptr<TextBuffer> buffer_;
   int fd_ = -1;
   struct stat opened_ {};

@@ -64,7 +64,7 @@ class Run {
   Status Hold(std::size_t i, read_ahead::Ahead& file, std::string& text,
               std::string& room) const;
   Status Show(const Source& source, const read_ahead::Ahead& file);
-  Status Commit(std::size_t i, const read_ahead::Ahead& file);
+  Status Commit(std::size_t i, read_ahead::Ahead& file);
   Status RewriteStreamed(std::size_t i);
   Status StreamStandardInput(const Source& source);
   Status StreamToStandardOutput(const Source& source);
@@ -153,9 +153,12 @@ Status Run::Hold(std::size_t i, read_ahead::Ahead& file, std::string& text,
                  std::string& room) const {
   KAV_RETURN_IF_ERROR(ReadWhole(sources_[i], file.made, text));
   file.made.text = text;
-  for (std::size_t size = job_->RoomFor(i, text.size());; size *= 2) {
+  // In memory: no work file is written ahead here.
+  const rewrite::Loading in_memory;
+  for (std::size_t size = job_->RoomFor(i, text.size(), in_memory);;
+       size *= 2) {
     room.resize(size);
-    if (job_->Make(i, room, file)) return {};
+    if (job_->Make(i, room, in_memory, file)) return {};
   }
 }
 
@@ -275,7 +278,7 @@ Status Run::Show(const Source& source, const read_ahead::Ahead& file) {
 
 // The new text put in the source's place through TEMP.PAS beside it, under
 // the lock of its directory; an unchanged text is left as it is.
-Status Run::Commit(std::size_t i, const read_ahead::Ahead& file) {
+Status Run::Commit(std::size_t i, read_ahead::Ahead& file) {
   if (!file.changed) return {};
   const Source& source = sources_[i];
   KAV_RETURN_IF_ERROR(LockDirectoryOf(source));

@@ -20,13 +20,16 @@ class DiffJob final : public read_ahead::Job {
   bool Rewrites() const override { return false; }
   // The new text, and a diff that may replace every line: about as long as
   // both texts together.
-  std::size_t RoomFor(std::size_t i, std::uint64_t size) const override {
-    return new_text_.RoomFor(i, size) + 2 * read_ahead::NewTextRoom(size) +
+  std::size_t RoomFor(std::size_t i, std::uint64_t size,
+                      const rewrite::Loading& loading) const override {
+    return new_text_.RoomFor(i, size, loading) +
+           2 * read_ahead::NewTextRoom(size) +
            2 * sources_[i].diff_name.size();
   }
   bool Make(std::size_t i, std::span<char> room,
+            const rewrite::Loading& loading,
             read_ahead::Ahead& file) const override {
-    if (!new_text_.Make(i, room, file)) return false;
+    if (!new_text_.Make(i, room, loading, file)) return false;
     const rewrite::TextMadeAhead& made = file.made;
     if (!made.made.ok()) return true;
     std::string new_text(made.lines);
@@ -53,16 +56,18 @@ class ReadingAheadJob final : public read_ahead::Job {
       : job_(job), sources_(sources) {}
 
   bool Rewrites() const override { return job_.Rewrites(); }
-  std::size_t RoomFor(std::size_t i, std::uint64_t size) const override {
+  std::size_t RoomFor(std::size_t i, std::uint64_t size,
+                      const rewrite::Loading& loading) const override {
     const Source& source = sources_[i];
     const bool at_its_turn = !source.failure.ok() ||
                              !source.failure_line.empty() ||
                              source.standard_input;
-    return at_its_turn ? 0 : job_.RoomFor(i, size);
+    return at_its_turn ? 0 : job_.RoomFor(i, size, loading);
   }
   bool Make(std::size_t i, std::span<char> room,
+            const rewrite::Loading& loading,
             read_ahead::Ahead& file) const override {
-    return job_.Make(i, room, file);
+    return job_.Make(i, room, loading, file);
   }
 
  private:

@@ -218,20 +218,20 @@ INSTANTIATE_TEST_SUITE_P(AtEachSide, BatchReadAheadDeathTest,
                          });
 
 // A file larger than half the budget is not read ahead: the committing
-// thread reads it at its turn, once that file's TEMP.PAS is made, while the
-// files around it are read ahead; it comes out as the others do.
+// thread reads it at its turn, once the file before it is in place, while
+// the files around it are read ahead; it comes out as the others do.
 TEST(BatchReadAheadTest, AFileLargerThanHalfTheBudgetIsReadAtItsTurn) {
   TestDir dir;
   dir.Put("A.INC", "first := 1;\n");
   dir.Put("B.PAS", kOld);  // 39,000 bytes
   dir.Put("C.PAS", "third := 1;\n");
-  int creates = 0;
-  int creates_before_b_is_read = -1;
+  int renames = 0;
+  int renames_before_b_is_read = -1;
   dos::testing::FailingDisk disk([&](dos::Op op, std::string_view path) {
-    if (op == dos::Op::kCreate && path == "TEMP.PAS") ++creates;
+    if (op == dos::Op::kRename) ++renames;
     if (op == dos::Op::kRead && path == "B.PAS" &&
-        creates_before_b_is_read < 0) {
-      creates_before_b_is_read = creates;
+        renames_before_b_is_read < 0) {
+      renames_before_b_is_read = renames;
     }
     return 0;
   });
@@ -239,7 +239,7 @@ TEST(BatchReadAheadTest, AFileLargerThanHalfTheBudgetIsReadAtItsTurn) {
   settings.case_mode = CaseMode::kUpper;
   settings.indent = false;
   RunOrEnd(settings, Dictionary{800}, BatchOptions{3, 64 << 10, false, &disk});
-  EXPECT_EQ(creates_before_b_is_read, 2);
+  EXPECT_EQ(renames_before_b_is_read, 1);
   EXPECT_EQ(dir.Get("A.INC"), "FIRST := 1;\n");
   EXPECT_EQ(dir.Get("B.PAS"), Lines("SECOND := 1;\n", 3000));
   EXPECT_EQ(dir.Get("C.PAS"), "THIRD := 1;\n");

@@ -50,22 +50,29 @@ std::size_t FreeDescriptors() {
 }
 
 DescriptorShares ShareDescriptors(std::size_t free, unsigned workers,
-                                  bool keep_open) {
+                                  bool keep_open, bool work_files) {
   DescriptorShares shares;
   if (free <= kCommitterDescriptors) return shares;
   const std::size_t left = free - kCommitterDescriptors;
-  shares.workers = static_cast<unsigned>(
-      std::min<std::size_t>(workers, left / kWorkerDescriptors));
-  // A quarter read ahead and as many waiting for the closing thread.
+  const std::size_t each =
+      work_files ? kWorkerWritingDescriptors : kWorkerDescriptors;
+  shares.workers =
+      static_cast<unsigned>(std::min<std::size_t>(workers, left / each));
+  // A quarter for each descriptor a file in flight keeps, and one more for
+  // the closing thread's.
   const std::size_t kept =
-      std::min((left - shares.workers * kWorkerDescriptors) / 4, kMostKeptOpen);
-  shares.keep_open = keep_open && shares.workers > 0 && kept > 0;
-  shares.in_flight = shares.keep_open ? kept : kMostInFlight;
+      std::min((left - shares.workers * each) / 4, kMostKeptOpen);
+  const bool any = shares.workers > 0 && kept > 0;
+  shares.keep_open = keep_open && any;
+  shares.work_files = work_files && any;
+  shares.in_flight =
+      shares.keep_open || shares.work_files ? kept : kMostInFlight;
   return shares;
 }
 
-DescriptorShares ShareFreeDescriptors(unsigned workers, bool keep_open) {
-  return ShareDescriptors(FreeDescriptors(), workers, keep_open);
+DescriptorShares ShareFreeDescriptors(unsigned workers, bool keep_open,
+                                      bool work_files) {
+  return ShareDescriptors(FreeDescriptors(), workers, keep_open, work_files);
 }
 
 }  // namespace read_ahead

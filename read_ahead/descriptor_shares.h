@@ -14,6 +14,9 @@ struct DescriptorShares {
   // Whether replaced sources are kept open past their commit, to be closed
   // by a thread of its own; if not, they are closed where they are read.
   bool keep_open = false;
+  // Whether each file read ahead keeps its work file, written ahead, open
+  // until its turn.
+  bool work_files = false;
   // Files read ahead and not yet committed, at most; with keep_open as many
   // again may wait for the closing thread.
   std::size_t in_flight = 0;
@@ -25,8 +28,9 @@ struct DescriptorShares {
 // one to spare.
 inline constexpr std::size_t kCommitterDescriptors = 5;
 // Descriptors a worker may have open at once: a source, and its second
-// descriptor or a directory read by a lookup.
+// descriptor or a directory read by a lookup; and a work file it writes.
 inline constexpr std::size_t kWorkerDescriptors = 2;
+inline constexpr std::size_t kWorkerWritingDescriptors = 3;
 // The most sources kept open however high the limit: 1,024 pending closes
 // held up the commits on a disk that discards; this many did not.
 inline constexpr std::size_t kMostKeptOpen = 4096;
@@ -35,14 +39,17 @@ inline constexpr std::size_t kMostKeptOpen = 4096;
 inline constexpr std::size_t kMostInFlight = 1024;
 
 // The shares of free descriptors (the limit less those open) for up to
-// workers workers, keeping replaced sources open only when keep_open asks
-// for it and a quarter of what the workers leave holds at least one: the
-// rest stays free for whatever else opens a file meanwhile.
+// workers workers, keeping replaced sources open, and work files written
+// ahead, only where keep_open and work_files ask for it and a quarter of
+// what the workers leave holds at least one of each file in flight: the
+// files in flight keep at most two quarters, the closing thread's at most a
+// quarter, and the rest stays free for whatever else opens a file meanwhile.
 DescriptorShares ShareDescriptors(std::size_t free, unsigned workers,
-                                  bool keep_open);
+                                  bool keep_open, bool work_files = false);
 
 // The same for what this process may still open now.
-DescriptorShares ShareFreeDescriptors(unsigned workers, bool keep_open);
+DescriptorShares ShareFreeDescriptors(unsigned workers, bool keep_open,
+                                      bool work_files = false);
 
 // Descriptors the process may still open: the soft limit less those open.
 std::size_t FreeDescriptors();

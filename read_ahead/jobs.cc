@@ -46,22 +46,41 @@ bool Differs(std::string_view text, std::string_view lines,
          text.substr(lines.size()) != rest;
 }
 
-std::size_t NewTextJob::RoomFor(std::size_t, std::uint64_t size) const {
-  return static_cast<std::size_t>(size) + 1 + NewTextRoom(size);
+std::size_t NewTextJob::RoomFor(std::size_t, std::uint64_t size,
+                                const rewrite::Loading& loading) const {
+  const std::size_t text = static_cast<std::size_t>(size) + 1;
+  return WritesAhead(loading) ? text : text + NewTextRoom(size);
 }
 
-bool NewTextJob::Make(std::size_t i, std::span<char> room, Ahead& file) const {
+bool NewTextJob::Make(std::size_t i, std::span<char> room,
+                      const rewrite::Loading& loading, Ahead& file) const {
   rewrite::TextMadeAhead& made = file.made;
+  if (WritesAhead(loading)) {
+    switch (
+        rewrite::WriteAhead(transform_of_(i), loading, made, file.changed)) {
+      case rewrite::WrittenAhead::kWritten:
+        return true;
+      case rewrite::WrittenAhead::kCannot:
+        cannot_write_ahead_ = true;
+        break;
+      case rewrite::WrittenAhead::kNoDescriptor:
+        break;
+    }
+    // A room of the worker's own holds no text past this file.
+    if (loading.room_reused) return false;
+  }
   if (!rewrite::MakeNewText(transform_of_(i), room, made)) return false;
   file.changed = Differs(made.text, made.lines, made.rest);
   return true;
 }
 
-std::size_t CompareJob::RoomFor(std::size_t, std::uint64_t size) const {
+std::size_t CompareJob::RoomFor(std::size_t, std::uint64_t size,
+                                const rewrite::Loading&) const {
   return static_cast<std::size_t>(size) + 1;
 }
 
-bool CompareJob::Make(std::size_t i, std::span<char>, Ahead& file) const {
+bool CompareJob::Make(std::size_t i, std::span<char>, const rewrite::Loading&,
+                      Ahead& file) const {
   rewrite::TextMadeAhead& made = file.made;
   Comparison comparison(made.text);
   rewrite::Transformed transformed;

@@ -4,6 +4,7 @@
 // nothing here knows how a new text is made.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -32,12 +33,24 @@ class NewTextJob final : public Job {
       : transform_of_(std::move(transform_of)), rewrites_(rewrites) {}
 
   bool Rewrites() const override { return rewrites_; }
-  std::size_t RoomFor(std::size_t i, std::uint64_t size) const override;
-  bool Make(std::size_t i, std::span<char> room, Ahead& file) const override;
+  std::size_t RoomFor(std::size_t i, std::uint64_t size,
+                      const rewrite::Loading& loading) const override;
+  // To be rewritten, where loading lets it, the new text is written ahead
+  // into the file's work file (rewrite::WriteAhead) and the room holds only
+  // the text.
+  bool Make(std::size_t i, std::span<char> room,
+            const rewrite::Loading& loading, Ahead& file) const override;
 
  private:
+  bool WritesAhead(const rewrite::Loading& loading) const {
+    return rewrites_ && loading.write_ahead && !cannot_write_ahead_;
+  }
+
   const TransformOf transform_of_;
   const bool rewrites_;
+  // Found out on the first file: the file system makes no file without a
+  // name, and the texts stay in memory.
+  mutable std::atomic<bool> cannot_write_ahead_{false};
 };
 
 // Whether the new text of each file differs from it, compared as it is
@@ -48,8 +61,10 @@ class CompareJob final : public Job {
       : transform_of_(std::move(transform_of)) {}
 
   bool Rewrites() const override { return false; }
-  std::size_t RoomFor(std::size_t i, std::uint64_t size) const override;
-  bool Make(std::size_t i, std::span<char> room, Ahead& file) const override;
+  std::size_t RoomFor(std::size_t i, std::uint64_t size,
+                      const rewrite::Loading& loading) const override;
+  bool Make(std::size_t i, std::span<char> room,
+            const rewrite::Loading& loading, Ahead& file) const override;
 
  private:
   const TransformOf transform_of_;

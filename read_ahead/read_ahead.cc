@@ -7,11 +7,22 @@
 #include <system_error>
 #include <utility>
 
+#include "dos/dos_path.h"
+#include "dos/text_file.h"
 #include "runtime/cores.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"
 
 namespace read_ahead {
+
+namespace {
+
+// Replaced sources closed at once: on ext4 with discard the menu's run over
+// the Free Pascal sources took 0.90 s with one, 0.76 s with two, 0.61 to
+// 0.65 s with four, 0.58 s with eight.
+constexpr unsigned kClosingThreads = 4;
+
+}  // namespace
 
 unsigned DefaultWorkers() {
   const unsigned cores = runtime::UsableCores();
@@ -27,7 +38,16 @@ ReadAhead::ReadAhead(const std::vector<std::string>& names,
       disk_(*options.disk),
       directories_(names),
       shares_(ShareFreeDescriptors(
-          options.workers, options.close_replaced_later && job.Rewrites())),
+          options.workers, options.close_replaced_later && job.Rewrites(),
+          job.Rewrites())),
+      loading_{&disk_,
+               nullptr,
+               job.Rewrites(),
+               shares_.keep_open,
+               shares_.work_files && !names.empty() &&
+                   dos::MakesUnnamedFiles(dos::path::DirectoryPart(names[0])),
+               false},
+      own_rooms_(loading_.write_ahead),
       max_in_flight_(
           std::max<std::size_t>(std::min(shares_.in_flight, names.size()), 1)),
       slots_(max_in_flight_),
@@ -35,7 +55,8 @@ ReadAhead::ReadAhead(const std::vector<std::string>& names,
       ring_(TextRing::Largest(
           options.budget, std::min<std::size_t>(options.budget, 256 << 10))),
       closer_(shares_.keep_open && ring_.capacity() > 0
-                  ? std::make_unique<DeferredClose>(shares_.in_flight)
+                  ? std::make_unique<DeferredClose>(shares_.in_flight,
+                                                    kClosingThreads)
                   : nullptr) {
   if (ring_.capacity() == 0) return;
   most_workers_ = static_cast<unsigned>(std::min<std::size_t>(
@@ -78,12 +99,14 @@ Ahead ReadAhead::Take(std::size_t i) {
     // One file after another, made here where it fits.
     Ahead file;
     const std::size_t need = Need(i);
-    char* start = need == 0 ? nullptr : ring_.Take(need);
-    SlotOf(i).room = {start, start == nullptr ? 0 : need};
-    if (start == nullptr) {
+    char* start = need == 0 || own_rooms_ ? nullptr : ring_.Take(need);
+    const bool fits = need != 0 && (own_rooms_ || start != nullptr);
+    SlotOf(i).room = {start, fits ? need : 0};
+    if (fits && own_rooms_) bytes_in_flight_ += need;
+    if (!fits) {
       file.left = true;
     } else {
-      Load(i, SlotOf(i).room, file);
+      Load(i, SlotOf(i).room, own_room_, file);
     }
     return file;
   }
@@ -94,11 +117,11 @@ Ahead ReadAhead::Take(std::size_t i) {
     given_back_ = released_since_wake_ = 0;
     room_changed_.notify_one();
   }
-  if (!slot.ready && next_ <= i + threads_.size()) {
-    // The files the workers are at begin with this one: they do not keep
-    // ahead of the turns, and one more will, as long as the cores have room
-    // for it.  (Where they are further on, this file is a slow one, waited
-    // for whatever their number.)
+  if (!slot.ready) {
+    // The workers do not keep ahead of the turns, and one more will, as
+    // long as the cores have room for it: a file they are past and still at
+    // is a large one, or one whose worker the system held up, and another
+    // worker takes the next files meanwhile.
     lock.unlock();
     AddWorker();
     lock.lock();
@@ -114,7 +137,11 @@ void ReadAhead::Release(std::size_t i, Ahead file) {
   {
     const std::lock_guard lock(mutex_);
     Room& room = SlotOf(i).room;
-    if (room.size != 0) ring_.GiveBack(room.start, room.size);
+    if (own_rooms_) {
+      bytes_in_flight_ -= room.size;
+    } else if (room.size != 0) {
+      ring_.GiveBack(room.start, room.size);
+    }
     given_back_ += room.size;
     ++released_since_wake_;
     room = {};
@@ -139,17 +166,22 @@ void ReadAhead::Work() {
   // What a worker cannot allocate is the failure of the file it loads,
   // reported when that file's turn comes, not the end of the program.
   const runtime::OutOfMemoryThrows failures_recorded;
+  // This worker's room for each text where the rooms are their own: kept
+  // from file to file, but not at the size of a large one.
+  constexpr std::size_t kKeptRoom = std::size_t{1} << 20;
+  OwnRoom own;
   std::size_t i;
   while (TakeNext(i)) {
     Ahead file;
     try {
-      Load(i, SlotOf(i).room, file);  // the room was set by TakeNext here
+      Load(i, SlotOf(i).room, own, file);  // the room was set by TakeNext
     } catch (const std::bad_alloc&) {
       // Left for its turn, which needs less memory for it: only memory that
       // runs out there is the run's failure.
       file = Ahead{};
       file.left = true;
     }
+    own.Trim(kKeptRoom);
     {
       const std::lock_guard lock(mutex_);
       Slot& slot = SlotOf(i);
@@ -171,12 +203,23 @@ bool ReadAhead::TakeNext(std::size_t& i) {
     if (stopping_ || next_ == names_.size()) return true;
     if (next_ - released_ >= max_in_flight_) return false;
     const std::size_t need = Need(next_);
-    return need == 0 || (start = ring_.Take(need)) != nullptr;
+    if (need == 0) return true;
+    if (own_rooms_) {
+      return bytes_in_flight_ == 0 ||
+             bytes_in_flight_ + need <= ring_.capacity();
+    }
+    return (start = ring_.Take(need)) != nullptr;
   });
   const bool taken = !stopping_ && next_ != names_.size();
   if (taken) {
     i = next_++;
-    SlotOf(i).room = {start, start == nullptr ? 0 : Need(i)};
+    const std::size_t need = Need(i);
+    if (own_rooms_) {
+      bytes_in_flight_ += need;
+      SlotOf(i).room = {nullptr, need};
+    } else {
+      SlotOf(i).room = {start, start == nullptr ? 0 : need};
+    }
   }
   lock.unlock();
   // The next file may fit too, or there is none left: another waiting
@@ -186,17 +229,36 @@ bool ReadAhead::TakeNext(std::size_t& i) {
 }
 
 std::size_t ReadAhead::Need(std::size_t i) const {
-  const std::size_t need = job_.RoomFor(i, sizes_[i]);
+  const std::size_t need = job_.RoomFor(i, sizes_[i], loading_);
   return need > ring_.capacity() / 2 ? 0 : need;
 }
 
-void ReadAhead::Load(std::size_t i, Room room, Ahead& file) {
+char* ReadAhead::OwnRoom::Fit(std::size_t size) {
+  if (size > size_) {
+    block_.reset();  // before the next is made
+    block_ = std::make_unique_for_overwrite<char[]>(size);
+    size_ = size;
+  }
+  return block_.get();
+}
+
+void ReadAhead::OwnRoom::Trim(std::size_t most) {
+  if (size_ <= most) return;
+  block_.reset();
+  size_ = 0;
+}
+
+void ReadAhead::Load(std::size_t i, Room room, OwnRoom& own, Ahead& file) {
   if (room.size == 0) {
     file.left = true;
     return;
   }
-  const rewrite::Loading loading{&disk_, directories_.ListingOf(i),
-                                 job_.Rewrites(), shares_.keep_open};
+  rewrite::Loading loading = loading_;
+  loading.listing = directories_.ListingOf(i);
+  if (own_rooms_) {
+    room.start = own.Fit(room.size);
+    loading.room_reused = true;
+  }
   const std::span<char> all(room.start, room.size);
   rewrite::TextMadeAhead& made = file.made;
   if (!rewrite::LoadSource(names_[i], all, loading, made)) {
@@ -208,7 +270,7 @@ void ReadAhead::Load(std::size_t i, Room room, Ahead& file) {
   // when it was opened; its buffer goes back on the thread that made it.
   made.source->FreeBuffer();
   if (!rewrite::FailureOf(made).ok()) return;
-  if (!job_.Make(i, all.subspan(made.text.size()), file)) {
+  if (!job_.Make(i, all.subspan(made.text.size()), loading, file)) {
     // Rare enough that reading it once more costs less than a larger room
     // for every file.
     file = Ahead{};

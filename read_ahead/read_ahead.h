@@ -1,22 +1,24 @@
 // The read-ahead of a run over files: worker threads open and read the
 // next files of the run, in the run's order and ahead of it, and make of
-// each in memory what its turn needs (the job: a new text to put in the
-// file's place, a comparison, a text to show), while the run's own thread
-// takes one file after another in order and finishes it.  So output,
-// messages and status come as from one file after another, however many
-// cores did the work.
+// each what its turn needs (the job: a new text to put in the file's place,
+// a comparison, a text to show), while the run's own thread takes one file
+// after another in order and finishes it.  So output, messages and status
+// come as from one file after another, however many cores did the work.
 //
-// A worker never ends the program, and never touches the screen, a work
-// file or a report: what fails on its side is recorded with the file and
-// reported by the run's thread when that file's turn comes.  Memory is
-// bounded by a budget for what the files in flight hold (each file's text
-// and what is made of it, until its turn has come), made once and reused
-// from file to file; a file whose room would take more than half of it, or
-// whose new text outgrows its room, is left to the run's thread, which does
-// it at its turn without the read-ahead.  Descriptors are shared so that
-// the run finishes at any limit of open files at which one file after
-// another does (descriptor_shares.h), and the files of each directory share
-// one listing of it (directories.h).
+// A worker never ends the program, and never touches the screen, a name of
+// the directory or a report: what fails on its side is recorded with the
+// file and reported by the run's thread when that file's turn comes.  A new
+// text to put in place is written ahead into the file's work file, which
+// gets its name TEMP.PAS only at its turn (rewrite::WriteAhead), where the
+// file system can make a file without a name; else it waits in memory.
+// What the files in flight hold is bounded by a budget (their texts, or
+// their new texts in their work files), and the texts in memory by one
+// block, made once and reused from file to file; a file whose share would
+// take more than half of it, or whose new text outgrows its room, is left
+// to the run's thread, which does it at its turn without the read-ahead.
+// Descriptors are shared so that the run finishes at any limit of open
+// files at which one file after another does (descriptor_shares.h), and the
+// files of each directory share one listing of it (directories.h).
 #pragma once
 
 #include <condition_variable>
@@ -61,12 +63,16 @@ class Job {
   // Whether the files are rewritten in place (see rewrite::Loading).
   virtual bool Rewrites() const = 0;
   // The room file i takes while it waits for its turn, its text of size
-  // bytes and one more byte included; 0: the file is left for its turn.
-  virtual std::size_t RoomFor(std::size_t i, std::uint64_t size) const = 0;
+  // bytes and one more byte included, where it is loaded as loading says;
+  // 0: the file is left for its turn.
+  virtual std::size_t RoomFor(std::size_t i, std::uint64_t size,
+                              const rewrite::Loading& loading) const = 0;
   // Makes of file.made.text, read whole and without failure, what the turn
-  // of file i needs, in room (the room less the text).  False: it does not
-  // fit, and the file is left for its turn.
-  virtual bool Make(std::size_t i, std::span<char> room, Ahead& file) const = 0;
+  // of file i needs, in room (the room less the text) or, where loading
+  // lets it, in a work file written ahead.  False: it does not fit, and the
+  // file is left for its turn.
+  virtual bool Make(std::size_t i, std::span<char> room,
+                    const rewrite::Loading& loading, Ahead& file) const = 0;
 };
 
 struct Options {
@@ -86,13 +92,12 @@ class ReadAhead {
  public:
   // Starts a worker over the files named (DOS paths), with a block of the
   // budget or of what memory allows; each time the run's thread has to wait
-  // for a file the workers are not ahead of, one more, up to the options'
-  // and the descriptors' share: the workers follow what the turns take, on
-  // as many cores as they need.  sizes: each file's size as found before.
-  // names, sizes and job must outlive the read-ahead and stay unchanged.
-  // With the signals the program asks to end it blocked, so that they reach
-  // the run's thread.  Threads the system refuses to make mean fewer
-  // workers: see workers().
+  // for a file, one more, up to the options' and the descriptors' share:
+  // the workers follow what the turns take, on as many cores as they need.
+  // sizes: each file's size as found before.  names, sizes and job must
+  // outlive the read-ahead and stay unchanged.  With the signals the program
+  // asks to end it blocked, so that they reach the run's thread.  Threads
+  // the system refuses to make mean fewer workers: see workers().
   ReadAhead(const std::vector<std::string>& names,
             const std::vector<std::uint64_t>& sizes, const Job& job,
             const Options& options);
@@ -124,6 +129,18 @@ class ReadAhead {
     char* start = nullptr;
     std::size_t size = 0;
   };
+  // A worker's own room for the texts it reads, grown as they need and kept
+  // from file to file.
+  class OwnRoom {
+   public:
+    char* Fit(std::size_t size);
+    // Given back where it grew larger than most.
+    void Trim(std::size_t most);
+
+   private:
+    std::unique_ptr<char[]> block_;
+    std::size_t size_ = 0;
+  };
 
   // One more worker, if there may be more and the system makes the thread.
   // Only on the run's thread.
@@ -131,8 +148,9 @@ class ReadAhead {
   void Work();
   // Waits for the next file and its room; false once there is none.
   bool TakeNext(std::size_t& i);
-  // Reads file i into room and has the job make what its turn needs.
-  void Load(std::size_t i, Room room, Ahead& file);
+  // Reads file i into room (or, where the texts are read into the workers'
+  // own rooms, into own) and has the job make what its turn needs.
+  void Load(std::size_t i, Room room, OwnRoom& own, Ahead& file);
   // The room file i takes: 0 when it is left for its turn.
   std::size_t Need(std::size_t i) const;
 
@@ -142,6 +160,13 @@ class ReadAhead {
   dos::Disk& disk_;
   Directories directories_;
   const DescriptorShares shares_;
+  // How every file is loaded, but for its directory's listing.
+  const rewrite::Loading loading_;
+  // Where the new texts are written ahead into work files, each worker reads
+  // each text into a room of its own, and the block only counts the bytes
+  // in flight: files need no room in order, and one far ahead that takes a
+  // good part of the block starts as soon as that many bytes are free.
+  const bool own_rooms_;
 
   std::mutex mutex_;
   std::condition_variable ready_changed_;  // the run's thread waits on it
@@ -162,6 +187,8 @@ class ReadAhead {
   Slot& SlotOf(std::size_t i) { return slots_[i % slots_.size()]; }
   std::size_t next_ = 0;  // the next file a worker takes
   std::size_t released_ = 0;
+  std::size_t bytes_in_flight_ = 0;  // own_rooms_: what the rooms would hold
+  OwnRoom own_room_;                 // the run's thread's, with no worker
   // What came back since the workers waiting for room were woken last.
   std::size_t given_back_ = 0;  // bytes
   std::size_t released_since_wake_ = 0;

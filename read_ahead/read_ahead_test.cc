@@ -117,8 +117,8 @@ TEST(ReadAheadTest, EachFileComesInOrderWithWhatItsJobMadeOfIt) {
 
 // A link is read where the files are only read, and left for its turn
 // where they are rewritten (an earlier file's commit may replace what it
-// leads to); so is a file whose new text outgrows its room, and one that is
-// gone.
+// leads to); a file whose new text outgrows its room is left too, unless
+// it is written ahead into its work file; one that is gone is not.
 TEST(ReadAheadTest, LinksNewTextsThatOutgrowTheirRoomAndMissingFiles) {
   TestDir dir;
   dir.Put("A.PAS", "abc");
@@ -149,7 +149,11 @@ TEST(ReadAheadTest, LinksNewTextsThatOutgrowTheirRoomAndMissingFiles) {
     const bool left[] = {false, rewrites, true, false};
     for (std::size_t i = 0; i < names.size(); ++i) {
       Ahead file = ahead.Take(i);
-      EXPECT_EQ(file.left, left[i]) << names[i];
+      if (i == 2 && rewrites && !file.left) {
+        EXPECT_TRUE(file.made.written_ahead);
+      } else {
+        EXPECT_EQ(file.left, left[i]) << names[i];
+      }
       if (i == 3) {
         EXPECT_EQ(file.made.open_error, runtime::kFileNotFound);
       }

@@ -40,6 +40,15 @@ struct TextMadeAhead {
   // its old blocks are freed where it is closed, off the commits' path), or
   // -1.  This record's to close; give it away with std::exchange.
   int open_descriptor = -1;
+
+  // Where the new text was written ahead (WriteAhead), in place of lines and
+  // rest: the work file beside the source, complete, open and without a
+  // name yet; the failure met on the way, and at which part.
+  enum class Part { kNone, kCreation, kLines, kRest, kCompletion };
+  bool written_ahead = false;
+  std::unique_ptr<dos::TextFile> work;
+  runtime::Status write_failure;
+  Part failed_at = Part::kNone;
 };
 
 // How a source is read ahead.
@@ -54,6 +63,12 @@ struct Loading {
   bool rewrites = false;
   // A second descriptor is kept (TextMadeAhead::open_descriptor).
   bool keep_open = false;
+  // The new text may be written ahead into a work file (WriteAhead), which
+  // stays open until its turn.
+  bool write_ahead = false;
+  // The room a text is read into goes with the next file: nothing may stay
+  // in it past the file's making (what is made stays in its work file).
+  bool room_reused = false;
 };
 
 // Opens the source named, reads it whole into room (made.text) and closes
@@ -68,6 +83,19 @@ bool LoadSource(std::string_view name, std::span<char> room,
 // the new text outgrows room.
 bool MakeNewText(const TextTransform& transform, std::span<char> room,
                  TextMadeAhead& made);
+
+// Makes the new text of made.text (read without a failure) by transform
+// straight into a work file beside the source that has no name yet
+// (dos::TextFile::CreateUnnamed), the rest behind it as a copy keeps it, as
+// CommitMadeAhead writes TEMP.PAS, and completes it with the owner, mode,
+// attributes and ACL of the source; what fails is recorded in made, to be
+// reported where the commit of a text in memory would meet it.  changed:
+// whether the new text differs from the text.  Nothing is written where
+// the file system cannot make a file without a name, or no descriptor is
+// left for one.
+enum class WrittenAhead { kWritten, kCannot, kNoDescriptor };
+WrittenAhead WriteAhead(const TextTransform& transform, const Loading& loading,
+                        TextMadeAhead& made, bool& changed);
 
 // The first failure of a source read ahead, in the order they came: its
 // opening (at Open), its reading (Processfile), its closing (Close), the

@@ -59,8 +59,12 @@ class SourceRewrite {
 
   // Opens the source named by a DOS path to stream its pass (Open).
   runtime::Status Open(std::string_view name);
-  // Takes a source a worker opened and read, for its commit.
-  void Adopt(const TextMadeAhead& made);
+  // Takes a source a worker opened and read (made must keep it while this
+  // lives), for its commit, and the work file it wrote ahead, if any.
+  void Adopt(TextMadeAhead& made);
+  // Gives the work file written ahead its name (see dos::TextFile::Link):
+  // kFileExists where anything holds it (Open).
+  runtime::Status NameWorkFile();
   // Creates the work file named by a DOS path (WorkFileOf the source, or
   // TEMP.PAS of the current directory), only ever anew: whatever holds its
   // name (a file this program did not make, a link, a directory) fails with
@@ -68,7 +72,7 @@ class SourceRewrite {
   runtime::Status CreateWorkFile(std::string_view work_file_name);
 
   dos::TextFile& source() { return *source_; }
-  dos::TextFile& work_file() { return work_; }
+  dos::TextFile& work_file() { return *work_file_; }
 
   // Copies what the pass did not read behind the new text (a source still
   // open), closes both files and puts TEMP.PAS in the source's place under
@@ -82,6 +86,8 @@ class SourceRewrite {
   std::unique_ptr<dos::TextFile> owned_source_;
   dos::TextFile* source_ = nullptr;
   dos::TextFile work_;
+  std::unique_ptr<dos::TextFile> written_;  // the work file written ahead
+  dos::TextFile* work_file_ = &work_;       // or written_
   bool work_created_ = false;  // and not yet put in place
   bool without_attributes_ = false;
   int open_descriptor_ = -1;
@@ -104,8 +110,7 @@ runtime::Status FinishStreaming(SourceRewrite& rewrite, LinePass& pass,
 // reported where the streamed rewrite would have met it, and the screen shows
 // the same.  The whole commit is one step for the signals that would end the
 // program at once: they wait for its end.
-runtime::Status CommitMadeAhead(SourceRewrite& rewrite,
-                                const TextMadeAhead& made,
+runtime::Status CommitMadeAhead(SourceRewrite& rewrite, TextMadeAhead& made,
                                 const Progress& progress);
 
 }  // namespace rewrite

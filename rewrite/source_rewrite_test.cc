@@ -35,10 +35,12 @@ TEST(WorkFileTest, ANameIsTheWorkFileWhateverTheCaseOfItsLetters) {
 }
 
 // Every checked step of a rewrite failing in turn, and other programs
-// changing the disk meanwhile, for a source streamed through TEMP.PAS and for
-// one read and rewritten ahead in memory and then committed: both ways end
-// with the same status and report, and the source keeps its old text (or the
-// text another program gave it) while the work file is removed.
+// changing the disk meanwhile, for a source streamed through TEMP.PAS, for
+// one read and rewritten ahead in memory and then committed, and for one
+// whose new text was written ahead into its work file without a name: every
+// way ends with the same status and report, and the source keeps its old
+// text (or the text another program gave it) while the work file is
+// removed.
 
 // What the source and TEMP.PAS hold after the rewrite.  kForeign: what
 // another program put there.
@@ -206,11 +208,21 @@ std::string NewText(std::string text) {
   return text;
 }
 
-enum class Way { kStreamed, kMadeAhead };
+enum class Way { kStreamed, kMadeAhead, kWrittenAhead };
 
-void PrintTo(Way way, std::ostream* os) {
-  *os << (way == Way::kStreamed ? "streamed" : "made ahead");
+const char* NameOf(Way way) {
+  switch (way) {
+    case Way::kStreamed:
+      return "Streamed";
+    case Way::kMadeAhead:
+      return "MadeAhead";
+    case Way::kWrittenAhead:
+      return "WrittenAhead";
+  }
+  return "";
 }
+
+void PrintTo(Way way, std::ostream* os) { *os << NameOf(way); }
 
 class SourceRewriteFaultTest
     : public ::testing::TestWithParam<std::tuple<Case, Way>> {
@@ -227,13 +239,25 @@ class SourceRewriteFaultTest
     if (way == Way::kStreamed) {
       return rewrite::RewriteStreaming(rewrite, "B.PAS", transform, {});
     }
-    // As a worker of the read-ahead makes it, into a room of its own.
+    // As a worker of the read-ahead makes it, into a room of its own, or
+    // into its work file.
     rewrite::TextMadeAhead made;
     std::string room(4 * OldText().size(), '\0');
-    EXPECT_TRUE(rewrite::LoadSource("B.PAS", room, {.disk = &disk}, made));
-    if (rewrite::FailureOf(made).ok()) {
+    const rewrite::Loading loading{.disk = &disk,
+                                   .rewrites = true,
+                                   .write_ahead = way == Way::kWrittenAhead};
+    EXPECT_TRUE(rewrite::LoadSource("B.PAS", room, loading, made));
+    bool changed = false;
+    if (rewrite::FailureOf(made).ok() &&
+        (!loading.write_ahead ||
+         rewrite::WriteAhead(transform, loading, made, changed) !=
+             rewrite::WrittenAhead::kWritten)) {
       EXPECT_TRUE(rewrite::MakeNewText(
           transform, std::span(room).subspan(made.text.size()), made));
+    }
+    if (made.written_ahead &&
+        made.failed_at == rewrite::TextMadeAhead::Part::kNone) {
+      EXPECT_TRUE(changed);
     }
     return rewrite::CommitMadeAhead(rewrite, made, {});
   }
@@ -290,11 +314,11 @@ TEST_P(SourceRewriteFaultTest, FailsAtTheStepAndLosesNoText) {
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, SourceRewriteFaultTest,
     ::testing::Combine(::testing::ValuesIn(kCases),
-                       ::testing::Values(Way::kStreamed, Way::kMadeAhead)),
+                       ::testing::Values(Way::kStreamed, Way::kMadeAhead,
+                                         Way::kWrittenAhead)),
     [](const ::testing::TestParamInfo<std::tuple<Case, Way>>& info) {
       return std::string(std::get<0>(info.param).name) +
-             (std::get<1>(info.param) == Way::kStreamed ? "Streamed"
-                                                        : "MadeAhead");
+             NameOf(std::get<1>(info.param));
     });
 
 }  // namespace
