@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -34,6 +35,16 @@ std::size_t OpenDescriptors(std::size_t limit) {
     if (::fcntl(static_cast<int>(fd), F_GETFD) != -1) ++count;
   }
   return count;
+}
+
+// Makes the descriptor table of the process hold descriptors up to the
+// number top: a descriptor made at top, and closed again, grows it.
+void GrowTableTo(std::size_t top) {
+  const int any = ::open("/", O_PATH | O_CLOEXEC);
+  if (any < 0) return;
+  const int high = ::fcntl(any, F_DUPFD_CLOEXEC, static_cast<int>(top));
+  if (high >= 0) ::close(high);
+  ::close(any);
 }
 
 }  // namespace
@@ -72,7 +83,23 @@ DescriptorShares ShareDescriptors(std::size_t free, unsigned workers,
 
 DescriptorShares ShareFreeDescriptors(unsigned workers, bool keep_open,
                                       bool work_files) {
-  return ShareDescriptors(FreeDescriptors(), workers, keep_open, work_files);
+  const DescriptorShares shares =
+      ShareDescriptors(FreeDescriptors(), workers, keep_open, work_files);
+  if (shares.workers == 0) return shares;
+  // What the shares may have open at once beside what is open now: the
+  // files in flight keep up to three quarters of what the workers leave.
+  const std::size_t kept =
+      shares.keep_open || shares.work_files ? 3 * shares.in_flight : 0;
+  const std::size_t most = kCommitterDescriptors +
+                           shares.workers * kWorkerWritingDescriptors + kept;
+  rlimit limit{};
+  const std::size_t ceiling =
+      ::getrlimit(RLIMIT_NOFILE, &limit) == 0 &&
+              limit.rlim_cur != RLIM_INFINITY
+          ? static_cast<std::size_t>(limit.rlim_cur) - 1
+          : most + kPlenty;
+  GrowTableTo(std::min(OpenDescriptors(ceiling) + most, ceiling));
+  return shares;
 }
 
 }  // namespace read_ahead

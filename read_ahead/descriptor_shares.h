@@ -47,7 +47,12 @@ inline constexpr std::size_t kMostInFlight = 1024;
 DescriptorShares ShareDescriptors(std::size_t free, unsigned workers,
                                   bool keep_open, bool work_files = false);
 
-// The same for what this process may still open now.
+// The same for what this process may still open now; and the process's
+// table of descriptors is made as large as the shares take, while the
+// threads that will use them are not there yet: a table that grows while
+// threads run has the thread that opens, and every other that opens
+// meanwhile, wait for all of them (a grace period of the kernel's, some
+// milliseconds).
 DescriptorShares ShareFreeDescriptors(unsigned workers, bool keep_open,
                                       bool work_files = false);
 
