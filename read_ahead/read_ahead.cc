@@ -22,6 +22,17 @@ namespace {
 // 0.65 s with four, 0.58 s with eight.
 constexpr unsigned kClosingThreads = 4;
 
+// Whether the new texts are written ahead into work files: only where two
+// workers or more may run, for with one the committing thread, which
+// otherwise waits for it, does better to write them itself (on two cores the
+// Free Pascal sources took 0.87 s so, 1.04 s written ahead); and where the
+// file system of the first file makes files without a name.
+bool WritesAhead(const DescriptorShares& shares,
+                 const std::vector<std::string>& names) {
+  return shares.work_files && shares.workers >= 2 && !names.empty() &&
+         dos::MakesUnnamedFiles(dos::path::DirectoryPart(names[0]));
+}
+
 }  // namespace
 
 unsigned DefaultWorkers() {
@@ -44,8 +55,7 @@ ReadAhead::ReadAhead(const std::vector<std::string>& names,
                nullptr,
                job.Rewrites(),
                shares_.keep_open,
-               shares_.work_files && !names.empty() &&
-                   dos::MakesUnnamedFiles(dos::path::DirectoryPart(names[0])),
+               WritesAhead(shares_, names),
                false},
       own_rooms_(loading_.write_ahead),
       max_in_flight_(
