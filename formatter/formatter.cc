@@ -262,7 +262,7 @@ Status Run::Show(const Source& source, const read_ahead::Ahead& file) {
     case Mode::kStdout:
       return Write(file.made.lines, file.made.rest);
     case Mode::kDiff:
-      return Write(file.output);
+      return Write(file.shown);
     case Mode::kCheck:
       if (!file.changed || options_.verbosity == Verbosity::kQuiet) {
         return {};

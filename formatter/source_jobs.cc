@@ -1,6 +1,5 @@
 #include "formatter/source_jobs.h"
 
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,28 +17,25 @@ class DiffJob final : public read_ahead::Job {
       : sources_(sources), new_text_(std::move(formats), false) {}
 
   bool Rewrites() const override { return false; }
-  // The new text, and a diff that may replace every line: about as long as
-  // both texts together.
+  // The diff is held apart from the room (Ahead::shown), whose size it does
+  // not know ahead.
+  bool KeepsTheRoom(const rewrite::Loading&) const override { return false; }
   std::size_t RoomFor(std::size_t i, std::uint64_t size,
                       const rewrite::Loading& loading) const override {
-    return new_text_.RoomFor(i, size, loading) +
-           2 * read_ahead::NewTextRoom(size) +
-           2 * sources_[i].diff_name.size();
+    return new_text_.RoomFor(i, size, loading);
   }
   bool Make(std::size_t i, std::span<char> room,
             const rewrite::Loading& loading,
             read_ahead::Ahead& file) const override {
     if (!new_text_.Make(i, room, loading, file)) return false;
-    const rewrite::TextMadeAhead& made = file.made;
+    rewrite::TextMadeAhead& made = file.made;
     if (!made.made.ok()) return true;
     std::string new_text(made.lines);
     new_text += made.rest;
-    const std::string diff =
+    file.shown =
         project::UnifiedDiff(sources_[i].diff_name, made.text, new_text);
-    const std::span<char> behind = room.subspan(made.lines.size());
-    if (diff.size() > behind.size()) return false;
-    std::memcpy(behind.data(), diff.data(), diff.size());
-    file.output = std::string_view(behind.data(), diff.size());
+    // Nothing of the room is needed any more.
+    made.text = made.lines = made.rest = {};
     return true;
   }
 
@@ -56,6 +52,9 @@ class ReadingAheadJob final : public read_ahead::Job {
       : job_(job), sources_(sources) {}
 
   bool Rewrites() const override { return job_.Rewrites(); }
+  bool KeepsTheRoom(const rewrite::Loading& loading) const override {
+    return job_.KeepsTheRoom(loading);
+  }
   std::size_t RoomFor(std::size_t i, std::uint64_t size,
                       const rewrite::Loading& loading) const override {
     const Source& source = sources_[i];

@@ -82,10 +82,13 @@ std::size_t CompareJob::RoomFor(std::size_t, std::uint64_t size,
 bool CompareJob::Make(std::size_t i, std::span<char>, const rewrite::Loading&,
                       Ahead& file) const {
   rewrite::TextMadeAhead& made = file.made;
-  Comparison comparison(made.text);
+  const std::string_view text = made.text;
+  // Only the answer stays: the room goes with the worker's next file.
+  made.text = {};
+  Comparison comparison(text);
   rewrite::Transformed transformed;
   const runtime::Status status =
-      transform_of_(i).Make(made.text, comparison, transformed);
+      transform_of_(i).Make(text, comparison, transformed);
   if (comparison.differs()) {
     file.changed = true;
     return true;
@@ -93,7 +96,6 @@ bool CompareJob::Make(std::size_t i, std::span<char>, const rewrite::Loading&,
   made.made = status;
   // The new text so far is the text so far; what is behind the part the
   // transform took is kept as a copy keeps it.
-  const std::string_view text = made.text;
   file.changed = dos::RestAsCopied(text.substr(transformed.taken)) !=
                  text.substr(comparison.matched());
   return true;

@@ -33,6 +33,9 @@ class NewTextJob final : public Job {
       : transform_of_(std::move(transform_of)), rewrites_(rewrites) {}
 
   bool Rewrites() const override { return rewrites_; }
+  bool KeepsTheRoom(const rewrite::Loading& loading) const override {
+    return !WritesAhead(loading);
+  }
   std::size_t RoomFor(std::size_t i, std::uint64_t size,
                       const rewrite::Loading& loading) const override;
   // To be rewritten, where loading lets it, the new text is written ahead
@@ -61,6 +64,7 @@ class CompareJob final : public Job {
       : transform_of_(std::move(transform_of)) {}
 
   bool Rewrites() const override { return false; }
+  bool KeepsTheRoom(const rewrite::Loading&) const override { return false; }
   std::size_t RoomFor(std::size_t i, std::uint64_t size,
                       const rewrite::Loading& loading) const override;
   bool Make(std::size_t i, std::span<char> room,

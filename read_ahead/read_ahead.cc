@@ -57,7 +57,7 @@ ReadAhead::ReadAhead(const std::vector<std::string>& names,
                shares_.keep_open,
                WritesAhead(shares_, names),
                false},
-      own_rooms_(loading_.write_ahead),
+      own_rooms_(!job.KeepsTheRoom(loading_)),
       max_in_flight_(
           std::max<std::size_t>(std::min(shares_.in_flight, names.size()), 1)),
       slots_(max_in_flight_),

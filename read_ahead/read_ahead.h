@@ -51,8 +51,8 @@ struct Ahead {
   bool left = false;
   // The source as read, its failures, and the new text the job made of it.
   rewrite::TextMadeAhead made;
-  bool changed = false;     // the new text differs from the text
-  std::string_view output;  // what the job made of it to show
+  bool changed = false;  // the new text differs from the text
+  std::string shown;     // what the job made of it to show, if anything
 };
 
 // What the workers make of each file.  Used by any number of them at once.
@@ -62,6 +62,10 @@ class Job {
 
   // Whether the files are rewritten in place (see rewrite::Loading).
   virtual bool Rewrites() const = 0;
+  // Whether what Make leaves in a file's room is needed at its turn, where
+  // files are loaded as loading says; if not, each worker reads into a room
+  // of its own, used again for its next file.
+  virtual bool KeepsTheRoom(const rewrite::Loading& loading) const = 0;
   // The room file i takes while it waits for its turn, its text of size
   // bytes and one more byte included, where it is loaded as loading says;
   // 0: the file is left for its turn.
@@ -162,10 +166,12 @@ class ReadAhead {
   const DescriptorShares shares_;
   // How every file is loaded, but for its directory's listing.
   const rewrite::Loading loading_;
-  // Where the new texts are written ahead into work files, each worker reads
-  // each text into a room of its own, and the block only counts the bytes
-  // in flight: files need no room in order, and one far ahead that takes a
-  // good part of the block starts as soon as that many bytes are free.
+  // Where the job keeps nothing in the rooms to the files' turns (the new
+  // texts are written ahead into work files, a comparison leaves only its
+  // answer), each worker reads each text into a room of its own, and the
+  // block only counts the bytes in flight: files need no room in order, and
+  // one far ahead that takes a good part of the block starts as soon as
+  // that many bytes are free.
   const bool own_rooms_;
 
   std::mutex mutex_;

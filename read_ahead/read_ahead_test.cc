@@ -96,7 +96,8 @@ TEST(ReadAheadTest, EachFileComesInOrderWithWhatItsJobMadeOfIt) {
         Ahead file = ahead.Take(i);
         EXPECT_EQ(file.left, f.left);
         if (!file.left) {
-          EXPECT_EQ(file.made.text, f.text);
+          // A comparison keeps only its answer.
+          EXPECT_EQ(file.made.text, job == &new_text ? f.text : "");
           EXPECT_EQ(file.made.source->Name(), f.name);
           const runtime::Status failure = rewrite::FailureOf(file.made);
           EXPECT_EQ(failure.ok(), f.text != "FAIL");
