@@ -17,6 +17,10 @@ namespace read_ahead {
 
 namespace {
 
+// A room of a worker's own for each text, where the rooms are their own, is
+// kept from file to file, but not at the size of a large one.
+constexpr std::size_t kKeptRoom = std::size_t{1} << 20;
+
 // Replaced sources closed at once: on ext4 with discard the menu's run over
 // the Free Pascal sources took 0.90 s with one, 0.76 s with two, 0.61 to
 // 0.65 s with four, 0.58 s with eight.
@@ -117,6 +121,7 @@ Ahead ReadAhead::Take(std::size_t i) {
       file.left = true;
     } else {
       Load(i, SlotOf(i).room, own_room_, file);
+      own_room_.Trim(kKeptRoom);
     }
     return file;
   }
@@ -176,9 +181,6 @@ void ReadAhead::Work() {
   // What a worker cannot allocate is the failure of the file it loads,
   // reported when that file's turn comes, not the end of the program.
   const runtime::OutOfMemoryThrows failures_recorded;
-  // This worker's room for each text where the rooms are their own: kept
-  // from file to file, but not at the size of a large one.
-  constexpr std::size_t kKeptRoom = std::size_t{1} << 20;
   OwnRoom own;
   std::size_t i;
   while (TakeNext(i)) {
