@@ -207,6 +207,7 @@ set(TEST_SOURCES
   engine/spelling_test.cc
   engine/word_scan_test.cc
   formatter/document_formatter_test.cc
+  formatter/source_text_test.cc
   kavendor/batch_read_ahead_test.cc
   kavendor/batch_run_attributes_test.cc
   kavendor/batch_run_fault_test.cc
