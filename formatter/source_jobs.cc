@@ -55,6 +55,7 @@ class ReadingAheadJob final : public read_ahead::Job {
   bool KeepsTheRoom(const rewrite::Loading& loading) const override {
     return job_.KeepsTheRoom(loading);
   }
+  bool KeepsNothing() const override { return job_.KeepsNothing(); }
   std::size_t RoomFor(std::size_t i, std::uint64_t size,
                       const rewrite::Loading& loading) const override {
     const Source& source = sources_[i];

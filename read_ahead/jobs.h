@@ -65,6 +65,7 @@ class CompareJob final : public Job {
 
   bool Rewrites() const override { return false; }
   bool KeepsTheRoom(const rewrite::Loading&) const override { return false; }
+  bool KeepsNothing() const override { return true; }
   std::size_t RoomFor(std::size_t i, std::uint64_t size,
                       const rewrite::Loading& loading) const override;
   bool Make(std::size_t i, std::span<char> room,

@@ -26,6 +26,12 @@ constexpr std::size_t kKeptRoom = std::size_t{1} << 20;
 // 0.65 s with four, 0.58 s with eight.
 constexpr unsigned kClosingThreads = 4;
 
+// The most files made and waiting for their turns where each holds only an
+// answer: a record of about 260 bytes each.  A file that takes long (the
+// Free Pascal sources' 5.7 MB tables, 0.1 s in the structured style) holds
+// the turns up while the workers make this many behind it.
+constexpr std::size_t kMostAnswersWaiting = std::size_t{1} << 16;
+
 // Whether the new texts are written ahead into work files: only where two
 // workers or more may run, for with one the committing thread, which
 // otherwise waits for it, does better to write them itself (on two cores the
@@ -62,8 +68,12 @@ ReadAhead::ReadAhead(const std::vector<std::string>& names,
                WritesAhead(shares_, names),
                false},
       own_rooms_(!job.KeepsTheRoom(loading_)),
-      max_in_flight_(
-          std::max<std::size_t>(std::min(shares_.in_flight, names.size()), 1)),
+      keeps_nothing_(own_rooms_ && job.KeepsNothing() && !shares_.keep_open &&
+                     !shares_.work_files),
+      max_in_flight_(std::max<std::size_t>(
+          std::min(keeps_nothing_ ? kMostAnswersWaiting : shares_.in_flight,
+                   names.size()),
+          1)),
       slots_(max_in_flight_),
       // Less than a few small files' room is not worth the threads.
       ring_(TextRing::Largest(
@@ -194,13 +204,25 @@ void ReadAhead::Work() {
       file.left = true;
     }
     own.Trim(kKeptRoom);
+    bool awaited;
+    bool room_back = false;
     {
       const std::lock_guard lock(mutex_);
       Slot& slot = SlotOf(i);
       slot.file = std::move(file);
       slot.ready = true;
+      awaited = i == released_;
+      if (keeps_nothing_ && slot.room.size != 0) {
+        // Nothing of it waits in a room: its bytes are free at once.
+        bytes_in_flight_ -= slot.room.size;
+        slot.room = {};
+        room_back = true;
+      }
     }
-    ready_changed_.notify_one();
+    // The run's thread waits for the next file in order and no other: a
+    // wake for each file made would take a core from the workers each time.
+    if (awaited) ready_changed_.notify_one();
+    if (room_back) room_changed_.notify_one();
   }
 }
 

@@ -66,6 +66,11 @@ class Job {
   // files are loaded as loading says; if not, each worker reads into a room
   // of its own, used again for its next file.
   virtual bool KeepsTheRoom(const rewrite::Loading& loading) const = 0;
+  // Whether a file once made holds nothing to its turn but what the job
+  // found of it (a comparison's answer): its room then counts only while it
+  // is made, and many more files may wait made for their turns, so that
+  // one slow file does not hold the workers up behind it.
+  virtual bool KeepsNothing() const { return false; }
   // The room file i takes while it waits for its turn, its text of size
   // bytes and one more byte included, where it is loaded as loading says;
   // 0: the file is left for its turn.
@@ -173,13 +178,17 @@ class ReadAhead {
   // one far ahead that takes a good part of the block starts as soon as
   // that many bytes are free.
   const bool own_rooms_;
+  // The job keeps nothing of a file made (Job::KeepsNothing) and no
+  // descriptor waits with it.
+  const bool keeps_nothing_;
 
   std::mutex mutex_;
   std::condition_variable ready_changed_;  // the run's thread waits on it
   std::condition_variable room_changed_;   // the workers wait on it
   // Files taken and not released yet: each holds its record, which is not
   // in the budget, and maybe a descriptor kept open.  However small the
-  // files, no more than this.
+  // files, no more than this; where the job keeps nothing, up to
+  // kMostAnswersWaiting of them.
   const std::size_t max_in_flight_;
   // File i in slot i % max_in_flight_, which the file max_in_flight_ before
   // it has left by the time it is taken: the records take as much memory
@@ -193,8 +202,10 @@ class ReadAhead {
   Slot& SlotOf(std::size_t i) { return slots_[i % slots_.size()]; }
   std::size_t next_ = 0;  // the next file a worker takes
   std::size_t released_ = 0;
-  std::size_t bytes_in_flight_ = 0;  // own_rooms_: what the rooms would hold
-  OwnRoom own_room_;                 // the run's thread's, with no worker
+  // own_rooms_: what the rooms would hold (keeps_nothing_: those being
+  // made).
+  std::size_t bytes_in_flight_ = 0;
+  OwnRoom own_room_;  // the run's thread's, with no worker
   // What came back since the workers waiting for room were woken last.
   std::size_t given_back_ = 0;  // bytes
   std::size_t released_since_wake_ = 0;

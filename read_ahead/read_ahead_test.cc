@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <string>
@@ -194,6 +195,62 @@ TEST(ReadAheadTest, WorkersGrowOnlyWhileTheTurnsWaitForThem) {
   unsigned slow = 0;
   take_all(5000, 100, slow);
   EXPECT_LE(slow, 2u);
+}
+
+// A comparison keeps nothing but its answer: while the first file takes
+// long, the workers make every file behind it, more files than any other
+// job may have waiting and more bytes than the budget.
+TEST(ReadAheadTest, AComparisonsFilesAreMadeBehindASlowOne) {
+  TestDir dir;
+  constexpr std::size_t kFiles = 1500;
+  constexpr std::size_t kSize = 1000;
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < kFiles; ++i) {
+    names.push_back("C" + std::to_string(10000 + i) + ".PAS");
+    dir.Put(names.back(), std::string(kSize, 'c'));
+  }
+  const std::vector<std::uint64_t> sizes(kFiles, kSize);
+  ASSERT_GT(kFiles * kSize, 2 * kBudget);
+  std::atomic<std::size_t> made{0};
+  std::atomic<bool> all_behind{false};
+  // The first file waits, for a while at most, until the others are made.
+  class Counted final : public rewrite::TextTransform {
+   public:
+    Counted(std::atomic<std::size_t>& made, std::atomic<bool>& all_behind,
+            bool first)
+        : made_(made), all_behind_(all_behind), first_(first) {}
+    runtime::Status Make(std::string_view text, dos::ByteSink& out,
+                         rewrite::Transformed& transformed) const override {
+      if (first_) {
+        for (int waited = 0; waited < 2000 && made_ < kFiles - 1; ++waited) {
+          usleep(5000);
+        }
+        all_behind_ = made_ == kFiles - 1;
+      } else {
+        ++made_;
+      }
+      transformed.taken = text.size();
+      return {out.Write(text), "Test"};
+    }
+
+   private:
+    std::atomic<std::size_t>& made_;
+    std::atomic<bool>& all_behind_;
+    const bool first_;
+  };
+  const Counted first(made, all_behind, true);
+  const Counted others(made, all_behind, false);
+  const CompareJob job([&](std::size_t i) -> const rewrite::TextTransform& {
+    return i == 0 ? first : others;
+  });
+  ReadAhead ahead(names, sizes, job, {2, kBudget});
+  for (std::size_t i = 0; i < kFiles; ++i) {
+    Ahead file = ahead.Take(i);
+    ASSERT_FALSE(file.left) << i;
+    EXPECT_FALSE(file.changed) << i;
+    ahead.Release(i, std::move(file));
+  }
+  EXPECT_TRUE(all_behind);
 }
 
 }  // namespace
