@@ -397,9 +397,14 @@ RunEnd Run::Go() {
   job_ = JobOf(options_.mode, sources_, *formats_);
   const std::unique_ptr<read_ahead::Job> reading = ReadingAhead(*job_, sources_);
   const bool in_place = options_.mode == Mode::kInPlace;
+  // Only --in-place has this thread commit; in the other modes it waits for
+  // the workers and writes what they made (on two cores one more worker
+  // halves the run).
+  const unsigned workers = in_place ? read_ahead::DefaultWorkers()
+                                    : read_ahead::WorkersOfAWaitingRun();
   read_ahead::ReadAhead ahead(
       names_, sizes_, *reading,
-      {sources_.size() > 1 ? read_ahead::DefaultWorkers() : 0, kTextsInFlight,
+      {sources_.size() > 1 ? workers : 0, kTextsInFlight,
        in_place && read_ahead::FreesBlocksSlowly("."), &dos::HostDisk()});
   Each(ahead);
   if (!ran_out_.ok()) return {status_, std::move(ran_out_)};

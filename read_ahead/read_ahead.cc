@@ -50,6 +50,11 @@ unsigned DefaultWorkers() {
   return cores > 1 ? cores - 1 : 0;
 }
 
+unsigned WorkersOfAWaitingRun() {
+  const unsigned cores = runtime::UsableCores();
+  return cores > 1 ? cores : 0;
+}
+
 ReadAhead::ReadAhead(const std::vector<std::string>& names,
                      const std::vector<std::uint64_t>& sizes, const Job& job,
                      const Options& options)

@@ -228,4 +228,9 @@ class ReadAhead {
 // follows the turns (see ReadAhead).
 unsigned DefaultWorkers();
 
+// How many workers a run may have whose own thread only takes what they
+// made and shows it (no commit of its own): as many as the cores, since
+// that thread mostly waits; none on a one-core machine.
+unsigned WorkersOfAWaitingRun();
+
 }  // namespace read_ahead
