@@ -68,7 +68,9 @@ bool SameFile(const std::string& a, const std::string& b) {
 std::string DiffNameOf(const std::string& given, const std::string& host) {
   namespace fs = std::filesystem;
   const fs::path named(given);
-  if (named.is_relative() && !Climbs(named) && SameFile(given, host)) {
+  // A name the walk joined is the host's path itself.
+  if (named.is_relative() && !Climbs(named) &&
+      (given == host || SameFile(given, host))) {
     return given;
   }
   // The current directory is a real path: so is the file's directory here,

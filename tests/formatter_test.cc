@@ -339,4 +339,43 @@ TEST_F(FormatterTest, UmlautsAreWrittenInTheFilesOwnEncoding) {
   for (const Case& c : cases) EXPECT_EQ(Get(c.name), c.after) << c.name;
 }
 
+// At every limit of open files at which --in-place finishes on one core,
+// one file after another, it finishes on all of them with every file
+// rewritten: the read-ahead takes only what the commits leave.
+TEST_F(FormatterTest, InPlaceFinishesAtEveryLimitOfOpenFilesOneCoreDoes) {
+  const auto put_tree = [this] {
+    for (int i = 0; i < 20; ++i) {
+      const std::string n = std::to_string(i);
+      Put("a/F" + n + ".PAS", kUntidy);
+      Put("b/G" + n + ".pas", kUntidy);
+      Put("b/c/H" + n + ".inc", kUntidy);
+    }
+  };
+  const auto in_place = [this](int limit, const char* pinned) {
+    return RunShell(dir,
+                    "cd '" + Work() + "' && ulimit -n " +
+                        std::to_string(limit) + " && " + pinned +
+                        " env -u DOSDRIVE_C '" + kKavendor + "' --in-place .",
+                    "");
+  };
+  int finished = 0;
+  for (int limit = 4; limit <= 24; ++limit) {
+    SCOPED_TRACE(limit);
+    put_tree();
+    if (in_place(limit, "taskset -c 0").status != 0) continue;
+    ++finished;
+    put_tree();
+    const Outcome all = in_place(limit, "");
+    EXPECT_EQ(all.status, 0) << all.err;
+    for (int i = 0; i < 20; ++i) {
+      const std::string n = std::to_string(i);
+      EXPECT_EQ(Get("a/F" + n + ".PAS"), kTidy) << n;
+      EXPECT_EQ(Get("b/G" + n + ".pas"), kTidy) << n;
+      EXPECT_EQ(Get("b/c/H" + n + ".inc"), kTidy) << n;
+    }
+  }
+  // One file after another finishes from some limit on.
+  EXPECT_GT(finished, 10);
+}
+
 }  // namespace

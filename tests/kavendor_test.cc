@@ -560,8 +560,9 @@ TEST_F(KavendorTest, BreakAndSignalsDuringARunLeaveEveryFileOldOrNew) {
   const std::string old = OldText(3000);
   const std::string spelling = NewText(old);
   // Enough files that the run is still busy when the keys and signals come,
-  // with workers reading ahead on every core.
-  constexpr int kFiles = 400;
+  // with workers reading ahead on every core (400 were put in place before a
+  // hang-up came, now and then, once the commits took a few microseconds).
+  constexpr int kFiles = 1200;
   for (const Case& f : cases) {
     SCOPED_TRACE(f.name);
     std::filesystem::remove_all(WorkFile());
