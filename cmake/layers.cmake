@@ -21,8 +21,8 @@ endfunction()
 
 foreach(list TEXT_SOURCES RUNTIME_SOURCES DOS_SOURCES CONSOLE_SOURCES
              DICTIONARY_SOURCES ENGINE_SOURCES REWRITE_SOURCES UI_SOURCES
-             STARTUP_SOURCES ENGINE_REFERENCE_SOURCES KAVENDOR_SOURCES
-             STRUCTURED_SOURCES
+             STARTUP_SOURCES ENGINE_REFERENCE_SOURCES READ_AHEAD_SOURCES
+             KAVENDOR_SOURCES STRUCTURED_SOURCES
              MORANDEX_SOURCES TEST_SOURCES)
   list(TRANSFORM ${list} PREPEND ${CMAKE_SOURCE_DIR}/)
 endforeach()
@@ -52,6 +52,8 @@ kav_layer(ui ui SOURCES ${UI_SOURCES}
           LINKS console dictionary dos engine runtime text)
 kav_layer(startup startup SOURCES ${STARTUP_SOURCES}
           LINKS console dictionary dos runtime text)
+kav_layer(read_ahead read_ahead SOURCES ${READ_AHEAD_SOURCES}
+          LINKS dos rewrite runtime text Threads::Threads)
 # The reference forms sit in the engine's folder and see what it sees.
 add_library(engine_reference STATIC ${ENGINE_REFERENCE_SOURCES})
 target_link_libraries(engine_reference PUBLIC engine text)

@@ -25,6 +25,7 @@ set(DOS_SOURCES
   dos/dos_path.cc
   dos/files.cc
   dos/full_directory.cc
+  dos/memory_text.cc
   dos/missing_path.cc
   dos/name_list.cc
   dos/path.cc
@@ -80,10 +81,12 @@ set(STRUCTURED_SOURCES
 
 set(REWRITE_SOURCES
   rewrite/file_pass.cc
+  rewrite/made_ahead.cc
   rewrite/rewrite_advice.cc
   rewrite/run_sources.cc
   rewrite/source_encoding.cc
   rewrite/source_rewrite.cc
+  rewrite/text_transform.cc
 )
 
 set(UI_SOURCES
@@ -114,6 +117,18 @@ set(ENGINE_REFERENCE_SOURCES
   engine/reference/strings.cc
 )
 
+# The read-ahead of kavendor's runs, the menu's batch run and the
+# formatter's: workers that read and transform the next files in memory
+# while the run takes one after another in order.
+set(READ_AHEAD_SOURCES
+  read_ahead/deferred_close.cc
+  read_ahead/descriptor_shares.cc
+  read_ahead/directories.cc
+  read_ahead/jobs.cc
+  read_ahead/read_ahead.cc
+  read_ahead/text_ring.cc
+)
+
 # The formatter for editors and CI, which kavendor runs with arguments, and
 # its server of the editor protocol.
 set(FORMATTER_SOURCES
@@ -123,6 +138,7 @@ set(FORMATTER_SOURCES
   formatter/language_server.cc
   formatter/print_config.cc
   formatter/run_summary.cc
+  formatter/source_jobs.cc
   formatter/source_text.cc
   formatter/sources.cc
 )
@@ -130,10 +146,6 @@ set(FORMATTER_SOURCES
 set(KAVENDOR_SOURCES
   kavendor/batch_run.cc
   kavendor/command_line.cc
-  kavendor/deferred_close.cc
-  kavendor/descriptor_shares.cc
-  kavendor/prefetch.cc
-  kavendor/text_ring.cc
 )
 
 set(MORANDEX_SOURCES
@@ -179,6 +191,7 @@ set(TEST_SOURCES
   dictionary/key_index_test.cc
   dictionary/key_sort_test.cc
   dos/full_directory_test.cc
+  dos/memory_text_test.cc
   dos/dir_search_test.cc
   dos/dos_path_test.cc
   dos/disk_test.cc
@@ -196,19 +209,20 @@ set(TEST_SOURCES
   engine/spelling_test.cc
   engine/word_scan_test.cc
   formatter/document_formatter_test.cc
-  formatter/ordered_pool_test.cc
   formatter/run_summary_test.cc
+  formatter/source_text_test.cc
   kavendor/batch_read_ahead_test.cc
   kavendor/batch_run_attributes_test.cc
   kavendor/batch_run_fault_test.cc
   kavendor/batch_run_test.cc
-  kavendor/deferred_close_test.cc
-  kavendor/text_ring_test.cc
   morandex/file_names_test.cc
   morandex/listing_commands_test.cc
   morandex/listing_file_test.cc
   morandex/listing_line_test.cc
   morandex/run_test.cc
+  read_ahead/deferred_close_test.cc
+  read_ahead/read_ahead_test.cc
+  read_ahead/text_ring_test.cc
   rewrite/source_encoding_test.cc
   rewrite/source_rewrite_test.cc
   runtime/errors_test.cc

@@ -1,5 +1,7 @@
 // Directory search by DOS wildcard pattern and attribute.
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -82,10 +84,15 @@ int SearchDirectory(std::string_view dir_part, host::HostPlace& place,
 
 // The entry as the search reports it, or false when the attribute excludes
 // it (only ordinary files and, with kAttrDirectory, directories are found).
-bool Entry(const std::string& dir, std::string_view name, std::uint8_t attr,
-           SearchRec& found) {
+// dir_fd: the directory opened, or -1.
+bool Entry(int dir_fd, const std::string& dir, const std::string& name,
+           std::uint8_t attr, SearchRec& found) {
   struct stat st;
-  if (::stat(host::Join(dir, name).c_str(), &st) != 0) return false;
+  // Looked up from the directory rather than along its whole path.
+  if ((dir_fd >= 0 ? ::fstatat(dir_fd, name.c_str(), &st, 0)
+                   : ::stat(host::Join(dir, name).c_str(), &st)) != 0) {
+    return false;
+  }
   if (S_ISDIR(st.st_mode)) {
     if ((attr & kAttrDirectory) == 0) return false;
     found.attr = kAttrDirectory;
@@ -168,11 +175,17 @@ int FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec,
     ::closedir(d);
   }
   std::sort(names.begin(), names.end());
+  const int dir_fd =
+      names.size() < 2 ? -1
+                       : ::open(place.path.c_str(),
+                                O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
   for (const std::string& n : names) {
     SearchRec found;
-    if (Entry(place.path, n, attr, found))
+    if (Entry(dir_fd, place.path, n, attr, found)) {
       rec.pending.push_back(std::move(found));
+    }
   }
+  if (dir_fd >= 0) ::close(dir_fd);
   return FindNext(rec);
 }
 

@@ -96,6 +96,52 @@ TEST_F(DiskTest, ADiskThatFillsUpAfterTwoFlushes) {
   EXPECT_EQ(ReadBytes("TEMP.PAS"), block + block);
 }
 
+// A text written at once goes out from itself, but asks the disk and fails
+// at the same buffer's worth, leaving the same bytes, as the text written a
+// line at a time through the buffer: whichever flush fails, and with more
+// text written after it.
+TEST_F(DiskTest, ATextWrittenAtOnceFailsWhereItsLinesWouldFail) {
+  std::string text;
+  for (int i = 0; i < 4000; ++i) text += "line " + std::to_string(i) + "\r\n";
+  ASSERT_GT(text.size(), 3 * kBufferSize);
+  const auto write = [&](bool at_once, int failing, std::string& on_disk) {
+    int flushes = 0;
+    disk_.SetRule([&](Op op, std::string_view) {
+      return op == Op::kWrite && ++flushes == failing ? kDiskWrite : kOk;
+    });
+    TextFile f(disk_);
+    f.Assign("TEMP.PAS");
+    EXPECT_EQ(f.Rewrite(), kOk);
+    std::string outcome;
+    if (at_once) {
+      outcome += std::to_string(f.Write(text)) + " ";
+    } else {
+      for (std::size_t at = 0; at < text.size(); at += 8) {
+        const int e = f.Write(std::string_view(text).substr(at, 8));
+        if (e != kOk) {
+          outcome += std::to_string(e) + " ";
+          break;
+        }
+      }
+    }
+    outcome += std::to_string(f.Write("behind")) + " ";
+    outcome += std::to_string(f.Close()) + " " + std::to_string(flushes);
+    disk_.SetRule(nullptr);
+    on_disk = ReadBytes("TEMP.PAS");
+    return outcome;
+  };
+  for (int failing = 1; failing <= 5; ++failing) {
+    std::string at_once;
+    std::string by_lines;
+    EXPECT_EQ(write(true, failing, at_once), write(false, failing, by_lines))
+        << failing;
+    EXPECT_EQ(at_once, by_lines) << failing;
+  }
+  std::string whole;
+  write(true, 0, whole);
+  EXPECT_EQ(whole, text + "behind");
+}
+
 TEST_F(DiskTest, CloseAsksForItsFinalFlush) {
   std::vector<Op> ops;
   disk_.SetRule([&ops](Op op, std::string_view) {

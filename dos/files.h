@@ -58,6 +58,23 @@ int ShownDirectory(std::string_view dos_dir, std::string& shown);
 // kInvalidDrive) changes neither the drive nor the directory.
 int ChDir(std::string_view dos_path, Disk& disk = HostDisk());
 
+// While it lives, the current directory is the one it found when it was
+// made: the lookups of relative paths (of any thread) take it from here
+// instead of asking the system each time.  For a run that works in the
+// directories it found.  REQUIRES: nothing changes the current directory
+// meanwhile.
+class WorkingDirectoryFixed {
+ public:
+  WorkingDirectoryFixed();
+  ~WorkingDirectoryFixed();
+  WorkingDirectoryFixed(const WorkingDirectoryFixed&) = delete;
+  WorkingDirectoryFixed& operator=(const WorkingDirectoryFixed&) = delete;
+
+ private:
+  std::string cwd_;
+  const std::string* before_;
+};
+
 // Forgets the drive state (current drive, current directory per drive) so
 // that it is worked out afresh from the environment; for tests.
 void ResetDrives();

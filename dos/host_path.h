@@ -29,9 +29,19 @@ struct HostPlace {
   int error = 0;
 };
 
+// How the last name of a path is looked up.
+enum class LastName {
+  kAny,
+  // For a file to be created exclusively, which fails by itself where the
+  // exact spelling is there: where a listing names the candidates, only
+  // the other spellings are looked at.
+  kToCreate,
+};
+
 // Resolves a DOS path (see ResolvePath) and tells whether it names a root.
 int Resolve(std::string_view dos_path, HostPlace& place,
-            const DirectoryListing* listing = nullptr);
+            const DirectoryListing* listing = nullptr,
+            LastName last = LastName::kAny);
 
 // Equal but for the case of the letters a-z.
 bool SameLetters(std::string_view a, std::string_view b);
@@ -45,10 +55,12 @@ bool SameName(std::string_view entry, std::string_view name);
 // The entry of the directory whose name is spelled exactly so, else the first
 // one in byte order that is the SameName; empty when there is none.
 // Where findings is given, it tells what the lookup's lstat calls showed.
-// A listing of dir names the candidates in place of a scan.
+// A listing of dir names the candidates in place of a scan.  kToCreate: see
+// LastName.
 std::string FindEntry(const std::string& dir, std::string_view name,
                       HostPlace* findings = nullptr,
-                      const DirectoryListing* listing = nullptr);
+                      const DirectoryListing* listing = nullptr,
+                      LastName last = LastName::kAny);
 
 // lstat and stat of the place, answered from its lookup where that suffices
 // (an entry that is no symbolic link has the same lstat and stat); errno as

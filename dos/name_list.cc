@@ -3,26 +3,20 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include "dos/files.h"
+#include "dos/work_files.h"
+#include "runtime/errors.h"
 #include "text/cp437.h"
 #include "text/strings.h"
 
 namespace dos {
 
-namespace {
-
-std::string WorkingDirectory() {
-  std::string cwd(4096, '\0');
-  if (::getcwd(cwd.data(), cwd.size()) == nullptr) return {};
-  cwd.resize(std::char_traits<char>::length(cwd.c_str()));
-  return cwd;
-}
-
-}  // namespace
-
-DirectoryListing::DirectoryListing() {
-  std::string dir = WorkingDirectory();
+DirectoryListing::DirectoryListing(std::string_view dos_dir) {
+  std::string dir;
+  if (ResolvePath(dos_dir, dir) != runtime::kOk) return;
   DIR* d = dir.empty() ? nullptr : ::opendir(dir.c_str());
   if (d == nullptr) return;  // lists nothing: every lookup scans
+  gives_attributes_ = MayHaveAttributes(::dirfd(d));
   while (const dirent* e = ::readdir(d)) {
     // Under the screen's form too, where a typed name may ask for it.
     const std::string name = e->d_name;

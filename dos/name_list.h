@@ -1,5 +1,5 @@
-// A listing of the current directory, read once and handed to the lookups
-// of a batch run.
+// A listing of a directory, read once and handed to the lookups of a run
+// that works in it.
 //
 // A name is looked up case-insensitively when its exact spelling does not
 // exist, and a directory search for one name is a scan of the directory too.
@@ -22,9 +22,10 @@ namespace dos {
 
 class DirectoryListing {
  public:
-  // Reads the current directory.  A directory that cannot be read gives a
-  // listing that lists nothing: every lookup then scans.
-  DirectoryListing();
+  // Reads the directory a DOS path names, found as a lookup finds it (the
+  // current directory where it is empty).  A directory that cannot be read
+  // gives a listing that lists nothing: every lookup then scans.
+  explicit DirectoryListing(std::string_view dos_dir = {});
   DirectoryListing(const DirectoryListing&) = delete;
   DirectoryListing& operator=(const DirectoryListing&) = delete;
 
@@ -34,11 +35,16 @@ class DirectoryListing {
   // The names that equal name but for the case of a-z, as they stand or as
   // the screen shows them, or nullptr.
   const std::vector<std::string>* Variants(std::string_view name) const;
+  // Whether a file created in the directory may be given extended
+  // attributes by it (a default ACL): false only where the directory had
+  // none at all when it was read.
+  bool GivesNewFilesAttributes() const { return gives_attributes_; }
 
  private:
   std::string dir_;  // host path of the directory; empty when not read
   // The names by their upper-case (a-z only) form.
   std::unordered_map<std::string, std::vector<std::string>> names_;
+  bool gives_attributes_ = true;
 };
 
 }  // namespace dos

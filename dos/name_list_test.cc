@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_path.h"
 #include "dos/files.h"
 #include "dos/scratch_dir_test_util.h"
+#include "dos/text_file.h"
 
 namespace dos {
 
@@ -87,6 +89,50 @@ TEST_F(NameListTest, HeldListingAnswersAsTheScan) {
   EXPECT_EQ(Resolved("\x84rger.INC"), "0 " + Path("\xC3\x84rger.inc"));
   // Two UTF-8 names whose bytes only look alike under that folding stay apart.
   EXPECT_EQ(Resolved("\xC3\x8Erger.inc"), "0 " + Path("\xC3\x8Erger.inc"));
+}
+
+// A work file created exclusively with the listing of its directory (which
+// then looks up only the other spellings) fails wherever it fails with a
+// scan: on a name in another case, on the exact name made after the
+// listing was read, on a link of that name; in a directory below too.
+TEST_F(NameListTest, ExclusiveCreationFailsOnEveryNameTheScanWouldFind) {
+  MakeDir("Sub");
+  struct Case {
+    const char* name;  // created exclusively
+    const char* there;  // what holds a name before (the listing sees it)
+    const char* since;  // and after the listing was read
+    bool link;          // since is a dangling link
+    int created;
+  };
+  const Case cases[] = {
+      {"TEMP.PAS", nullptr, nullptr, false, kOk},
+      {"TEMP.PAS", "temp.pas", nullptr, false, runtime::kFileExists},
+      {"TEMP.PAS", nullptr, "TEMP.PAS", false, runtime::kFileExists},
+      {"TEMP.PAS", nullptr, "TEMP.PAS", true, runtime::kFileExists},
+      {"Sub\\TEMP.PAS", "Sub/Temp.Pas", nullptr, false, runtime::kFileExists},
+      {"Sub\\TEMP.PAS", nullptr, nullptr, false, kOk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + (c.there ? c.there : "") + " " +
+                 (c.since ? c.since : ""));
+    for (const bool listed : {false, true}) {
+      if (c.there != nullptr) WriteBytes(c.there, "old");
+      const DirectoryListing list(path::DirectoryPart(c.name));
+      if (c.since != nullptr && c.link) {
+        ASSERT_EQ(::symlink("NOWHERE", Path(c.since).c_str()), 0);
+      } else if (c.since != nullptr) {
+        WriteBytes(c.since, "old");
+      }
+      TextFile work;
+      work.Assign(c.name, listed ? &list : nullptr);
+      EXPECT_EQ(work.CreateNew(), c.created) << listed;
+      work.Close();
+      for (const char* n : {"TEMP.PAS", "temp.pas", "Sub/TEMP.PAS",
+                            "Sub/Temp.Pas"}) {
+        ::unlink(Path(n).c_str());
+      }
+    }
+  }
 }
 
 }  // namespace

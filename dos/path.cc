@@ -57,10 +57,20 @@ std::mutex& DriveLoading() {
   return *loading;
 }
 
-std::string HostCwd() {
+// The current directory while a WorkingDirectoryFixed lives, else null.
+std::atomic<const std::string*> fixed_cwd{nullptr};
+
+std::string AskedCwd() {
   char buf[PATH_MAX];
   if (::getcwd(buf, sizeof buf) == nullptr) return {};
   return buf;
+}
+
+std::string HostCwd() {
+  if (const std::string* fixed = fixed_cwd.load(std::memory_order_acquire)) {
+    return *fixed;
+  }
+  return AskedCwd();
 }
 
 // Whether path lies in the tree below root (root itself included).
@@ -225,19 +235,24 @@ std::string Join(const std::string& dir, std::string_view name) {
 }
 
 std::string FindEntry(const std::string& dir, std::string_view name,
-                      HostPlace* findings, const DirectoryListing* listing) {
+                      HostPlace* findings, const DirectoryListing* listing,
+                      LastName last) {
   HostPlace unused;
   HostPlace& b = findings != nullptr ? *findings : unused;
   b.last = LookupResult::kUnknown;
-  if (::lstat(Join(dir, name).c_str(), &b.lst) == 0) {
+  const bool listed = listing != nullptr && listing->Lists(dir);
+  if (listed && last == LastName::kToCreate) {
+    b.error = ENOENT;  // as far as this lookup knows
+  } else if (::lstat(Join(dir, name).c_str(), &b.lst) == 0) {
     b.last = LookupResult::kPresent;
     return std::string(name);
+  } else {
+    b.error = errno;
   }
-  b.error = errno;
   std::string best;
-  if (listing != nullptr && listing->Lists(dir)) {
+  if (listed) {
     // The listing names the candidates; the disk confirms them.  The exact
-    // spelling has just been asked for.
+    // spelling has just been asked for, or is left to the creation.
     if (const std::vector<std::string>* v = listing->Variants(name)) {
       struct stat st;
       for (const std::string& n : *v) {
@@ -287,7 +302,7 @@ bool Stat(const HostPlace& place, struct stat& st) {
 }
 
 int Resolve(std::string_view dos_path, HostPlace& place,
-            const DirectoryListing* listing) {
+            const DirectoryListing* listing, LastName last_name) {
   std::string_view rest = dos_path;
   Anchor anchor;
   // What the lookup learns holds for the last name looked up, and so for the
@@ -305,7 +320,8 @@ int Resolve(std::string_view dos_path, HostPlace& place,
       continue;
     }
     const std::string dir = anchor.path();
-    std::string entry = FindEntry(dir, part, &place, listing);
+    std::string entry = FindEntry(dir, part, &place, listing,
+                                  last ? last_name : LastName::kAny);
     if (entry.empty()) {
       if (!last) return kPathNotFound;
       entry = part;  // a new name keeps the caller's spelling
@@ -428,6 +444,14 @@ int ChDir(std::string_view dos_path, Disk& disk) {
   if (const int e = host::Resolve(dos_path, place); e != kOk) return e;
   return ChangeTo(drives, d == kNoDrive ? drives.current : d, place.path);
 }
+
+WorkingDirectoryFixed::WorkingDirectoryFixed()
+    : cwd_(AskedCwd()), before_(fixed_cwd.load()) {
+  // A directory that cannot be told is asked for each time, as without.
+  if (!cwd_.empty()) fixed_cwd.store(&cwd_, std::memory_order_release);
+}
+
+WorkingDirectoryFixed::~WorkingDirectoryFixed() { fixed_cwd.store(before_); }
 
 void ResetDrives() {
   const std::lock_guard lock(DriveLoading());

@@ -12,6 +12,8 @@
 
 #include "dos/files.h"
 #include "dos/host_path.h"
+#include "dos/line_scan.h"
+#include "dos/name_list.h"
 #include "dos/work_files.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"
@@ -31,28 +33,52 @@ using runtime::kOk;
 
 namespace {
 
-constexpr char kCtrlZ = '\x1A';
+using line_scan::kCtrlZ;
 
-// CR, LF and Ctrl-Z are all at most 0x1A, so ordinary text costs one test.
-inline bool Stops(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u <= 0x1A && (c == '\r' || c == '\n' || c == kCtrlZ);
+// Writes count Ctrl-Z bytes to out.
+int WriteCtrlZ(ByteSink& out, std::uint64_t count) {
+  // On the stack, not a static: a worker thread writes it too, and a static
+  // would be destroyed by exit() while such a thread could still run.
+  std::array<char, 512> block;
+  block.fill(kCtrlZ);
+  while (count > 0) {
+    const std::size_t n = static_cast<std::size_t>(
+        std::min<std::uint64_t>(count, block.size()));
+    if (const int e = out.Write(std::string_view(block.data(), n)); e != kOk) {
+      return e;
+    }
+    count -= n;
+  }
+  return kOk;
 }
 
-// The first position from i on whose eight bytes are not all free of bytes
-// below 0x1B (so of CR, LF and Ctrl-Z), tested eight at a time.
-inline std::size_t NoStopUntil(const char* buf, std::size_t i,
-                               std::size_t end) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  for (; i + 8 <= end; i += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, buf + i, sizeof x);
-    if (((x - kOnes * 0x1B) & ~x & (kOnes * 0x80)) != 0) break;
-  }
-  return i;
+// Whether the work file at path was given no extended attributes by its
+// directory, as the run's listing of that directory found it.
+bool GivenNoAttributes(const DirectoryListing* listing,
+                       const std::string& path) {
+  const std::string_view dir =
+      std::string_view(path).substr(0, path.rfind('/') + 1);
+  return listing != nullptr && listing->Lists(dir) &&
+         !listing->GivesNewFilesAttributes();
+}
+
+// Whether a file made without a name can be given one: through the link
+// /proc/self/fd has for its descriptor.  Known once.
+bool LinksUnnamedFiles() {
+  static const bool links = ::access("/proc/self/fd", X_OK) == 0;
+  return links;
 }
 
 }  // namespace
+
+bool MakesUnnamedFiles(std::string_view dos_dir) {
+  std::string dir;
+  if (!LinksUnnamedFiles() || ResolvePath(dos_dir, dir) != kOk) return false;
+  const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);  // and it is gone
+  return true;
+}
 
 TextFile::~TextFile() { CloseQuietly(); }
 
@@ -63,11 +89,10 @@ void TextFile::Assign(std::string_view dos_path,
   listing_ = listing;
   host_path_.clear();
   if (!buffer_) buffer_ = std::make_unique<TextBuffer>();
-  line_end_ = "\r\n";
 }
 
 void TextFile::FreeBuffer() {
-  if (!IsOpen()) buffer_.reset();
+  if (!IsOpen() || completed_) buffer_.reset();
 }
 
 void TextFile::AssignDescriptor(int fd, bool writing, std::string_view name) {
@@ -79,28 +104,10 @@ void TextFile::AssignDescriptor(int fd, bool writing, std::string_view name) {
   eof_ = false;
 }
 
-void TextFile::AssignSink(Sink sink, std::string_view name) {
-  Assign(name);
-  sink_ = std::move(sink);
-  sink_stopped_ = false;
-  writing_ = true;
-  pos_ = end_ = 0;
-}
-
-void TextFile::AssignText(std::string_view bytes, std::string_view name) {
-  Assign(name);
-  from_text_ = true;
-  text_ = bytes;
-  all_text_ = bytes;
-  writing_ = false;
-  pos_ = end_ = 0;
-  eof_ = false;
-  last_line_end_ = LineEnd::kNone;
-}
-
 void TextFile::Opened(int fd, std::string path, bool writing,
                       const struct stat& st) {
   fd_ = fd;
+  created_plain_ = unnamed_ = completed_ = false;
   host_path_ = std::move(path);
   opened_ = st;
   writing_ = writing;
@@ -109,13 +116,17 @@ void TextFile::Opened(int fd, std::string path, bool writing,
   last_line_end_ = LineEnd::kNone;
 }
 
-int TextFile::Prepare(Op op, std::string& path) {
+int TextFile::Prepare(Op op, std::string& path, bool exclusive,
+                      host::HostPlace* found) {
   if (buffer_ == nullptr) return kFileNotAssigned;
   if (const int f = disk_->Allow(op, name_); f != kOk) return f;
   CloseQuietly();
   if (name_.empty()) return kFileNotFound;
-  host::HostPlace place;
-  const int e = host::Resolve(name_, place, listing_);
+  host::HostPlace own;
+  host::HostPlace& place = found != nullptr ? *found : own;
+  const int e = host::Resolve(
+      name_, place, listing_,
+      exclusive ? host::LastName::kToCreate : host::LastName::kAny);
   if (e != kOk) return e;
   // The lookup's lstat of the name, where it made one, tells a link.
   through_link_ =
@@ -171,7 +182,9 @@ int TextFile::CreateNew(unsigned mode) {
   // The lookup finds an existing entry in any letter case, so that the
   // exclusive creation fails on it too.
   std::string path;
-  if (const int e = Prepare(Op::kCreate, path); e != kOk) return e;
+  if (const int e = Prepare(Op::kCreate, path, /*exclusive=*/true); e != kOk) {
+    return e;
+  }
   // A signal that ends the program at once must find the new file tracked,
   // so that it is removed, not left to stop the next run.
   const runtime::signals::HoldSignals until_tracked;
@@ -187,7 +200,55 @@ int TextFile::CreateNew(unsigned mode) {
     return e;
   }
   TrackWorkFile(path, st);
+  const bool plain = GivenNoAttributes(listing_, path);
   Opened(fd, std::move(path), true, st);
+  created_plain_ = plain;
+  return kOk;
+}
+
+int TextFile::CreateUnnamed(bool& unsupported) {
+  unsupported = !LinksUnnamedFiles();
+  if (unsupported) return kAccessDenied;
+  std::string path;
+  host::HostPlace place;
+  if (const int e = Prepare(Op::kCreate, path, /*exclusive=*/true, &place);
+      e != kOk) {
+    return e;
+  }
+  // Another spelling of the name, which the exclusive link would not find.
+  if (place.last == host::LookupResult::kPresent) return runtime::kFileExists;
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == 0 ? "/" : path.substr(0, slash);
+  const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    // A file system that cannot make a file without a name.
+    unsupported = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;
+    return FromErrno(errno, kAccessDenied);
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int e = FromErrno(errno, kAccessDenied);
+    ::close(fd);
+    return e;
+  }
+  const bool plain = GivenNoAttributes(listing_, path);
+  Opened(fd, std::move(path), true, st);
+  created_plain_ = plain;
+  unnamed_ = true;
+  return kOk;
+}
+
+int TextFile::Link() {
+  if (!unnamed_ || fd_ < 0) return kFileNotOpen;
+  // Tracked as it gets its name, as CreateNew tracks its file.
+  const runtime::signals::HoldSignals until_tracked;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, host_path_.c_str(),
+               AT_SYMLINK_FOLLOW) != 0) {
+    return FromErrno(errno, kAccessDenied);
+  }
+  TrackWorkFile(host_path_, opened_);
+  unnamed_ = false;
   return kOk;
 }
 
@@ -203,15 +264,32 @@ int TextFile::Close(const ReplacedFile& replaced) {
   return CloseTaking(&replaced);
 }
 
-int TextFile::CloseTaking(const ReplacedFile* replaced) {
+int TextFile::Complete(const ReplacedFile& replaced) {
   if (!IsOpen()) return kFileNotOpen;
   if (const int f = disk_->Allow(Op::kClose, name_); f != kOk) return f;
+  return CompleteTaking(&replaced);
+}
+
+int TextFile::CompleteTaking(const ReplacedFile* replaced) {
   int err = writing_ ? Flush() : kOk;
   // After the last write: a write by someone other than root would clear a
   // set-user-ID bit again.
   if (err == kOk && writing_ && replaced != nullptr) {
     err = disk_->Allow(Op::kAttributes, name_);
-    if (err == kOk) err = TakeOwnerModeAndAttributes(fd_, opened_, *replaced);
+    if (err == kOk) {
+      err = TakeOwnerModeAndAttributes(fd_, opened_, *replaced, created_plain_);
+    }
+  }
+  completed_ = err == kOk;
+  return err;
+}
+
+int TextFile::CloseTaking(const ReplacedFile* replaced) {
+  if (!IsOpen()) return kFileNotOpen;
+  int err = kOk;
+  if (!completed_) {
+    if (const int f = disk_->Allow(Op::kClose, name_); f != kOk) return f;
+    err = CompleteTaking(replaced);
   }
   // The descriptor is gone after close(2) even when it reports an error.
   if (fd_ >= 0 && !borrowed_ && ::close(fd_) != 0 && errno != EINTR &&
@@ -220,22 +298,15 @@ int TextFile::CloseTaking(const ReplacedFile* replaced) {
   }
   fd_ = -1;
   borrowed_ = false;
-  sink_ = nullptr;
-  from_text_ = false;
+  unnamed_ = completed_ = false;
   pos_ = end_ = 0;
   eof_ = false;
   return err;
 }
 
 void TextFile::CloseQuietly() {
-  from_text_ = false;
-  if (sink_ != nullptr) {
-    if (!sink_stopped_) sink_(std::string_view(buffer_->data(), end_));
-    sink_ = nullptr;
-    end_ = 0;
-  }
   if (fd_ < 0) return;
-  if (writing_) {
+  if (writing_ && end_ > 0) {
     std::size_t done = 0;
     while (done < end_) {
       const ssize_t n = ::write(fd_, buffer_->data() + done, end_ - done);
@@ -264,13 +335,6 @@ int TextFile::CheckWritable() const {
 int TextFile::Fill() {
   if (const int f = disk_->Allow(Op::kRead, name_); f != kOk) return f;
   pos_ = end_ = 0;
-  if (from_text_) {
-    end_ = std::min(text_.size(), kBufferSize);
-    std::memcpy(buffer_->data(), text_.data(), end_);
-    text_.remove_prefix(end_);
-    eof_ = end_ == 0;
-    return kOk;
-  }
   for (;;) {
     const ssize_t n = ::read(fd_, buffer_->data(), kBufferSize);
     if (n < 0 && errno == EINTR) continue;
@@ -311,8 +375,7 @@ int TextFile::ReadPart(std::string& line, std::size_t max_chars) {
       if (const int e = Fill(); e != kOk) return e;
       if (pos_ == end_) return kOk;
     }
-    std::size_t i = NoStopUntil(buf, pos_, end_);
-    while (i < end_ && !Stops(buf[i])) ++i;
+    const std::size_t i = line_scan::NextStop(buf, pos_, end_);
     if (line.size() < max_chars) {
       line.append(buf + pos_, std::min(i - pos_, max_chars - line.size()));
     }
@@ -340,15 +403,6 @@ int TextFile::ReadPart(std::string& line, std::size_t max_chars) {
 
 int TextFile::ReadRest(std::string& bytes) {
   if (const int e = CheckReadable(); e != kOk) return e;
-  if (from_text_) {
-    for (;;) {
-      bytes.append(buffer_->data() + pos_, end_ - pos_);
-      pos_ = end_;
-      if (eof_) return kOk;
-      if (const int e = Fill(); e != kOk) return e;
-      if (end_ == 0) return kOk;
-    }
-  }
   bytes.append(buffer_->data() + pos_, end_ - pos_);
   pos_ = end_ = 0;
   // Straight into bytes rather than through the buffer, a file's size in
@@ -371,14 +425,29 @@ int TextFile::ReadRest(std::string& bytes) {
   return kOk;
 }
 
+int TextFile::ReadRestInto(char* room, std::size_t size, std::size_t& length) {
+  length = 0;
+  if (const int e = CheckReadable(); e != kOk) return e;
+  length = std::min(end_ - pos_, size);
+  std::memcpy(room, buffer_->data() + pos_, length);
+  pos_ += length;
+  // Straight into the room rather than through the buffer: a file that
+  // fits comes in one read, and one more finds its end.
+  while (!eof_ && length < size) {
+    if (const int f = disk_->Allow(Op::kRead, name_); f != kOk) return f;
+    const ssize_t n = ::read(fd_, room + length, size - length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return FromErrno(errno, kDiskRead);
+    eof_ = n == 0;
+    length += static_cast<std::size_t>(n);
+  }
+  return kOk;
+}
+
 int TextFile::ScanFromStart(
     const std::function<void(std::string_view)>& chunk) {
   if (const int e = CheckReadable(); e != kOk) return e;
   if (const int f = disk_->Allow(Op::kRead, name_); f != kOk) return f;
-  if (from_text_) {
-    chunk(all_text_);
-    return kOk;
-  }
   // The read buffer holds what the pass reads next: this goes through one
   // of its own, at offsets, so that the file's position stays.
   std::array<char, 16384> piece;
@@ -392,7 +461,7 @@ int TextFile::ScanFromStart(
   }
 }
 
-int TextFile::CopyRestTo(TextFile& out) {
+int TextFile::CopyRestTo(ByteSink& out) {
   if (const int e = CheckReadable(); e != kOk) return e;
   // Leading Ctrl-Z bytes are held back until something else follows them: a
   // rest made only of Ctrl-Z is dropped.
@@ -411,7 +480,7 @@ int TextFile::CopyRestTo(TextFile& out) {
       }
       if (pos_ == end_) continue;
       only_ctrl_z = false;
-      if (const int e = out.WriteCtrlZ(ctrl_z); e != kOk) return e;
+      if (const int e = WriteCtrlZ(out, ctrl_z); e != kOk) return e;
     }
     const std::string_view rest(buffer_->data() + pos_, end_ - pos_);
     pos_ = end_;
@@ -419,27 +488,28 @@ int TextFile::CopyRestTo(TextFile& out) {
   }
 }
 
-int TextFile::WriteCtrlZ(std::uint64_t count) {
-  // On the stack, not a static: a worker thread writes it too, and a static
-  // would be destroyed by exit() while such a thread could still run.
-  std::array<char, 512> block;
-  block.fill(kCtrlZ);
-  while (count > 0) {
-    const std::size_t n = static_cast<std::size_t>(
-        std::min<std::uint64_t>(count, block.size()));
-    if (const int e = Write(std::string_view(block.data(), n)); e != kOk) {
-      return e;
-    }
-    count -= n;
-  }
-  return kOk;
-}
-
 int TextFile::Write(std::string_view text) {
   if (const int e = CheckWritable(); e != kOk) return e;
   while (!text.empty()) {
     if (end_ == kBufferSize) {
       if (const int e = Flush(); e != kOk) return e;
+    }
+    if (end_ == 0 && text.size() > kBufferSize) {
+      // The buffer's worths with more behind them go out as the full buffer
+      // would, one after another, but from the text itself and at once.
+      const std::size_t size =
+          (text.size() - 1) / kBufferSize * kBufferSize;
+      std::size_t done = 0;
+      const int err = WriteOut(text.data(), size, done);
+      if (err != kOk) {
+        // What the buffer would hold: the rest of the buffer's worth that
+        // failed.
+        end_ = kBufferSize - done % kBufferSize;
+        std::memcpy(buffer_->data(), text.data() + done, end_);
+        return err;
+      }
+      text.remove_prefix(size);
+      continue;
     }
     const std::size_t n = std::min(text.size(), kBufferSize - end_);
     std::memcpy(buffer_->data() + end_, text.data(), n);
@@ -449,29 +519,34 @@ int TextFile::Write(std::string_view text) {
   return kOk;
 }
 
-int TextFile::WriteLn() { return Write(line_end_); }
+int TextFile::WriteLn() { return Write("\r\n"); }
+
+int TextFile::WriteOut(const char* bytes, std::size_t size,
+                       std::size_t& done) {
+  done = 0;
+  // The disk is asked for each buffer's worth, as each flush would ask.
+  std::size_t allowed = 0;
+  int refused = kOk;
+  while (allowed < size && refused == kOk) {
+    refused = disk_->Allow(Op::kWrite, name_);
+    if (refused == kOk) allowed += std::min(kBufferSize, size - allowed);
+  }
+  while (done < allowed) {
+    const ssize_t n = ::write(fd_, bytes + done, allowed - done);
+    if (n < 0 && errno == EINTR) continue;
+    // A write that stops short means the disk is full.
+    if (n == 0) return kDiskWrite;
+    if (n < 0) return FromErrno(errno, kDiskWrite);
+    done += static_cast<std::size_t>(n);
+  }
+  return refused;
+}
 
 int TextFile::Flush() {
   if (end_ == 0) return kOk;
-  if (const int f = disk_->Allow(Op::kWrite, name_); f != kOk) return f;
   char* const buf = buffer_->data();
-  if (sink_ != nullptr) {
-    if (!sink_stopped_) sink_(std::string_view(buf, end_));
-    end_ = 0;
-    return sink_stopped_ ? kDiskWrite : kOk;
-  }
   std::size_t done = 0;
-  int err = kOk;
-  while (done < end_) {
-    const ssize_t n = ::write(fd_, buf + done, end_ - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // A write that stops short means the disk is full.
-      err = n == 0 ? kDiskWrite : FromErrno(errno, kDiskWrite);
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  const int err = WriteOut(buf, end_, done);
   // What did not reach the disk stays buffered.
   std::memmove(buf, buf + done, end_ - done);
   end_ -= done;

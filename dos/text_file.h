@@ -1,11 +1,10 @@
 // Line-oriented DOS text files, each read or written through a buffer of its
-// own.
+// own: the file ends of a pass over lines (dos/line_source.h).
 //
 // Reading: a line ends at CR, at CR LF, or at a lone LF; a Ctrl-Z ends the
 // text (the input counts as exhausted when the next byte is Ctrl-Z or there is
-// none).  Writing: WriteLn ends a line with CR LF, or with LF once asked to.
-// Every operation returns a DOS error number (kOk on success); callers check
-// it.
+// none).  Writing: WriteLn ends a line with CR LF.  Every operation returns a
+// DOS error number (kOk on success); callers check it.
 #pragma once
 
 #include <sys/stat.h>
@@ -19,11 +18,15 @@
 #include <string_view>
 
 #include "dos/disk.h"
+#include "dos/line_source.h"
 #include "runtime/errors.h"
 
 namespace dos {
 
 class DirectoryListing;
+namespace host {
+struct HostPlace;
+}
 
 // The file a work file takes the place of, whose owner, group, permission
 // bits, extended attributes and ACL the work file takes over when it is
@@ -42,10 +45,12 @@ struct ReplacedFile {
 constexpr std::size_t kBufferSize = 8192;
 using TextBuffer = std::array<char, kBufferSize>;
 
-// How a line that was read ended.
-enum class LineEnd { kNone, kCrLf, kCr, kLf };
+// Whether a work file can be made without a name (TextFile::CreateUnnamed)
+// in the directory a DOS path names: its file system makes such files, and
+// this process may write there.
+bool MakesUnnamedFiles(std::string_view dos_dir);
 
-class TextFile {
+class TextFile final : public LineSource, public ByteSink {
  public:
   // Works on the host's disk, or on the disk given, which must outlive it.
   TextFile() = default;
@@ -64,16 +69,6 @@ class TextFile {
   // place of a named file: open at once, for reading or writing; Close
   // flushes but leaves the descriptor open.
   void AssignDescriptor(int fd, bool writing, std::string_view name);
-  // Writing to a function of the program instead of a file: open at once;
-  // every byte written reaches sink, in order, by the time of Close.
-  using Sink = std::function<void(std::string_view bytes)>;
-  void AssignSink(Sink sink, std::string_view name);
-  // Called by the sink: every write after this one fails (kDiskWrite), so
-  // that a sink that has seen what it needs ends the writer's work.
-  void StopSink() { sink_stopped_ = true; }
-  // Reading bytes of the program instead of a file (a text an editor holds,
-  // say): open at once; the bytes must outlive the reading.
-  void AssignText(std::string_view bytes, std::string_view name);
   const std::string& Name() const { return name_; }
   Disk& disk() const { return *disk_; }
   // The host path the file was opened or created under.
@@ -88,17 +83,32 @@ class TextFile {
   // kind and in any letter case, fails with kFileExists and stays untouched.
   // Until it is put in place, the program removes it when it fails.
   int CreateNew(unsigned mode = 0600);
+  // The same without its name yet, where the file system can make a file
+  // without one (unsupported is false then): what holds the name already
+  // (but a name in another case the lookup finds, kFileExists) is found by
+  // Link, which gives it the name.  Until then it is no file of the
+  // directory: it goes when it is closed, however the program ends.
+  int CreateUnnamed(bool& unsupported);
+  // Gives a work file made by CreateUnnamed the name it was created for,
+  // only ever anew: whatever holds it fails with kFileExists and stays
+  // untouched.  From then on it is a work file as CreateNew makes one.
+  int Link();
   int Close();
   // Closes a work file with the owner, group, permission bits, extended
   // attributes and ACL of the file it replaces (see
   // TakeOwnerModeAndAttributes).
   int Close(const ReplacedFile& replaced);
-  bool IsOpen() const { return fd_ >= 0 || sink_ != nullptr || from_text_; }
-  // Gives the buffer of a closed file back, for a file kept only for its
-  // names and what it was when opened; the next Assign makes a new one.
+  // The same but for the closing itself: what is written reaches the file
+  // and the file takes over what replaced had; it stays open (for Link),
+  // and Close then only closes it.
+  int Complete(const ReplacedFile& replaced);
+  bool IsOpen() const { return fd_ >= 0; }
+  // Gives the buffer of a closed or completed file back, for a file kept
+  // only for its names, what it was when opened and its descriptor; the
+  // next Assign makes a new one.
   void FreeBuffer();
-  // A new descriptor of the open file, the caller's to close (-1 on failure
-  // or for a file in memory).
+  // A new descriptor of the open file, the caller's to close (-1 on
+  // failure).
   int DuplicateDescriptor() const;
   // What the file was when it was opened or created.
   const struct stat& Opened() const { return opened_; }
@@ -112,29 +122,24 @@ class TextFile {
   // where the lookup did not look at the name alone).
   bool MayBeThroughLink() const { return through_link_; }
 
-  // True when the input is exhausted; err receives a read error.
-  bool Eof(int& err);
-  // Reads the next line whole, however long (without its line end), and
-  // consumes the line end.  At a Ctrl-Z it stops in front of it.
-  int ReadLine(std::string& line);
+  // The line source (dos/line_source.h).
+  bool Eof(int& err) override;
+  int ReadLine(std::string& line) override;
   // Reads the next line, keeps at most max_chars of it and skips the rest.
   int ReadLine(std::string& line, std::size_t max_chars);
-  // How the line read last ended (kNone: at the end of the text).
-  LineEnd LastLineEnd() const { return last_line_end_; }
+  LineEnd LastLineEnd() const override { return last_line_end_; }
+  int CopyRestTo(ByteSink& out) override;
+  // Fails on a descriptor that cannot be read at an offset (a pipe).
+  int ScanFromStart(
+      const std::function<void(std::string_view)>& chunk) override;
 
-  // Copies every byte not read yet to out as it stands, unless the rest is
-  // made only of Ctrl-Z bytes, which are dropped.
-  int CopyRestTo(TextFile& out);
-  // Appends every byte not read yet to bytes, as it stands.
-  int ReadRest(std::string& bytes);
-  // Gives every byte of the open file from its start to chunk, in order and
-  // in pieces, whatever has been read of it; what is read next stays as it
-  // was.  Fails on a descriptor that cannot be read at an offset (a pipe).
-  int ScanFromStart(const std::function<void(std::string_view)>& chunk);
+  int ReadRest(std::string& bytes) override;
+  // Reads every byte not read yet into room, up to its size bytes: length
+  // tells how many.  A rest that fills the room whole may have more.
+  int ReadRestInto(char* room, std::size_t size, std::size_t& length);
 
-  int Write(std::string_view text);
-  int WriteLn();  // CR LF, or LF after UseLfLineEnds
-  void UseLfLineEnds() { line_end_ = "\n"; }
+  int Write(std::string_view text) override;
+  int WriteLn();  // CR LF
   int WriteLine(std::string_view text) {
     const int e = Write(text);
     return e != 0 ? e : WriteLn();
@@ -143,14 +148,22 @@ class TextFile {
  private:
   int Fill();   // refills the read buffer; sets eof_ at the end
   int Flush();  // writes the buffered output
+  // Writes size bytes as the flushes of a buffer's worth of them each would,
+  // asking the disk for each first, in as few writes as the system takes;
+  // done: how many were written.
+  int WriteOut(const char* bytes, std::size_t size, std::size_t& done);
   int ReadPart(std::string& line, std::size_t max_chars);
   int CheckReadable() const;
   int CheckWritable() const;
-  int WriteCtrlZ(std::uint64_t count);
   void CloseQuietly();  // best effort, without the fault hook
   int CloseTaking(const ReplacedFile* replaced);
-  // What every open does first: closes, asks the fault hook, finds the path.
-  int Prepare(Op op, std::string& path);
+  // What closing does before the descriptor goes, once the disk allowed it.
+  int CompleteTaking(const ReplacedFile* replaced);
+  // What every open does first: closes, asks the fault hook, finds the path
+  // (of a file to be created exclusively: exclusive), and where found is
+  // given, what the lookup found of its last name.
+  int Prepare(Op op, std::string& path, bool exclusive = false,
+              host::HostPlace* found = nullptr);
   void Opened(int fd, std::string path, bool writing, const struct stat& st);
 
   Disk* disk_ = &HostDisk();
@@ -158,6 +171,10 @@ class TextFile {
   std::string host_path_;
   const DirectoryListing* listing_ = nullptr;
   bool through_link_ = true;
+  // Created by CreateNew in a directory that gives new files no attributes.
+  bool created_plain_ = false;
+  bool unnamed_ = false;    // made by CreateUnnamed and not linked yet
+  bool completed_ = false;  // flushed and given its attributes (Complete)
   std::unique_ptr<TextBuffer> buffer_;
   int fd_ = -1;
   struct stat opened_ {};
@@ -166,13 +183,7 @@ class TextFile {
   std::size_t end_ = 0;  // bytes in the buffer
   bool eof_ = false;     // the host file has no more bytes
   bool borrowed_ = false;           // the descriptor is not ours to close
-  Sink sink_;  // written to, in place of fd_, where set
-  bool sink_stopped_ = false;
-  bool from_text_ = false;  // read from text_, in place of fd_
-  std::string_view text_;   // what is still to be read of it
-  std::string_view all_text_;
   LineEnd last_line_end_ = LineEnd::kNone;
-  std::string_view line_end_ = "\r\n";
 };
 
 }  // namespace dos

@@ -192,7 +192,8 @@ bool MayHaveAttributes(int fd) {
 }
 
 int TakeOwnerModeAndAttributes(int fd, const struct stat& created,
-                               const ReplacedFile& replaced) {
+                               const ReplacedFile& replaced,
+                               bool created_plain) {
   const struct stat& old = replaced.opened;
   bool owner_kept = created.st_uid == old.st_uid;
   bool group_kept = created.st_gid == old.st_gid;
@@ -212,7 +213,7 @@ int TakeOwnerModeAndAttributes(int fd, const struct stat& created,
   // given an ACL by its directory's default ACL.
   const bool none = (replaced.without_attributes ||
                      (replaced.fd >= 0 && !MayHaveAttributes(replaced.fd))) &&
-                    !MayHaveAttributes(fd);
+                    (created_plain || !MayHaveAttributes(fd));
   if (none) return ::fchmod(fd, mode) == 0 ? kOk : FromErrno(errno, kAccessDenied);
   int err;
   const AttributeSource source(replaced, err);

@@ -37,8 +37,11 @@ namespace dos {
 // be a good part of a commit's.
 bool MayHaveAttributes(int fd);
 
+// created_plain: the new file is known to have been given no extended
+// attribute by its directory (see DirectoryListing).
 int TakeOwnerModeAndAttributes(int fd, const struct stat& created,
-                               const ReplacedFile& replaced);
+                               const ReplacedFile& replaced,
+                               bool created_plain = false);
 
 // A work file created in this run and not yet put in place.  When the
 // program ends with a failure, it removes every such file that still is the

@@ -3,25 +3,26 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "dos/dir_lock.h"
+#include "dos/dos_path.h"
 #include "dos/files.h"
 #include "dos/text_file.h"
-#include "engine/line_pass.h"
 #include "formatter/binary_source.h"
-#include "formatter/ordered_pool.h"
 #include "formatter/run_summary.h"
+#include "formatter/source_jobs.h"
 #include "formatter/source_text.h"
 #include "formatter/sources.h"
 #include "project/diff_colour.h"
-#include "project/unified_diff.h"
+#include "read_ahead/deferred_close.h"
+#include "read_ahead/read_ahead.h"
 #include "rewrite/rewrite_advice.h"
 #include "rewrite/source_rewrite.h"
 #include "runtime/cores.h"
@@ -38,23 +39,16 @@ namespace {
 using runtime::Status;
 namespace steps = runtime::steps;
 
-// The texts all workers together hold at once, waiting for their turn; a
-// source larger than a quarter of it is done by the run's own thread at its
-// turn, streamed where the mode allows.
+// What the files in flight hold at once while they wait for their turn:
+// their texts and what is made of them.  A source whose share would be
+// more than half of it is done by the run's own thread at its turn,
+// streamed where the mode allows.
 constexpr std::size_t kTextsInFlight = std::size_t{64} << 20;
-constexpr std::size_t kHoldLimit = kTextsInFlight / 4;
 
-// What a source's work left for the run's own thread.
-struct Outcome {
-  Status status;
-  bool changed = false;
-  std::string output;  // --stdout: the new text; --diff: the diff
-  // --in-place: the source, read and closed again, and its new text.
-  rewrite::TextMadeAhead made;
-  std::unique_ptr<std::string> new_text;
-  bool later = false;  // left to the run's own thread, at its turn
-  bool binary = false;  // passed over
-};
+// The classic rules stream a source; the structured style reads it whole.
+bool Streams(const Source& source) {
+  return source.settings.style == settings::Style::kClassic;
+}
 
 runtime::AdviceTable AdviceIn(Mode mode) {
   return mode == Mode::kInPlace ? rewrite::RewriteAdvice()
@@ -75,20 +69,19 @@ class Run {
   RunEnd Go();
 
  private:
-  Outcome Work(const Source& source) const;
-  bool ComparesStreaming(const Source& source) const;
-  bool ForItsTurn(const Source& source) const;
-  std::size_t HeldBytes(const Source& source) const;
-  Outcome Hold(const Source& source) const;
+  void Each(read_ahead::ReadAhead& ahead);
   Status ReadWhole(const Source& source, rewrite::TextMadeAhead& made,
                    std::string& text) const;
-  Status Finish(const Source& source, Outcome& outcome);
-  Status FinishLater(const Source& source);
-  Status Show(const Source& source, const Outcome& outcome);
-  Status Commit(const Source& source, Outcome& outcome);
-  Status RewriteStreamed(const Source& source);
+  Status Finish(std::size_t i, read_ahead::Ahead& file);
+  Status FinishLater(std::size_t i);
+  Status Hold(std::size_t i, read_ahead::Ahead& file, std::string& text,
+              std::string& room, bool& too_large) const;
+  Status Show(const Source& source, const read_ahead::Ahead& file);
+  Status Commit(std::size_t i, read_ahead::Ahead& file);
+  Status RewriteStreamed(std::size_t i);
   Status StreamStandardInput(const Source& source);
-  bool DetectsBinary(const Source& source) const;
+  Status StreamToStandardOutput(const Source& source);
+  Status LockDirectoryOf(const Source& source);
   bool PassesOver(const Source& source) const;
   void PassOver(const Source& source);
   void Verbose(const std::string& line) const;
@@ -97,7 +90,7 @@ class Run {
   void ReportLine(const std::string& line, int status);
   void BetweenSources();
   void Flush();
-  Status Write(std::string_view text);
+  Status Write(std::string_view text, std::string_view more = {});
 
   const Options& options_;
   const runtime::AdviceTable advice_;
@@ -105,21 +98,36 @@ class Run {
   const bool colour_;  // the diff coloured
   std::vector<Source> sources_;
   RunSummary summary_;  // -v's
+  std::vector<std::string> names_;     // of the sources, for the read-ahead
+  std::vector<std::uint64_t> sizes_;   // of the sources
+  std::unique_ptr<SourceFormats> formats_;
+  std::unique_ptr<read_ahead::Job> job_;
+  read_ahead::ReadAhead* ahead_ = nullptr;  // while the sources are done
   int status_ = 0;
   bool changes_ = false;
+  // Memory ran out at a source's turn: the run ends with this failure.
+  Status ran_out_;
   // Standard output failed: the rest of the output would be lost too, and
   // the run ends there.
   bool output_lost_ = false;
   std::set<std::string> reported_;      // lines said once only
   std::set<std::string> written_dirs_;  // --in-place: flushed at the end
+  // --in-place: the lock of the directory of the files put in place last,
+  // held while the next ones are put in place in the same directory.
+  dos::DirectoryLocks lock_;
+  std::string locked_dir_;  // its DOS path; empty: none held
+  bool locked_ = false;
 };
 
 // Standard output closed at the start stands on /dev/null: what the run
-// writes there would be lost without a word.
-Status Run::Write(std::string_view text) {
-  if (runtime::ClosedAtStart(STDOUT_FILENO) ||
-      std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-      std::fflush(stdout) != 0) {
+// writes there would be lost without a word.  text, then more.
+Status Run::Write(std::string_view text, std::string_view more) {
+  const auto written = [](std::string_view bytes) {
+    return bytes.empty() ||
+           std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+  };
+  if (runtime::ClosedAtStart(STDOUT_FILENO) || !written(text) ||
+      !written(more) || std::fflush(stdout) != 0) {
     output_lost_ = true;
     return {runtime::kDiskWrite, steps::kTranslateLine};
   }
@@ -135,16 +143,10 @@ void Run::ReportLine(const std::string& line, int status) {
   if (status_ == 0) status_ = status;
 }
 
-// Whether a binary file is passed over, with a line that says so: unless
-// named with --force; standard input never is one.  The text read for the
-// work tells, where the work reads it whole.
-bool Run::DetectsBinary(const Source& source) const {
-  return !source.standard_input && !(source.named && options_.force);
-}
-
-// The same for a source whose text is streamed: its start read first.
+// Whether a source streamed at its turn, which no job read, is passed over
+// as binary: its start read first.
 bool Run::PassesOver(const Source& source) const {
-  return DetectsBinary(source) && FileLooksBinary(source.host);
+  return PassesOverBinary(source, options_.force) && FileLooksBinary(source.host);
 }
 
 void Run::PassOver(const Source& source) {
@@ -193,114 +195,90 @@ Status Run::ReadWhole(const Source& source, rewrite::TextMadeAhead& made,
   return {file.Close(), steps::kClose};
 }
 
-// A source's new text held in memory, and what the mode makes of it.
-Outcome Run::Hold(const Source& source) const {
-  Outcome outcome;
-  const bool detects_binary = DetectsBinary(source);
-  if (ComparesStreaming(source)) {
-    outcome.status =
-        WouldChange(source.name, source.settings, *source.keys,
-                    outcome.changed, detects_binary ? &outcome.binary : nullptr);
-    return outcome;
-  }
-  std::string old_text;
-  outcome.status = ReadWhole(source, outcome.made, old_text);
-  if (!outcome.status.ok()) return outcome;
-  if (detects_binary && LooksBinary(old_text)) {
-    outcome.binary = true;
-    return outcome;
-  }
-  outcome.new_text = std::make_unique<std::string>();
-  std::string& new_text = *outcome.new_text;
-  if (source.lines_only && source.lines.empty()) {
-    new_text = old_text;  // no line of it may change
-  } else {
-    outcome.status =
-        FormatBytes(old_text, source.settings, *source.keys, source.lines,
-                    new_text, &outcome.made.line_count);
-    if (!outcome.status.ok()) return outcome;
-  }
-  outcome.changed = new_text != old_text;
-  if (options_.mode == Mode::kStdout) outcome.output = new_text;
-  if (options_.mode == Mode::kDiff) {
-    outcome.output = project::UnifiedDiff(source.diff_name, old_text, new_text);
-  }
-  outcome.made.lines = new_text;
-  return outcome;
-}
-
-// Whether --check compares the new text with the file as both come, holding
-// neither.
-bool Run::ComparesStreaming(const Source& source) const {
-  return options_.mode == Mode::kCheck && !source.lines_only &&
-         !source.standard_input;
-}
-
-// Whether a worker does the source, or leaves it for its turn: a failure
-// found before, standard input, and a text too large to hold.
-bool Run::ForItsTurn(const Source& source) const {
-  return !source.failure.ok() || !source.failure_line.empty() ||
-         source.standard_input ||
-         (source.size > kHoldLimit && !ComparesStreaming(source));
-}
-
-// What a worker's outcome holds until its turn: the new text (about as long
-// as the old), the output made of it, and a file's buffer.
-std::size_t Run::HeldBytes(const Source& source) const {
-  if (ForItsTurn(source) || ComparesStreaming(source)) return 0;
-  return 2 * source.size + (16 << 10);
-}
-
-// On a worker: a comparison, or a text that fits in memory; the rest is left
-// for its turn.
-Outcome Run::Work(const Source& source) const {
-  Outcome later;
-  later.later = true;
-  if (ForItsTurn(source)) return later;
-  try {
-    return Hold(source);
-  } catch (const std::bad_alloc&) {
-    // The run's own thread needs less memory for it, streaming.
-    return later;
+// A source made on the run's own thread, as a worker makes it: read whole
+// into text, and what the mode's job makes of it into room, as large as it
+// takes.  too_large: a text larger than the structured style reads, of
+// which nothing is made.
+Status Run::Hold(std::size_t i, read_ahead::Ahead& file, std::string& text,
+                 std::string& room, bool& too_large) const {
+  KAV_RETURN_IF_ERROR(ReadWhole(sources_[i], file.made, text));
+  // A binary file is passed over (by the job) whatever its size.
+  too_large = !Streams(sources_[i]) && text.size() > kLargestStructured &&
+              !(PassesOverBinary(sources_[i], options_.force) && LooksBinary(text));
+  if (too_large) return {};
+  file.made.text = text;
+  // In memory: no work file is written ahead here.
+  const rewrite::Loading in_memory;
+  for (std::size_t size = job_->RoomFor(i, text.size(), in_memory);;
+       size *= 2) {
+    room.resize(size);
+    if (job_->Make(i, room, in_memory, file)) return {};
   }
 }
 
 Status Run::StreamStandardInput(const Source& source) {
   dos::TextFile in;
-  dos::TextFile out;
   in.AssignDescriptor(STDIN_FILENO, false, source.shown);
   if (runtime::ClosedAtStart(STDOUT_FILENO)) {
     output_lost_ = true;
     return {runtime::kDiskWrite, steps::kTranslateLine};
   }
+  dos::TextFile out;
   out.AssignDescriptor(STDOUT_FILENO, true, "standard output");
   const Status formatted = FormatText(in, out, source.settings, *source.keys);
   if (formatted.step() == steps::kTranslateLine) output_lost_ = true;
   return formatted;
 }
 
-Status Run::RewriteStreamed(const Source& source) {
-  dos::DirectoryLocks lock;
-  KAV_RETURN_IF_ERROR(lock.AddDirectoryOf(source.name));
-  rewrite::SourceRewrite rewrite;
-  LinePass pass(source.settings, *source.keys);
-  KAV_RETURN_IF_ERROR(
-      rewrite::RewriteStreaming(rewrite, source.name, pass, {}));
-  written_dirs_.insert(dos::DirectoryOf(rewrite.source().HostPath()));
-  summary_.Count(RunSummary::Kind::kFormatted);
-  Verbose(FormattedLine(source.shown, pass.line_count()));
+Status Run::StreamToStandardOutput(const Source& source) {
+  dos::TextFile in;
+  in.Assign(source.name);
+  KAV_RETURN_IF_ERROR(Status(in.Reset(), steps::kOpen));
+  if (runtime::ClosedAtStart(STDOUT_FILENO)) {
+    output_lost_ = true;
+    return {runtime::kDiskWrite, steps::kTranslateLine};
+  }
+  dos::TextFile out;
+  out.AssignDescriptor(STDOUT_FILENO, true, "standard output");
+  const Status formatted = FormatText(in, out, source.settings, *source.keys);
+  if (formatted.step() == steps::kTranslateLine) output_lost_ = true;
+  return formatted;
+}
+
+// The lock of the directory of the source about to be put in place: kept
+// from the file put in place before it where that lies in the same
+// directory, so that the files of a directory are put in place under one.
+Status Run::LockDirectoryOf(const Source& source) {
+  const std::string_view dir = dos::path::DirectoryPart(source.name);
+  if (locked_ && dir == locked_dir_) return {};
+  lock_.ReleaseAll();
+  locked_ = false;
+  KAV_RETURN_IF_ERROR(lock_.AddDirectoryOf(source.name));
+  locked_dir_ = std::string(dir);
+  locked_ = true;
   return {};
 }
 
-// A source that its turn finds still to be done, on the run's own thread:
-// streamed where the mode allows it, else held in memory.
-Status Run::FinishLater(const Source& source) {
-  if (source.failure.ok() && source.failure_line.empty() &&
-      PassesOver(source)) {
-    PassOver(source);
-    return {};
-  }
-  const bool whole_lines = !source.lines_only;
+Status Run::RewriteStreamed(std::size_t i) {
+  const Source& source = sources_[i];
+  KAV_RETURN_IF_ERROR(LockDirectoryOf(source));
+  rewrite::SourceRewrite rewrite(dos::HostDisk(), ahead_->ListingOf(i));
+  const SourceFormat format(source.settings, *source.keys);
+  long long lines = 0;
+  KAV_RETURN_IF_ERROR(rewrite::RewriteStreaming(
+      rewrite, source.name, format,
+      {.opened = nullptr, .counted = [&lines](long long n) { lines = n; }}));
+  written_dirs_.insert(dos::DirectoryOf(rewrite.source().HostPath()));
+  summary_.Count(RunSummary::Kind::kFormatted);
+  Verbose(FormattedLine(source.shown, lines));
+  return {};
+}
+
+// A source that the read-ahead left for its turn, on the run's own thread:
+// streamed where the mode and the style allow it, else made here.
+Status Run::FinishLater(std::size_t i) {
+  const Source& source = sources_[i];
+  const bool whole_lines = !source.lines_only && Streams(source);
   // Umlauts take the encoding of the whole text, which a pipe cannot be read
   // for ahead of the pass.
   if (source.standard_input && options_.mode == Mode::kStdout && whole_lines &&
@@ -308,39 +286,50 @@ Status Run::FinishLater(const Source& source) {
     return StreamStandardInput(source);
   }
   if (!source.standard_input && whole_lines) {
-    if (options_.mode == Mode::kInPlace) return RewriteStreamed(source);
-    if (options_.mode == Mode::kStdout) {
-      dos::TextFile in;
-      in.Assign(source.name);
-      KAV_RETURN_IF_ERROR(Status(in.Reset(), steps::kOpen));
-      dos::TextFile out;
-      if (runtime::ClosedAtStart(STDOUT_FILENO)) {
-        output_lost_ = true;
-        return {runtime::kDiskWrite, steps::kTranslateLine};
+    if (PassesOver(source)) {
+      PassOver(source);
+      return {};
+    }
+    switch (options_.mode) {
+      case Mode::kInPlace:
+        return RewriteStreamed(i);
+      case Mode::kStdout:
+        return StreamToStandardOutput(source);
+      case Mode::kCheck: {
+        read_ahead::Ahead file;
+        KAV_RETURN_IF_ERROR(WouldChange(source.name, source.settings,
+                                        *source.keys, file.changed));
+        return Show(source, file);
       }
-      out.AssignDescriptor(STDOUT_FILENO, true, "standard output");
-      const Status formatted =
-          FormatText(in, out, source.settings, *source.keys);
-      if (formatted.step() == steps::kTranslateLine) output_lost_ = true;
-      return formatted;
+      case Mode::kDiff:
+        break;
     }
   }
-  Outcome outcome = Hold(source);
-  return Finish(source, outcome);
+  read_ahead::Ahead file;
+  std::string text;
+  std::string room;
+  bool too_large = false;
+  KAV_RETURN_IF_ERROR(Hold(i, file, text, room, too_large));
+  if (too_large) {
+    ReportLine("kavendor: " + TooLargeForStructured(source.shown) + "\n",
+               runtime::kNotEnoughMemory);
+    summary_.Count(RunSummary::Kind::kFailed);
+    return {};
+  }
+  return Finish(i, file);
 }
 
-Status Run::Show(const Source& source, const Outcome& outcome) {
-  if (outcome.changed) changes_ = true;
-  summary_.Count(outcome.changed ? RunSummary::Kind::kFormatted
-                                 : RunSummary::Kind::kUnchanged);
+Status Run::Show(const Source& source, const read_ahead::Ahead& file) {
+  if (file.changed) changes_ = true;
+  summary_.Count(file.changed ? RunSummary::Kind::kFormatted
+                              : RunSummary::Kind::kUnchanged);
   switch (options_.mode) {
     case Mode::kStdout:
-      return Write(outcome.output);
+      return Write(file.made.lines, file.made.rest);
     case Mode::kDiff:
-      return Write(colour_ ? project::ColouredDiff(outcome.output)
-                           : outcome.output);
+      return Write(colour_ ? project::ColouredDiff(file.shown) : file.shown);
     case Mode::kCheck:
-      if (!outcome.changed || options_.verbosity == Verbosity::kQuiet) {
+      if (!file.changed || options_.verbosity == Verbosity::kQuiet) {
         return {};
       }
       // The names, not the files, failed to reach standard output.
@@ -354,35 +343,37 @@ Status Run::Show(const Source& source, const Outcome& outcome) {
 
 // The new text put in the source's place through TEMP.PAS beside it, under
 // the lock of its directory; an unchanged text is left as it is.
-Status Run::Commit(const Source& source, Outcome& outcome) {
-  if (!outcome.changed) {
+Status Run::Commit(std::size_t i, read_ahead::Ahead& file) {
+  if (!file.changed) {
     summary_.Count(RunSummary::Kind::kUnchanged);
     return {};
   }
-  dos::DirectoryLocks lock;
-  KAV_RETURN_IF_ERROR(lock.AddDirectoryOf(source.name));
-  rewrite::SourceRewrite rewrite;
-  KAV_RETURN_IF_ERROR(rewrite::CommitMadeAhead(rewrite, outcome.made, {}));
-  written_dirs_.insert(dos::DirectoryOf(outcome.made.source->HostPath()));
+  const Source& source = sources_[i];
+  KAV_RETURN_IF_ERROR(LockDirectoryOf(source));
+  rewrite::SourceRewrite rewrite(dos::HostDisk(), ahead_->ListingOf(i));
+  KAV_RETURN_IF_ERROR(rewrite::CommitMadeAhead(rewrite, file.made, {}));
+  written_dirs_.insert(dos::DirectoryOf(file.made.source->HostPath()));
   summary_.Count(RunSummary::Kind::kFormatted);
-  Verbose(FormattedLine(source.shown, outcome.made.line_count));
+  Verbose(FormattedLine(source.shown, file.made.line_count));
   return {};
 }
 
-Status Run::Finish(const Source& source, Outcome& outcome) {
-  if (outcome.later) return FinishLater(source);
-  KAV_RETURN_IF_ERROR(outcome.status);
-  if (outcome.binary) {
-    PassOver(source);
+Status Run::Finish(std::size_t i, read_ahead::Ahead& file) {
+  if (file.left) return FinishLater(i);
+  KAV_RETURN_IF_ERROR(rewrite::FailureOf(file.made));
+  if (file.passed_over) {
+    PassOver(sources_[i]);
     return {};
   }
-  if (options_.mode == Mode::kInPlace) return Commit(source, outcome);
-  return Show(source, outcome);
+  if (options_.mode == Mode::kInPlace) return Commit(i, file);
+  return Show(sources_[i], file);
 }
 
 // The files put in place reach the disk before the program ends, as after
 // a run of the menu.
 void Run::Flush() {
+  lock_.ReleaseAll();
+  locked_ = false;
   for (const std::string& dir : written_dirs_) {
     const Status flushed = Status(dos::FlushFileSystem(dir), steps::kClose)
                                .About("", rewrite::FlushAdvice());
@@ -400,6 +391,40 @@ void Run::BetweenSources() {
   runtime::Exit(status_ != 0 ? status_ : requested);
 }
 
+void Run::Each(read_ahead::ReadAhead& ahead) {
+  ahead_ = &ahead;
+  for (std::size_t i = 0; i < sources_.size(); ++i) {
+    const Source& source = sources_[i];
+    // Memory running out here, where Take may do the source's work itself,
+    // ends the run with the report about the source.
+    const Status ran_out = runtime::CatchOutOfMemory([&] {
+      read_ahead::Ahead file = ahead.Take(i);
+      bool failed = true;
+      if (!source.failure_line.empty()) {
+        ReportLine("kavendor: " + source.failure_line + "\n",
+                   source.failure_code);
+      } else if (!source.failure.ok()) {
+        Report(source, source.failure);
+      } else {
+        const Status done = Finish(i, file);
+        failed = !done.ok();
+        if (failed) Report(source, done);
+      }
+      if (failed) summary_.Count(RunSummary::Kind::kFailed);
+      ahead.Release(i, std::move(file));
+      return Status();
+    });
+    if (!ran_out.ok()) {
+      ran_out_ = About(source, ran_out);
+      break;
+    }
+    if (output_lost_) break;
+    if (options_.mode == Mode::kInPlace) BetweenSources();
+  }
+  ahead.Stop();
+  ahead_ = nullptr;
+}
+
 RunEnd Run::Go() {
   runtime::UseOneLineReports("kavendor");
   SetupFailure setup;
@@ -410,37 +435,30 @@ RunEnd Run::Go() {
   }
   // Ctrl-C and the like end a rewrite between files, never inside one.
   if (options_.mode == Mode::kInPlace) runtime::signals::Install();
-  const unsigned cores = runtime::UsableCores();
-  const unsigned workers = sources_.size() > 1 && cores > 1 ? cores : 0;
-  OrderedPool<Outcome> pool(
-      sources_.size(), workers, kTextsInFlight,
-      [this](std::size_t i) { return HeldBytes(sources_[i]); },
-      [this](std::size_t i) { return Work(sources_[i]); });
-  for (std::size_t i = 0; i < sources_.size(); ++i) {
-    const Source& source = sources_[i];
-    // Memory running out here, where Take may do the source's work itself,
-    // ends the run with the report about the source.
-    const Status ran_out = runtime::CatchOutOfMemory([&] {
-      Outcome outcome = pool.Take(i);
-      bool failed = true;
-      if (!source.failure_line.empty()) {
-        ReportLine("kavendor: " + source.failure_line + "\n",
-                   source.failure_code);
-      } else if (!source.failure.ok()) {
-        Report(source, source.failure);
-      } else {
-        const Status done = Finish(source, outcome);
-        failed = !done.ok();
-        if (failed) Report(source, done);
-      }
-      if (failed) summary_.Count(RunSummary::Kind::kFailed);
-      return Status();
-    });
-    if (!ran_out.ok()) return {status_, About(source, ran_out)};
-    if (output_lost_) break;
-    if (options_.mode == Mode::kInPlace) BetweenSources();
+  // The lookups of the run ask for the current directory, which it does
+  // not change, once.
+  const dos::WorkingDirectoryFixed here;
+  for (const Source& source : sources_) {
+    names_.push_back(source.name);
+    sizes_.push_back(source.size);
   }
-  pool.Stop();
+  formats_ = std::make_unique<SourceFormats>(
+      sources_, options_.mode == Mode::kInPlace &&
+                    options_.verbosity == Verbosity::kVerbose);
+  job_ = JobOf(options_.mode, sources_, *formats_, options_.force);
+  const std::unique_ptr<read_ahead::Job> reading = ReadingAhead(*job_, sources_);
+  const bool in_place = options_.mode == Mode::kInPlace;
+  // Only --in-place has this thread commit; in the other modes it waits for
+  // the workers and writes what they made (on two cores one more worker
+  // halves the run).
+  const unsigned workers = in_place ? read_ahead::DefaultWorkers()
+                                    : read_ahead::WorkersOfAWaitingRun();
+  read_ahead::ReadAhead ahead(
+      names_, sizes_, *reading,
+      {sources_.size() > 1 ? workers : 0, kTextsInFlight,
+       in_place && read_ahead::FreesBlocksSlowly("."), &dos::HostDisk()});
+  Each(ahead);
+  if (!ran_out_.ok()) return {status_, std::move(ran_out_)};
   Flush();
   if (options_.mode != Mode::kStdout) {
     Verbose(summary_.Text(options_.mode != Mode::kInPlace));

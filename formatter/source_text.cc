@@ -8,11 +8,10 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <optional>
+#include <utility>
 
-#include "engine/line_pass.h"
-#include "formatter/binary_source.h"
+#include "dos/memory_text.h"
 #include "rewrite/file_pass.h"
 #include "runtime/steps.h"
 
@@ -23,9 +22,10 @@ namespace {
 using runtime::Status;
 namespace steps = runtime::steps;
 
-// Holds the bytes written to it against a file's bytes as they come.  A
+// Holds the bytes written to it against a file's bytes as they come, and
+// refuses more once they differ, which ends the pass that writes them.  A
 // read that fails is a failure of the check (kDiskRead at Processfile).
-class Comparison {
+class Comparison final : public dos::ByteSink {
  public:
   // The file as it was opened for the pass (same device and inode), opened
   // again without waiting on anything but an ordinary file.
@@ -43,7 +43,7 @@ class Comparison {
   Comparison(const Comparison&) = delete;
   Comparison& operator=(const Comparison&) = delete;
 
-  void Take(std::string_view bytes) {
+  int Write(std::string_view bytes) override {
     while (!failed_ && !differs_ && !bytes.empty()) {
       const std::size_t n = Read(std::min(bytes.size(), buffer_.size()));
       if (n == 0 || std::memcmp(buffer_.data(), bytes.data(), n) != 0) {
@@ -51,7 +51,11 @@ class Comparison {
       }
       bytes.remove_prefix(n);
     }
+    return failed_ || differs_ ? runtime::kDiskWrite : runtime::kOk;
   }
+
+  // Whether it refused what came: they differ, or the file failed to read.
+  bool stopped() const { return failed_ || differs_; }
 
   // Whether what was written differs from the whole file.
   Status Differs(bool& differs) {
@@ -81,127 +85,130 @@ class Comparison {
 
 }  // namespace
 
+namespace {
+
+structured::StyleSettings StructuredSettingsOf(
+    const settings::SettingValues& settings) {
+  structured::StyleSettings style;
+  style.reindent = settings.indent;
+  style.case_mode = settings.case_mode;
+  style.respell_all = settings.respell == settings::Respell::kAll;
+  style.indent_width = settings.indent_width;
+  style.begin = settings.begin;
+  style.indent_with = settings.indent_with;
+  return style;
+}
+
+}  // namespace
+
+SourceFormat::SourceFormat(const settings::SettingValues& settings,
+                           const KeyIndex& key_index,
+                           const std::vector<project::LineRange>* ranges,
+                           UmlautEncoding umlauts, bool count_lines)
+    : pass_(settings, key_index, umlauts == UmlautEncoding::kUtf8),
+      structured_(settings.style == settings::Style::kStructured),
+      style_(StructuredSettingsOf(settings)),
+      key_index_(key_index),
+      ranges_(ranges),
+      count_lines_(count_lines) {}
+
+// The structured style keeps every line with its own end and what stands
+// behind a Ctrl-Z: it takes the whole text.
+Status SourceFormat::MakeStructured(std::string_view text, dos::ByteSink& out,
+                                    rewrite::Transformed& made) const {
+  made.taken = text.size();
+  if (count_lines_) made.line_count = project::LineCount(text);
+  std::string formatted =
+      structured::FormatStructured(text, style_, &key_index_);
+  if (ranges_ != nullptr) {
+    std::optional<std::string> spliced =
+        project::SpliceKeptLines(text, formatted, *ranges_);
+    // The style keeps every line, so the texts always fit.
+    if (!spliced) return {runtime::kDiskRead, steps::kProcessFile};
+    formatted = std::move(*spliced);
+  }
+  return {out.Write(formatted), steps::kTranslateLine};
+}
+
+Status SourceFormat::Make(std::string_view text, dos::ByteSink& out,
+                          rewrite::Transformed& made) const {
+  if (ranges_ != nullptr && ranges_->empty()) {
+    // No line of it may change.
+    made.taken = text.size();
+    return {out.Write(text), steps::kTranslateLine};
+  }
+  if (structured_) return MakeStructured(text, out, made);
+  if (ranges_ == nullptr) return pass_.Make(text, out, made);
+  std::string formatted;
+  dos::StringSink whole(formatted);
+  KAV_RETURN_IF_ERROR(rewrite::MakeWhole(pass_, text, whole, made));
+  made.taken = text.size();
+  const std::optional<std::string> spliced =
+      project::SpliceLineRanges(text, formatted, made.line_count, *ranges_);
+  // The pass reads every line it counts, so the texts always fit.
+  if (!spliced) return {runtime::kDiskRead, steps::kProcessFile};
+  return {out.Write(*spliced), steps::kTranslateLine};
+}
+
+Status SourceFormat::Stream(dos::LineSource& source, dos::ByteSink& out,
+                            rewrite::Transformed& made) const {
+  if (ranges_ == nullptr && !structured_) {
+    return pass_.Stream(source, out, made);
+  }
+  return TextTransform::Stream(source, out, made);
+}
+
 Status FormatText(dos::TextFile& in, dos::TextFile& out,
                   const Settings& settings, const KeyIndex& key_index,
-                  long long* line_count, UmlautEncoding umlauts) {
-  LinePass pass(settings, key_index);
-  if (umlauts == UmlautEncoding::kUtf8 && pass.ConvertsUmlauts()) {
-    pass.WriteUmlautsInUtf8();
-  }
-  KAV_RETURN_IF_ERROR(rewrite::RunPass(in, out, pass));
-  if (line_count != nullptr) *line_count = pass.line_count();
+                  long long* line_count) {
+  const rewrite::LinePassTransform pass(settings, key_index);
+  rewrite::Transformed made;
+  KAV_RETURN_IF_ERROR(pass.Stream(in, out, made));
+  if (line_count != nullptr) *line_count = made.line_count;
   KAV_RETURN_IF_ERROR(rewrite::CopyRest(in, out));
   KAV_RETURN_IF_ERROR(Status(in.Close(), steps::kClose));
   return {out.Close(), steps::kTranslateLine};
 }
 
-Status FormatBytes(std::string_view text, const Settings& settings,
+std::string TooLargeForStructured(const std::string& shown) {
+  return shown + ": larger than " +
+         std::to_string(kLargestStructured >> 20) +
+         " MiB, more than the structured style reads whole (--style=classic "
+         "streams it)";
+}
+
+Status FormatBytes(std::string_view text,
+                   const settings::SettingValues& settings,
                    const KeyIndex& key_index,
                    const std::vector<project::LineRange>& lines,
-                   std::string& new_text, long long* lines_read,
+                   std::string& new_text, long long* line_count,
                    UmlautEncoding umlauts) {
-  // Made before the files, so that it outlives out, whose end writes what
-  // out still holds into it.
+  const SourceFormat format(settings, key_index,
+                            lines.empty() ? nullptr : &lines, umlauts,
+                            line_count != nullptr);
   std::string formatted;
-  dos::TextFile in;
-  dos::TextFile out;
-  in.AssignText(text, "text");
-  out.AssignSink(
-      [&formatted](std::string_view b) {
-        // Memory that ran out (where it throws) ends out before the text is
-        // complete; the text is lost then, and a throw from out's end would
-        // end the program.
-        if (std::uncaught_exceptions() > 0) return;
-        formatted.append(b);
-      },
-      "memory");
-  long long line_count = 0;
-  KAV_RETURN_IF_ERROR(
-      FormatText(in, out, settings, key_index, &line_count, umlauts));
-  if (lines_read != nullptr) *lines_read = line_count;
-  if (lines.empty()) {
-    new_text = std::move(formatted);
-    return {};
-  }
-  std::optional<std::string> spliced =
-      project::SpliceLineRanges(text, formatted, line_count, lines);
-  // The pass reads every line it counts, so the texts always fit.
-  if (!spliced) return {runtime::kDiskRead, steps::kProcessFile};
-  new_text = std::move(*spliced);
+  dos::StringSink out(formatted);
+  rewrite::Transformed made;
+  KAV_RETURN_IF_ERROR(rewrite::MakeWhole(format, text, out, made));
+  if (line_count != nullptr) *line_count = made.line_count;
+  new_text = std::move(formatted);
   return {};
 }
-
-Status ReadSource(const std::string& name, std::string& text) {
-  dos::TextFile in;
-  in.Assign(name);
-  KAV_RETURN_IF_ERROR(Status(in.Reset(), steps::kOpen));
-  text.clear();
-  KAV_RETURN_IF_ERROR(Status(in.ReadRest(text), steps::kProcessFile));
-  return {in.Close(), steps::kClose};
-}
-
-namespace {
-
-// The new text of text against it, as it comes.
-Status TextWouldChange(std::string_view text, const Settings& settings,
-                       const KeyIndex& key_index, bool& differs) {
-  // Made before the files, so that it outlives out, whose end hands what
-  // out still holds to the sink.
-  std::string_view rest = text;
-  dos::TextFile in;
-  dos::TextFile out;
-  in.AssignText(text, "text");
-  differs = false;
-  // The first difference answers: the pass ends there.
-  out.AssignSink(
-      [&rest, &differs, &out](std::string_view b) {
-        if (std::uncaught_exceptions() > 0) return;  // memory ran out
-        if (rest.substr(0, b.size()) != b) {
-          differs = true;
-          out.StopSink();
-        } else {
-          rest.remove_prefix(b.size());
-        }
-      },
-      "memory");
-  const Status formatted = FormatText(in, out, settings, key_index);
-  if (differs) return {};
-  KAV_RETURN_IF_ERROR(formatted);
-  if (!rest.empty()) differs = true;  // shorter
-  return {};
-}
-
-}  // namespace
-
-// A source this long or shorter is read whole and compared in memory; a
-// longer one is read twice as the pass goes, so that memory stays bounded.
-constexpr std::size_t kComparedInMemory = std::size_t{1} << 20;
 
 Status WouldChange(const std::string& name, const Settings& settings,
-                   const KeyIndex& key_index, bool& differs, bool* binary) {
-  differs = false;
+                   const KeyIndex& key_index, bool& differs) {
   dos::TextFile in;
   in.Assign(name);
   KAV_RETURN_IF_ERROR(Status(in.Reset(), steps::kOpen));
-  if (static_cast<std::uint64_t>(in.Opened().st_size) <= kComparedInMemory) {
-    std::string text;
-    KAV_RETURN_IF_ERROR(Status(in.ReadRest(text), steps::kProcessFile));
-    KAV_RETURN_IF_ERROR(Status(in.Close(), steps::kClose));
-    if (binary != nullptr && (*binary = LooksBinary(text))) return {};
-    return TextWouldChange(text, settings, key_index, differs);
-  }
-  if (binary != nullptr && (*binary = FileLooksBinary(in.HostPath()))) {
-    return {};
-  }
-  // Made before out, which hands it what it still holds at its end.
   Comparison comparison(in);
-  dos::TextFile out;
-  out.AssignSink(
-      [&comparison](std::string_view b) {
-        if (std::uncaught_exceptions() == 0) comparison.Take(b);
-      },
-      "memory");
-  KAV_RETURN_IF_ERROR(FormatText(in, out, settings, key_index));
+  const rewrite::LinePassTransform pass(settings, key_index);
+  rewrite::Transformed made;
+  Status compared = pass.Stream(in, comparison, made);
+  if (compared.ok()) compared = rewrite::CopyRest(in, comparison);
+  // The first difference answers: the pass ended there.
+  if (comparison.stopped()) return comparison.Differs(differs);
+  KAV_RETURN_IF_ERROR(compared);
+  KAV_RETURN_IF_ERROR(Status(in.Close(), steps::kClose));
   return comparison.Differs(differs);
 }
 

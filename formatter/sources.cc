@@ -6,16 +6,19 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 
 #include "dos/files.h"
+#include "formatter/source_text.h"
 #include "dos/missing_path.h"
 #include "project/changed_lines.h"
 #include "project/source_walk.h"
 #include "runtime/errors.h"
 #include "runtime/steps.h"
 #include "settings/settings_lookup.h"
+#include "settings/style_rules.h"
 
 namespace formatter {
 
@@ -67,8 +70,10 @@ bool SameFile(const std::string& a, const std::string& b) {
 std::string DiffNameOf(const std::string& given, const std::string& host) {
   namespace fs = std::filesystem;
   const fs::path named(given);
-  // Without a "./" in front, which git apply refuses.
-  if (named.is_relative() && !Climbs(named) && SameFile(given, host)) {
+  // A name the walk joined is the host's path itself.  Without a "./" in
+  // front, which git apply refuses.
+  if (named.is_relative() && !Climbs(named) &&
+      (given == host || SameFile(given, host))) {
     return named.lexically_normal().string();
   }
   // The current directory is a real path: so is the file's directory here,
@@ -255,6 +260,9 @@ class Collector {
     const settings::GivenSettings resolved = settings::SettingsFor(
         file != nullptr ? &file->given : nullptr, options_.settings.given);
     source.settings = resolved.values;
+    // Told once, before anything is done, as a bad settings file is.
+    const std::string refusal = settings::ClassicStageRefusal(resolved);
+    if (!refusal.empty() && refused_.insert(refusal).second) SetUp(refusal, 2);
     const settings::KeywordLookup keys =
         keywords_.For(resolved.values.keys_file);
     source.keys = keys.index;
@@ -264,6 +272,12 @@ class Collector {
         source.failure_line = keys.told;
         source.failure_code = keys.status.code();
       }
+    }
+    if (source.settings.style == settings::Style::kStructured &&
+        source.size > kLargestStructured && source.failure.ok() &&
+        source.failure_line.empty()) {
+      source.failure_line = TooLargeForStructured(source.shown);
+      source.failure_code = runtime::kNotEnoughMemory;
     }
     if (!options_.lines.empty()) {
       source.lines_only = true;
@@ -289,6 +303,7 @@ class Collector {
   bool changes_ = false;
   project::ChangedBase base_;
   std::vector<std::string> changed_files_;
+  std::set<std::string> refused_;  // the settings' refusals told
 };
 
 }  // namespace

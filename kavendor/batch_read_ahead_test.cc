@@ -1,8 +1,9 @@
 // The run with workers reading ahead against the run of one file after
 // another: the same files and the same screen, and a failure at a file,
 // whether a worker or the committing thread meets it, ends the run there
-// with the same report, the files before it finished and those behind it
-// untouched however far the workers had read.
+// with its report, the files before it finished and those behind it
+// untouched however far the workers had read (what each step's failure
+// reports is rewrite/source_rewrite_test.cc's).
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
@@ -21,10 +22,9 @@
 #include "dos/failing_disk_test_util.h"
 #include "kavendor/batch_run.h"
 #include "kavendor/batch_run_test_util.h"
-#include "kavendor/prefetch.h"
-#include "kavendor/text_ring.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"
+#include "tests/sanitizers.h"
 #include "tests/test_dir.h"
 
 namespace {
@@ -139,7 +139,6 @@ struct Fault {
 struct FailureCase {
   const char* name;
   Fault fault;
-  void (*before)(const TestDir&);
   int status;
   const char* report;
   std::string b_after;  // what B.PAS holds after the end
@@ -159,42 +158,21 @@ const FailureCase kFailures[] = {
     // Met by a worker.
     {"OpenFails",
      {dos::Op::kOpen, "B.PAS", 1, runtime::kAccessDenied, nullptr},
-     nullptr,
      runtime::kAccessDenied,
      "Runtime error [0-9]+ at Open\\.",
      kOld},
     {"ReadFailsDuringThePass",
      {dos::Op::kRead, "B.PAS", 2, runtime::kDiskRead, nullptr},
-     nullptr,
      runtime::kDiskRead,
      "Runtime error [0-9]+ at Processfile\\.",
      kOld},
-    {"InputCloseFails",
-     {dos::Op::kClose, "B.PAS", 1, runtime::kDiskRead, nullptr},
-     nullptr,
-     runtime::kDiskRead,
-     "Runtime error [0-9]+ at Close\\.",
-     kOld},
     // Met by the committing thread.
-    {"ReadOnlyInput",
-     {dos::Op::kOpen, "", 0, 0, nullptr},
-     [](const TestDir& d) { d.Chmod("B.PAS", 0444); },
-     runtime::kAccessDenied,
-     "Runtime error [0-9]+ at Erase\\.",
-     kOld},
     {"InputChangedAfterItWasRead",
      {dos::Op::kErase, "B.PAS", 1, 0,
       [](const TestDir& d) { d.Put("B.PAS", kForeign); }},
-     nullptr,
      runtime::kSharingViolation,
      "Runtime error [0-9]+ at Rename\\.",
      kForeign},
-    {"DiskFullWhileCommitting",
-     {dos::Op::kWrite, "TEMP.PAS", 3, runtime::kDiskWrite, nullptr},
-     nullptr,
-     runtime::kDiskWrite,
-     "Runtime error [0-9]+ at Zeile_Uebersetzen\\.",
-     kOld},
 };
 
 TEST_P(BatchReadAheadDeathTest, EndsAtTheFailingFile) {
@@ -207,7 +185,6 @@ TEST_P(BatchReadAheadDeathTest, EndsAtTheFailingFile) {
     behind.push_back("C" + std::to_string(10 + i) + ".PAS");
     dir.Put(behind.back(), "third := 1;\n");
   }
-  if (f.before) f.before(dir);
   Settings settings;
   settings.case_mode = CaseMode::kUpper;
   settings.indent = false;
@@ -241,20 +218,20 @@ INSTANTIATE_TEST_SUITE_P(AtEachSide, BatchReadAheadDeathTest,
                          });
 
 // A file larger than half the budget is not read ahead: the committing
-// thread reads it at its turn, once that file's TEMP.PAS is made, while the
-// files around it are read ahead; it comes out as the others do.
+// thread reads it at its turn, once the file before it is in place, while
+// the files around it are read ahead; it comes out as the others do.
 TEST(BatchReadAheadTest, AFileLargerThanHalfTheBudgetIsReadAtItsTurn) {
   TestDir dir;
   dir.Put("A.INC", "first := 1;\n");
   dir.Put("B.PAS", kOld);  // 39,000 bytes
   dir.Put("C.PAS", "third := 1;\n");
-  int creates = 0;
-  int creates_before_b_is_read = -1;
+  int renames = 0;
+  int renames_before_b_is_read = -1;
   dos::testing::FailingDisk disk([&](dos::Op op, std::string_view path) {
-    if (op == dos::Op::kCreate && path == "TEMP.PAS") ++creates;
+    if (op == dos::Op::kRename) ++renames;
     if (op == dos::Op::kRead && path == "B.PAS" &&
-        creates_before_b_is_read < 0) {
-      creates_before_b_is_read = creates;
+        renames_before_b_is_read < 0) {
+      renames_before_b_is_read = renames;
     }
     return 0;
   });
@@ -262,44 +239,11 @@ TEST(BatchReadAheadTest, AFileLargerThanHalfTheBudgetIsReadAtItsTurn) {
   settings.case_mode = CaseMode::kUpper;
   settings.indent = false;
   RunOrEnd(settings, Dictionary{800}, BatchOptions{3, 64 << 10, false, &disk});
-  EXPECT_EQ(creates_before_b_is_read, 2);
+  EXPECT_EQ(renames_before_b_is_read, 1);
   EXPECT_EQ(dir.Get("A.INC"), "FIRST := 1;\n");
   EXPECT_EQ(dir.Get("B.PAS"), Lines("SECOND := 1;\n", 3000));
   EXPECT_EQ(dir.Get("C.PAS"), "THIRD := 1;\n");
   EXPECT_FALSE(dir.Exists("TEMP.PAS"));
-}
-
-// The workers follow the commits: one to begin with, one more each time the
-// committer finds them not ahead of it, never more than the cores' share;
-// a committer slower than one worker needs no second.
-TEST(BatchReadAheadTest, WorkersGrowOnlyWhileTheCommitsWaitForThem) {
-  TestDir dir;
-  const auto names =
-      PutSmallFiles(dir, 300, Lines("if a then begin b := 'c'; end;\n", 40));
-  const std::vector<std::uint64_t> sizes(names.size(), 40 * 31);
-  Settings settings;
-  const Dictionary dictionary{800};
-  const DescriptorShares shares{8, false, 64};
-  const auto take_all = [&](int pause_us, std::size_t count, unsigned& most) {
-    Prefetcher prefetcher(names, sizes, settings, dictionary, nullptr, shares,
-                          kBudget);
-    EXPECT_EQ(prefetcher.workers(), 1u);
-    most = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      PrefetchedFile file = prefetcher.Take(i);
-      EXPECT_FALSE(file.streamed) << i;
-      if (pause_us > 0) usleep(pause_us);
-      prefetcher.Release(i, std::move(file));
-      most = std::max(most, prefetcher.workers());
-    }
-  };
-  unsigned fast = 0;
-  take_all(0, names.size(), fast);
-  EXPECT_GT(fast, 1u);
-  EXPECT_LE(fast, 8u);
-  unsigned slow = 0;
-  take_all(5000, 100, slow);
-  EXPECT_LE(slow, 2u);
 }
 
 // Each source read ahead keeps a descriptor until its turn comes, and each
@@ -505,23 +449,15 @@ TEST(BatchReadAheadDeathTest, FinishesAtEveryLimitOneFileAfterAnotherDoes) {
     ExpectEach(dir, names, "THIRD := 1;\n");
   };
   // The fewest descriptors beside those open that one file after another
-  // needs: its source, TEMP.PAS and the flush's directory.
-  constexpr std::size_t kFewest = 3;
+  // needs: its source, TEMP.PAS and the flush's directory; under the
+  // sanitizers two more, for the pipe through which their check of a
+  // virtual call now and then finds out whether memory can be read.
+  constexpr std::size_t kFewest = kSanitized ? 5 : 3;
   for (std::size_t extra = kFewest; extra <= kFewest + 12; ++extra) {
     SCOPED_TRACE(extra);
     run_with(extra, BatchOptions{});
     run_with(extra, BatchOptions{3, 1 << 20, true});
   }
 }
-
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-// A block larger than memory allows is not the end of the program: a
-// smaller one is made.
-TEST(TextRingTest, TheLargestBlockMemoryAllows) {
-  const TextRing ring = TextRing::Largest(std::size_t{1} << 62, 1 << 20);
-  EXPECT_GE(ring.capacity(), std::size_t{1} << 20);
-  EXPECT_LT(ring.capacity(), std::size_t{1} << 62);
-}
-#endif
 
 }  // namespace

@@ -1,16 +1,14 @@
 #include "kavendor/batch_run.h"
 
 #include <cstdint>
-#include <optional>
 #include <utility>
 
 #include "console/console.h"
 #include "dos/dir_lock.h"
 #include "dos/files.h"
-#include "engine/line_pass.h"
-#include "kavendor/deferred_close.h"
-#include "kavendor/descriptor_shares.h"
-#include "kavendor/prefetch.h"
+#include "read_ahead/deferred_close.h"
+#include "read_ahead/jobs.h"
+#include "read_ahead/read_ahead.h"
 #include "rewrite/rewrite_advice.h"
 #include "rewrite/run_sources.h"
 #include "rewrite/source_rewrite.h"
@@ -55,57 +53,61 @@ Status BetweenFiles(bool written, dos::Disk& disk) {
 }
 
 Status RewriteEach(const std::vector<std::string>& names,
-                   const Settings& settings, const Dictionary& dictionary,
+                   const rewrite::TextTransform& transform,
                    const dos::DirectoryListing& listing, dos::Disk& disk) {
-  const KeyIndex key_index(dictionary);
   bool written = false;
   for (const std::string& name : names) {
     KAV_RETURN_IF_ERROR(BetweenFiles(written, disk));
     KAV_RETURN_IF_ERROR(AboutTheFile(runtime::CatchOutOfMemory([&] {
-      return RewriteFile(name, settings, key_index, &listing, disk);
+      return RewriteStreamed(name, transform, &listing, disk);
     }), name));
     written = true;
   }
   return written ? FlushToDisk(disk) : Status();
 }
 
+// Workers read and rewrite the next files into memory while this thread
+// commits one after another in order.
 Status RewriteReadAhead(const std::vector<std::string>& names,
                         const std::vector<std::uint64_t>& sizes,
-                        const Settings& settings, const Dictionary& dictionary,
-                        const dos::DirectoryListing& listing,
+                        const rewrite::TextTransform& transform,
                         const BatchOptions& options) {
   dos::Disk& disk = *options.disk;
-  const DescriptorShares shares =
-      ShareFreeDescriptors(options.workers, options.close_replaced_later);
-  Prefetcher prefetcher(names, sizes, settings, dictionary, &listing, shares,
-                        options.budget, disk);
-  if (prefetcher.workers() == 0) {
-    prefetcher.Stop();
-    return RewriteEach(names, settings, dictionary, listing, disk);
+  const read_ahead::NewTextJob job(
+      [&transform](std::size_t) -> const rewrite::TextTransform& {
+        return transform;
+      },
+      /*rewrites=*/true);
+  read_ahead::ReadAhead ahead(
+      names, sizes, job,
+      {options.workers, options.budget, options.close_replaced_later, &disk});
+  // The run looks up TEMP.PAS and each name a few times: from one listing
+  // of the directory, which the workers share, not from a scan for every
+  // lookup.
+  const dos::DirectoryListing& listing = *ahead.ListingOf(0);
+  if (ahead.workers() == 0) {
+    ahead.Stop();
+    return RewriteEach(names, transform, listing, disk);
   }
-  const KeyIndex key_index(dictionary);
-  std::optional<DeferredClose> closer;
-  if (shares.keep_open) closer.emplace(shares.in_flight);
   bool written = false;
   for (std::size_t i = 0; i < names.size(); ++i) {
     KAV_RETURN_IF_ERROR(BetweenFiles(written, disk));
     KAV_RETURN_IF_ERROR(AboutTheFile(runtime::CatchOutOfMemory([&] {
-      PrefetchedFile file = prefetcher.Take(i);
-      if (file.streamed) {
+      read_ahead::Ahead file = ahead.Take(i);
+      if (file.left) {
         KAV_RETURN_IF_ERROR(
-            RewriteFile(names[i], settings, key_index, &listing, disk));
+            RewriteStreamed(names[i], transform, &listing, disk));
       } else {
         rewrite::SourceRewrite commit(disk, &listing);
         KAV_RETURN_IF_ERROR(
-            rewrite::CommitMadeAhead(commit, file.text, kOnTheScreen));
-        if (closer) closer->Close(std::exchange(file.text.open_descriptor, -1));
+            rewrite::CommitMadeAhead(commit, file.made, kOnTheScreen));
       }
-      prefetcher.Release(i, std::move(file));
+      ahead.Release(i, std::move(file));
       return Status();
     }), names[i]));
     written = true;
   }
-  prefetcher.Stop();
+  ahead.Stop();
   return written ? FlushToDisk(disk) : Status();
 }
 
@@ -116,26 +118,28 @@ std::vector<std::string> FindSourceFiles() {
   return rewrite::RunSources();
 }
 
-Status RewriteFile(const std::string& file_name, const Settings& settings,
-                   const KeyIndex& key_index,
-                   const dos::DirectoryListing* listing, dos::Disk& disk) {
+Status RewriteStreamed(const std::string& file_name,
+                       const rewrite::TextTransform& transform,
+                       const dos::DirectoryListing* listing, dos::Disk& disk) {
   rewrite::SourceRewrite rewrite(disk, listing);
-  LinePass pass(settings, key_index);
   return AboutTheFile(
-      rewrite::RewriteStreaming(rewrite, file_name, pass, kOnTheScreen),
+      rewrite::RewriteStreaming(rewrite, file_name, transform, kOnTheScreen),
       file_name);
 }
 
 Status RewriteFile(const std::string& file_name, const Settings& settings,
                    const Dictionary& dictionary, dos::Disk& disk) {
-  return RewriteFile(file_name, settings, KeyIndex(dictionary), nullptr, disk);
+  const KeyIndex key_index(dictionary);
+  return RewriteStreamed(file_name,
+                         rewrite::LinePassTransform(settings, key_index),
+                         nullptr, disk);
 }
 
 BatchOptions DefaultBatchOptions(dos::Disk& disk) {
   // A test's disk counts the operations of one file after another.
   if (disk.InOrder()) return BatchOptions{.disk = &disk};
-  return BatchOptions{DefaultWorkers(), kDefaultBudget, FreesBlocksSlowly("."),
-                      &disk};
+  return BatchOptions{read_ahead::DefaultWorkers(), kDefaultBudget,
+                      read_ahead::FreesBlocksSlowly("."), &disk};
 }
 
 Status RunBatch(const Settings& settings, const Dictionary& dictionary,
@@ -147,14 +151,16 @@ Status RunBatch(const Settings& settings, const Dictionary& dictionary,
   console::ClrScr();
   std::vector<std::uint64_t> sizes;
   const std::vector<std::string> names = rewrite::RunSources(&sizes);
-  // The run looks up TEMP.PAS and each name a few times: from one listing
-  // of the directory, not from a scan for every lookup.
-  const dos::DirectoryListing listing;
+  // The lookups of the run ask for the current directory, which it does
+  // not change, once.
+  const dos::WorkingDirectoryFixed here;
+  const KeyIndex key_index(dictionary);
+  const rewrite::LinePassTransform transform(settings, key_index);
   const Status status =
       options.workers == 0 || names.size() < 2
-          ? RewriteEach(names, settings, dictionary, listing, *options.disk)
-          : RewriteReadAhead(names, sizes, settings, dictionary, listing,
-                             options);
+          ? RewriteEach(names, transform, dos::DirectoryListing(),
+                        *options.disk)
+          : RewriteReadAhead(names, sizes, transform, options);
   if (status.ok()) console::Flush();
   return status;
 }

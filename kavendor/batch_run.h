@@ -11,6 +11,7 @@
 #include "dos/disk.h"
 #include "dos/name_list.h"
 #include "engine/settings.h"
+#include "rewrite/text_transform.h"
 #include "runtime/status.h"
 
 // Clears the screen and collects the names of all *.INC, then all *.PAS
@@ -18,16 +19,16 @@
 // file named TEMP.PAS is the work file, not an input, and is left out.
 std::vector<std::string> FindSourceFiles();
 
-// Rewrites one file of the current directory, streamed through TEMP.PAS as
-// the rewrite module does it (rewrite/source_rewrite.h), with its name and
-// line count on the screen.  A listing of the current directory names the
-// candidates of the lookups of both files.  The failure comes back as a
-// status about the file; the file then stays as it was.
-runtime::Status RewriteFile(const std::string& file_name,
-                            const Settings& settings, const KeyIndex& key_index,
-                            const dos::DirectoryListing* listing = nullptr,
-                            dos::Disk& disk = dos::HostDisk());
-// The same with the dictionary's lookup built for this file alone.
+// Rewrites one file of the current directory, streamed through TEMP.PAS by
+// transform as the rewrite module does it (rewrite/source_rewrite.h), with
+// its name and line count on the screen.  A listing of the current
+// directory names the candidates of the lookups of both files.  The failure
+// comes back as a status about the file; the file then stays as it was.
+runtime::Status RewriteStreamed(const std::string& file_name,
+                                const rewrite::TextTransform& transform,
+                                const dos::DirectoryListing* listing,
+                                dos::Disk& disk);
+// The same by the line pass of the settings and the dictionary.
 runtime::Status RewriteFile(const std::string& file_name,
                             const Settings& settings,
                             const Dictionary& dictionary,
@@ -47,7 +48,8 @@ struct BatchOptions {
   dos::Disk* disk = &dos::HostDisk();
 };
 inline constexpr std::size_t kDefaultBudget = std::size_t{32} << 20;
-// Workers as the machine has cores (see DefaultWorkers), kDefaultBudget,
+// Workers as the machine has cores (see read_ahead::DefaultWorkers),
+// kDefaultBudget,
 // replaced files closed later where freeing blocks is slow; one file after
 // another on a disk that counts operations in that order (a test's).
 BatchOptions DefaultBatchOptions(dos::Disk& disk = dos::HostDisk());

@@ -83,16 +83,26 @@ TEST_F(BatchRunAttributesTest, ARewrittenFileKeepsItsAttributesAndItsAcl) {
 }
 
 // TEMP.PAS gets the directory's default ACL, as every new file there does;
-// the source, made before that ACL, has none and must not get one.
+// the sources, made before that ACL, have none and must not get one, however
+// the run commits them (the run's listing of the directory sees the ACL).
 TEST_F(BatchRunAttributesTest, AFileWithoutAnAclGetsNoneAndKeepsItsMode) {
-  dir.Put("A.PAS", "begin\n");
-  dir.Chmod("A.PAS", 0640);
+  const char* const names[] = {"A.PAS", "B.PAS"};
+  for (const char* name : names) {
+    dir.Put(name, "begin\n");
+    dir.Chmod(name, 0640);
+  }
   ASSERT_TRUE(SetAcl(dir.path(), "u::rwx,u:nobody:rwx,g::r-x,m::rwx,o::r-x",
                      ACL_TYPE_DEFAULT));
-  RunOrEnd(settings, dictionary);
-  EXPECT_EQ(dir.Get("A.PAS"), "BEGIN\n");
-  EXPECT_FALSE(HasExtendedAcl(PathOf("A.PAS")));
-  EXPECT_EQ(dir.Mode("A.PAS"), 0640u);
+  for (const BatchOptions& options :
+       {BatchOptions{}, BatchOptions{2, kDefaultBudget, false}}) {
+    RunOrEnd(settings, dictionary, options);
+    for (const char* name : names) {
+      EXPECT_EQ(dir.Get(name), "BEGIN\n") << options.workers;
+      EXPECT_FALSE(HasExtendedAcl(PathOf(name))) << options.workers << name;
+      EXPECT_EQ(dir.Mode(name), 0640u) << options.workers << name;
+      dir.Put(name, "begin\n");
+    }
+  }
 }
 
 using BatchRunAttributesDeathTest = BatchRunAttributesTest;

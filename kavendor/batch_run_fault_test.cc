@@ -1,5 +1,6 @@
-// Every checked step of a batch run failing in turn, on the second of three
-// files, and other programs changing the disk meanwhile: the program ends
+// A batch run of one file after another failing on the second of three
+// files, at its opening, in its pass and at its commit (every step of a
+// rewrite fails in turn in rewrite/source_rewrite_test.cc): the program ends
 // with the failing step's error and report, the first file stays finished,
 // the third untouched, and the failing file keeps its old text (or the text
 // another program gave it) while the TEMP.PAS of the run is removed.
@@ -54,15 +55,6 @@ auto FailAt(dos::Op op, std::string path, int nth, int error) {
       };
 }
 
-// Fails the flush that closing TEMP.PAS does.
-auto AtTheLastWrite() {
-  return [closed = false](dos::Op asked_op, std::string_view op_path,
-                          const TestDir&) mutable {
-    if (asked_op == dos::Op::kClose && op_path == "TEMP.PAS") closed = true;
-    return closed && asked_op == dos::Op::kWrite ? runtime::kDiskWrite : 0;
-  };
-}
-
 // Changes the disk right before the operation op, as another program would.
 auto BeforeOp(dos::Op op, std::function<void(const TestDir&)> change) {
   return [op, change](dos::Op asked_op, std::string_view, const TestDir& dir) {
@@ -76,88 +68,20 @@ auto BeforeTheOpen(std::function<void(const TestDir&)> change) {
   return BeforeOp(dos::Op::kOpen, std::move(change));
 }
 
-// Saves a new text of B.PAS as an editor does: a new file renamed over it.
-void SavedAnew(const TestDir& d) {
-  d.Put("B.NEU", kForeign);
-  std::filesystem::rename(d.path() + "/B.NEU", d.path() + "/B.PAS");
-}
-
 const Case kCases[] = {
     {"InputVanishedAfterTheSearch", BeforeTheOpen([](const TestDir& d) {
        std::filesystem::remove(d.path() + "/B.PAS");
      }),
      runtime::kFileNotFound, "Open", Input::kGone, WorkFile::kNone,
      "B\\.PAS cannot be opened: there is no such file"},
-    {"InputPathNotFound",
-     FailAt(dos::Op::kOpen, "B.PAS", 1, runtime::kPathNotFound),
-     runtime::kPathNotFound, "Open", Input::kOld, WorkFile::kNone,
-     "B\\.PAS cannot be opened: its directory does not exist"},
-    {"InputAccessDenied",
-     FailAt(dos::Op::kOpen, "B.PAS", 1, runtime::kAccessDenied),
-     runtime::kAccessDenied, "Open", Input::kOld, WorkFile::kNone,
-     "B\\.PAS cannot be opened, or TEMP\\.PAS cannot be created"},
-    {"ReadOnlyTempPasIsKept", BeforeTheOpen([](const TestDir& d) {
-       d.Put("TEMP.PAS", kForeign);
-       d.Chmod("TEMP.PAS", 0444);
-     }),
-     runtime::kFileExists, "Open", Input::kOld, WorkFile::kForeign,
-     "TEMP\\.PAS exists already and this program did not make it.*B\\.PAS is "
-     "unchanged and TEMP\\.PAS untouched"},
-    {"TempCannotBeCreated",
-     FailAt(dos::Op::kCreate, "TEMP.PAS", 1, runtime::kAccessDenied),
-     runtime::kAccessDenied, "Open", Input::kOld, WorkFile::kNone,
-     "B\\.PAS cannot be opened, or TEMP\\.PAS cannot be created beside it"},
-    {"ReadErrorDuringThePass",
-     FailAt(dos::Op::kRead, "B.PAS", 2, runtime::kDiskRead), runtime::kDiskRead,
-     "Processfile", Input::kOld, WorkFile::kNone,
-     "Reading B\\.PAS failed; B\\.PAS is unchanged and the incomplete "
-     "TEMP\\.PAS was removed"},
-    {"DiskFullAtTheFirstWrite",
-     FailAt(dos::Op::kWrite, "TEMP.PAS", 1, runtime::kDiskWrite),
-     runtime::kDiskWrite, "Zeile_Uebersetzen", Input::kOld, WorkFile::kNone,
-     "Writing TEMP\\.PAS failed.*B\\.PAS is unchanged and the incomplete "
-     "TEMP\\.PAS was removed"},
     {"DiskFullAtALaterWrite",
      FailAt(dos::Op::kWrite, "TEMP.PAS", 3, runtime::kDiskWrite),
      runtime::kDiskWrite, "Zeile_Uebersetzen", Input::kOld, WorkFile::kNone,
      "Writing TEMP\\.PAS failed.*B\\.PAS is unchanged"},
-    {"DiskFullAtTheClose", AtTheLastWrite(), runtime::kDiskWrite, "Close",
-     Input::kOld, WorkFile::kNone,
-     "Writing TEMP\\.PAS failed.*B\\.PAS is unchanged"},
-    {"AttributesCannotBeGiven",
-     FailAt(dos::Op::kAttributes, "TEMP.PAS", 1, runtime::kAccessDenied),
-     runtime::kAccessDenied, "Close", Input::kOld, WorkFile::kNone,
-     "TEMP\\.PAS could not be given the permissions, extended attributes or "
-     "ACL of B\\.PAS; B\\.PAS is unchanged and TEMP\\.PAS was removed"},
-    {"InputCloseFails", FailAt(dos::Op::kClose, "B.PAS", 1, runtime::kDiskRead),
-     runtime::kDiskRead, "Close", Input::kOld, WorkFile::kNone,
-     "B\\.PAS is unchanged and the incomplete TEMP\\.PAS was removed"},
-    {"InputMadeReadOnlyAfterTheSearch",
-     BeforeTheOpen([](const TestDir& d) { d.Chmod("B.PAS", 0444); }),
-     runtime::kAccessDenied, "Erase", Input::kOld, WorkFile::kNone,
-     "B\\.PAS is read-only.*B\\.PAS is unchanged and TEMP\\.PAS was removed"},
-    {"EraseFails", FailAt(dos::Op::kErase, "B.PAS", 1, runtime::kAccessDenied),
-     runtime::kAccessDenied, "Erase", Input::kOld, WorkFile::kNone,
-     "B\\.PAS is read-only.*B\\.PAS is unchanged and TEMP\\.PAS was removed"},
-    {"RenameFails",
-     FailAt(dos::Op::kRename, "TEMP.PAS", 1, runtime::kAccessDenied),
-     runtime::kAccessDenied, "Rename", Input::kOld, WorkFile::kNone,
-     "TEMP\\.PAS could not be renamed over B\\.PAS; B\\.PAS is unchanged"},
-    {"InputSavedAnewDuringThePass", BeforeOp(dos::Op::kRead, SavedAnew),
-     runtime::kSharingViolation, "Rename", Input::kForeign, WorkFile::kNone,
-     "Another program saved, changed or removed B\\.PAS.*TEMP\\.PAS was "
-     "removed"},
     {"InputWrittenInPlaceRightBeforeTheRename",
      BeforeOp(dos::Op::kRename,
               [](const TestDir& d) { d.Put("B.PAS", kForeign); }),
      runtime::kSharingViolation, "Rename", Input::kForeign, WorkFile::kNone,
-     "Another program saved, changed or removed B\\.PAS"},
-    {"InputRemovedDuringThePass",
-     BeforeOp(dos::Op::kClose,
-              [](const TestDir& d) {
-                std::filesystem::remove(d.path() + "/B.PAS");
-              }),
-     runtime::kSharingViolation, "Rename", Input::kGone, WorkFile::kNone,
      "Another program saved, changed or removed B\\.PAS"},
 };
 

@@ -17,13 +17,13 @@
 #include "dos/missing_path.h"
 #include "dos/text_file.h"
 #include "dos/work_files.h"
-#include "engine/line_pass.h"
 #include "morandex/file_names.h"
 #include "morandex/listing_advice.h"
 #include "morandex/listing_output.h"
 #include "morandex/morandex.h"
 #include "rewrite/rewrite_advice.h"
 #include "rewrite/source_rewrite.h"
+#include "rewrite/text_transform.h"
 #include "runtime/errors.h"
 #include "runtime/program_exit.h"
 #include "runtime/signals.h"
@@ -68,8 +68,9 @@ Status RewriteSource(const std::string& name, const Settings& settings,
     dos::DirectoryLocks lock;
     KAV_RETURN_IF_ERROR(lock.AddDirectoryOf(name));
     rewrite::SourceRewrite rewrite;
-    LinePass pass(settings, keys);
-    KAV_RETURN_IF_ERROR(rewrite::RewriteStreaming(rewrite, name, pass, {}));
+    const rewrite::LinePassTransform transform(settings, keys);
+    KAV_RETURN_IF_ERROR(
+        rewrite::RewriteStreaming(rewrite, name, transform, {}));
     return Flushed(rewrite.source().HostPath(), name);
   }));
 }

@@ -431,10 +431,12 @@ TEST_F(MorandexRunDeathTest, KeywordDirectoryGoneIsFatal) {
   EXPECT_EQ(Get("DEMO.PAS"), "a\r\n");
 }
 
-// Every checked step of a morandex run failing in turn: the rewrite, the
-// listing and the reload of TP.KEY.  The program ends with the step's error
-// and report, the source holds its old or its new text, whole, no work file
-// is left, and TP.KEY keeps its words.
+// Every checked step of a morandex run failing in turn: the listing and the
+// reload of TP.KEY, and of the rewrite the work file's creation, which is
+// morandex's own, and one failure of the rest (each step of a rewrite fails
+// in turn in rewrite/source_rewrite_test.cc).  The program ends with the
+// step's error and report, the source holds its old or its new text, whole,
+// no work file is left, and TP.KEY keeps its words.
 enum class SourceState { kOld, kNew };
 enum class Part { kNone, kPart, kWhole };
 
@@ -461,22 +463,9 @@ const RunCase kRunCases[] = {
      runtime::kAccessDenied, "Open", SourceState::kOld, Part::kNone,
      Part::kNone,
      "DEMO\\.PAS cannot be opened, or TEMP\\.PAS cannot be created"},
-    {"ReadErrorInTheRewrite", 1, dos::Op::kRead, "DEMO.PAS", 3,
-     runtime::kDiskRead, "Processfile", SourceState::kOld, Part::kNone,
-     Part::kNone,
-     "Reading DEMO\\.PAS failed; DEMO\\.PAS is unchanged and the incomplete "
-     "TEMP\\.PAS was removed"},
     {"DiskFullInTheRewrite", 1, dos::Op::kWrite, "TEMP.PAS", 2,
      runtime::kDiskWrite, "Zeile_Uebersetzen", SourceState::kOld, Part::kNone,
      Part::kNone, "Writing TEMP\\.PAS failed.*DEMO\\.PAS is unchanged"},
-    {"EraseFails", 1, dos::Op::kErase, "DEMO.PAS", 1, runtime::kAccessDenied,
-     "Erase", SourceState::kOld, Part::kNone, Part::kNone,
-     "DEMO\\.PAS is read-only.*DEMO\\.PAS is unchanged and TEMP\\.PAS was "
-     "removed"},
-    {"RenameFails", 1, dos::Op::kRename, "TEMP.PAS", 1, runtime::kAccessDenied,
-     "Rename", SourceState::kOld, Part::kNone, Part::kNone,
-     "TEMP\\.PAS could not be renamed over DEMO\\.PAS; DEMO\\.PAS is "
-     "unchanged"},
     {"KeywordDirectoryCannotBeEntered", 1, dos::Op::kChDir, "PROGRAMM", 1,
      runtime::kPathNotFound, "Open_Again", SourceState::kNew, Part::kNone,
      Part::kNone,

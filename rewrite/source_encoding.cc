@@ -35,7 +35,7 @@ class EncodingScan {
 
 }  // namespace
 
-runtime::Status IsUtf8Source(dos::TextFile& source, bool& utf8) {
+runtime::Status IsUtf8Source(dos::LineSource& source, bool& utf8) {
   EncodingScan scan;
   const int error =
       source.ScanFromStart([&scan](std::string_view bytes) { scan.Feed(bytes); });

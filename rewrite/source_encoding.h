@@ -3,7 +3,7 @@
 // bytes in it would be malformed characters.
 #pragma once
 
-#include "dos/text_file.h"
+#include "dos/line_source.h"
 #include "runtime/status.h"
 
 namespace rewrite {
@@ -13,6 +13,6 @@ namespace rewrite {
 // of two bytes or more, or its first line ends with a lone LF (the line end
 // of Linux tools).  Anything else is code page 437.  A read error fails at
 // Processfile.
-runtime::Status IsUtf8Source(dos::TextFile& source, bool& utf8);
+runtime::Status IsUtf8Source(dos::LineSource& source, bool& utf8);
 
 }  // namespace rewrite

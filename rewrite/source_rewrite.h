@@ -4,9 +4,9 @@
 // attributes and ACL, take the source's place in one rename, so that the
 // source's name holds the whole old or the whole new text at every moment.
 //
-// The new text comes one of two ways: streamed by the line pass from the
-// open source into TEMP.PAS, or made ahead of time in memory (the batch
-// run's read-ahead) and committed.  Both take the same steps in the same
+// The new text comes one of two ways: streamed by a transform from the open
+// source into TEMP.PAS, or made ahead of time in memory (the read-ahead of
+// the runs, rewrite/made_ahead.h) and committed.  Both take the same steps in the same
 // order: the source opened, shown, TEMP.PAS created, the lines written,
 // their count shown, the rest behind them written, both files closed, the
 // source checked and replaced.  Every failure comes back as a status naming
@@ -23,6 +23,8 @@
 #include "dos/name_list.h"
 #include "dos/text_file.h"
 #include "engine/line_pass.h"
+#include "rewrite/made_ahead.h"
+#include "rewrite/text_transform.h"
 #include "runtime/status.h"
 
 namespace rewrite {
@@ -35,27 +37,6 @@ bool IsWorkFileName(std::string_view name);
 
 // The work file of a source: TEMP.PAS in the source's directory.
 std::string WorkFileOf(std::string_view source_name);
-
-// A source a worker opened, read and rewrote ahead of its commit, with the
-// failures it met on the way, each reported at the commit where the pass
-// over the file would have met it.
-struct TextMadeAhead {
-  // Opened and closed again: its names, and what it was when it was opened,
-  // which the check before the rename compares with.
-  std::unique_ptr<dos::TextFile> source;
-  int open_error = 0;
-  std::string_view lines;  // what the pass wrote
-  std::string_view rest;   // what stands behind the pass's last line
-  long long line_count = 0;
-  int pass_error = 0;   // a read error during the pass
-  int rest_error = 0;   // a read error while the rest was copied
-  int close_error = 0;  // closing the source failed
-  // Known to have had no extended attribute nor ACL (see dos::ReplacedFile).
-  bool without_attributes = false;
-  // A descriptor of the source still open, for its attributes; -1: none.
-  // Not the rewrite's to close.
-  int open_descriptor = -1;
-};
 
 // What the screen shows of a rewrite, where it shows anything.
 struct Progress {
@@ -78,8 +59,12 @@ class SourceRewrite {
 
   // Opens the source named by a DOS path to stream its pass (Open).
   runtime::Status Open(std::string_view name);
-  // Takes a source a worker opened and read, for its commit.
-  void Adopt(const TextMadeAhead& made);
+  // Takes a source a worker opened and read (made must keep it while this
+  // lives), for its commit, and the work file it wrote ahead, if any.
+  void Adopt(TextMadeAhead& made);
+  // Gives the work file written ahead its name (see dos::TextFile::Link):
+  // kFileExists where anything holds it (Open).
+  runtime::Status NameWorkFile();
   // Creates the work file named by a DOS path (WorkFileOf the source, or
   // TEMP.PAS of the current directory), only ever anew: whatever holds its
   // name (a file this program did not make, a link, a directory) fails with
@@ -87,7 +72,7 @@ class SourceRewrite {
   runtime::Status CreateWorkFile(std::string_view work_file_name);
 
   dos::TextFile& source() { return *source_; }
-  dos::TextFile& work_file() { return work_; }
+  dos::TextFile& work_file() { return *work_file_; }
 
   // Copies what the pass did not read behind the new text (a source still
   // open), closes both files and puts TEMP.PAS in the source's place under
@@ -101,24 +86,31 @@ class SourceRewrite {
   std::unique_ptr<dos::TextFile> owned_source_;
   dos::TextFile* source_ = nullptr;
   dos::TextFile work_;
+  std::unique_ptr<dos::TextFile> written_;  // the work file written ahead
+  dos::TextFile* work_file_ = &work_;       // or written_
   bool work_created_ = false;  // and not yet put in place
   bool without_attributes_ = false;
   int open_descriptor_ = -1;
 };
 
-// A source rewritten by the pass streamed from it, through WorkFileOf it:
+// A source rewritten by transform streamed from it, through WorkFileOf it:
 // the whole lifecycle.
 runtime::Status RewriteStreaming(SourceRewrite& rewrite, std::string_view name,
-                                 LinePass& pass, const Progress& progress);
-// The same from the point where the source is open and TEMP.PAS created.
+                                 const TextTransform& transform,
+                                 const Progress& progress);
+// The same from the point where the source is open and TEMP.PAS created,
+// by transform or by the line pass.
+runtime::Status FinishStreaming(SourceRewrite& rewrite,
+                                const TextTransform& transform,
+                                const Progress& progress);
 runtime::Status FinishStreaming(SourceRewrite& rewrite, LinePass& pass,
                                 const Progress& progress);
 // A text made ahead, committed through WorkFileOf its source as
 // RewriteStreaming would have rewritten it: each failure the worker met is
 // reported where the streamed rewrite would have met it, and the screen shows
-// the same.
-runtime::Status CommitMadeAhead(SourceRewrite& rewrite,
-                                const TextMadeAhead& made,
+// the same.  The whole commit is one step for the signals that would end the
+// program at once: they wait for its end.
+runtime::Status CommitMadeAhead(SourceRewrite& rewrite, TextMadeAhead& made,
                                 const Progress& progress);
 
 }  // namespace rewrite

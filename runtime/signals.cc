@@ -217,7 +217,15 @@ BlockForNewThreads::~BlockForNewThreads() {
   pthread_sigmask(SIG_SETMASK, &before_, nullptr);
 }
 
+namespace {
+
+// How many holds this thread is inside: an inner one changes nothing.
+thread_local int holds = 0;
+
+}  // namespace
+
 HoldSignals::HoldSignals() {
+  if (holds++ > 0) return;
   sigset_t held;
   sigemptyset(&held);
   ForEachTerminating([&held](int sig) { sigaddset(&held, sig); });
@@ -225,7 +233,10 @@ HoldSignals::HoldSignals() {
   sigprocmask(SIG_BLOCK, &held, &before_);
 }
 
-HoldSignals::~HoldSignals() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+HoldSignals::~HoldSignals() {
+  if (--holds > 0) return;
+  sigprocmask(SIG_SETMASK, &before_, nullptr);
+}
 
 Wait WaitForInput(int fd, int timeout_ms) {
   pollfd fds[2] = {{fd, POLLIN, 0}, {wake_read, POLLIN, 0}};

@@ -66,7 +66,8 @@ class BlockForNewThreads {
 // it lives, so that steps that must not be parted (the checks of a source
 // and the rename of its work file over it) run together even when a signal
 // would end the program at once; what came meanwhile is handled when it
-// ends.  A crash of the program itself still ends it at once.
+// ends.  A crash of the program itself still ends it at once.  A hold
+// inside another one on the same thread changes nothing.
 class HoldSignals {
  public:
   HoldSignals();

@@ -133,6 +133,10 @@ TEST_F(KavendorTest, SRewritesTheDirectoryAndComesBackToTheMenu) {
   dir.Put("arbeit/TP.KEY", "begin\r\nend\r\nWriteLn\r\n");
   dir.Put("arbeit/A.PAS", "BEGIN\r\nwriteln;\r\nEND.\r\n");
   dir.Put("arbeit/B.INC", "PROCEDURE p;\r\nBEGIN\r\nEND;\r\n");
+  // The formatter's settings file: the menu's runs take the classic rules
+  // and the menu's settings whatever it says.
+  dir.Put("arbeit/kavendor.toml",
+          "style = \"structured\"\ncase = \"U\"\nindent_width = 4\n");
   // A turns the indentation off for the second run.
   const Result e = StartProgram(std::string("sas") + kEsc);
   EXPECT_EQ(e.status, 0) << dir.Get("errors");
@@ -556,8 +560,9 @@ TEST_F(KavendorTest, BreakAndSignalsDuringARunLeaveEveryFileOldOrNew) {
   const std::string old = OldText(3000);
   const std::string spelling = NewText(old);
   // Enough files that the run is still busy when the keys and signals come,
-  // with workers reading ahead on every core.
-  constexpr int kFiles = 400;
+  // with workers reading ahead on every core (400 were put in place before a
+  // hang-up came, now and then, once the commits took a few microseconds).
+  constexpr int kFiles = 1200;
   for (const Case& f : cases) {
     SCOPED_TRACE(f.name);
     std::filesystem::remove_all(WorkFile());

@@ -244,11 +244,14 @@ TEST_F(ProcessTest, CrashSignalOnAWorkerLeavesNoWorkFile) {
   for (int i = 0; i < 3000; ++i) old_text += "x := 1;\r\n";
   std::string new_text;
   for (int i = 0; i < 3000; ++i) new_text += "X := 1;\r\n";
+  // Enough files that the run is still at them when the signal comes 25 ms
+  // after its first worker (400 were not always).
+  constexpr int kFiles = 1200;
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
     std::filesystem::remove_all(WorkDir());
     dir.Put("work_dir/TP.KEY", "begin\r\n");
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < kFiles; ++i) {
       dir.Put("work_dir/F" + std::to_string(i) + ".PAS", old_text);
     }
     dir.Put("keys", "s\x1b");
@@ -281,7 +284,7 @@ TEST_F(ProcessTest, CrashSignalOnAWorkerLeavesNoWorkFile) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
     EXPECT_FALSE(dir.Exists("work_dir/TEMP.PAS"));
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < kFiles; ++i) {
       const std::string text = dir.Get("work_dir/F" + std::to_string(i) + ".PAS");
       EXPECT_TRUE(text == old_text || text == new_text) << i;
     }

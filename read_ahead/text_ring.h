@@ -1,4 +1,4 @@
-// The memory a batch run's read-ahead holds its texts in: one block of fixed
+// The memory the read-ahead of a run holds its texts in: one block of fixed
 // size, made once, from which each file in turn takes room behind the room
 // of the file before it and gives it back in the same order.  The texts in
 // flight then never take more memory than the block, whichever threads fill
@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <memory>
+
+namespace read_ahead {
 
 class TextRing {
  public:
@@ -42,3 +44,5 @@ class TextRing {
   std::size_t held_bytes_ = 0;
   std::size_t touched_ = 0;  // the end of the rooms ever taken
 };
+
+}  // namespace read_ahead

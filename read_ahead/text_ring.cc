@@ -1,10 +1,12 @@
-#include "kavendor/text_ring.h"
+#include "read_ahead/text_ring.h"
 
 #include <algorithm>
 #include <new>
 #include <utility>
 
 #include "runtime/errors.h"
+
+namespace read_ahead {
 
 TextRing::TextRing(std::size_t capacity)
     : block_(std::make_unique_for_overwrite<char[]>(capacity)),
@@ -67,3 +69,5 @@ void TextRing::GiveBack(const char* room, std::size_t size) {
     begin_ = 0;
   }
 }
+
+}  // namespace read_ahead

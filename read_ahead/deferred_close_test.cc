@@ -1,4 +1,4 @@
-#include "kavendor/deferred_close.h"
+#include "read_ahead/deferred_close.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+namespace read_ahead {
 namespace {
 
 // Lines as /proc/self/mountinfo holds them: the option may stand among the
@@ -29,17 +30,21 @@ TEST(DeferredCloseTest, DiscardIsToldFromTheMountOfTheDevice) {
   }
 }
 
+// However many threads close them, and however few may wait.
 TEST(DeferredCloseTest, ClosesEveryDescriptorByTheEnd) {
-  int fds[4];
-  {
-    DeferredClose closer(16);
-    for (int& fd : fds) {
-      fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-      ASSERT_GE(fd, 0);
-      closer.Close(fd);
+  for (const unsigned threads : {1u, 4u}) {
+    int fds[16];
+    {
+      DeferredClose closer(2, threads);
+      for (int& fd : fds) {
+        fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        closer.Close(fd);
+      }
     }
+    for (const int fd : fds) EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << fd;
   }
-  for (const int fd : fds) EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << fd;
 }
 
 }  // namespace
+}  // namespace read_ahead

@@ -1,4 +1,4 @@
-#include "kavendor/deferred_close.h"
+#include "read_ahead/deferred_close.h"
 
 #include <pthread.h>
 #include <sys/stat.h>
@@ -12,6 +12,8 @@
 #include <system_error>
 
 #include "runtime/signals.h"
+
+namespace read_ahead {
 
 namespace {
 
@@ -52,14 +54,17 @@ bool DiscardsFreedBlocks(std::istream& mounts, const std::string& device) {
   return false;
 }
 
-DeferredClose::DeferredClose(std::size_t max_pending)
+DeferredClose::DeferredClose(std::size_t max_pending, unsigned threads)
     : max_pending_(std::max<std::size_t>(max_pending, 1)) {
   const runtime::signals::BlockForNewThreads blocked;
-  try {
-    thread_ = std::thread([this] { Run(); });
-  } catch (const std::system_error&) {
-    stopping_ = true;  // a process or memory limit: closed at once
+  for (unsigned t = 0; t < std::max(threads, 1u); ++t) {
+    try {
+      threads_.emplace_back([this] { Run(); });
+    } catch (const std::system_error&) {
+      break;  // a process or memory limit: fewer, or closed at once
+    }
   }
+  if (threads_.empty()) stopping_ = true;
 }
 
 DeferredClose::~DeferredClose() { Stop(); }
@@ -69,13 +74,16 @@ void DeferredClose::Stop() {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_one();
-  if (thread_.joinable()) thread_.join();
+  changed_.notify_all();
+  for (std::thread& t : threads_) {
+    if (t.joinable()) t.join();
+  }
+  threads_.clear();
 }
 
 void DeferredClose::Close(int fd) {
   if (fd < 0) return;
-  if (!thread_.joinable()) {
+  if (threads_.empty()) {
     ::close(fd);
     return;
   }
@@ -101,3 +109,5 @@ void DeferredClose::Run() {
     closed_.notify_one();
   }
 }
+
+}  // namespace read_ahead

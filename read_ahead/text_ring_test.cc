@@ -1,7 +1,7 @@
 // The ring against a model of the rooms held: rooms never overlap and stay
 // inside the block (each is filled with a byte of its own and found whole
 // when given back), and an empty ring has room for the whole block.
-#include "kavendor/text_ring.h"
+#include "read_ahead/text_ring.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <deque>
 #include <random>
 
+namespace read_ahead {
 namespace {
 
 struct Room {
@@ -88,4 +89,15 @@ TEST(TextRingTest, FewRoomsStayInThePartOfTheBlockUsedBefore) {
   }
 }
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// A block larger than memory allows is not the end of the program: a
+// smaller one is made.
+TEST(TextRingTest, TheLargestBlockMemoryAllows) {
+  const TextRing ring = TextRing::Largest(std::size_t{1} << 62, 1 << 20);
+  EXPECT_GE(ring.capacity(), std::size_t{1} << 20);
+  EXPECT_LT(ring.capacity(), std::size_t{1} << 62);
+}
+#endif
+
 }  // namespace
+}  // namespace read_ahead

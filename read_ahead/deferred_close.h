@@ -1,7 +1,9 @@
-// Closes descriptors on a thread of its own, in the order given.  Closing the
-// last descriptor of a file whose name is gone frees its blocks, which on
-// some file systems (ext4 with discard) costs more than the rest of the
-// file's rewrite; on a thread of its own it leaves the commits' path.
+// Closes descriptors on threads of their own.  Closing the last descriptor
+// of a file whose name is gone frees its blocks, which on some file systems
+// (ext4 with discard) costs more than the rest of the file's rewrite: on
+// threads of their own it leaves the commits' path, and several closes at
+// once keep the disk's queue busy, where one after another waits for each
+// discard in turn.
 #pragma once
 
 #include <condition_variable>
@@ -11,8 +13,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "runtime/program_exit.h"
+
+namespace read_ahead {
 
 // Whether the file system holding the host directory dir discards the blocks
 // it frees (mounted with "discard"), from /proc/self/mountinfo; false where
@@ -25,16 +30,18 @@ bool DiscardsFreedBlocks(std::istream& mountinfo, const std::string& device);
 
 class DeferredClose {
  public:
-  // Close waits while max_pending descriptors wait to be closed.  Where the
-  // system refuses the thread, Close closes at once.
-  explicit DeferredClose(std::size_t max_pending);
+  // Close waits while max_pending descriptors wait to be closed; threads
+  // close them, in the order given, each as soon as one is free.  Where the
+  // system refuses every thread, Close closes at once.
+  explicit DeferredClose(std::size_t max_pending, unsigned threads = 1);
   ~DeferredClose();  // Stop
   DeferredClose(const DeferredClose&) = delete;
   DeferredClose& operator=(const DeferredClose&) = delete;
 
   void Close(int fd);
 
-  // Closes what is left and waits for the thread; Close then closes at once.
+  // Closes what is left and waits for the threads; Close then closes at
+  // once.
   void Stop();
 
  private:
@@ -42,11 +49,13 @@ class DeferredClose {
 
   const std::size_t max_pending_;
   std::mutex mutex_;
-  std::condition_variable changed_;  // the closing thread waits on it
+  std::condition_variable changed_;  // the closing threads wait on it
   std::condition_variable closed_;   // Close waits on it
   std::deque<int> pending_;
   bool stopping_ = false;
-  std::thread thread_;
-  // Made last: a way out of the program stops the thread first.
+  std::vector<std::thread> threads_;
+  // Made last: a way out of the program stops the threads first.
   const runtime::StopBeforeExit stop_before_exit_{[this] { Stop(); }};
 };
+
+}  // namespace read_ahead
