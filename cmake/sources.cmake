@@ -132,10 +132,12 @@ set(READ_AHEAD_SOURCES
 # The formatter for editors and CI, which kavendor runs with arguments, and
 # its server of the editor protocol.
 set(FORMATTER_SOURCES
+  formatter/binary_source.cc
   formatter/document_formatter.cc
   formatter/formatter.cc
   formatter/language_server.cc
   formatter/print_config.cc
+  formatter/run_summary.cc
   formatter/source_jobs.cc
   formatter/source_text.cc
   formatter/sources.cc
@@ -207,6 +209,7 @@ set(TEST_SOURCES
   engine/spelling_test.cc
   engine/word_scan_test.cc
   formatter/document_formatter_test.cc
+  formatter/run_summary_test.cc
   formatter/source_text_test.cc
   kavendor/batch_read_ahead_test.cc
   kavendor/batch_run_attributes_test.cc

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,9 +15,12 @@
 #include "dos/dos_path.h"
 #include "dos/files.h"
 #include "dos/text_file.h"
+#include "formatter/binary_source.h"
+#include "formatter/run_summary.h"
 #include "formatter/source_jobs.h"
 #include "formatter/source_text.h"
 #include "formatter/sources.h"
+#include "project/diff_colour.h"
 #include "read_ahead/deferred_close.h"
 #include "read_ahead/read_ahead.h"
 #include "rewrite/rewrite_advice.h"
@@ -56,7 +60,11 @@ class Run {
   explicit Run(const Options& options)
       : options_(options),
         advice_(AdviceIn(options.mode)),
-        keywords_(options.dictionary_capacity) {}
+        keywords_(options.dictionary_capacity),
+        colour_(project::UsesColour(options.colour,
+                                    isatty(STDOUT_FILENO) != 0,
+                                    std::getenv("NO_COLOR"),
+                                    std::getenv("TERM"))) {}
 
   RunEnd Go();
 
@@ -74,6 +82,9 @@ class Run {
   Status StreamStandardInput(const Source& source);
   Status StreamToStandardOutput(const Source& source);
   Status LockDirectoryOf(const Source& source);
+  bool PassesOver(const Source& source) const;
+  void PassOver(const Source& source);
+  void Verbose(const std::string& line) const;
   Status About(const Source& source, Status status) const;
   void Report(const Source& source, const Status& status);
   void ReportLine(const std::string& line, int status);
@@ -84,7 +95,9 @@ class Run {
   const Options& options_;
   const runtime::AdviceTable advice_;
   settings::KeywordFiles keywords_;
+  const bool colour_;  // the diff coloured
   std::vector<Source> sources_;
+  RunSummary summary_;  // -v's
   std::vector<std::string> names_;     // of the sources, for the read-ahead
   std::vector<std::uint64_t> sizes_;   // of the sources
   std::unique_ptr<SourceFormats> formats_;
@@ -130,6 +143,30 @@ void Run::ReportLine(const std::string& line, int status) {
   if (status_ == 0) status_ = status;
 }
 
+// Whether a source streamed at its turn, which no job read, is passed over
+// as binary: its start read first.
+bool Run::PassesOver(const Source& source) const {
+  return PassesOverBinary(source, options_.force) && FileLooksBinary(source.host);
+}
+
+void Run::PassOver(const Source& source) {
+  summary_.Count(RunSummary::Kind::kPassedOver);
+  if (options_.verbosity == Verbosity::kQuiet) return;
+  std::fprintf(stderr,
+               "kavendor: %s: passed over, it holds a NUL byte (a binary "
+               "file); --force takes it%s\n",
+               source.shown.c_str(), options_.force ? " when it is named" : "");
+  std::fflush(stderr);
+}
+
+// -v's lines go to standard error, so that standard output holds only what
+// the mode asks for.
+void Run::Verbose(const std::string& line) const {
+  if (options_.verbosity != Verbosity::kVerbose) return;
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
+
 Status Run::About(const Source& source, Status status) const {
   const std::string work = options_.mode == Mode::kInPlace
                                ? rewrite::WorkFileOf(source.name)
@@ -165,7 +202,9 @@ Status Run::ReadWhole(const Source& source, rewrite::TextMadeAhead& made,
 Status Run::Hold(std::size_t i, read_ahead::Ahead& file, std::string& text,
                  std::string& room, bool& too_large) const {
   KAV_RETURN_IF_ERROR(ReadWhole(sources_[i], file.made, text));
-  too_large = !Streams(sources_[i]) && text.size() > kLargestStructured;
+  // A binary file is passed over (by the job) whatever its size.
+  too_large = !Streams(sources_[i]) && text.size() > kLargestStructured &&
+              !(PassesOverBinary(sources_[i], options_.force) && LooksBinary(text));
   if (too_large) return {};
   file.made.text = text;
   // In memory: no work file is written ahead here.
@@ -230,10 +269,8 @@ Status Run::RewriteStreamed(std::size_t i) {
       rewrite, source.name, format,
       {.opened = nullptr, .counted = [&lines](long long n) { lines = n; }}));
   written_dirs_.insert(dos::DirectoryOf(rewrite.source().HostPath()));
-  if (options_.verbosity == Verbosity::kVerbose) {
-    std::printf("Bearbeite : %s%6lld Zeilen\n", source.name.c_str(), lines);
-    std::fflush(stdout);
-  }
+  summary_.Count(RunSummary::Kind::kFormatted);
+  Verbose(FormattedLine(source.shown, lines));
   return {};
 }
 
@@ -249,6 +286,10 @@ Status Run::FinishLater(std::size_t i) {
     return StreamStandardInput(source);
   }
   if (!source.standard_input && whole_lines) {
+    if (PassesOver(source)) {
+      PassOver(source);
+      return {};
+    }
     switch (options_.mode) {
       case Mode::kInPlace:
         return RewriteStreamed(i);
@@ -272,6 +313,7 @@ Status Run::FinishLater(std::size_t i) {
   if (too_large) {
     ReportLine("kavendor: " + TooLargeForStructured(source.shown) + "\n",
                runtime::kNotEnoughMemory);
+    summary_.Count(RunSummary::Kind::kFailed);
     return {};
   }
   return Finish(i, file);
@@ -279,11 +321,13 @@ Status Run::FinishLater(std::size_t i) {
 
 Status Run::Show(const Source& source, const read_ahead::Ahead& file) {
   if (file.changed) changes_ = true;
+  summary_.Count(file.changed ? RunSummary::Kind::kFormatted
+                              : RunSummary::Kind::kUnchanged);
   switch (options_.mode) {
     case Mode::kStdout:
       return Write(file.made.lines, file.made.rest);
     case Mode::kDiff:
-      return Write(file.shown);
+      return Write(colour_ ? project::ColouredDiff(file.shown) : file.shown);
     case Mode::kCheck:
       if (!file.changed || options_.verbosity == Verbosity::kQuiet) {
         return {};
@@ -300,23 +344,27 @@ Status Run::Show(const Source& source, const read_ahead::Ahead& file) {
 // The new text put in the source's place through TEMP.PAS beside it, under
 // the lock of its directory; an unchanged text is left as it is.
 Status Run::Commit(std::size_t i, read_ahead::Ahead& file) {
-  if (!file.changed) return {};
+  if (!file.changed) {
+    summary_.Count(RunSummary::Kind::kUnchanged);
+    return {};
+  }
   const Source& source = sources_[i];
   KAV_RETURN_IF_ERROR(LockDirectoryOf(source));
   rewrite::SourceRewrite rewrite(dos::HostDisk(), ahead_->ListingOf(i));
   KAV_RETURN_IF_ERROR(rewrite::CommitMadeAhead(rewrite, file.made, {}));
   written_dirs_.insert(dos::DirectoryOf(file.made.source->HostPath()));
-  if (options_.verbosity == Verbosity::kVerbose) {
-    std::printf("Bearbeite : %s%6lld Zeilen\n", source.name.c_str(),
-                file.made.line_count);
-    std::fflush(stdout);
-  }
+  summary_.Count(RunSummary::Kind::kFormatted);
+  Verbose(FormattedLine(source.shown, file.made.line_count));
   return {};
 }
 
 Status Run::Finish(std::size_t i, read_ahead::Ahead& file) {
   if (file.left) return FinishLater(i);
   KAV_RETURN_IF_ERROR(rewrite::FailureOf(file.made));
+  if (file.passed_over) {
+    PassOver(sources_[i]);
+    return {};
+  }
   if (options_.mode == Mode::kInPlace) return Commit(i, file);
   return Show(sources_[i], file);
 }
@@ -351,6 +399,7 @@ void Run::Each(read_ahead::ReadAhead& ahead) {
     // ends the run with the report about the source.
     const Status ran_out = runtime::CatchOutOfMemory([&] {
       read_ahead::Ahead file = ahead.Take(i);
+      bool failed = true;
       if (!source.failure_line.empty()) {
         ReportLine("kavendor: " + source.failure_line + "\n",
                    source.failure_code);
@@ -358,8 +407,10 @@ void Run::Each(read_ahead::ReadAhead& ahead) {
         Report(source, source.failure);
       } else {
         const Status done = Finish(i, file);
-        if (!done.ok()) Report(source, done);
+        failed = !done.ok();
+        if (failed) Report(source, done);
       }
+      if (failed) summary_.Count(RunSummary::Kind::kFailed);
       ahead.Release(i, std::move(file));
       return Status();
     });
@@ -394,7 +445,7 @@ RunEnd Run::Go() {
   formats_ = std::make_unique<SourceFormats>(
       sources_, options_.mode == Mode::kInPlace &&
                     options_.verbosity == Verbosity::kVerbose);
-  job_ = JobOf(options_.mode, sources_, *formats_);
+  job_ = JobOf(options_.mode, sources_, *formats_, options_.force);
   const std::unique_ptr<read_ahead::Job> reading = ReadingAhead(*job_, sources_);
   const bool in_place = options_.mode == Mode::kInPlace;
   // Only --in-place has this thread commit; in the other modes it waits for
@@ -409,6 +460,9 @@ RunEnd Run::Go() {
   Each(ahead);
   if (!ran_out_.ok()) return {status_, std::move(ran_out_)};
   Flush();
+  if (options_.mode != Mode::kStdout) {
+    Verbose(summary_.Text(options_.mode != Mode::kInPlace));
+  }
   if (status_ != 0) return {status_, {}};
   const bool found_changes = changes_ && options_.mode != Mode::kInPlace &&
                              options_.mode != Mode::kStdout;

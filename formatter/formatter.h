@@ -3,8 +3,7 @@
 // every byte but the indentation and the case kept; or the classic rules,
 // the pass and settings of a run of the menu, streamed where the mode
 // allows.  On the files and directories named (directories walked), on
-// standard input, or on the *.INC and *.PAS files of the current
-// directory.
+// standard input, or on the current directory's tree.
 #pragma once
 
 #include "formatter/options.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "project/diff_colour.h"
 #include "project/line_ranges.h"
 #include "settings/settings_options.h"
 
@@ -22,7 +23,9 @@ enum class Mode {
 enum class Verbosity {
   kQuiet,    // nothing but failures; the status tells
   kNormal,   // --check: the names of the files to change; else nothing
-  kVerbose,  // --in-place: a line for each file rewritten, too
+  // On standard error, --in-place: a line for each file put in place;
+  // --in-place, --check and --diff: the count of the files at the end.
+  kVerbose,
 };
 
 struct Options {
@@ -33,8 +36,8 @@ struct Options {
   settings::SettingsOptions settings;
   // As many distinct words as the program's dictionary holds.
   std::size_t dictionary_capacity = 0;
-  // Files and directories ("-" standard input).  Empty: the *.INC and *.PAS
-  // files of the current directory, as a run of the menu takes them.
+  // Files and directories ("-" standard input).  Empty: the current
+  // directory, walked.
   std::vector<std::string> names;
   // --stdin-filename: the name standard input stands for, for the settings
   // search and the messages.
@@ -46,6 +49,10 @@ struct Options {
   // --print-config[=FILE]: the file or directory whose settings are
   // printed; empty: the current directory.
   std::string print_config_for;
+  // --force: a binary file named is formatted too (one walked never is).
+  bool force = false;
+  // --color: whether --diff colours its output.
+  project::ColourChoice colour = project::ColourChoice::kAuto;
 };
 
 }  // namespace formatter

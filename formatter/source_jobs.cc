@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "formatter/binary_source.h"
 #include "project/unified_diff.h"
 #include "read_ahead/jobs.h"
 
@@ -42,6 +43,39 @@ class DiffJob final : public read_ahead::Job {
  private:
   const std::vector<Source>& sources_;
   const read_ahead::NewTextJob new_text_;
+};
+
+// A binary file is told from the text as read, before the mode's job
+// makes anything of it.
+class PassingOverBinaryJob final : public read_ahead::Job {
+ public:
+  PassingOverBinaryJob(std::unique_ptr<read_ahead::Job> job,
+                       const std::vector<Source>& sources, bool force)
+      : job_(std::move(job)), sources_(sources), force_(force) {}
+
+  bool Rewrites() const override { return job_->Rewrites(); }
+  bool KeepsTheRoom(const rewrite::Loading& loading) const override {
+    return job_->KeepsTheRoom(loading);
+  }
+  bool KeepsNothing() const override { return job_->KeepsNothing(); }
+  std::size_t RoomFor(std::size_t i, std::uint64_t size,
+                      const rewrite::Loading& loading) const override {
+    return job_->RoomFor(i, size, loading);
+  }
+  bool Make(std::size_t i, std::span<char> room,
+            const rewrite::Loading& loading,
+            read_ahead::Ahead& file) const override {
+    if (PassesOverBinary(sources_[i], force_) && LooksBinary(file.made.text)) {
+      file.passed_over = true;
+      return true;
+    }
+    return job_->Make(i, room, loading, file);
+  }
+
+ private:
+  const std::unique_ptr<read_ahead::Job> job_;
+  const std::vector<Source>& sources_;
+  const bool force_;
 };
 
 // A source known to fail, and standard input, are done at their turn.
@@ -90,9 +124,15 @@ SourceFormats::SourceFormats(const std::vector<Source>& sources,
   }
 }
 
-std::unique_ptr<read_ahead::Job> JobOf(Mode mode,
-                                       const std::vector<Source>& sources,
-                                       const SourceFormats& formats) {
+bool PassesOverBinary(const Source& source, bool force) {
+  return !source.standard_input && !(source.named && force);
+}
+
+namespace {
+
+std::unique_ptr<read_ahead::Job> ModeJobOf(Mode mode,
+                                           const std::vector<Source>& sources,
+                                           const SourceFormats& formats) {
   read_ahead::TransformOf format =
       [&formats](std::size_t i) -> const rewrite::TextTransform& {
     return formats[i];
@@ -108,6 +148,16 @@ std::unique_ptr<read_ahead::Job> JobOf(Mode mode,
   }
   return std::make_unique<read_ahead::NewTextJob>(std::move(format),
                                                   mode == Mode::kInPlace);
+}
+
+}  // namespace
+
+std::unique_ptr<read_ahead::Job> JobOf(Mode mode,
+                                       const std::vector<Source>& sources,
+                                       const SourceFormats& formats,
+                                       bool force) {
+  return std::make_unique<PassingOverBinaryJob>(
+      ModeJobOf(mode, sources, formats), sources, force);
 }
 
 std::unique_ptr<read_ahead::Job> ReadingAhead(

@@ -34,11 +34,18 @@ class SourceFormats {
   std::vector<std::unique_ptr<const SourceFormat>> formats_;
 };
 
+// Whether a source that looks binary (binary_source.h) is passed over:
+// unless it was named with --force (force); standard input never is.
+bool PassesOverBinary(const Source& source, bool force);
+
 // The job of mode over sources with formats, which must outlive it; what
 // it makes of a source is what the mode shows of it, or puts in its place.
+// A source that PassesOverBinary and looks binary, as read, is made nothing of
+// and marked passed over (read_ahead::Ahead::passed_over).
 std::unique_ptr<read_ahead::Job> JobOf(Mode mode,
                                        const std::vector<Source>& sources,
-                                       const SourceFormats& formats);
+                                       const SourceFormats& formats,
+                                       bool force);
 
 // The same job, but that leaves a source that failed before it was read,
 // and standard input, for its turn: job must outlive it.

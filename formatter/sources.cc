@@ -15,7 +15,6 @@
 #include "dos/missing_path.h"
 #include "project/changed_lines.h"
 #include "project/source_walk.h"
-#include "rewrite/run_sources.h"
 #include "runtime/errors.h"
 #include "runtime/steps.h"
 #include "settings/settings_lookup.h"
@@ -36,10 +35,13 @@ std::uint64_t SizeOf(const std::string& path) {
 // Whether a file a walk found lies where the DOS paths of the program
 // cannot name it: its own name holding a backslash or a colon, or a
 // directory below the walked one a backslash (a colon there is no drive).
-bool UnnameableBelow(const std::string& path, const std::string& walked) {
+// prefix: what the walk's paths begin with (project::WalkedPrefix).
+bool UnnameableBelow(const std::string& path, const std::string& prefix) {
   const std::size_t slash = path.rfind('/');
   const std::size_t below =
-      std::min(walked.size() + (walked.ends_with('/') ? 0 : 1), path.size());
+      prefix.empty() ? 0
+                     : std::min(prefix.size() + (prefix.ends_with('/') ? 0 : 1),
+                                path.size());
   return dos::Unnameable(
              path.substr(slash == std::string::npos ? 0 : slash + 1)) ||
          (slash != std::string::npos && slash > below &&
@@ -68,10 +70,11 @@ bool SameFile(const std::string& a, const std::string& b) {
 std::string DiffNameOf(const std::string& given, const std::string& host) {
   namespace fs = std::filesystem;
   const fs::path named(given);
-  // A name the walk joined is the host's path itself.
+  // A name the walk joined is the host's path itself.  Without a "./" in
+  // front, which git apply refuses.
   if (named.is_relative() && !Climbs(named) &&
       (given == host || SameFile(given, host))) {
-    return given;
+    return named.lexically_normal().string();
   }
   // The current directory is a real path: so is the file's directory here,
   // which may have been named through a link.
@@ -107,8 +110,9 @@ class Collector {
     }
     if (!ResolveChanges()) return;
     std::vector<std::string> names = options_.names;
-    if (names.empty())
-      names = changes_ ? changed_files_ : rewrite::RunSources();
+    if (names.empty()) {
+      names = changes_ ? changed_files_ : std::vector<std::string>{"."};
+    }
     for (const std::string& name : names) Add(name);
     for (const std::string& bad : lookup_.BadFiles()) SetUp(bad, 2);
     if (!options_.lines.empty() && sources_.size() != 1) {
@@ -176,6 +180,7 @@ class Collector {
       AddMissing(name, resolved);
     } else if (!S_ISDIR(st.st_mode)) {
       Source file;
+      file.named = !changes_ || !options_.names.empty();
       file.name = file.shown = name;
       file.host = host;
       file.diff_name = DiffNameOf(name, host);
@@ -208,15 +213,16 @@ class Collector {
 
   // The files of the directory name, walked as walked names it.
   void AddWalked(const std::string& name, const std::string& walked) {
+    const std::string prefix = project::WalkedPrefix(walked);
     for (project::SourceEntry& entry :
-         project::WalkSources({walked}, lookup_)) {
+         project::WalkSources({walked}, lookup_, options_.settings.given)) {
       Source source;
       source.name = source.shown = source.host = entry.path;
       source.diff_name = DiffNameOf(entry.path, entry.path);
       switch (entry.kind) {
         case project::SourceEntry::Kind::kFile:
           source.size = SizeOf(entry.path);
-          if (entry.path != name && UnnameableBelow(entry.path, walked)) {
+          if (entry.path != name && UnnameableBelow(entry.path, prefix)) {
             source.failure_line = entry.path + std::string(dos::kUnnameable);
           } else if (dos::TooLong(entry.path, cwd_length_)) {
             source.failure_line = dos::TooLongLine(entry.path);

@@ -1,8 +1,8 @@
 // The sources of a formatter run, in the order of the command line: each
 // file named, the files of each directory named (walked), standard input,
-// or without any name the *.INC and *.PAS files of the current directory as
-// a run of the menu takes them; each with its settings, its keyword lookup
-// and the lines that may change.
+// or without any name the files of the current directory's tree, walked (or
+// those git reports changed, for --changed); each with its settings, its
+// keyword lookup and the lines that may change.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,7 @@ struct Source {
   // current directory where it lies in or below it (DiffNameOf).
   std::string diff_name;
   bool standard_input = false;
+  bool named = false;  // on the command line, not found by a walk or git
   std::uint64_t size = 0;  // as the walk or a stat found it
   settings::SettingValues settings;
   const KeyIndex* keys = nullptr;  // lives as long as the KeywordFiles

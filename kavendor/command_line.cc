@@ -74,6 +74,22 @@ struct Parser {
     }
   }
 
+  void ColourOption(std::string_view arg, std::string_view value) {
+    formatter_option = true;
+    using project::ColourChoice;
+    const std::pair<std::string_view, ColourChoice> kChoices[] = {
+        {"auto", ColourChoice::kAuto},
+        {"always", ColourChoice::kAlways},
+        {"never", ColourChoice::kNever}};
+    for (const auto& [name, choice] : kChoices) {
+      if (value == name) {
+        if (Give("--color", std::string(value), arg)) options().colour = choice;
+        return;
+      }
+    }
+    common.Refuse("--color takes auto, always or never: " + std::string(arg));
+  }
+
   void Verbosity(formatter::Verbosity v, std::string_view arg) {
     if (Give("verbosity", v == formatter::Verbosity::kQuiet ? "q" : "v", arg)) {
       options().verbosity = v;
@@ -87,6 +103,16 @@ struct Parser {
     }
     const std::string of = arg == "--print-config" ? "" : std::string(value);
     if (Give("--print-config", of, arg)) options().print_config_for = of;
+  }
+
+  // --no-ignore: respect_gitignore off, a setting that only kavendor's walk
+  // heeds and so the one of its settings without an option of its own.
+  void NoIgnore() {
+    formatter_option = true;
+    constexpr std::size_t kIndex = settings::SettingIndex("respect_gitignore");
+    settings::GivenSettings& given = options().settings.given;
+    std::get<kIndex>(settings::kSettings).Of(given.values) = false;
+    given.origins[kIndex] = {settings::Origin::Place::kCommandLine, ""};
   }
 
   // An option of the settings, read as every program that formats reads
@@ -112,6 +138,13 @@ struct Parser {
       SetMode(Mode::kDiff, arg);
     } else if (arg == "--in-place") {
       SetMode(Mode::kInPlace, arg);
+    } else if (arg == "--no-ignore") {
+      NoIgnore();
+    } else if (arg == "--force") {
+      formatter_option = true;
+      options().force = true;
+    } else if (startup::TakeValue(arg, "--color=", value)) {
+      ColourOption(arg, value);
     } else if (arg == "--lsp") {
       language_server = true;
     } else if (arg == "--print-config" ||
@@ -192,10 +225,12 @@ struct Parser {
     const std::pair<const char*, const char*> kNotSettings[] = {
         {"--stdin-filename", "--stdin-filename"},
         {"--changed", "--changed"},
+        {"--color", "--color"},
         {"verbosity", "-v or -q"}};
     for (const auto& [option, shown] : kNotSettings) {
       if (given.contains(option)) common.Refuse(takes + shown);
     }
+    if (options().force) common.Refuse(takes + "--force");
     if (!options().lines.empty()) {
       common.Refuse(takes + "--lines" + std::string(lines_note));
     }
@@ -274,8 +309,8 @@ std::string UsageText() {
   return "Usage: kavendor [-h | --help | --version]\n"
          "       kavendor [--script]\n"
          "       kavendor --stdout   [SETTINGS] [FILE | DIR | -]...\n"
-         "       kavendor --check    [SETTINGS] [-q] [FILE | DIR]...\n"
-         "       kavendor --diff     [SETTINGS] [FILE | DIR | -]...\n"
+         "       kavendor --check    [SETTINGS] [-q | -v] [FILE | DIR]...\n"
+         "       kavendor --diff     [SETTINGS] [-v] [FILE | DIR | -]...\n"
          "       kavendor --in-place [SETTINGS] [-v] [FILE | DIR]...\n"
          "       kavendor --lsp      [SETTINGS]\n"
          "       kavendor --print-config[=FILE] [SETTINGS]\n"
@@ -297,14 +332,21 @@ std::string UsageText() {
          "  --print-config[=FILE]\n"
          "               the settings FILE (default: the current directory) is\n"
          "               formatted with, as a kavendor.toml, each with its source\n"
-         "  DIR          walked: its .pas .pp .p .inc .lpr .dpr .dpk files\n"
-         "  no FILE      the *.INC and *.PAS files of the current directory\n" +
+         "  DIR          walked: its .pas .pp .p .inc .lpr .dpr .dpk files,\n"
+         "               but what git ignores\n"
+         "  no FILE      the current directory, walked\n" +
          settings::SettingsUsage(true) +
+         "  --no-ignore            walk what git ignores too\n"
          "  --stdin-filename=PATH  the name standard input stands for\n"
          "  --lines=FIRST:LAST     only these lines may change (repeatable)\n"
          "  --changed[=REV]        only the lines changed since REV (HEAD)\n"
-         "  -v, --verbose  a line for each file rewritten\n"
+         "  --force                format a binary file named too\n"
+         "  --color=WHEN           colour the diff: auto (on a terminal),\n"
+         "                         always or never\n"
+         "  -v, --verbose  on standard error, a line for each file formatted\n"
+         "                 and how many files there were of each kind\n"
          "  -q, --quiet    no names; the status tells\n"
+         "A binary file (a NUL byte in its first 8000 bytes) is passed over.\n"
          "Exit status: 0 done, 1 --check or --diff found files to change,\n"
          "2 usage, a file that is not there or a bad settings file,\n"
          "otherwise the DOS error number of the first failure.\n"

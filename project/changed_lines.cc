@@ -3,35 +3,15 @@
 #include <algorithm>
 #include <charconv>
 
+#include "project/git.h"
 #include "project/source_walk.h"
 #include "text/split_text.h"
-#include "project/subprocess.h"
 
 namespace project {
 namespace {
 
-ProgramResult Git(std::vector<std::string> args) {
-  args.insert(args.begin(),
-              {"git", "--literal-pathspecs", "-c", "core.quotepath=off"});
-  return RunProgram(args, {"GIT_OPTIONAL_LOCKS=0"});
-}
-
 std::string FirstLine(std::string_view text) {
   return std::string(text.substr(0, text.find('\n')));
-}
-
-// Why git did not answer: it did not run, or its first line of complaint
-// without the "fatal: " that git puts in front (the caller's line says
-// what failed).  Empty when it answered.
-std::string GitError(const ProgramResult& r) {
-  if (!r.failure.empty()) return r.failure;
-  if (r.exit_status == 0) return {};
-  constexpr std::string_view kLabel = "fatal: ";
-  std::string complaint = FirstLine(r.err);
-  if (complaint.starts_with(kLabel)) complaint.erase(0, kLabel.size());
-  return complaint.empty()
-             ? "git ended with status " + std::to_string(r.exit_status)
-             : complaint;
 }
 
 // A number at the start of text, which it then leaves behind.

@@ -12,8 +12,10 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <set>
 
+#include "project/git_ignores.h"
 #include "settings/exclude_glob.h"
 #include "text/split_text.h"
 
@@ -31,7 +33,25 @@ struct Entry {
 };
 
 std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
   return dir.ends_with('/') ? dir + name : dir + "/" + name;
+}
+
+// Whether a walk leaves out what git ignores in a directory that the
+// settings govern: the command line says, else the settings file, else it
+// does.
+bool RespectsGitignore(const settings::FileSettings* file,
+                       const settings::GivenSettings& command_line) {
+  constexpr std::size_t kIndex = settings::SettingIndex("respect_gitignore");
+  if (const auto given = settings::ValueGiven<kIndex>(command_line)) {
+    return *given;
+  }
+  if (file != nullptr) {
+    if (const auto given = settings::ValueGiven<kIndex>(file->given)) {
+      return *given;
+    }
+  }
+  return true;
 }
 
 bool EndsWithIgnoringCase(std::string_view name, std::string_view ending) {
@@ -73,10 +93,20 @@ bool ReadEntries(DIR* dir, std::vector<Entry>& entries) {
   return true;
 }
 
+// Where a directory stands in the walk: its path as the output names it,
+// its real path, and its path below the directory named (empty there).
+struct Place {
+  std::string shown;
+  std::string real;
+  std::string below;
+};
+
 class Walk {
  public:
-  Walk(settings::SettingsLookup& lookup, std::vector<SourceEntry>& out)
-      : lookup_(lookup), out_(out) {}
+  Walk(settings::SettingsLookup& lookup,
+       const settings::GivenSettings& command_line,
+       std::vector<SourceEntry>& out)
+      : lookup_(lookup), command_line_(command_line), out_(out) {}
 
   void Named(const std::string& arg) {
     struct stat st;
@@ -103,51 +133,65 @@ class Walk {
       if (fd >= 0) ::close(fd);
       return;
     }
-    Walked(fd, arg, real);
+    root_ = arg;
+    prefix_ = WalkedPrefix(arg);
+    ignores_.reset();
+    Walked(fd, {arg, real, ""});
   }
 
-  // Walks the directory open on fd, which it closes; shown is its path as
-  // the output names it, real its real path.
-  void Walked(int fd, const std::string& shown, const std::string& real) {
+  // What git ignores below the directory named, asked once, where a
+  // directory of it first needs to know.
+  const GitIgnores& Ignores() {
+    if (!ignores_) ignores_ = GitIgnores::Below(root_);
+    return *ignores_;
+  }
+
+  // Walks the directory open on fd, which it closes.
+  void Walked(int fd, const Place& place) {
     Directory dir(::fdopendir(fd));
     if (dir == nullptr) {
-      CannotRead(shown);
+      CannotRead(place.shown);
       ::close(fd);
       return;
     }
-    const settings::SettingsFileResult& governing = lookup_.ForRealDirectory(real);
+    const settings::SettingsFileResult& governing =
+        lookup_.ForRealDirectory(place.real);
     if (!Governs(governing)) return;
     std::vector<Entry> entries;
     if (!ReadEntries(dir.get(), entries)) {
-      CannotRead(shown);
+      CannotRead(place.shown);
       return;
     }
+    const bool gitignore =
+        RespectsGitignore(governing.settings.get(), command_line_);
     for (const Entry& e : entries) {
-      const std::string child_real = Join(real, e.name);
+      const std::string child_real = Join(place.real, e.name);
       if (governing.settings != nullptr &&
           settings::IsExcluded(*governing.settings, child_real, e.is_directory)) {
         continue;
       }
+      const std::string below = Join(place.below, e.name);
+      if (gitignore && Ignores().Ignores(below, e.is_directory)) continue;
+      const std::string shown = Join(prefix_, below);
       if (e.is_directory) {
-        Entered(::dirfd(dir.get()), e.name, Join(shown, e.name), child_real);
+        Entered(::dirfd(dir.get()), e.name, {shown, child_real, below});
       } else if (IsPascalSourceName(e.name)) {
-        out_.push_back({SourceEntry::Kind::kFile, Join(shown, e.name),
-                        governing.settings, ""});
+        out_.push_back(
+            {SourceEntry::Kind::kFile, shown, governing.settings, ""});
       }
     }
   }
 
   // A directory below one walked, opened from it and never through a link,
   // however the path changes meanwhile.
-  void Entered(int parent_fd, const std::string& name, const std::string& shown,
-               const std::string& real) {
+  void Entered(int parent_fd, const std::string& name, const Place& place) {
     const int fd = ::openat(parent_fd, name.c_str(),
                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-      CannotRead(shown);
+      CannotRead(place.shown);
       return;
     }
-    Walked(fd, shown, real);
+    Walked(fd, place);
   }
 
   // Whether the settings may govern files: a bad settings file is reported
@@ -169,11 +213,25 @@ class Walk {
   }
 
   settings::SettingsLookup& lookup_;
+  const settings::GivenSettings& command_line_;
   std::vector<SourceEntry>& out_;
   std::set<std::string> reported_;  // the bad settings files' errors
+  // The directory named that is being walked, as named and as the paths
+  // below it begin, and what git ignores in it once asked.
+  std::string root_;
+  std::string prefix_;
+  std::optional<GitIgnores> ignores_;
 };
 
 }  // namespace
+
+std::string WalkedPrefix(std::string_view arg) {
+  while (arg.starts_with("./")) {
+    arg.remove_prefix(2);
+    while (arg.starts_with('/')) arg.remove_prefix(1);
+  }
+  return arg == "." ? "" : std::string(arg);
+}
 
 bool IsPascalSourceName(std::string_view name) {
   static constexpr std::array<std::string_view, 7> kEndings = {
@@ -204,10 +262,11 @@ bool WalkPassesOver(const std::string& path, settings::SettingsLookup& lookup) {
   return false;
 }
 
-std::vector<SourceEntry> WalkSources(const std::vector<std::string>& args,
-                                     settings::SettingsLookup& lookup) {
+std::vector<SourceEntry> WalkSources(
+    const std::vector<std::string>& args, settings::SettingsLookup& lookup,
+    const settings::GivenSettings& command_line) {
   std::vector<SourceEntry> out;
-  Walk walk(lookup, out);
+  Walk walk(lookup, command_line, out);
   for (const std::string& arg : args) walk.Named(arg);
   return out;
 }

@@ -12,8 +12,13 @@
 //   case; a file or directory that an exclude glob of the settings governing
 //   its directory matches (exclude_glob.h) is passed over, a directory with
 //   all below it.
-// - Paths are given as the argument names them, joined to the names below it
-//   with '/' ("src" gives "src/a.pas", "src/" too, "." gives "./a.pas").
+// - In a git work tree, what git ignores (git_ignores.h) is passed over too,
+//   a directory with all below it, where respect_gitignore of the settings
+//   governing its directory (the command line's over the settings file's)
+//   is not false.  git is asked once a directory named.
+// - Paths are given as the argument names them, without a "./" in front,
+//   joined to the names below it with '/' ("src" gives "src/a.pas", "src/"
+//   and "./src" too, "." gives "a.pas").
 #pragma once
 
 #include <memory>
@@ -25,6 +30,10 @@
 #include "settings/settings_lookup.h"
 
 namespace project {
+
+// What the paths a walk of the directory arg gives begin with: arg without
+// the "./" in front, or nothing for the current directory itself.
+std::string WalkedPrefix(std::string_view arg);
 
 // Whether a walk takes a file of this name.
 bool IsPascalSourceName(std::string_view name);
@@ -60,7 +69,10 @@ bool WalkPassesOver(const std::string& path, settings::SettingsLookup& lookup);
 // The sources of the arguments, in their order: each argument's files, or
 // the one entry saying that it is missing or why it could not be walked.
 // A directory that cannot be read is one error, its siblings still walked.
-std::vector<SourceEntry> WalkSources(const std::vector<std::string>& args,
-                                     settings::SettingsLookup& lookup);
+// command_line: the settings the command line gives, over each settings
+// file's.
+std::vector<SourceEntry> WalkSources(
+    const std::vector<std::string>& args, settings::SettingsLookup& lookup,
+    const settings::GivenSettings& command_line = {});
 
 }  // namespace project

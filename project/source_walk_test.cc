@@ -60,7 +60,9 @@ TEST_F(SourceWalkTest, WalksInByteOrderTakingPascalFilesOnly) {
                    "src/b.pas", "src/q/x.Lpr", "src/\xC3\xA4.pas"}));
   EXPECT_EQ(Walked({"src/q/"}), (Lines{"src/q/x.Lpr"}));
   ASSERT_EQ(::chdir("src/b"), 0);
-  EXPECT_EQ(Walked({"."}), (Lines{"./c.pas", "./d/e.pp"}));
+  // Without a "./" in front, however the directory is named.
+  EXPECT_EQ(Walked({"."}), (Lines{"c.pas", "d/e.pp"}));
+  EXPECT_EQ(Walked({"./", ".//d"}), (Lines{"c.pas", "d/e.pp", "d/e.pp"}));
 }
 
 TEST_F(SourceWalkTest, TakesOrdinaryFilesAndDirectoriesOnly) {
@@ -100,8 +102,8 @@ TEST_F(SourceWalkTest, DropsWhatTheGoverningSettingsExclude) {
     Write(name, "");
   }
   EXPECT_EQ(Walked({"."}),
-            (Lines{"./gen/sub/b.pas", "./lib/b.inc", "./lib/deep/c.pas",
-                   "./notes.pas", "./src/y.pas"}));
+            (Lines{"gen/sub/b.pas", "lib/b.inc", "lib/deep/c.pas",
+                   "notes.pas", "src/y.pas"}));
   // A named file is taken whatever the globs say.
   EXPECT_EQ(Walked({"old/a.pas", "x.inc"}), (Lines{"old/a.pas", "x.inc"}));
 }
@@ -117,12 +119,12 @@ TEST_F(SourceWalkTest, PassesOverWhatAWalkOfTheCurrentDirectoryLeavesOut) {
                        "lib/a.pas", "lib/b.inc",     "lib/deep/c.pas"};
   for (const std::string& file : files) Write(file, "");
   const Lines walked = Walked({"."});
-  EXPECT_EQ(walked, (Lines{"./a.pas", "./gen/sub/b.pas", "./lib/b.inc",
-                           "./lib/deep/c.pas", "./src/y.pas"}));
+  EXPECT_EQ(walked, (Lines{"a.pas", "gen/sub/b.pas", "lib/b.inc",
+                           "lib/deep/c.pas", "src/y.pas"}));
   settings::SettingsLookup lookup;
   for (const std::string& file : files) {
     const bool taken =
-        std::find(walked.begin(), walked.end(), "./" + file) != walked.end();
+        std::find(walked.begin(), walked.end(), file) != walked.end();
     EXPECT_EQ(WalkPassesOver(file, lookup), !taken) << file;
   }
   EXPECT_TRUE(lookup.BadFiles().empty());

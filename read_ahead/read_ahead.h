@@ -53,6 +53,8 @@ struct Ahead {
   rewrite::TextMadeAhead made;
   bool changed = false;  // the new text differs from the text
   std::string shown;     // what the job made of it to show, if anything
+  // The job chose to make nothing of it, and its turn passes it over.
+  bool passed_over = false;
 };
 
 // What the workers make of each file.  Used by any number of them at once.

@@ -62,6 +62,7 @@ struct IndentCharNames {
 struct SettingValues : Settings {
   std::string keys_file;  // empty: the one the start-up's search finds
   std::vector<std::string> exclude;
+  bool respect_gitignore = true;  // a walk passes over what git ignores
   Style style = Style::kStructured;
   Respell respell = Respell::kReserved;
   int indent_width = 0;  // 0: auto, the source's own
@@ -113,6 +114,9 @@ inline constexpr std::tuple kSettings{
                                                 Rules::kClassic},
     Setting<KeywordFile, &SettingValues::keys_file>{"keys", "--keys"},
     Setting<GlobList, &SettingValues::exclude>{"exclude", ""},
+    // Its option is kavendor's --no-ignore, since only a walk heeds it.
+    Setting<Switch, &SettingValues::respect_gitignore>{"respect_gitignore",
+                                                       ""},
 };
 
 inline constexpr std::size_t kSettingCount =

@@ -63,9 +63,12 @@ int GiveAnswer(Answer answer, std::string_view program,
       std::fputs(VersionText(program).c_str(), stdout);
       return std::fflush(stdout) == 0 ? 0 : 1;
     default:
-      std::fprintf(stderr, "%.*s: %s\n%.*s", static_cast<int>(program.size()),
-                   program.data(), common.error.c_str(),
-                   static_cast<int>(usage.size()), usage.data());
+      // The refusal and where to read on, as GNU tools give them: the whole
+      // usage would bury the one line that matters.
+      std::fprintf(stderr, "%.*s: %s\nTry '%.*s --help'.\n",
+                   static_cast<int>(program.size()), program.data(),
+                   common.error.c_str(), static_cast<int>(program.size()),
+                   program.data());
       return kUsageStatus;
   }
 }

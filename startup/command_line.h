@@ -44,13 +44,15 @@ struct CommonArguments {
 // a refusal of the arguments, the usage text, the version.
 enum class Answer {
   kNone,        // the program's own work
-  kUsageError,  // "PROGRAM: why" and the usage on standard error, status 2
+  // "PROGRAM: why" and "Try 'PROGRAM --help'." on standard error, status 2
+  kUsageError,
   kHelp,        // the usage text on standard output, status 0
   kVersion,     // program, version and build on standard output, status 0
 };
 // The answer common asks for, the refusal first.
 Answer AnswerOf(const CommonArguments& common);
-// Gives the answer (REQUIRES: not kNone) and returns the exit status.
+// Gives the answer (REQUIRES: not kNone) and returns the exit status; usage
+// is the text of --help.
 int GiveAnswer(Answer answer, std::string_view program,
                const CommonArguments& common, std::string_view usage);
 

@@ -169,7 +169,11 @@ TEST_F(CommandLineTest, HelpVersionAndUsageErrorsTouchNothingOnDisk) {
     EXPECT_EQ(o.out.rfind(c.out, 0), 0u) << o.out;
     EXPECT_EQ(o.err.rfind(c.err, 0), 0u) << o.err;
     if (c.status == 2) {
-      EXPECT_NE(o.err.find("\nUsage: "), std::string::npos) << o.err;
+      // The one line that refuses, then where to read on; not the usage.
+      const std::string program =
+          c.line.starts_with(kavendor) ? "kavendor" : "morandex";
+      EXPECT_EQ(o.err.substr(o.err.find('\n') + 1),
+                "Try '" + program + " --help'.\n");
     }
     EXPECT_EQ(Snapshot(dir.path() + "/work"), before);
   }
@@ -198,8 +202,9 @@ struct Setting {
 };
 
 TEST_F(CommandLineTest, StdoutAndCheckAgreeWithTheMenusRunForEverySetting) {
-  const char* const kFiles[] = {"HILFEN.INC", "FORMEN.PAS", "KUNDEN.PAS",
-                                "EMPTY.PAS"};
+  // In the order of a walk.
+  const char* const kFiles[] = {"EMPTY.PAS", "FORMEN.PAS", "HILFEN.INC",
+                                "KUNDEN.PAS"};
   Sources("original");
   const Tree original = Snapshot(dir.path() + "/original");
   for (const char case_mode : {'N', 'G', 'K', 'U'}) {
@@ -224,8 +229,7 @@ TEST_F(CommandLineTest, StdoutAndCheckAgreeWithTheMenusRunForEverySetting) {
           changed += std::string(name) + "\n";
         }
       }
-      // Without files --check takes the directory's sources as a run does:
-      // the *.INC files first.
+      // Without files --check walks the current directory.
       const Outcome check =
           Run("original", "'" + kKavendor + "' --check" + s.Options());
       EXPECT_EQ(check.out, changed);
@@ -334,25 +338,28 @@ TEST_F(CommandLineTest, StdoutReadsStandardInputAndConcatenatesFiles) {
 TEST_F(CommandLineTest, InPlaceRewritesAsTheMenuAndLeavesTheKeywordFile) {
   Sources("menu");
   Sources("work");
-  std::filesystem::create_directories(dir.path() + "/work/sub");
-  dir.Put("work/sub/ZUSATZ.PAS", "begin\nwriteln;\nend.\n");
   const std::string keys = dir.Get("work/TP.KEY");
   ASSERT_EQ(Run("menu", "'" + kKavendor + "' --script", "NGS\x1b").status, 0);
   const Tree menu = Snapshot(dir.path() + "/menu");
 
-  // -v names each file rewritten; the empty one stays as it is.
+  // -v names each file rewritten, on standard error; the empty one stays
+  // as it is.
   const Outcome o =
       Run("work", "'" + kKavendor + "' --in-place -v --case=G --style=classic");
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.out,
-            "Bearbeite : HILFEN.INC    23 Zeilen\n"
-            "Bearbeite : FORMEN.PAS    65 Zeilen\n"
-            "Bearbeite : KUNDEN.PAS    46 Zeilen\n");
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err,
+            "formatted FORMEN.PAS (65 lines)\n"
+            "formatted HILFEN.INC (23 lines)\n"
+            "formatted KUNDEN.PAS (46 lines)\n"
+            "3 files formatted, 1 unchanged\n");
   for (const char* name : {"HILFEN.INC", "FORMEN.PAS", "KUNDEN.PAS"}) {
     EXPECT_TRUE(dir.Get(std::string("work/") + name) == menu.at(name)) << name;
   }
   EXPECT_EQ(dir.Get("work/TP.KEY"), keys);
   EXPECT_FALSE(dir.Exists("work/TEMP.PAS"));
+  std::filesystem::create_directories(dir.path() + "/work/sub");
+  dir.Put("work/sub/ZUSATZ.PAS", "begin\nwriteln;\nend.\n");
 
   // A failure names the work file where it lies.
   dir.Chmod("work/sub/ZUSATZ.PAS", 0444);

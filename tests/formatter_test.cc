@@ -20,6 +20,14 @@ using Outcome = ShellOutcome;
 
 const std::string kKavendor = std::string(KAV_BINARY_DIR) + "/kavendor";
 
+// kavendor's arguments, and the status and both outputs they must give.
+struct RunCase {
+  std::string args;
+  int status;
+  std::string out;
+  std::string err;
+};
+
 class FormatterTest : public ::testing::Test {
  protected:
   // kavendor's command line in work/, without drive C.
@@ -28,6 +36,13 @@ class FormatterTest : public ::testing::Test {
                     "cd '" + Work() + "' && env -u DOSDRIVE_C '" + kKavendor +
                         "' " + arguments,
                     input);
+  }
+  void ExpectRun(const RunCase& c) {
+    SCOPED_TRACE(c.args);
+    const Outcome o = Run(c.args);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_TRUE(o.out == c.out) << o.out;
+    EXPECT_EQ(o.err, c.err);
   }
   std::string Work() const { return dir.path() + "/work"; }
   void Put(const std::string& name, const std::string& bytes) {
@@ -61,6 +76,12 @@ TEST_F(FormatterTest, DirectoriesAreWalkedForPascalSources) {
             "src/B.pas\nsrc/Q.Dpr\nsrc/Z.lpr\nsrc/a/X.PP\nsrc/v.DPK\n"
             "src/w.p\nsrc/y.inc\nNOTES.TXT\n");
   EXPECT_EQ(o.err, "");
+  // Without names: the current directory, walked alike.
+  const Outcome whole = Run("--check");
+  EXPECT_EQ(whole.status, 1) << whole.err;
+  EXPECT_EQ(whole.out,
+            "other/O.pas\nsrc/B.pas\nsrc/Q.Dpr\nsrc/Z.lpr\nsrc/a/X.PP\n"
+            "src/v.DPK\nsrc/w.p\nsrc/y.inc\n");
 
   // The same tree rewritten: what was left out stays as it was.
   ASSERT_EQ(Run("--in-place src").status, 0);
@@ -71,6 +92,11 @@ TEST_F(FormatterTest, DirectoriesAreWalkedForPascalSources) {
   const Outcome again = Run("--check src");
   EXPECT_EQ(again.status, 0);
   EXPECT_EQ(again.out, "");
+  ASSERT_EQ(Run("--in-place").status, 0);
+  EXPECT_EQ(Get("other/O.pas"), kTidy);
+  EXPECT_EQ(Get("src/.hidden/H.pas"), kUntidy);
+  EXPECT_EQ(Get("NOTES.TXT"), kUntidy);
+  EXPECT_EQ(Run("--check").status, 0);
 }
 
 // A file that cannot be read or written is one line; the others are still
@@ -196,6 +222,153 @@ TEST_F(FormatterTest, APathThatCannotBeTakenFailsOneFileAlone) {
   // The tree is deeper than the paths the test directory's removal takes.
   ASSERT_EQ(std::system(("rm -rf '" + Work() + "/deep'").c_str()), 0);
   if (!as_other_user) GTEST_SKIP() << "no user but root to read as";
+}
+
+// -v: on standard error a line for each file put in place and, but for
+// --stdout, how many files there were of each kind, in the singular for
+// one; without it nothing is said on success.
+TEST_F(FormatterTest, VerboseNamesEachFileFormattedAndCountsThem) {
+  Put("A.PAS", kUntidy);
+  Put("B.PAS", kTidy);
+  Put("sub/C.PAS", kUntidy);
+  const RunCase cases[] = {
+      {"--check -v", 1, "A.PAS\nsub/C.PAS\n",
+       "2 files would be formatted, 1 unchanged\n"},
+      {"--diff -v B.PAS", 0, "", "0 files would be formatted, 1 unchanged\n"},
+      {"--check -v A.PAS MISSING.PAS", 2, "A.PAS\n",
+       "kavendor: MISSING.PAS: there is no such file. (Runtime error 2 at "
+       "Open)\n1 file would be formatted, 0 unchanged, 1 failed\n"},
+      {"--stdout -v B.PAS", 0, kTidy, ""},
+      // Quiet, it formats the tree for the case behind it.
+      {"--in-place", 0, "", ""},
+      {"--in-place -v", 0, "", "0 files formatted, 3 unchanged\n"},
+  };
+  for (const RunCase& c : cases) ExpectRun(c);
+  Put("A.PAS", kUntidy);
+  Put("sub/C.PAS", kUntidy);
+  const Outcome o = Run("--in-place -v");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err,
+            "formatted A.PAS (3 lines)\nformatted sub/C.PAS (3 lines)\n"
+            "2 files formatted, 1 unchanged\n");
+}
+
+// A file holding a NUL byte in its first 8000 bytes is binary: each mode
+// passes it over with a line that names it, status 0, unless it is named
+// with --force.  Standard input, and the menu's run, take every byte as
+// text.
+TEST_F(FormatterTest, ABinaryFileIsPassedOverUnlessNamedWithForce) {
+  const std::string binary = std::string("begin\0\nx;\nend.\n", 15);
+  // The NUL byte behind the first 8000 bytes.
+  const std::string late = "begin\nx;\n{" + std::string(8000, ' ') +
+                           std::string("\0}\nend.\n", 8);
+  Put("BIN.PAS", binary);
+  Put("sub/BIN2.PAS", binary);
+  Put("LATE.PAS", late);
+  const std::string passed = ": passed over, it holds a NUL byte (a binary "
+                             "file); --force takes it";
+  // As the menu formats it, with the case as it is and no keyword.
+  Put("TP.KEY", "");
+  Put("menu/TP.KEY", "");
+  Put("menu/BIN.PAS", binary);
+  ASSERT_EQ(RunShell(dir,
+                     "cd '" + Work() + "/menu' && env -u DOSDRIVE_C '" +
+                         kKavendor + "' --script",
+                     "NUS\x1b")
+                .status,
+            0);
+  const std::string forced = Get("menu/BIN.PAS");
+  ASSERT_NE(forced, binary);
+  std::filesystem::remove_all(Work() + "/menu");
+  const RunCase cases[] = {
+      {"--check", 1, "LATE.PAS\n",
+       "kavendor: BIN.PAS" + passed + "\nkavendor: sub/BIN2.PAS" + passed +
+           "\n"},
+      {"--check -q", 1, "", ""},
+      {"--stdout BIN.PAS", 0, "", "kavendor: BIN.PAS" + passed + "\n"},
+      {"--diff BIN.PAS", 0, "", "kavendor: BIN.PAS" + passed + "\n"},
+      {"--in-place -v sub", 0, "",
+       "kavendor: sub/BIN2.PAS" + passed +
+           "\n0 files formatted, 0 unchanged, 1 passed over\n"},
+      {"--stdout --force BIN.PAS", 0, forced, ""},
+      {"--check --force sub", 0, "",
+       "kavendor: sub/BIN2.PAS" + passed + " when it is named\n"},
+  };
+  for (const RunCase& c : cases) {
+    ExpectRun(c);
+    EXPECT_TRUE(Get("BIN.PAS") == binary);
+    EXPECT_TRUE(Get("sub/BIN2.PAS") == binary);
+  }
+  EXPECT_TRUE(Run("--stdout", binary).out == forced);
+  ASSERT_EQ(Run("--in-place --force BIN.PAS").status, 0);
+  EXPECT_TRUE(Get("BIN.PAS") == forced);
+  // One large enough that some modes leave it to its turn, where the classic
+  // rules stream its text and the structured style reads it whole.
+  std::string large = binary;
+  while (large.size() < (std::size_t{17} << 20)) large += "x;\n";
+  Put("LARGE.PAS", large);
+  for (const char* style : {"", "--style=classic "}) {
+    for (const char* mode : {"--check", "--diff", "--stdout", "--in-place"}) {
+      SCOPED_TRACE(std::string(style) + mode);
+      const Outcome o = Run(style + std::string(mode) + " LARGE.PAS");
+      EXPECT_EQ(o.status, 0);
+      EXPECT_EQ(o.out, "");
+      EXPECT_EQ(o.err, "kavendor: LARGE.PAS" + passed + "\n");
+    }
+  }
+  EXPECT_TRUE(Get("LARGE.PAS") == large);
+}
+
+// --diff --color: the headers bold, the hunk lines cyan, removed lines red
+// and added green, always, never, or for auto only on a terminal (here one
+// of script(1)) where NO_COLOR is unset or empty and TERM is not dumb.
+TEST_F(FormatterTest, TheDiffIsColouredOnATerminalOrWhenAsked) {
+  Put("A.PAS", kUntidy);
+  const std::string plain =
+      "--- A.PAS\n+++ A.PAS\n@@ -1,3 +1,3 @@\n begin\n-x;\n+  x;\n end.\n";
+  const std::string coloured =
+      "\x1b[1m--- A.PAS\x1b[m\n\x1b[1m+++ A.PAS\x1b[m\n"
+      "\x1b[36m@@ -1,3 +1,3 @@\x1b[m\n begin\n\x1b[31m-x;\x1b[m\n"
+      "\x1b[32m+  x;\x1b[m\n end.\n";
+  const bool has_script =
+      std::system("command -v script >/dev/null 2>&1") == 0;
+  struct Case {
+    std::string environment;
+    std::string option;
+    bool terminal;
+    bool colour;
+  };
+  const Case cases[] = {
+      {"", "", false, false},
+      {"", "--color=auto", false, false},
+      {"", "--color=always", false, true},
+      {"NO_COLOR=1", "--color=always", false, true},
+      {"TERM=xterm", "", true, true},
+      {"TERM=xterm NO_COLOR=", "--color=auto", true, true},
+      {"TERM=xterm", "--color=never", true, false},
+      {"TERM=xterm NO_COLOR=1", "", true, false},
+      {"TERM=dumb", "", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment + " " + c.option +
+                 (c.terminal ? " on a terminal" : ""));
+    if (c.terminal && !has_script) continue;
+    const std::string line = "env -u DOSDRIVE_C -u NO_COLOR " + c.environment +
+                             " '" + kKavendor + "' --diff " + c.option +
+                             " A.PAS";
+    Outcome o = RunShell(dir,
+                         "cd '" + Work() + "' && " +
+                             (c.terminal ? "script -qec \"" + line +
+                                               "\" /dev/null"
+                                         : line),
+                         "");
+    // The terminal writes each line end as CR LF.
+    std::erase(o.out, '\r');
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_EQ(o.out, c.colour ? coloured : plain);
+  }
+  if (!has_script) GTEST_SKIP() << "no script(1) for a terminal";
 }
 
 // Every mode in each style, on a source of every kind of line end whose

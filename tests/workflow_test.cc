@@ -127,9 +127,10 @@ class WorkflowTest : public ::testing::Test {
   TestDir dir;
 };
 
-// The diff names each file so that patch -p0, run where kavendor ran,
-// finds it: as given, or as the walk joined it, with blanks and bytes above
-// 0x7F, and spelled as on disk where the name given was a DOS path.
+// The diff names each file so that patch -p0 and git apply -p0 (in a work
+// tree of git), run where kavendor ran, find it: as given, or as the walk
+// joined it, without a "./" in front, with blanks and bytes above 0x7F, and
+// spelled as on disk where the name given was a DOS path.
 TEST_F(WorkflowTest, PatchAppliesTheDiffToGiveTheStdoutText) {
   std::string lf;
   for (const char c : kSource) {
@@ -150,6 +151,8 @@ TEST_F(WorkflowTest, PatchAppliesTheDiffToGiveTheStdoutText) {
       {"A.PAS lf.pp Empty.pas 'with blank' src",
        {"A.PAS", "lf.pp", "with blank/M\xFCll 2.inc", "src/deep/B.PAS"}},
       {".", {"A.PAS", "lf.pp", "with blank/M\xFCll 2.inc", "src/deep/B.PAS"}},
+      {"", {"A.PAS", "lf.pp", "with blank/M\xFCll 2.inc", "src/deep/B.PAS"}},
+      {"./src ./A.PAS", {"src/deep/B.PAS", "A.PAS"}},
       {"a.pas 'SRC\\DEEP\\b.pas'", {"A.PAS", "src/deep/B.PAS"}},
       {Quoted(work + "/A.PAS") + " " + Quoted(work + "/with blank"),
        {"A.PAS", "with blank/M\xFCll 2.inc"}},
@@ -161,24 +164,28 @@ TEST_F(WorkflowTest, PatchAppliesTheDiffToGiveTheStdoutText) {
     formatted[name] = Formatted("original", "--case=G " + Quoted(name));
     EXPECT_EQ(formatted[name] != text, !text.empty()) << name;
   }
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.names);
-    std::filesystem::remove_all(work);
-    std::filesystem::copy(At("original"), work,
-                          std::filesystem::copy_options::recursive);
-    const ShellOutcome diff = Kavendor("work", "--diff --case=G " + c.names);
-    EXPECT_EQ(diff.status, 1) << diff.err;
-    EXPECT_EQ(Snapshot(work), original);
-    dir.Put("diff", diff.out);
-    const ShellOutcome patch =
-        Run("work", "patch -p0 --batch --silent <" + Quoted(At("diff")));
-    EXPECT_EQ(patch.status, 0) << patch.out << patch.err << diff.out;
-    FileTree expected = original;
-    for (const std::string& file : c.files) expected[file] = formatted[file];
-    EXPECT_TRUE(Snapshot(work) == expected) << diff.out;
-    const ShellOutcome again = Kavendor("work", "--diff --case=G " + c.names);
-    EXPECT_EQ(again.status, 0) << again.out << again.err;
-    EXPECT_EQ(again.out, "");
+  std::vector<std::string> appliers = {"patch -p0 --batch --silent <"};
+  if (HasProgram("git")) appliers.push_back("git init -q && git apply -p0 ");
+  for (const std::string& applier : appliers) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(applier + c.names);
+      std::filesystem::remove_all(work);
+      std::filesystem::copy(At("original"), work,
+                            std::filesystem::copy_options::recursive);
+      const ShellOutcome diff = Kavendor("work", "--diff --case=G " + c.names);
+      EXPECT_EQ(diff.status, 1) << diff.err;
+      EXPECT_EQ(Snapshot(work), original);
+      dir.Put("diff", diff.out);
+      const ShellOutcome applied = Run("work", applier + Quoted(At("diff")));
+      EXPECT_EQ(applied.status, 0) << applied.out << applied.err << diff.out;
+      FileTree expected = original;
+      for (const std::string& file : c.files) expected[file] = formatted[file];
+      EXPECT_TRUE(Snapshot(work) == expected) << diff.out;
+      const ShellOutcome again =
+          Kavendor("work", "--diff --case=G " + c.names);
+      EXPECT_EQ(again.status, 0) << again.out << again.err;
+      EXPECT_EQ(again.out, "");
+    }
   }
   // Standard input is the file --stdin-filename names.
   const ShellOutcome piped = Kavendor(
@@ -319,7 +326,8 @@ TEST_F(WorkflowTest, PrintConfigWritesTheSettingsInForceWithTheirSources) {
   // rules format.
   dir.Put("proj/kavendor.toml",
           "case = \"G\"\nkeys = \"../tools/K.KEY\"\nexclude = [\"old\"]\n"
-          "indent_with = \"tabs\"\n");
+          "indent_with = \"tabs\"\n"
+          "respect_gitignore = false\n");
   dir.Put("tools/K.KEY", "demo\r\nThen\r\n");
   dir.Put("proj/src/A.PAS", kSource);
   dir.Put("proj/old/O.PAS", kSource);
@@ -346,10 +354,11 @@ TEST_F(WorkflowTest, PrintConfigWritesTheSettingsInForceWithTheirSources) {
            "umlauts = true  # command line\n"
            "keys = \"" + real + "/tools/K.KEY\"  # " + settings_file +
            "\n"
-           "exclude = [\"old\"]  # " + settings_file + "\n"},
+           "exclude = [\"old\"]  # " + settings_file + "\n" +
+           "respect_gitignore = false  # " + settings_file + "\n"},
       {"proj/src",
        "--no-config --case=K --keys=../../TOOLS/k.key --indent-width=3 "
-       "--begin=indented --respell=all",
+       "--begin=indented --respell=all --no-ignore",
        "A.PAS",
        "style = \"structured\"  # default\n"
        "case = \"K\"  # command line\n"
@@ -361,7 +370,8 @@ TEST_F(WorkflowTest, PrintConfigWritesTheSettingsInForceWithTheirSources) {
        "compact = false  # default\n"
        "umlauts = false  # default\n"
        "keys = \"" + real + "/tools/K.KEY\"  # command line\n"
-       "exclude = []  # default\n"},
+       "exclude = []  # default\n"
+       "respect_gitignore = false  # command line\n"},
       {"proj", "--style=classic --compact --no-indent", ".", ""},
       {"proj", "--indent-width=5", "src", ""},
   };
@@ -431,7 +441,7 @@ TEST_F(WorkflowTest, ExcludeGlobsLeaveFilesOutOfAWalk) {
   dir.Put("proj/lib/L.inc", kSource);  // the nearest settings file governs
   const ShellOutcome walked = Kavendor("proj", "--check --case=G .");
   EXPECT_EQ(walked.status, 1) << walked.err;
-  EXPECT_EQ(walked.out, "./A.PAS\n./lib/L.inc\n./sub/Z.PAS\n./sub/old/W.PAS\n");
+  EXPECT_EQ(walked.out, "A.PAS\nlib/L.inc\nsub/Z.PAS\nsub/old/W.PAS\n");
   const ShellOutcome from_above = Kavendor(".", "--check --case=G proj/sub");
   EXPECT_EQ(from_above.out, "proj/sub/Z.PAS\nproj/sub/old/W.PAS\n");
   const ShellOutcome named =
@@ -442,6 +452,65 @@ TEST_F(WorkflowTest, ExcludeGlobsLeaveFilesOutOfAWalk) {
   const ShellOutcome one =
       Kavendor(".", "--check --case=G --config=other.toml proj/sub proj/lib");
   EXPECT_EQ(one.out, "proj/sub/Y.INC\nproj/sub/Z.PAS\nproj/lib/L.inc\n");
+}
+
+// In a git work tree a walk passes over what git ignores: .gitignore files
+// at any depth, .git/info/exclude and the global excludes, but never a
+// tracked file; a file or directory named is taken all the same, and
+// --no-ignore or respect_gitignore = false takes everything.  Outside a
+// work tree, or without git, nothing is left out, and nothing is said.
+TEST_F(WorkflowTest, AWalkPassesOverWhatGitIgnores) {
+  if (!HasProgram("git")) GTEST_SKIP() << "no git to ask";
+  for (const char* name :
+       {"A.PAS", "build/B.PAS", "x.gen.pas", "local/L.PAS", "old.bak.pas",
+        "sub/S.PAS", "sub/gen/G.PAS", "lib/T.PAS", "lib/U.PAS"}) {
+    dir.Put(std::string("repo/") + name, kSource);
+    dir.Put(std::string("plain/") + name, kSource);
+  }
+  dir.Put("repo/.gitignore", "build/\n*.gen.pas\nlib/\n");
+  dir.Put("repo/sub/.gitignore", "gen/\n");
+  dir.Put("plain/.gitignore", "*\n");
+  dir.Put("home/excludes", "*.bak.pas\n");
+  dir.Put("all.toml", "respect_gitignore = false\n");
+  Git("repo", "init -q");
+  Git("repo", "config --global core.excludesFile " + Quoted(At("home/excludes")));
+  dir.Put("repo/.git/info/exclude", "local/\n");
+  Git("repo", "add -f lib/T.PAS");
+  const std::string all =
+      "A.PAS\nbuild/B.PAS\nlib/T.PAS\nlib/U.PAS\nlocal/L.PAS\nold.bak.pas\n"
+      "sub/S.PAS\nsub/gen/G.PAS\nx.gen.pas\n";
+  struct Case {
+    std::string work;
+    std::string line;  // behind kavendor --check --case=G
+    std::string out;
+  };
+  const Case cases[] = {
+      {"repo", "", "A.PAS\nlib/T.PAS\nsub/S.PAS\n"},
+      {"repo", ".", "A.PAS\nlib/T.PAS\nsub/S.PAS\n"},
+      {"repo/sub", "", "S.PAS\n"},
+      {"repo", "sub lib", "sub/S.PAS\nlib/T.PAS\n"},
+      {".", "repo/sub", "repo/sub/S.PAS\n"},
+      {"repo", "x.gen.pas build", "x.gen.pas\nbuild/B.PAS\n"},
+      {"repo", "--no-ignore", all},
+      {"repo", "--config=../all.toml", all},
+      {"plain", "", all},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.work + ": " + c.line);
+    const ShellOutcome o = Kavendor(c.work, "--check --case=G " + c.line);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, c.out);
+    EXPECT_EQ(o.err, "");
+  }
+  const ShellOutcome without_git =
+      Run("repo", "PATH=" + Quoted(At("home")) + " " + Quoted(kKavendor) +
+                      " --check --case=G");
+  EXPECT_EQ(without_git.out, all);
+  EXPECT_EQ(without_git.err, "");
+  // The settings file of a directory says for the walk below it.
+  dir.Put("repo/sub/kavendor.toml", "respect_gitignore = false\n");
+  EXPECT_EQ(Kavendor("repo", "--check --case=G").out,
+            "A.PAS\nlib/T.PAS\nsub/S.PAS\nsub/gen/G.PAS\n");
 }
 
 // A bad settings file is one line, PATH:LINE: what is wrong, and status 2
@@ -658,6 +727,15 @@ TEST_F(WorkflowTest, ArgumentsThatDoNotParseAreUsageErrors) {
       {"--print-config --lines=1:2", "--print-config takes settings only, not "
                                      "--lines"},
       {"--check --umlaut A.PAS", "unknown option --umlaut"},
+      {"--diff --color=rainbow A.PAS",
+       "--color takes auto, always or never: --color=rainbow"},
+      {"--diff --color A.PAS", "unknown option --color"},
+      {"--diff --color=always --color=never A.PAS",
+       "--color given twice with different values: --color=never"},
+      {"--print-config --color=always",
+       "--print-config takes settings only, not --color"},
+      {"--lsp --force", "--lsp takes settings only, not --force"},
+      {"--force", "settings need --stdout, --check, --diff or --in-place"},
   };
   dir.Put("work/A.PAS", kSource);
   dir.Put("work/B.PAS", kSource);
@@ -667,8 +745,7 @@ TEST_F(WorkflowTest, ArgumentsThatDoNotParseAreUsageErrors) {
     const ShellOutcome o = Kavendor("work", c.args);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err.substr(0, o.err.find('\n')), "kavendor: " + c.err);
-    EXPECT_NE(o.err.find("\nUsage: "), std::string::npos);
+    EXPECT_EQ(o.err, "kavendor: " + c.err + "\nTry 'kavendor --help'.\n");
   }
   EXPECT_TRUE(Snapshot(At("work")) == before);
 }
