@@ -13,6 +13,7 @@
 
 #include "dictionary/dictionary.h"
 #include "dictionary/key_index.h"
+#include "keyword_file/keyword_file.h"
 #include "structured/structured_style.h"
 
 namespace {

@@ -24,6 +24,7 @@
 #include "dictionary/dictionary.h"
 #include "fuzz/fuzz_files.h"
 #include "fuzz/model.h"
+#include "keyword_file/keyword_file.h"
 
 namespace {
 

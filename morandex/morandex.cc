@@ -8,6 +8,7 @@
 #include "dos/files.h"
 #include "dos/full_directory.h"
 #include "engine/line_pass.h"
+#include "keyword_file/keyword_file.h"
 #include "morandex/banner.h"
 #include "morandex/file_names.h"
 #include "morandex/listing_advice.h"

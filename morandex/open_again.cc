@@ -7,6 +7,7 @@
 #include "console/palette.h"
 #include "dos/files.h"
 #include "dos/full_directory.h"
+#include "keyword_file/keyword_file.h"
 #include "morandex/file_names.h"
 #include "morandex/listing_output.h"
 #include "morandex/open_files.h"

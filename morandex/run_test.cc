@@ -17,8 +17,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "dictionary/load_test_util.h"
 #include "dos/failing_disk_test_util.h"
+#include "keyword_file/keyword_file.h"
+#include "keyword_file/load_test_util.h"
 #include "morandex/morandex.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"

@@ -6,8 +6,9 @@
 
 #include <cerrno>
 
-#include "dictionary/keys_advice.h"
 #include "dos/files.h"
+#include "keyword_file/keys_advice.h"
+#include "keyword_file/keyword_file.h"
 #include "runtime/errors.h"
 #include "runtime/steps.h"
 #include "startup/keyword_search.h"

@@ -4,6 +4,7 @@
 
 #include "dos/files.h"
 #include "dos/full_directory.h"
+#include "keyword_file/keyword_file.h"
 #include "runtime/status.h"
 #include "startup/keyword_search.h"
 

@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "dictionary/load_test_util.h"
 #include "dos/files.h"
+#include "keyword_file/keyword_file.h"
+#include "keyword_file/load_test_util.h"
 #include "runtime/status.h"
 #include "tests/test_dir.h"
 

@@ -17,10 +17,11 @@
 
 #include "console/console.h"
 #include "dictionary/dictionary.h"
-#include "dictionary/load_test_util.h"
 #include "engine/engine_test_util.h"
 #include "kavendor/batch_run.h"
 #include "kavendor/batch_run_test_util.h"
+#include "keyword_file/keyword_file.h"
+#include "keyword_file/load_test_util.h"
 #include "morandex/morandex.h"
 #include "tests/drive_c.h"
 #include "tests/test_dir.h"

@@ -9,6 +9,7 @@
 #include "console/palette.h"
 #include "dos/files.h"
 #include "dos/full_directory.h"
+#include "keyword_file/keyword_file.h"
 #include "runtime/errors.h"
 #include "runtime/program_exit.h"
 #include "runtime/status.h"

@@ -1,4 +1,4 @@
-#include "dictionary/keys_advice.h"
+#include "keyword_file/keys_advice.h"
 
 #include "runtime/errors.h"
 #include "runtime/steps.h"

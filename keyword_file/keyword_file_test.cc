@@ -1,12 +1,12 @@
-#include "dictionary/dictionary.h"
+#include "keyword_file/keyword_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "dictionary/load_test_util.h"
 #include "dos/failing_disk_test_util.h"
 #include "dos/scratch_dir_test_util.h"
+#include "keyword_file/load_test_util.h"
 #include "runtime/errors.h"
 #include "text/strings.h"
 

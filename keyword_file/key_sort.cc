@@ -1,4 +1,4 @@
-#include "dictionary/key_sort.h"
+#include "keyword_file/key_sort.h"
 
 #include <string>
 #include <utility>

@@ -9,10 +9,10 @@
 #include <ostream>
 #include <string>
 
-#include "dictionary/dictionary.h"
-#include "dictionary/load_test_util.h"
 #include "dos/failing_disk_test_util.h"
 #include "dos/scratch_dir_test_util.h"
+#include "keyword_file/keyword_file.h"
+#include "keyword_file/load_test_util.h"
 #include "runtime/errors.h"
 #include "runtime/status.h"
 #include "tests/file_attributes.h"

@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "dictionary/dictionary.h"
 #include "dos/disk.h"
 #include "dos/full_directory.h"
+#include "keyword_file/keyword_file.h"
 #include "runtime/status.h"
 
 // keyword_dir, where given, is set to the file's directory as morandex sets
