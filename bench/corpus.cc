@@ -209,7 +209,7 @@ Lines DeepNesting(std::size_t blocks) {
   return WithBytes(std::move(lines), "blocks nested 60 deep");
 }
 
-Dictionary MostFrequentWords(const Lines& text, std::size_t count,
+dictionary::Dictionary MostFrequentWords(const Lines& text, std::size_t count,
                              std::size_t maximum) {
   struct WordCount {
     std::string spelling;
@@ -251,7 +251,7 @@ Dictionary MostFrequentWords(const Lines& text, std::size_t count,
   }
   // std::map orders by char, which is signed; keys are 7-bit here, so the
   // order is the dictionary's byte order.
-  Dictionary dictionary(maximum);
+  dictionary::Dictionary dictionary(maximum);
   for (const auto& [key, spelling] : chosen) {
     ++dictionary.count;
     dictionary.keys[dictionary.count] = key;

@@ -1,5 +1,7 @@
 #include "dictionary/dictionary.h"
 
+namespace dictionary {
+
 std::size_t FindKey(const Dictionary& dictionary, std::string_view word) {
   if (dictionary.count == 0) return 0;
   // Both tests on the same probe: an equal key moves both bounds past it and
@@ -17,3 +19,5 @@ std::size_t FindKey(const Dictionary& dictionary, std::string_view word) {
   } while (low <= high);
   return dictionary.keys[probe].view() == word ? probe : 0;
 }
+
+}  // namespace dictionary

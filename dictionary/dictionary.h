@@ -11,6 +11,8 @@
 
 #include "text/bounded_string.h"
 
+namespace dictionary {
+
 struct Dictionary {
   explicit Dictionary(std::size_t maximum)
       : capacity(maximum), keys(maximum + 1), spellings(maximum + 1) {}
@@ -24,3 +26,5 @@ struct Dictionary {
 // Index of the entry whose key equals Id, or 0: the binary search of the
 // dictionary stage, probe for probe.
 std::size_t FindKey(const Dictionary& dictionary, std::string_view word);
+
+}  // namespace dictionary

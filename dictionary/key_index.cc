@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+namespace dictionary {
+
 KeyIndex::KeyIndex(const Dictionary& dictionary) : dictionary_(&dictionary) {
   if constexpr (std::endian::native != std::endian::little) return;
   for (std::size_t i = 2; i <= dictionary.count; ++i) {
@@ -44,3 +46,5 @@ std::size_t KeyIndex::Find(std::string_view word) const {
   if (!HasLength(word.size())) return 0;
   return Lookup(PaddedOf(word), word.size());
 }
+
+}  // namespace dictionary

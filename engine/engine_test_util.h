@@ -14,6 +14,8 @@
 #include "engine/settings.h"
 #include "text/strings.h"
 
+namespace engine {
+
 namespace engine_testing {
 
 // Settings with the nesting off, so that a test sees only the stages it means.
@@ -26,7 +28,7 @@ inline Settings WithoutNesting(CaseMode case_mode = CaseMode::kUnchanged) {
 
 // A dictionary as a load leaves it: the spellings sorted by their upper-case
 // keys.  The spellings must have distinct keys.
-inline Dictionary DictionaryOf(
+inline dictionary::Dictionary DictionaryOf(
     std::initializer_list<std::string_view> spellings,
     std::size_t maximum = 800) {
   std::vector<std::string> sorted(spellings.begin(), spellings.end());
@@ -34,7 +36,7 @@ inline Dictionary DictionaryOf(
             [](const std::string& a, const std::string& b) {
               return WordString::CompareBytes(Upper(a), Upper(b)) < 0;
             });
-  Dictionary dictionary(maximum);
+  dictionary::Dictionary dictionary(maximum);
   for (const std::string& s : sorted) {
     ++dictionary.count;
     dictionary.spellings[dictionary.count] = s;
@@ -46,7 +48,7 @@ inline Dictionary DictionaryOf(
 // Transforms the lines in order with one line state, so that an open string
 // or comment carries on into the next line.
 inline std::vector<std::string> Transform(
-    const Settings& settings, const Dictionary& dictionary,
+    const Settings& settings, const dictionary::Dictionary& dictionary,
     const std::vector<std::string>& lines) {
   LineState z(settings, dictionary);
   std::vector<std::string> result;
@@ -60,10 +62,12 @@ inline std::vector<std::string> Transform(
 
 // One line through a fresh line state.
 inline std::string Transform(const Settings& settings,
-                             const Dictionary& dictionary,
+                             const dictionary::Dictionary& dictionary,
                              const std::string& line) {
   return Transform(settings, dictionary, std::vector<std::string>{line})
       .front();
 }
 
 }  // namespace engine_testing
+
+}  // namespace engine

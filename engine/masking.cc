@@ -5,6 +5,8 @@
 #include "engine/comment_scan.h"
 #include "engine/engine.h"
 
+namespace engine {
+
 MaskedLine MaskLine(LineState& z) {
   const std::size_t n = z.line.size();
   // Every character may need a marker; a long line gets only the room its
@@ -22,3 +24,5 @@ void Mask(LineState& z) {
   const MaskedLine masked = MaskLine(z);
   z.line.assign(z.buffer.data(), masked.length);
 }
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace engine {
+
 struct LineState;
 
 // The masked line, length characters in z.buffer.
@@ -19,3 +21,5 @@ MaskedLine MaskLine(LineState& z);
 // The masking alone, on the whole line state, for the tests and the
 // benchmarks: z.line becomes its masked form.
 void Mask(LineState& z);
+
+}  // namespace engine

@@ -9,6 +9,8 @@
 #include "engine/masking.h"
 #include "engine/pipeline.h"
 
+namespace engine {
+
 namespace {
 
 using engine_testing::DictionaryOf;
@@ -19,7 +21,7 @@ using mask_test::M;
 
 TEST(Mask, MasksStringsAndTheThreeCommentForms) {
   const Settings settings = WithoutNesting();
-  const Dictionary dictionary(800);
+  const dictionary::Dictionary dictionary(800);
   for (const mask_test::MaskCase& f : mask_test::MaskCases()) {
     LineState z(settings, dictionary);
     z.open_text = f.before;
@@ -32,7 +34,7 @@ TEST(Mask, MasksStringsAndTheThreeCommentForms) {
 
 TEST(Mask, OpenCommentsAndStringsCarryOnIntoTheNextLines) {
   const Settings settings = WithoutNesting();
-  const Dictionary dictionary(800);
+  const dictionary::Dictionary dictionary(800);
   LineState z(settings, dictionary);
   const std::vector<std::pair<std::string, std::string>> lines = {
       {"x { open", "x " + M("{ open")},
@@ -57,7 +59,7 @@ TEST(Mask, ProtectedTextComesOutOfThePipelineUnchanged) {
   // Mode G upper-cases every letter that masking leaves visible; the
   // dictionary entry would respell begin anywhere else.
   Settings settings = WithoutNesting(CaseMode::kUpper);
-  const Dictionary dictionary = DictionaryOf({"Begin"});
+  const dictionary::Dictionary dictionary = DictionaryOf({"Begin"});
   const std::vector<std::string> in = {
       "writeln('begin a', b); { begin c",
       "  begin still comment } begin 'it''s begin'",
@@ -126,7 +128,7 @@ TEST(Mask, StringsAndCommentsOfAUnitComeOutByteForByte) {
       "'Index out of bounds: %d'",
       "'It''s fine: '",
       "{ braces' too }"};
-  const Dictionary dictionary = DictionaryOf(
+  const dictionary::Dictionary dictionary = DictionaryOf(
       {"Begin", "End", "Index", "Out", "Of", "Bounds", "Fine", "A", "F", "D",
        "Lower", "Case", "Code", "Use", "Set", "Mode", "H", "Helpers"});
   auto count = [](const std::vector<std::string>& text, const std::string& s) {
@@ -173,7 +175,7 @@ TEST(Mask, UmlautsConvertOnlyInsideStrings) {
   };
   for (const Case& f : cases) {
     Settings settings = WithoutNesting();
-    const Dictionary dictionary(800);
+    const dictionary::Dictionary dictionary(800);
     EXPECT_EQ(Transform(settings, dictionary, f.line), f.line) << "without";
     settings.convert_umlauts = true;
     EXPECT_EQ(Transform(settings, dictionary, f.line), f.with_umlauts)
@@ -185,7 +187,7 @@ TEST(Mask, UmlautsConvertOnlyInsideStrings) {
 // substitute stood, so that lines grow; in a line long enough to be masked
 // in the room its characters need, too.
 TEST(Mask, UmlautsOfAUtf8SourceComeOutInUtf8) {
-  const Dictionary dictionary(800);
+  const dictionary::Dictionary dictionary(800);
   Settings settings = WithoutNesting(CaseMode::kUpper);
   settings.convert_umlauts = true;
   const auto utf8 = [&](const std::string& line) {
@@ -208,10 +210,12 @@ TEST(Mask, UmlautsOfAUtf8SourceComeOutInUtf8) {
 TEST(Mask, ConvertedBraceInAStringOpensNoComment) {
   Settings settings = WithoutNesting(CaseMode::kUpper);
   settings.convert_umlauts = true;
-  const Dictionary dictionary(800);
+  const dictionary::Dictionary dictionary(800);
   EXPECT_EQ(Transform(settings, dictionary,
                       std::vector<std::string>{"s := '{'; x", "y"}),
             (std::vector<std::string>{"S := '\x84'; X", "Y"}));
 }
 
 }  // namespace
+
+}  // namespace engine

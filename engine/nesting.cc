@@ -18,6 +18,8 @@
 #include "engine/engine.h"
 #include "engine/rewritten_line.h"
 
+namespace engine {
+
 namespace {
 
 using namespace nesting;
@@ -193,3 +195,5 @@ void IndentLine(LineState& z, const RewrittenLine& rewritten) {
     eight_bytes::Store(text - k - 8, eight_bytes::Every(' '));
   TakeLine(z, text - blanks, blanks + rewritten.length - old_width);
 }
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace engine {
+
 struct LineState;
 struct RewrittenLine;
 
@@ -22,3 +24,5 @@ struct NestingState {
 // Gives the rewritten line its leading blanks by the nesting tests, carries
 // the nesting in z on to the next line, and puts the line into z.line.
 void IndentLine(LineState& z, const RewrittenLine& rewritten);
+
+}  // namespace engine

@@ -13,6 +13,8 @@
 #include "engine/pipeline.h"
 #include "engine/settings.h"
 
+namespace engine {
+
 namespace {
 
 std::string B(std::size_t n) { return std::string(n, ' '); }
@@ -50,7 +52,7 @@ class NestingTest : public ::testing::Test {
   }
 
   Settings settings;
-  Dictionary dictionary{800};
+  dictionary::Dictionary dictionary{800};
   LineState z{settings, dictionary};
 };
 
@@ -68,7 +70,7 @@ void RunExample(const std::vector<ExampleLine>& example,
   Settings settings;
   settings.case_mode = CaseMode::kUnchanged;
   settings.compact = false;
-  Dictionary dictionary(800);
+  dictionary::Dictionary dictionary(800);
   LineState z(settings, dictionary);
   for (std::size_t i = 0; i < example.size(); ++i) {
     const ExampleLine& b = example[i];
@@ -362,3 +364,5 @@ TEST_F(NestingTest, StageOffLeavesIndentationAndDepth) {
 }
 
 }  // namespace
+
+}  // namespace engine

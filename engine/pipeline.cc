@@ -10,6 +10,8 @@
 #include "engine/rewrite_pass.h"
 #include "engine/rewritten_line.h"
 
+namespace engine {
+
 void TransformLine(LineState& z) {
   if (z.line.empty()) return;
   nesting::LineFindings findings;
@@ -25,3 +27,5 @@ void TransformLine(LineState& z) {
     std::string().swap(z.upper_line);
   }
 }
+
+}  // namespace engine

@@ -22,5 +22,9 @@
 
 #include "engine/engine.h"
 
+namespace engine {
+
 // Transforms z.line in place through every stage; does not write it.
 void TransformLine(LineState& z);
+
+}  // namespace engine

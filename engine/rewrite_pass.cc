@@ -34,9 +34,11 @@
 #include "engine/spelling.h"
 #include "text/char_class.h"
 
+namespace engine {
+
 namespace {
 
-static_assert(kSlack >= KeyIndex::kPadding);
+static_assert(kSlack >= dictionary::KeyIndex::kPadding);
 
 struct RewritePass {
   RewritePass(LineState& z, const char* from, std::size_t n,
@@ -286,3 +288,5 @@ RewrittenLine RewriteLine(LineState& z, nesting::LineFindings& findings) {
   pass.Unmasked();
   return Rewritten(z, pass, upper, findings);
 }
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/block_keywords.h"
 #include "engine/rewritten_line.h"
 
+namespace engine {
+
 struct LineState;
 
 // Rewrites z.line into z.rewritten, reading it masked (engine/masking.h) from
@@ -14,3 +16,5 @@ struct LineState;
 // copy in z.upper_line (a long line's in z.buffer).  findings: room for what
 // the pass finds, filled when the nesting is on.
 RewrittenLine RewriteLine(LineState& z, nesting::LineFindings& findings);
+
+}  // namespace engine

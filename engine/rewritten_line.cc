@@ -5,6 +5,8 @@
 
 #include "engine/engine.h"
 
+namespace engine {
+
 void TakeLine(LineState& z, const char* text, std::size_t length) {
   if (z.rewritten.size() <= kLongLine) {
     z.line.assign(text, length);
@@ -21,3 +23,5 @@ void TakeLine(LineState& z, const char* text, std::size_t length) {
 void FinishLine(LineState& z, const RewrittenLine& rewritten) {
   TakeLine(z, rewritten.text, rewritten.length);
 }
+
+}  // namespace engine

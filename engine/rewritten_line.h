@@ -9,6 +9,8 @@
 
 #include "engine/block_keywords.h"
 
+namespace engine {
+
 struct LineState;
 
 // The rewritten line, length characters at text in z.rewritten (which has
@@ -26,3 +28,5 @@ struct RewrittenLine {
 void TakeLine(LineState& z, const char* text, std::size_t length);
 // Puts the rewritten line into z.line with the indentation it has.
 void FinishLine(LineState& z, const RewrittenLine& rewritten);
+
+}  // namespace engine

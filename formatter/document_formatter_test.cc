@@ -185,8 +185,8 @@ TEST_F(DocumentFormatterTest, TheNewTextIsThePasssWithTheDocumentsLineEnds) {
   DocumentFormatter formatter(options);
   const settings::SettingValues classic =
       settings::SettingsFor(nullptr, options.settings.given).values;
-  const Dictionary dictionary(kKavendorMaximum);
-  const KeyIndex keys(dictionary);
+  const dictionary::Dictionary dictionary(kKavendorMaximum);
+  const dictionary::KeyIndex keys(dictionary);
   for (const TextCase& c : kCases) {
     SCOPED_TRACE(c.name);
     std::vector<project::LineRange> lines;
@@ -281,12 +281,12 @@ TEST_F(DocumentFormatterTest, ConvertedUmlautsComeInUtf8) {
   DocumentFormatter formatter(options);
   EXPECT_EQ(SecondLine(Format(formatter, PathOf("A.PAS"), kCpc)),
             "  writeln('M\xC3\xBCnchen');");
-  const Dictionary dictionary(kKavendorMaximum);
+  const dictionary::Dictionary dictionary(kKavendorMaximum);
   std::string stdout_text;
   ASSERT_TRUE(FormatBytes(kCpc,
                           settings::SettingsFor(nullptr, options.settings.given)
                               .values,
-                          KeyIndex(dictionary), {}, stdout_text)
+                          dictionary::KeyIndex(dictionary), {}, stdout_text)
                   .ok());
   EXPECT_NE(stdout_text.find("M\x81nchen"), std::string::npos);
 }

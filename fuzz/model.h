@@ -221,7 +221,7 @@ class NormalForm {
 // A dictionary from a list of spellings, built the plain way: cut to 21
 // characters, keyed by the upper-case form, sorted, the first spelling of
 // each key kept.
-inline void Fill(Dictionary& dictionary,
+inline void Fill(dictionary::Dictionary& dictionary,
                  const std::vector<std::string>& words) {
   std::vector<std::pair<WordString, WordString>> entries;
   for (const std::string& w : words) {

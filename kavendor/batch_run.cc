@@ -127,9 +127,9 @@ Status RewriteStreamed(const std::string& file_name,
       file_name);
 }
 
-Status RewriteFile(const std::string& file_name, const Settings& settings,
-                   const Dictionary& dictionary, dos::Disk& disk) {
-  const KeyIndex key_index(dictionary);
+Status RewriteFile(const std::string& file_name, const engine::Settings& settings,
+                   const dictionary::Dictionary& dictionary, dos::Disk& disk) {
+  const dictionary::KeyIndex key_index(dictionary);
   return RewriteStreamed(file_name,
                          rewrite::LinePassTransform(settings, key_index),
                          nullptr, disk);
@@ -142,7 +142,7 @@ BatchOptions DefaultBatchOptions(dos::Disk& disk) {
                       read_ahead::FreesBlocksSlowly("."), &disk};
 }
 
-Status RunBatch(const Settings& settings, const Dictionary& dictionary,
+Status RunBatch(const engine::Settings& settings, const dictionary::Dictionary& dictionary,
                 const BatchOptions& options) {
   // Taken before the search, so that the names found are not another
   // program's work in progress.
@@ -154,7 +154,7 @@ Status RunBatch(const Settings& settings, const Dictionary& dictionary,
   // The lookups of the run ask for the current directory, which it does
   // not change, once.
   const dos::WorkingDirectoryFixed here;
-  const KeyIndex key_index(dictionary);
+  const dictionary::KeyIndex key_index(dictionary);
   const rewrite::LinePassTransform transform(settings, key_index);
   const Status status =
       options.workers == 0 || names.size() < 2

@@ -30,8 +30,8 @@ runtime::Status RewriteStreamed(const std::string& file_name,
                                 dos::Disk& disk);
 // The same by the line pass of the settings and the dictionary.
 runtime::Status RewriteFile(const std::string& file_name,
-                            const Settings& settings,
-                            const Dictionary& dictionary,
+                            const engine::Settings& settings,
+                            const dictionary::Dictionary& dictionary,
                             dos::Disk& disk = dos::HostDisk());
 
 // How a run works through its files: with workers, they read and transform
@@ -59,5 +59,5 @@ BatchOptions DefaultBatchOptions(dos::Disk& disk = dos::HostDisk());
 // flush of the file system.  A failure ends the run at its file and comes
 // back as a status about it: the files before it are rewritten, the files
 // behind it untouched.  A break is honoured between two files.
-runtime::Status RunBatch(const Settings& settings, const Dictionary& dictionary,
+runtime::Status RunBatch(const engine::Settings& settings, const dictionary::Dictionary& dictionary,
                          const BatchOptions& options);

@@ -106,13 +106,13 @@ std::string NewText(std::string text) {
 class BatchRunFaultDeathTest : public ::testing::TestWithParam<Case> {
  protected:
   BatchRunFaultDeathTest() {
-    settings.case_mode = CaseMode::kUpper;
+    settings.case_mode = engine::CaseMode::kUpper;
     settings.indent = false;
   }
 
   TestDir dir;
-  Settings settings;
-  Dictionary dictionary{800};
+  engine::Settings settings;
+  dictionary::Dictionary dictionary{800};
 };
 
 TEST_P(BatchRunFaultDeathTest, EndsWithTheReportAndLosesNoText) {
@@ -176,9 +176,9 @@ TEST(BatchRunSignalDeathTest, TwoSignalsAtTheRenameLeaveTheFileUnderItsName) {
   TestDir dir;
   dir.Put("A.PAS", "a\n");
   dir.Put("B.PAS", "b\n");
-  Settings settings;
-  settings.case_mode = CaseMode::kUpper;
-  Dictionary dictionary{800};
+  engine::Settings settings;
+  settings.case_mode = engine::CaseMode::kUpper;
+  dictionary::Dictionary dictionary{800};
   EXPECT_EXIT(
       {
         runtime::signals::Install();

@@ -20,9 +20,9 @@ namespace {
 
 // Settings under which the pass changes no character of a line: case mode U,
 // no nesting, no compaction, no umlaut conversion, an empty dictionary.
-Settings Unchanged() {
-  Settings e;
-  e.case_mode = CaseMode::kUnchanged;
+engine::Settings Unchanged() {
+  engine::Settings e;
+  e.case_mode = engine::CaseMode::kUnchanged;
   e.indent = false;
   return e;
 }
@@ -30,8 +30,8 @@ Settings Unchanged() {
 class BatchRunTest : public ::testing::Test {
  protected:
   TestDir dir;
-  Settings settings = Unchanged();
-  Dictionary dictionary{800};
+  engine::Settings settings = Unchanged();
+  dictionary::Dictionary dictionary{800};
 };
 
 // The first line's end decides: a lone LF keeps LF line ends, anything else
@@ -85,14 +85,14 @@ TEST_F(BatchRunTest, ShowsNameAndLineCount) {
 }
 
 TEST_F(BatchRunTest, StopsAfterEndDotAndKeepsTheRest) {
-  settings.case_mode = CaseMode::kUpper;
+  settings.case_mode = engine::CaseMode::kUpper;
   dir.Put("A.PAS", "x\r\nend.\r\nnot read\r\n\x1A");
   RewriteOrEnd("A.PAS", settings, dictionary);
   EXPECT_EQ(dir.Get("A.PAS"), "X\r\nEND.\r\nnot read\r\n\x1A");
 }
 
 TEST_F(BatchRunTest, CommentsRunToTheEndOfAFileWithoutALineEnd) {
-  settings.case_mode = CaseMode::kUpper;
+  settings.case_mode = engine::CaseMode::kUpper;
   struct Case {
     const char* name;
     std::string in;

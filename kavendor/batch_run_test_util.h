@@ -10,13 +10,13 @@
 #include "kavendor/batch_run.h"
 #include "runtime/status.h"
 
-inline void RunOrEnd(const Settings& settings, const Dictionary& dictionary,
+inline void RunOrEnd(const engine::Settings& settings, const dictionary::Dictionary& dictionary,
                      const BatchOptions& options = DefaultBatchOptions()) {
   runtime::Check(RunBatch(settings, dictionary, options));
 }
 
-inline void RewriteOrEnd(const std::string& name, const Settings& settings,
-                         const Dictionary& dictionary,
+inline void RewriteOrEnd(const std::string& name, const engine::Settings& settings,
+                         const dictionary::Dictionary& dictionary,
                          dos::Disk& disk = dos::HostDisk()) {
   runtime::Check(RewriteFile(name, settings, dictionary, disk));
 }

@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
     return formatter::PrintConfig(line.options);
   }
   if (!StartConsole("kavendor")) return startup::kUsageStatus;
-  static Dictionary dictionary(kKavendorMaximum);
-  static Settings settings;
+  static dictionary::Dictionary dictionary(kKavendorMaximum);
+  static engine::Settings settings;
   static MenuState menu;
   // Every failure comes back here, where it ends the program with its
   // report.

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+namespace keyword_file {
+
 WordString SpellingOf(const WordString& key, std::uint32_t lower_case) {
   std::string spelling(key.view());
   for (std::size_t i = 0; i < spelling.size(); ++i) {
@@ -77,3 +79,5 @@ void RemoveDuplicates(KeyList& list) {
   list.count = kept;
   e.resize(kept + 1);
 }
+
+}  // namespace keyword_file

@@ -10,6 +10,8 @@
 
 #include "text/bounded_string.h"
 
+namespace keyword_file {
+
 struct LineEntry {
   std::uint32_t rank;        // of the key, in key order: equal keys, equal ranks
   std::uint32_t lower_case;  // bit i: character i of the spelling is a-z
@@ -41,3 +43,5 @@ void Quicksort(KeyList& list);
 // On sorted entries: of each group with the same key only the last entry
 // stays; count shrinks accordingly.
 void RemoveDuplicates(KeyList& list);
+
+}  // namespace keyword_file

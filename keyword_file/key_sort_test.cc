@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+namespace keyword_file {
+
 namespace {
 
 // The partitioning sort as the keyword loader has always had it: left half
@@ -105,3 +107,5 @@ TEST(SpellingOf, GivesBackEverySpellingOfAKey) {
 }
 
 }  // namespace
+
+}  // namespace keyword_file

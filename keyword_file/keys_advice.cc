@@ -3,6 +3,8 @@
 #include "runtime/errors.h"
 #include "runtime/steps.h"
 
+namespace keyword_file {
+
 namespace {
 
 namespace steps = runtime::steps;
@@ -45,3 +47,5 @@ constexpr runtime::Advice kKeywordFile[] = {
 }  // namespace
 
 runtime::AdviceTable KeywordFileAdvice() { return kKeywordFile; }
+
+}  // namespace keyword_file

@@ -16,6 +16,8 @@
 #include "runtime/steps.h"
 #include "text/strings.h"
 
+namespace keyword_file {
+
 namespace {
 
 // The distinct keys of a keyword file, at most as many as the dictionary
@@ -60,7 +62,7 @@ std::string WorkName(std::string_view file_name) {
 // only once it is complete and closed, so that a disk filling up during the
 // write-back leaves the keyword file as it was.  Whatever holds the work
 // file's name already is never opened nor changed.
-runtime::Status SaveKeys(const Dictionary& dictionary,
+runtime::Status SaveKeys(const dictionary::Dictionary& dictionary,
                          const dos::TextFile& source,
                          std::string_view file_name) {
   namespace steps = runtime::steps;
@@ -84,7 +86,7 @@ runtime::Status SaveKeys(const Dictionary& dictionary,
 
 // Reads the file into dictionary, tidied; source is closed afterwards and
 // still tells what the file was when it was opened.
-KeysLoaded LoadFrom(Dictionary& dictionary, std::string_view file_name,
+KeysLoaded LoadFrom(dictionary::Dictionary& dictionary, std::string_view file_name,
                     dos::TextFile& source) {
   KeysLoaded loaded;
   source.Assign(file_name);
@@ -146,14 +148,14 @@ KeysLoaded AboutTheFile(KeysLoaded loaded, std::string_view file_name) {
 
 }  // namespace
 
-KeysLoaded LoadKeysWithoutWriteBack(Dictionary& dictionary,
+KeysLoaded LoadKeysWithoutWriteBack(dictionary::Dictionary& dictionary,
                                     std::string_view file_name,
                                     dos::Disk& disk) {
   dos::TextFile source(disk);
   return AboutTheFile(LoadFrom(dictionary, file_name, source), file_name);
 }
 
-KeysLoaded LoadKeywordFile(Dictionary& dictionary, std::string_view file_name,
+KeysLoaded LoadKeywordFile(dictionary::Dictionary& dictionary, std::string_view file_name,
                            bool& loaded, dos::Disk& disk) {
   // Taken before the file is read, so that another program's write-back is
   // either complete or not begun.
@@ -170,3 +172,5 @@ KeysLoaded LoadKeywordFile(Dictionary& dictionary, std::string_view file_name,
   if (load.status.ok() && load.result == LoadResult::kRead) loaded = true;
   return AboutTheFile(std::move(load), file_name);
 }
+
+}  // namespace keyword_file

@@ -8,6 +8,8 @@
 #include "dos/disk.h"
 #include "runtime/status.h"
 
+namespace keyword_file {
+
 enum class LoadResult {
   kRead,       // read, sorted and written back
   kNotOpened,  // could not be opened: nothing changed
@@ -27,13 +29,15 @@ struct KeysLoaded {
 
 // Loads the dictionary from file_name, tidied, and leaves the file as it is.
 [[nodiscard]] KeysLoaded LoadKeysWithoutWriteBack(
-    Dictionary& dictionary, std::string_view file_name,
+    dictionary::Dictionary& dictionary, std::string_view file_name,
     dos::Disk& disk = dos::HostDisk());
 
 // Loads the dictionary from file_name and writes the tidied list back.  On
 // success sets loaded.  After a failure the dictionary may hold part of the
 // file: the caller ends the program.
-[[nodiscard]] KeysLoaded LoadKeywordFile(Dictionary& dictionary,
+[[nodiscard]] KeysLoaded LoadKeywordFile(dictionary::Dictionary& dictionary,
                                          std::string_view file_name,
                                          bool& loaded,
                                          dos::Disk& disk = dos::HostDisk());
+
+}  // namespace keyword_file

@@ -9,9 +9,11 @@
 #include "keyword_file/keyword_file.h"
 #include "runtime/status.h"
 
+namespace keyword_file {
+
 // keyword_dir, where given, is set to the file's directory as morandex sets
 // its keyword directory.
-inline LoadResult LoadOrEnd(Dictionary& dictionary, std::string_view file_name,
+inline LoadResult LoadOrEnd(dictionary::Dictionary& dictionary, std::string_view file_name,
                             bool& loaded, Str80* keyword_dir = nullptr,
                             dos::Disk& disk = dos::HostDisk()) {
   const KeysLoaded load = LoadKeywordFile(dictionary, file_name, loaded, disk);
@@ -21,3 +23,5 @@ inline LoadResult LoadOrEnd(Dictionary& dictionary, std::string_view file_name,
   }
   return load.result;
 }
+
+}  // namespace keyword_file

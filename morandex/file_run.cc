@@ -62,8 +62,8 @@ Status AboutTheRewriteOf(const std::string& name, Status status) {
 
 // The source rewritten through TEMP.PAS beside it, under the lock of its
 // directory.
-Status RewriteSource(const std::string& name, const Settings& settings,
-                     const KeyIndex& keys) {
+Status RewriteSource(const std::string& name, const engine::Settings& settings,
+                     const dictionary::KeyIndex& keys) {
   return AboutTheRewriteOf(name, runtime::CatchOutOfMemory([&] {
     dos::DirectoryLocks lock;
     KAV_RETURN_IF_ERROR(lock.AddDirectoryOf(name));
@@ -79,7 +79,7 @@ Status RewriteSource(const std::string& name, const Settings& settings,
 // the lock of its directory; listing: the listing's name as the disk
 // spells it.  A work file of the listing that a failure keeps from its
 // place is removed, since the run goes on.
-Status WriteListing(const std::string& name, const Dictionary& dictionary,
+Status WriteListing(const std::string& name, const dictionary::Dictionary& dictionary,
                     std::string& listing) {
   const std::string file_name = ListedName(name);
   dos::DirectoryLocks lock;
@@ -100,7 +100,7 @@ Status WriteListing(const std::string& name, const Dictionary& dictionary,
   return Flushed(source.HostPath(), name);
 }
 
-Status ListSource(const std::string& name, const Dictionary& dictionary,
+Status ListSource(const std::string& name, const dictionary::Dictionary& dictionary,
                   std::string& listing) {
   return runtime::CatchOutOfMemory([&] {
            return WriteListing(name, dictionary, listing);

@@ -33,7 +33,7 @@ std::string Footer(const dos::Date& today, std::string_view path) {
 }
 
 runtime::Status WriteListingFile(dos::TextFile& source, dos::TextFile& target,
-                                 const Dictionary& dictionary,
+                                 const dictionary::Dictionary& dictionary,
                                  const dos::Date& today, std::string_view path,
                                  std::uint64_t& lines) {
   for (const char* command : kPageSetup) {

@@ -54,12 +54,12 @@ void Mask(ListingState& z) {
   // reserved beyond it is touched only if the extended characters need it at
   // the end.
   const std::size_t n = z.line.size();
-  const std::size_t masked = MaskedLengthBound(z.line.data(), n, UmlautForm::kNone);
+  const std::size_t masked = engine::MaskedLengthBound(z.line.data(), n, engine::UmlautForm::kNone);
   std::string out;
   out.reserve(RoomFor(z.line, CountHighBytes(z.line), masked - n));
   out.resize(masked);
-  out.resize(MaskText(z.line.data(), n, z.open_text,
-                      UmlautForm::kNone, out.data()));
+  out.resize(engine::MaskText(z.line.data(), n, z.open_text,
+                      engine::UmlautForm::kNone, out.data()));
   z.line.swap(out);
 }
 
@@ -72,11 +72,11 @@ void EmphasizeKeywords(ListingState& z) {
   std::string out;
   std::size_t taken = 0;  // z.line[0, taken) stands in out
   bool marked = false;
-  ScanWordRuns(upper_line, [&](WordRun run) {
-    const WordRun word = WordOfRun(upper_line, run);
+  engine::ScanWordRuns(upper_line, [&](engine::WordRun run) {
+    const engine::WordRun word = WordOfRun(upper_line, run);
     if (word.length == 0 || word.length > kWordLength) return;
     const std::string_view id(upper_line.data() + word.start, word.length);
-    if (FindKey(z.dictionary, id) == 0) return;
+    if (dictionary::FindKey(z.dictionary, id) == 0) return;
     // Room for a pair of double strikes around each word still to come (a
     // word and the character that ends it take two places at least) on top
     // of the room the line had, so that the new line never moves.
@@ -101,10 +101,10 @@ void ConvertLine(ListingState& z) {
   z.upper_line = Upper(z.line);
   EmphasizeKeywords(z);
   // upper_line has served; a long line's copy is not kept for the next one.
-  if (z.upper_line.size() > kLongLine) std::string().swap(z.upper_line);
+  if (z.upper_line.size() > engine::kLongLine) std::string().swap(z.upper_line);
   z.line.erase(z.line.begin());
   z.line.pop_back();
-  Unmask(z.line);
+  engine::Unmask(z.line);
   MarkExtendedChars(z.line);
 }
 

@@ -10,14 +10,14 @@
 
 namespace {
 
-using engine_testing::DictionaryOf;
+using engine::engine_testing::DictionaryOf;
 
 const std::string D = "\x04";  // double strike on / off
 
 std::string Extended(char c) { return std::string("\x1B") + c + "\x1C"; }
 
 // The listing texts of the lines, converted in order with one state.
-std::vector<std::string> ListOf(const Dictionary& dictionary,
+std::vector<std::string> ListOf(const dictionary::Dictionary& dictionary,
                                 const std::vector<std::string>& lines) {
   ListingState z(dictionary);
   std::vector<std::string> texts;
@@ -29,12 +29,12 @@ std::vector<std::string> ListOf(const Dictionary& dictionary,
   return texts;
 }
 
-std::string ListOf(const Dictionary& dictionary, const std::string& line) {
+std::string ListOf(const dictionary::Dictionary& dictionary, const std::string& line) {
   return ListOf(dictionary, std::vector<std::string>{line}).front();
 }
 
 TEST(ListingLineTest, DictionaryWordsOfTheProgramTextInDoubleStrike) {
-  const Dictionary dictionary =
+  const dictionary::Dictionary dictionary =
       DictionaryOf({"begin", "END", "Foo", "WriteLn"});
   struct Case {
     std::string line;
@@ -60,7 +60,7 @@ TEST(ListingLineTest, DictionaryWordsOfTheProgramTextInDoubleStrike) {
 }
 
 TEST(ListingLineTest, ExtendedCharactersKeepBit7InsideAndOutsideStrings) {
-  const Dictionary dictionary = DictionaryOf({"begin"});
+  const dictionary::Dictionary dictionary = DictionaryOf({"begin"});
   struct Case {
     std::string line;
     std::string list;
@@ -82,7 +82,7 @@ TEST(ListingLineTest, ExtendedCharactersKeepBit7InsideAndOutsideStrings) {
 }
 
 TEST(ListingLineTest, StringsAndCommentsCarryOverToTheNextLine) {
-  const Dictionary dictionary = DictionaryOf({"begin", "end"});
+  const dictionary::Dictionary dictionary = DictionaryOf({"begin", "end"});
   const std::vector<std::string> texts = ListOf(
       dictionary, {"{ begin", "", "begin } begin", "x := 'end", "end' end"});
   const std::vector<std::string> expected = {
@@ -92,8 +92,8 @@ TEST(ListingLineTest, StringsAndCommentsCarryOverToTheNextLine) {
 }
 
 TEST(ListingLineTest, MasksLikeTheLineEngine) {
-  const Dictionary dictionary(1000);
-  for (const mask_test::MaskCase& f : mask_test::MaskCases()) {
+  const dictionary::Dictionary dictionary(1000);
+  for (const engine::mask_test::MaskCase& f : engine::mask_test::MaskCases()) {
     ListingState z(dictionary);
     z.open_text = f.before;
     z.line = f.line;
@@ -104,7 +104,7 @@ TEST(ListingLineTest, MasksLikeTheLineEngine) {
 }
 
 TEST(ListingLineTest, NoWordOfAnyCommentFormInDoubleStrike) {
-  const Dictionary dictionary = DictionaryOf({"begin", "end", "x"});
+  const dictionary::Dictionary dictionary = DictionaryOf({"begin", "end", "x"});
   const std::vector<std::string> texts = ListOf(
       dictionary, {"x (* begin", "end ' } // begin", "*) begin // don't end",
                    "end { x' (* } x (* x *) x // (* x"});
@@ -117,12 +117,12 @@ TEST(ListingLineTest, NoWordOfAnyCommentFormInDoubleStrike) {
 }
 
 TEST(ListingLineTest, EmptyDictionaryMarksNothing) {
-  const Dictionary dictionary(1000);
+  const dictionary::Dictionary dictionary(1000);
   EXPECT_EQ(ListOf(dictionary, "begin end."), "begin end.");
 }
 
 TEST(ListingLineTest, LongLineListedWhole) {
-  const Dictionary dictionary = DictionaryOf({"begin"});
+  const dictionary::Dictionary dictionary = DictionaryOf({"begin"});
   std::string line;
   std::string expected;
   for (int i = 0; i < 60; ++i) {
@@ -146,7 +146,7 @@ TEST(ListingLineTest, LineNumbersRightAlignedInFourAndWiderPast9999) {
 }
 
 TEST(ListingLineTest, NextListingLineCountsEveryLineEmptyOnesIncluded) {
-  const Dictionary dictionary = DictionaryOf({"begin"});
+  const dictionary::Dictionary dictionary = DictionaryOf({"begin"});
   ListingState z(dictionary);
   const auto listing_line = [&z](const std::string& line) {
     z.line = line;

@@ -35,7 +35,7 @@ runtime::Status PutListingInPlace(const std::string& listing_name,
 
 runtime::Status FinishListing(std::string_view file_name,
                               dos::TextFile& source, dos::TextFile& target,
-                              const Dictionary& dictionary,
+                              const dictionary::Dictionary& dictionary,
                               const dos::Date& today) {
   std::uint64_t lines = 0;
   KAV_RETURN_IF_ERROR(WriteListingFile(source, target, dictionary, today,

@@ -37,5 +37,5 @@ runtime::Status PutListingInPlace(const std::string& listing_name,
 // what the menu's S and morandex FILE both do once the work file is made.
 runtime::Status FinishListing(std::string_view file_name,
                               dos::TextFile& source, dos::TextFile& target,
-                              const Dictionary& dictionary,
+                              const dictionary::Dictionary& dictionary,
                               const dos::Date& today);

@@ -49,8 +49,8 @@ Status FlushToDisk(Morandex& m, const std::string& host_path) {
 
 Status RewriteSource(Morandex& m) {
   return AboutTheRewrite(m, runtime::CatchOutOfMemory([&m] {
-    const KeyIndex key_index(m.dictionary);
-    LinePass pass(m.settings, key_index);
+    const dictionary::KeyIndex key_index(m.dictionary);
+    engine::LinePass pass(m.settings, key_index);
     KAV_RETURN_IF_ERROR(rewrite::FinishStreaming(
         *m.rewrite, pass, {.opened = nullptr, .counted = WriteLineCount}));
     return FlushToDisk(m, m.rewrite->source().HostPath());
@@ -66,10 +66,10 @@ Status WriteListing(Morandex& m) {
 // The keyword file chosen for the listing was in force for it alone.
 Status ReloadStandardKeywords(Morandex& m) {
   const std::string name = dos::path::Join(m.keyword_dir.view(), "TP.KEY");
-  const KeysLoaded load =
-      LoadKeywordFile(m.dictionary, name, m.menu.loaded, m.disk);
+  const keyword_file::KeysLoaded load =
+      keyword_file::LoadKeywordFile(m.dictionary, name, m.menu.loaded, m.disk);
   KAV_RETURN_IF_ERROR(load.status);
-  if (load.result == LoadResult::kRead) {
+  if (load.result == keyword_file::LoadResult::kRead) {
     m.keyword_dir = Str80(dos::FullDirectoryOf(name));
   }
   return {};

@@ -27,9 +27,9 @@ struct Morandex {
       : disk(on), source(on), target(on) {}
 
   dos::Disk& disk;
-  Settings settings;
+  engine::Settings settings;
   MenuState menu;
-  Dictionary dictionary{kMorandexCapacity};
+  dictionary::Dictionary dictionary{kMorandexCapacity};
   Str80 keyword_dir;      // the directory of the keyword file loaded last
   Filename file_name;     // the chosen source, upper case, as typed
   Filename spelling;      // the same as typed: what the file is found by

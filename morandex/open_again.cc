@@ -52,10 +52,10 @@ runtime::Status ChooseKeywordFile(Morandex& m) {
     if (m.keyword_name.empty()) return {};
     m.keyword_name = CompleteKeywordName(m.keyword_name);
     const std::string name = FilePath(m.keyword_name.view());
-    const KeysLoaded load =
-        LoadKeywordFile(m.dictionary, name, m.menu.loaded, m.disk);
+    const keyword_file::KeysLoaded load =
+        keyword_file::LoadKeywordFile(m.dictionary, name, m.menu.loaded, m.disk);
     KAV_RETURN_IF_ERROR(load.status);
-    if (load.result == LoadResult::kRead) {
+    if (load.result == keyword_file::LoadResult::kRead) {
       m.keyword_dir = Str80(dos::FullDirectoryOf(name));
       return {};
     }

@@ -60,7 +60,7 @@ class MorandexRunTest : public ::testing::Test {
     // Settings under which the rewrite changes no character of these
     // sources, so that what a test sees comes from the driver and the
     // listing.
-    m->settings.case_mode = CaseMode::kUnchanged;
+    m->settings.case_mode = engine::CaseMode::kUnchanged;
     m->settings.indent = false;
     m->today = [] { return dos::Date{9, 4, 2024}; };
     Put("TP.KEY", "begin\r\nEND\r\nWriteLn\r\n");
@@ -68,8 +68,8 @@ class MorandexRunTest : public ::testing::Test {
   }
 
   void Load(const std::string& name) {
-    ASSERT_EQ(LoadOrEnd(m->dictionary, name, m->menu.loaded, &m->keyword_dir),
-              LoadResult::kRead);
+    ASSERT_EQ(keyword_file::LoadOrEnd(m->dictionary, name, m->menu.loaded, &m->keyword_dir),
+              keyword_file::LoadResult::kRead);
   }
 
   // Runs once with the keys as the program's loop does, a failure ending

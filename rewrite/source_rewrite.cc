@@ -100,7 +100,7 @@ Status FinishStreaming(SourceRewrite& rewrite, const TextTransform& transform,
   return rewrite.Commit();
 }
 
-Status FinishStreaming(SourceRewrite& rewrite, LinePass& pass,
+Status FinishStreaming(SourceRewrite& rewrite, engine::LinePass& pass,
                        const Progress& progress) {
   KAV_RETURN_IF_ERROR(RunPass(rewrite.source(), rewrite.work_file(), pass));
   Counted(progress, pass.line_count());

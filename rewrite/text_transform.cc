@@ -29,7 +29,7 @@ Status TextTransform::Stream(dos::LineSource& source, dos::ByteSink& out,
 
 Status LinePassTransform::Pass(dos::LineSource& source, dos::ByteSink& out,
                                Transformed& made) const {
-  LinePass pass(settings_, key_index_);
+  engine::LinePass pass(settings_, key_index_);
   if (umlauts_in_utf8_ && pass.ConvertsUmlauts()) pass.WriteUmlautsInUtf8();
   const Status passed = RunPass(source, out, pass);
   made.line_count = pass.line_count();

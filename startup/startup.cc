@@ -14,11 +14,11 @@ constexpr const char* kStartDirectory = "C:\\TP\\PROGRAMM";
 
 // A keyword file that cannot be opened is passed over; a failure once it
 // was open comes back.
-runtime::Status Load(Dictionary& dictionary, std::string_view file_name,
+runtime::Status Load(dictionary::Dictionary& dictionary, std::string_view file_name,
                      bool& loaded, Str80* keyword_dir) {
-  const KeysLoaded load = LoadKeywordFile(dictionary, file_name, loaded);
+  const keyword_file::KeysLoaded load = keyword_file::LoadKeywordFile(dictionary, file_name, loaded);
   KAV_RETURN_IF_ERROR(load.status);
-  if (load.result == LoadResult::kRead && keyword_dir != nullptr) {
+  if (load.result == keyword_file::LoadResult::kRead && keyword_dir != nullptr) {
     *keyword_dir = Str80(dos::FullDirectoryOf(file_name));
   }
   return {};
@@ -26,17 +26,17 @@ runtime::Status Load(Dictionary& dictionary, std::string_view file_name,
 
 // The keyword file installed with the program is read and never written
 // back: it is not the user's to tidy.
-runtime::Status LoadInstalled(Dictionary& dictionary,
+runtime::Status LoadInstalled(dictionary::Dictionary& dictionary,
                               const std::string& installed, bool& loaded) {
-  const KeysLoaded load = LoadKeysWithoutWriteBack(dictionary, installed);
+  const keyword_file::KeysLoaded load = keyword_file::LoadKeysWithoutWriteBack(dictionary, installed);
   KAV_RETURN_IF_ERROR(load.status);
-  if (load.result == LoadResult::kRead) loaded = true;
+  if (load.result == keyword_file::LoadResult::kRead) loaded = true;
   return {};
 }
 
 }  // namespace
 
-runtime::Status StartUp(bool& loaded, Dictionary& dictionary,
+runtime::Status StartUp(bool& loaded, dictionary::Dictionary& dictionary,
                         Str80* keyword_dir) {
   loaded = false;
   runtime::Status failed;

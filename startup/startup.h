@@ -16,5 +16,5 @@
 // with.  Without drive C (or the directory) the program stays where it is.
 // keyword_dir is given in morandex only: it is set to the directory of the
 // file loaded.
-runtime::Status StartUp(bool& loaded, Dictionary& dictionary,
+runtime::Status StartUp(bool& loaded, dictionary::Dictionary& dictionary,
                         Str80* keyword_dir = nullptr);

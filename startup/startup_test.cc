@@ -42,7 +42,7 @@ class StartUpTest : public ::testing::Test {
   TestDir dir;
   std::string start;
   bool loaded = false;
-  Dictionary dictionary{800};
+  dictionary::Dictionary dictionary{800};
 };
 
 TEST_F(StartUpTest, TpKeyOfTheStartDirectoryWithoutDriveC) {
@@ -99,8 +99,8 @@ TEST_F(StartUpTest, FallbackThroughMappedDriveC) {
   EXPECT_EQ(dictionary.spellings[1].view(), "BEGIN");
   EXPECT_EQ(keyword_dir.view(), "C:\\tp\\daten");
   // Appending the standard name gives the same file again.
-  EXPECT_EQ(LoadOrEnd(dictionary, keyword_dir.str() + "\\TP.KEY", loaded),
-            LoadResult::kRead);
+  EXPECT_EQ(keyword_file::LoadOrEnd(dictionary, keyword_dir.str() + "\\TP.KEY", loaded),
+            keyword_file::LoadResult::kRead);
   EXPECT_EQ(dos::GetDir(), "C:\\TP\\PROGRAMM");
   EXPECT_EQ(std::filesystem::current_path().string(),
             dir.path() + "/laufwerk_c/TP/PROGRAMM");

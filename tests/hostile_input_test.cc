@@ -78,12 +78,12 @@ std::size_t CountLines(const std::string& text) {
 }
 
 // Case mode U, no indentation: the pass changes no character.
-Settings Unchanged() { return engine_testing::WithoutNesting(CaseMode::kUnchanged); }
+engine::Settings Unchanged() { return engine::engine_testing::WithoutNesting(engine::CaseMode::kUnchanged); }
 
 class HostileInputTest : public ::testing::Test {
  protected:
   TestDir dir;
-  Dictionary dictionary{800};
+  dictionary::Dictionary dictionary{800};
 };
 
 TEST_F(HostileInputTest, StrangeContentKeepsEveryByte) {
@@ -121,8 +121,8 @@ TEST_F(HostileInputTest, BinaryFilesGoThroughEveryStage) {
   for (const bool compaction : {false, true}) {
     for (const char mode : {'N', 'K', 'G'}) {
       dir.Put("BINARY.PAS", binary_text);
-      Settings settings;
-      settings.case_mode = *CaseModeOfKey(mode);
+      engine::Settings settings;
+      settings.case_mode = *engine::CaseModeOfKey(mode);
       settings.compact = compaction;
       settings.convert_umlauts = true;
       RunOrEnd(settings, dictionary);
@@ -143,7 +143,7 @@ TEST_F(HostileInputTest, FiftyMegabyteLine) {
   while (line.size() + piece.size() <= 50'000'000) line += piece;
   line.pop_back();
   dir.Put("HUGE.PAS", line);
-  Settings settings;  // capitalises every word
+  engine::Settings settings;  // capitalises every word
   RewriteOrEnd("HUGE.PAS", settings, dictionary);
   std::string expected = line;
   std::replace(expected.begin(), expected.end(), 'a', 'A');
@@ -159,19 +159,19 @@ TEST_F(HostileInputTest, KeywordFilesOfAHundredThousandLines) {
   }
   dir.Put("ALT.KEY", "begin\r\n");
   bool loaded = false;
-  ASSERT_EQ(LoadOrEnd(dictionary, "ALT.KEY", loaded), LoadResult::kRead);
+  ASSERT_EQ(keyword_file::LoadOrEnd(dictionary, "ALT.KEY", loaded), keyword_file::LoadResult::kRead);
 
   // More distinct words than the dictionary holds: refused whole.
   dir.Put("VIEL.KEY", distinct);
   loaded = false;
-  EXPECT_EQ(LoadOrEnd(dictionary, "VIEL.KEY", loaded), LoadResult::kTooMany);
+  EXPECT_EQ(keyword_file::LoadOrEnd(dictionary, "VIEL.KEY", loaded), keyword_file::LoadResult::kTooMany);
   EXPECT_FALSE(loaded);
   EXPECT_TRUE(dir.Get("VIEL.KEY") == distinct);
   EXPECT_EQ(dictionary.count, 1);
 
   // Duplicates fall away: 500 words, written back sorted.
   dir.Put("DOPPELT.KEY", duplicated);
-  EXPECT_EQ(LoadOrEnd(dictionary, "DOPPELT.KEY", loaded), LoadResult::kRead);
+  EXPECT_EQ(keyword_file::LoadOrEnd(dictionary, "DOPPELT.KEY", loaded), keyword_file::LoadResult::kRead);
   EXPECT_EQ(dictionary.count, 500);
   std::set<std::string> words;
   for (int i = 0; i < 500; ++i) words.insert("WORT" + std::to_string(i));
@@ -184,10 +184,10 @@ TEST_F(HostileInputTest, BinaryKeywordFileIsTidiedLikeAnyOther) {
   const std::string binary_text = WithoutCtrlZ(RandomBytes(50000, 10));
   dir.Put("BIN.KEY", binary_text);
   bool loaded = false;
-  ASSERT_EQ(LoadOrEnd(dictionary, "BIN.KEY", loaded), LoadResult::kRead);
+  ASSERT_EQ(keyword_file::LoadOrEnd(dictionary, "BIN.KEY", loaded), keyword_file::LoadResult::kRead);
   // A second load of the tidied file changes it no more.
   const std::string tidied = dir.Get("BIN.KEY");
-  ASSERT_EQ(LoadOrEnd(dictionary, "BIN.KEY", loaded), LoadResult::kRead);
+  ASSERT_EQ(keyword_file::LoadOrEnd(dictionary, "BIN.KEY", loaded), keyword_file::LoadResult::kRead);
   EXPECT_EQ(dir.Get("BIN.KEY"), tidied);
 }
 
@@ -276,11 +276,11 @@ TEST_F(HostileInputTest, CurrentDirectoryRemovedBeforeTheRun) {
 TEST(HostileInputMorandexTest, FileListOfTenThousandNames) {
   DriveC c;
   Morandex m;
-  m.settings.case_mode = CaseMode::kUnchanged;
+  m.settings.case_mode = engine::CaseMode::kUnchanged;
   m.settings.indent = false;
   c.root.Put(std::string(DriveC::kProgramDir) + "TP.KEY", "begin\r\n");
-  ASSERT_EQ(LoadOrEnd(m.dictionary, "TP.KEY", m.menu.loaded, &m.keyword_dir),
-            LoadResult::kRead);
+  ASSERT_EQ(keyword_file::LoadOrEnd(m.dictionary, "TP.KEY", m.menu.loaded, &m.keyword_dir),
+            keyword_file::LoadResult::kRead);
   for (int i = 0; i < 10000; ++i) {
     c.root.Put(
         std::string(DriveC::kProgramDir) + "N" + std::to_string(i) + ".PAS",
@@ -305,8 +305,8 @@ TEST(HostileInputDeathTest, PipesAreRefusedNotWaitedOn) {
         ::alarm(20);  // a wait on the pipe would end here
         Morandex m;
         bool loaded = false;
-        if (LoadOrEnd(m.dictionary, "TP.KEY", loaded) !=
-            LoadResult::kNotOpened) {
+        if (keyword_file::LoadOrEnd(m.dictionary, "TP.KEY", loaded) !=
+            keyword_file::LoadResult::kNotOpened) {
           std::exit(1);
         }
         m.menu.loaded = true;

@@ -44,21 +44,21 @@ void WriteYesNo(bool on) {
   console::TextColor(console::kLightCyan);
 }
 
-std::string_view CaseModeName(CaseMode mode) {
+std::string_view CaseModeName(engine::CaseMode mode) {
   switch (mode) {
-    case CaseMode::kUnchanged:
+    case engine::CaseMode::kUnchanged:
       return "Unver\x84ndert lassen";
-    case CaseMode::kLower:
+    case engine::CaseMode::kLower:
       return "In Kleinbuchstaben umwandeln";
-    case CaseMode::kUpper:
+    case engine::CaseMode::kUpper:
       return "In Gro\xE1" "buchstaben umwandeln";
-    case CaseMode::kCapitalized:
+    case engine::CaseMode::kCapitalized:
       return "Normieren (1 Buchstabe gro\xE1, Rest klein)";
   }
   return "";
 }
 
-void WriteCaseMode(CaseMode mode) {
+void WriteCaseMode(engine::CaseMode mode) {
   console::Write(" ");
   console::TextColor(console::kLightGreen);
   console::Write(CaseModeName(mode));
@@ -86,17 +86,17 @@ void ListNames(std::string_view pattern) {
   }
 }
 
-CaseMode ReadCaseMode() {
+engine::CaseMode ReadCaseMode() {
   console::GotoXY(1, kPromptRow);
   console::Write("Normierungsmodus (G,K,N,U) ? ");
   for (;;) {
-    const std::optional<CaseMode> mode = CaseModeOfKey(Inkey());
+    const std::optional<engine::CaseMode> mode = engine::CaseModeOfKey(Inkey());
     if (mode) return *mode;
   }
 }
 
 void DrawTitleScreen(const MenuContext& k) {
-  const Settings& e = k.settings;
+  const engine::Settings& e = k.settings;
   console::TextBackground(console::kBlack);
   console::TextColor(console::kYellow);
   console::ClrScr();
@@ -167,10 +167,10 @@ bool IsMenuKey(char c) {
 // L: TP.KEY of the current directory.  A file that cannot be opened
 // changes nothing; the row of L tells.
 runtime::Status LoadKeywordsHere(const MenuContext& k) {
-  const KeysLoaded load =
-      LoadKeywordFile(k.dictionary, "tp.key", k.state.loaded);
+  const keyword_file::KeysLoaded load =
+      keyword_file::LoadKeywordFile(k.dictionary, "tp.key", k.state.loaded);
   KAV_RETURN_IF_ERROR(load.status);
-  if (load.result == LoadResult::kRead && k.keyword_dir != nullptr) {
+  if (load.result == keyword_file::LoadResult::kRead && k.keyword_dir != nullptr) {
     *k.keyword_dir = Str80(dos::FullDirectoryOf("tp.key"));
   }
   return {};
@@ -186,7 +186,7 @@ char ReadMenuKey() {
 }  // namespace
 
 runtime::Status RunMenu(const MenuContext& k) {
-  Settings& e = k.settings;
+  engine::Settings& e = k.settings;
   DrawTitleScreen(k);
   for (;;) {
     switch (ReadMenuKey()) {

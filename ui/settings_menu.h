@@ -24,9 +24,9 @@ struct MenuState {
 // What the menu works on.  keyword_dir is given in morandex only: a load
 // through L then sets it to the current directory.
 struct MenuContext {
-  Settings& settings;
+  engine::Settings& settings;
   MenuState& state;
-  Dictionary& dictionary;
+  dictionary::Dictionary& dictionary;
   const MenuTexts& texts;
   Str80* keyword_dir = nullptr;
 };

@@ -86,9 +86,9 @@ class MenuTest : public ::testing::Test {
   }
 
   TestDir dir;
-  Settings settings;
+  engine::Settings settings;
   MenuState state;
-  Dictionary dictionary;
+  dictionary::Dictionary dictionary;
   MenuContext context;
   runtime::Status returned;
 };
@@ -224,7 +224,7 @@ TEST_F(MenuTest, TogglesAndTheirTwoCodeKeys) {
       {"ocOC", true, false, false},
   };
   for (const Case& f : cases) {
-    settings = Settings{};
+    settings = engine::Settings{};
     state.dir = dos::GetDir();
     EXPECT_FALSE(RunOnce(f.keys));
     EXPECT_EQ(settings.indent, f.nesting) << f.keys;
@@ -239,7 +239,7 @@ TEST_F(MenuTest, TogglesAndTheirTwoCodeKeys) {
 TEST_F(MenuTest, KeysOutsideTheMenuChangeNothing) {
   EXPECT_FALSE(RunOnce(""));
   const std::string before = ScreenText();
-  const Settings alt = settings;
+  const engine::Settings alt = settings;
   EXPECT_FALSE(RunOnce("xyz19\r\t" + TwoCode(second_code::kF1) +
                        TwoCode(second_code::kUp)));
   EXPECT_EQ(ScreenText(), before);
@@ -266,28 +266,28 @@ TEST_F(MenuTest, SNeedsALoadedDictionary) {
 TEST_F(MenuTest, CaseModePrompt) {
   struct Case {
     std::string keys;
-    CaseMode mode;
+    engine::CaseMode mode;
     std::string name;
   };
   const Case cases[] = {
-      {"nk", CaseMode::kLower, "In Kleinbuchstaben umwandeln"},
-      {"NU", CaseMode::kUnchanged, "Unver\x84ndert lassen"},
+      {"nk", engine::CaseMode::kLower, "In Kleinbuchstaben umwandeln"},
+      {"NU", engine::CaseMode::kUnchanged, "Unver\x84ndert lassen"},
       {"nxa\x1b"
        "g",
-       CaseMode::kUpper,
+       engine::CaseMode::kUpper,
        "In Gro\xE1"
        "buchstaben umwandeln"},
-      {"n" + TwoCode(second_code::kHome), CaseMode::kUpper,
+      {"n" + TwoCode(second_code::kHome), engine::CaseMode::kUpper,
        "In Gro\xE1"
        "buchstaben umwandeln"},
-      {"n" + TwoCode(second_code::kLeft), CaseMode::kLower,
+      {"n" + TwoCode(second_code::kLeft), engine::CaseMode::kLower,
        "In Kleinbuchstaben umwandeln"},
       {"nkn"
        "n",
-       CaseMode::kCapitalized, "Normieren (1 Buchstabe gro\xE1, Rest klein)"},
+       engine::CaseMode::kCapitalized, "Normieren (1 Buchstabe gro\xE1, Rest klein)"},
   };
   for (const Case& f : cases) {
-    settings.case_mode = CaseMode::kCapitalized;
+    settings.case_mode = engine::CaseMode::kCapitalized;
     EXPECT_FALSE(RunOnce(f.keys));
     EXPECT_EQ(settings.case_mode, f.mode) << f.keys;
     EXPECT_EQ(line(9, 18, 17 + static_cast<int>(f.name.size()) + 1),

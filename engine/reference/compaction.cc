@@ -59,7 +59,7 @@ void AfterSpecialChars(std::string& line) {
 
 }  // namespace
 
-void CompactBlanks(LineState& z) {
+void CompactBlanks(engine::LineState& z) {
   std::size_t start = 0;
   while (start < z.line.size() && z.line[start] == ' ') ++start;
   BeforeSpecialChars(z.line, start);

@@ -55,23 +55,23 @@ void UpperExponents(std::string& line, const std::string& upper_line) {
 
 }  // namespace
 
-void ApplyLetterCase(LineState& z) {
+void ApplyLetterCase(engine::LineState& z) {
   z.upper_line = Upper(z.line);
   switch (z.settings.case_mode) {
-    case CaseMode::kLower:
+    case engine::CaseMode::kLower:
       LowerInPlace(z.line);
       break;
-    case CaseMode::kUpper:
+    case engine::CaseMode::kUpper:
       z.line = z.upper_line;
       break;
-    case CaseMode::kCapitalized:
+    case engine::CaseMode::kCapitalized:
       Capitalize(z.line, z.upper_line);
       break;
-    case CaseMode::kUnchanged:  // as typed, numbers included
+    case engine::CaseMode::kUnchanged:  // as typed, numbers included
       return;
   }
   UpperHexDigits(z.line, z.upper_line);
-  if (z.settings.case_mode == CaseMode::kLower) UpperExponents(z.line, z.upper_line);
+  if (z.settings.case_mode == engine::CaseMode::kLower) UpperExponents(z.line, z.upper_line);
 }
 
 }  // namespace reference

@@ -41,10 +41,10 @@ constexpr unsigned kMaxIndentation = 80;
 // The stage's locals and its private tests, which see the pass's line state
 // and the depth before this line.
 struct NestingStage {
-  explicit NestingStage(LineState& state)
+  explicit NestingStage(engine::LineState& state)
       : z(state), old_depth(state.nesting.depth) {}
 
-  LineState& z;
+  engine::LineState& z;
   std::uint8_t old_depth;  // the depth before this line
   long long counter = 0;   // the depth while the line's keywords are counted
 
@@ -183,7 +183,7 @@ struct NestingStage {
 
 }  // namespace
 
-void IndentByNesting(LineState& z) {
+void IndentByNesting(engine::LineState& z) {
   NestingStage s(z);
   if (s.TestCommentLine()) return;
   if (s.ProcedureTest()) return;

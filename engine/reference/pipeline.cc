@@ -9,7 +9,7 @@
 
 namespace reference {
 
-void TransformLine(LineState& z) {
+void TransformLine(engine::LineState& z) {
   if (z.line.empty()) return;
   reference::Mask(z);
   if (z.settings.compact) reference::CompactBlanks(z);

@@ -18,14 +18,14 @@ constexpr bool IsWordChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
-void Mask(LineState& z);
-void CompactBlanks(LineState& z);
-void ApplyLetterCase(LineState& z);
-void IndentByNesting(LineState& z);
-void SpellKeywords(LineState& z);
+void Mask(engine::LineState& z);
+void CompactBlanks(engine::LineState& z);
+void ApplyLetterCase(engine::LineState& z);
+void IndentByNesting(engine::LineState& z);
+void SpellKeywords(engine::LineState& z);
 void Unmask(std::string& line);
 
 // The pipeline for one line with the stages above.
-void TransformLine(LineState& z);
+void TransformLine(engine::LineState& z);
 
 }  // namespace reference

@@ -15,7 +15,7 @@ bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
 }  // namespace
 
-void SpellKeywords(LineState& z) {
+void SpellKeywords(engine::LineState& z) {
   const std::string& upper_line = z.upper_line;
   const std::size_t n = upper_line.size();
   if (n == 0) return;
