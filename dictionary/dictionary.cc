@@ -13,7 +13,7 @@ std::size_t FindKey(const Dictionary& dictionary, std::string_view word) {
   do {
     probe = (low + high) / 2;
     const auto comparison =
-        WordString::CompareBytes(dictionary.keys[probe].view(), word);
+        text::WordString::CompareBytes(dictionary.keys[probe].view(), word);
     if (comparison <= 0) low = probe + 1;
     if (comparison >= 0) high = probe - 1;
   } while (low <= high);

@@ -18,8 +18,8 @@ struct Dictionary {
       : capacity(maximum), keys(maximum + 1), spellings(maximum + 1) {}
 
   std::size_t capacity;          // 800 in kavendor, 1000 in morandex
-  std::vector<WordString> keys;  // [1..capacity]; [1..count] strictly ascending
-  std::vector<WordString> spellings;  // [1..capacity]; the spellings to write
+  std::vector<text::WordString> keys;  // [1..capacity]; [1..count] strictly ascending
+  std::vector<text::WordString> spellings;  // [1..capacity]; the spellings to write
   std::uint16_t count = 0;            // entries in use
 };
 

@@ -63,7 +63,7 @@ class KeyIndex {
 
  private:
   static constexpr std::size_t kWords = 3;  // eight characters each
-  static_assert(kWordLength <= kWords * 8);
+  static_assert(text::kWordLength <= kWords * 8);
   using Padded = std::array<std::uint64_t, kWords>;
 
   struct Entry {

@@ -222,7 +222,7 @@ bool SameName(std::string_view entry, std::string_view name) {
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpCase(a[i]) != UpCase(b[i])) return false;
+    if (text::UpCase(a[i]) != text::UpCase(b[i])) return false;
   }
   return true;
 }

@@ -34,13 +34,13 @@ inline dictionary::Dictionary DictionaryOf(
   std::vector<std::string> sorted(spellings.begin(), spellings.end());
   std::sort(sorted.begin(), sorted.end(),
             [](const std::string& a, const std::string& b) {
-              return WordString::CompareBytes(Upper(a), Upper(b)) < 0;
+              return text::WordString::CompareBytes(text::Upper(a), text::Upper(b)) < 0;
             });
   dictionary::Dictionary dictionary(maximum);
   for (const std::string& s : sorted) {
     ++dictionary.count;
     dictionary.spellings[dictionary.count] = s;
-    dictionary.keys[dictionary.count] = Upper(s);
+    dictionary.keys[dictionary.count] = text::Upper(s);
   }
   return dictionary;
 }

@@ -27,7 +27,7 @@ inline bool SpellRun(const dictionary::KeyIndex& key_index, const char* upper,
   std::size_t m = 0;
   while (m < length && !char_class::IsUpperLetter(upper[m])) ++m;
   const std::size_t word_length = length - m;
-  if (word_length == 0 || word_length > kWordLength) return false;
+  if (word_length == 0 || word_length > text::kWordLength) return false;
   const std::size_t k = key_index.FindPadded(upper + m, word_length);
   if (k == 0) return false;
   key_index.WriteSpelling(k, line + m);

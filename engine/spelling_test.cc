@@ -83,7 +83,7 @@ TEST(Spelling, DictionaryOutOfOrderSpellsWhatTheSearchFinds) {
   for (const char* spelling : {"Ccc", "Aaa", "Eee"}) {
     ++dictionary.count;
     dictionary.spellings[dictionary.count] = spelling;
-    dictionary.keys[dictionary.count] = Upper(spelling);
+    dictionary.keys[dictionary.count] = text::Upper(spelling);
   }
   // The middle key is where the search looks first.
   EXPECT_EQ(dictionary::FindKey(dictionary, "AAA"), 2u);

@@ -43,7 +43,7 @@ TEST(SourceFormatTest, EveryWayInGivesTheSameNewTextInEachStyle) {
       {"structured, no line", settings::Style::kStructured,
        std::vector<project::LineRange>{}, 0},
   };
-  const dictionary::Dictionary dictionary(kKavendorMaximum);
+  const dictionary::Dictionary dictionary(kavendor::kKavendorMaximum);
   const dictionary::KeyIndex keys(dictionary);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -61,7 +61,7 @@ std::vector<Entry> Expected(std::string_view contents) {
   std::vector<Entry> e(1);
   for (const std::string& line : fuzz_model::Lines(contents)) {
     std::string spelling;
-    for (char c : line.substr(0, kWordLength)) {
+    for (char c : line.substr(0, text::kWordLength)) {
       if (c != ' ') spelling.push_back(c);
     }
     e.emplace_back(fuzz_model::UpperChar(spelling), spelling);

@@ -71,7 +71,7 @@ std::string Expected(std::string_view line, fuzz_model::Mask& mask,
     std::size_t j = i + 1;
     while (j < line.size() && program(j, IsWordChar)) ++j;
     const std::string word(line.substr(i, j - i));
-    const bool bold = word.size() <= kWordLength &&
+    const bool bold = word.size() <= text::kWordLength &&
                       words.count(fuzz_model::UpperChar(word)) == 1;
     if (bold) text.push_back('\x04');
     text += word;

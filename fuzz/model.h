@@ -223,10 +223,10 @@ class NormalForm {
 // each key kept.
 inline void Fill(dictionary::Dictionary& dictionary,
                  const std::vector<std::string>& words) {
-  std::vector<std::pair<WordString, WordString>> entries;
+  std::vector<std::pair<text::WordString, text::WordString>> entries;
   for (const std::string& w : words) {
-    const WordString spelling(w);
-    entries.emplace_back(WordString(UpperChar(spelling.view())), spelling);
+    const text::WordString spelling(w);
+    entries.emplace_back(text::WordString(UpperChar(spelling.view())), spelling);
   }
   std::stable_sort(
       entries.begin(), entries.end(),

@@ -27,6 +27,8 @@
 #include "tests/sanitizers.h"
 #include "tests/test_dir.h"
 
+namespace kavendor {
+
 namespace {
 
 constexpr std::size_t kBudget = 64 << 10;
@@ -461,3 +463,5 @@ TEST(BatchReadAheadDeathTest, FinishesAtEveryLimitOneFileAfterAnotherDoes) {
 }
 
 }  // namespace
+
+}  // namespace kavendor

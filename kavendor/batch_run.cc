@@ -17,6 +17,8 @@
 #include "text/cp437.h"
 #include "ui/line_count.h"
 
+namespace kavendor {
+
 namespace {
 
 using runtime::Status;
@@ -28,7 +30,7 @@ const rewrite::Progress kOnTheScreen{
       console::Write("Bearbeite : ");
       console::Write(cp437::FromHostName(name));
     },
-    WriteLineCount};
+    ui::WriteLineCount};
 
 Status AboutTheFile(Status status, const std::string& name) {
   return std::move(status).About(name, rewrite::RewriteAdvice(),
@@ -164,3 +166,5 @@ Status RunBatch(const engine::Settings& settings, const dictionary::Dictionary& 
   if (status.ok()) console::Flush();
   return status;
 }
+
+}  // namespace kavendor

@@ -14,6 +14,8 @@
 #include "rewrite/text_transform.h"
 #include "runtime/status.h"
 
+namespace kavendor {
+
 // Clears the screen and collects the names of all *.INC, then all *.PAS
 // files of the current directory, whole and as the directory holds them.  A
 // file named TEMP.PAS is the work file, not an input, and is left out.
@@ -61,3 +63,5 @@ BatchOptions DefaultBatchOptions(dos::Disk& disk = dos::HostDisk());
 // behind it untouched.  A break is honoured between two files.
 runtime::Status RunBatch(const engine::Settings& settings, const dictionary::Dictionary& dictionary,
                          const BatchOptions& options);
+
+}  // namespace kavendor

@@ -21,6 +21,8 @@
 #include "tests/file_attributes.h"
 #include "tests/test_dir.h"
 
+namespace kavendor {
+
 namespace {
 
 class BatchRunAttributesTest : public ::testing::Test {
@@ -235,3 +237,5 @@ TEST_F(BatchRunAttributesDeathTest, WithoutThemNothingFailsNorComesBack) {
 }
 
 }  // namespace
+
+}  // namespace kavendor

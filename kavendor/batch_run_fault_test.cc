@@ -21,6 +21,8 @@
 #include "runtime/signals.h"
 #include "tests/test_dir.h"
 
+namespace kavendor {
+
 namespace {
 
 // What the failing file's input and TEMP.PAS hold after the end.
@@ -199,3 +201,5 @@ TEST(BatchRunSignalDeathTest, TwoSignalsAtTheRenameLeaveTheFileUnderItsName) {
 }
 
 }  // namespace
+
+}  // namespace kavendor

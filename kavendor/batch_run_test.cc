@@ -16,6 +16,8 @@
 #include "runtime/errors.h"
 #include "tests/test_dir.h"
 
+namespace kavendor {
+
 namespace {
 
 // Settings under which the pass changes no character of a line: case mode U,
@@ -339,3 +341,5 @@ TEST_F(BatchRunDeathTest, MissingInputChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace kavendor

@@ -10,6 +10,8 @@
 #include "kavendor/batch_run.h"
 #include "runtime/status.h"
 
+namespace kavendor {
+
 inline void RunOrEnd(const engine::Settings& settings, const dictionary::Dictionary& dictionary,
                      const BatchOptions& options = DefaultBatchOptions()) {
   runtime::Check(RunBatch(settings, dictionary, options));
@@ -20,3 +22,5 @@ inline void RewriteOrEnd(const std::string& name, const engine::Settings& settin
                          dos::Disk& disk = dos::HostDisk()) {
   runtime::Check(RewriteFile(name, settings, dictionary, disk));
 }
+
+}  // namespace kavendor

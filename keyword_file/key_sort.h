@@ -18,9 +18,9 @@ struct LineEntry {
 };
 
 // The spelling a line had, from its key and its lower-case bits.
-WordString SpellingOf(const WordString& key, std::uint32_t lower_case);
+text::WordString SpellingOf(const text::WordString& key, std::uint32_t lower_case);
 // The lower-case bits of a spelling.
-std::uint32_t LowerCaseOf(const WordString& spelling);
+std::uint32_t LowerCaseOf(const text::WordString& spelling);
 
 // Entries 1..count (index 0 is unused, as in the dictionary).
 struct KeyList {

@@ -22,7 +22,7 @@ namespace {
 
 // The distinct keys of a keyword file, at most as many as the dictionary
 // holds, each with the number it got when it was first seen.
-using KeyNumbers = std::map<WordString, std::uint32_t>;
+using KeyNumbers = std::map<text::WordString, std::uint32_t>;
 
 // Every line of the file as an entry: its first 21 characters without their
 // blanks are its spelling, their upper-case form is its key; the entry holds
@@ -37,11 +37,11 @@ runtime::Status ReadEntries(dos::TextFile& source, std::size_t maximum,
     const bool exhausted = source.Eof(error);
     KAV_RETURN_IF_ERROR(runtime::Status(error, runtime::steps::kReadKeys));
     if (exhausted) return {};
-    KAV_RETURN_IF_ERROR(runtime::Status(source.ReadLine(line, kWordLength),
+    KAV_RETURN_IF_ERROR(runtime::Status(source.ReadLine(line, text::kWordLength),
                                         runtime::steps::kReadKeys));
-    const WordString spelling(DeleteBlanks(OutputString(line)).view());
+    const text::WordString spelling(text::DeleteBlanks(text::OutputString(line)).view());
     const auto [it, is_new] =
-        numbers.try_emplace(WordString(Upper(spelling.view())),
+        numbers.try_emplace(text::WordString(text::Upper(spelling.view())),
                             static_cast<std::uint32_t>(numbers.size()));
     if (is_new && numbers.size() > maximum) {
       fits = false;
@@ -112,7 +112,7 @@ KeysLoaded LoadFrom(dictionary::Dictionary& dictionary, std::string_view file_na
   // The map holds the keys in key order: each entry's number becomes its
   // key's rank, and the sort compares ranks as it would compare the keys.
   std::vector<std::uint32_t> rank_of(numbers.size());
-  std::vector<const WordString*> by_rank;
+  std::vector<const text::WordString*> by_rank;
   by_rank.reserve(numbers.size());
   for (const auto& [key, number] : numbers) {
     rank_of[number] = static_cast<std::uint32_t>(by_rank.size());
@@ -127,7 +127,7 @@ KeysLoaded LoadFrom(dictionary::Dictionary& dictionary, std::string_view file_na
   for (std::size_t i = 1; i <= list.count; ++i) {
     const LineEntry& e = list.entries[i];
     dictionary.keys[i] = *by_rank[e.rank];
-    dictionary.spellings[i] = SpellingOf(dictionary.keys[i], e.lower_case);
+    dictionary.spellings[i] = keyword_file::SpellingOf(dictionary.keys[i], e.lower_case);
   }
   dictionary.count = static_cast<std::uint16_t>(list.count);
   loaded.result = LoadResult::kRead;

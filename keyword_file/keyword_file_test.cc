@@ -28,7 +28,7 @@ std::string AsFile(const dictionary::Dictionary& dictionary) {
 
 void ExpectOrder(const dictionary::Dictionary& dictionary) {
   for (std::size_t i = 1; i <= dictionary.count; ++i) {
-    EXPECT_EQ(dictionary.keys[i].view(), Upper(dictionary.spellings[i].view()))
+    EXPECT_EQ(dictionary.keys[i].view(), text::Upper(dictionary.spellings[i].view()))
         << i;
     if (i > 1) {
       EXPECT_LT(dictionary.keys[i - 1], dictionary.keys[i]) << i;
@@ -92,7 +92,7 @@ TEST_F(LoadKeywordFileTest, AFileThatCannotBeOpenedChangesNothing) {
   dictionary::Dictionary dictionary(800);
   bool loaded = false;
   ASSERT_EQ(LoadOrEnd(dictionary, "ALT.KEY", loaded), LoadResult::kRead);
-  Str80 keyword_dir = "vorher";
+  text::Str80 keyword_dir = "vorher";
   for (const char* name : {"FEHLT.KEY", "KEIN\\ORT.KEY", "Q:TP.KEY"}) {
     loaded = false;
     EXPECT_EQ(LoadOrEnd(dictionary, name, loaded, &keyword_dir),
@@ -111,7 +111,7 @@ TEST_F(LoadKeywordFileTest, MoreDistinctKeysThanTheCapacityAreRefused) {
   bool loaded = false;
   ASSERT_EQ(LoadOrEnd(dictionary, "ALT.KEY", loaded), LoadResult::kRead);
   loaded = false;
-  Str80 keyword_dir = "vorher";
+  text::Str80 keyword_dir = "vorher";
   const std::string too_many = "d\r\nc\r\nB\r\na\r\nb\r\n";
   WriteBytes("TP.KEY", too_many);
   EXPECT_EQ(LoadOrEnd(dictionary, "TP.KEY", loaded, &keyword_dir),

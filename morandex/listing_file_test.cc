@@ -9,6 +9,8 @@
 #include "runtime/errors.h"
 #include "tests/test_dir.h"
 
+namespace morandex {
+
 namespace {
 
 using engine::engine_testing::DictionaryOf;
@@ -99,3 +101,5 @@ TEST(FooterTest, DateWithoutLeadingZeros) {
 }
 
 }  // namespace
+
+}  // namespace morandex

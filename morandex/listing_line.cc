@@ -74,7 +74,7 @@ void EmphasizeKeywords(ListingState& z) {
   bool marked = false;
   engine::ScanWordRuns(upper_line, [&](engine::WordRun run) {
     const engine::WordRun word = WordOfRun(upper_line, run);
-    if (word.length == 0 || word.length > kWordLength) return;
+    if (word.length == 0 || word.length > text::kWordLength) return;
     const std::string_view id(upper_line.data() + word.start, word.length);
     if (dictionary::FindKey(z.dictionary, id) == 0) return;
     // Room for a pair of double strikes around each word still to come (a
@@ -98,7 +98,7 @@ void ConvertLine(ListingState& z) {
   Mask(z);
   z.line.insert(z.line.begin(), ' ');
   z.line.push_back(' ');
-  z.upper_line = Upper(z.line);
+  z.upper_line = text::Upper(z.line);
   EmphasizeKeywords(z);
   // upper_line has served; a long line's copy is not kept for the next one.
   if (z.upper_line.size() > engine::kLongLine) std::string().swap(z.upper_line);

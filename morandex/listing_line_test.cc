@@ -8,6 +8,8 @@
 #include "engine/engine_test_util.h"
 #include "engine/mask_cases_test_util.h"
 
+namespace morandex {
+
 namespace {
 
 using engine::engine_testing::DictionaryOf;
@@ -160,3 +162,5 @@ TEST(ListingLineTest, NextListingLineCountsEveryLineEmptyOnesIncluded) {
 }
 
 }  // namespace
+
+}  // namespace morandex

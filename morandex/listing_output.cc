@@ -9,6 +9,8 @@
 #include "runtime/status.h"
 #include "runtime/steps.h"
 
+namespace morandex {
+
 namespace {
 
 // The listing's name ends in ".TXT"; its work file ends in ".$$$" instead.
@@ -45,3 +47,5 @@ runtime::Status FinishListing(std::string_view file_name,
   return PutListingInPlace(ListingName(file_name), source, target,
                            runtime::steps::kClose);
 }
+
+}  // namespace morandex

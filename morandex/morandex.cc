@@ -25,6 +25,8 @@
 #include "ui/line_count.h"
 #include "ui/settings_menu.h"
 
+namespace morandex {
+
 namespace {
 
 using runtime::Status;
@@ -52,7 +54,7 @@ Status RewriteSource(Morandex& m) {
     const dictionary::KeyIndex key_index(m.dictionary);
     engine::LinePass pass(m.settings, key_index);
     KAV_RETURN_IF_ERROR(rewrite::FinishStreaming(
-        *m.rewrite, pass, {.opened = nullptr, .counted = WriteLineCount}));
+        *m.rewrite, pass, {.opened = nullptr, .counted = ui::WriteLineCount}));
     return FlushToDisk(m, m.rewrite->source().HostPath());
   }));
 }
@@ -70,7 +72,7 @@ Status ReloadStandardKeywords(Morandex& m) {
       keyword_file::LoadKeywordFile(m.dictionary, name, m.menu.loaded, m.disk);
   KAV_RETURN_IF_ERROR(load.status);
   if (load.result == keyword_file::LoadResult::kRead) {
-    m.keyword_dir = Str80(dos::FullDirectoryOf(name));
+    m.keyword_dir = text::Str80(dos::FullDirectoryOf(name));
   }
   return {};
 }
@@ -95,7 +97,7 @@ Status AboutTheRewrite(const Morandex& m, Status status) {
 }
 
 Status StartMorandex(Morandex& m) {
-  return StartUp(m.menu.loaded, m.dictionary, &m.keyword_dir);
+  return startup::StartUp(m.menu.loaded, m.dictionary, &m.keyword_dir);
 }
 
 Status RunOnce(Morandex& m) {
@@ -108,14 +110,16 @@ Status RunOnce(Morandex& m) {
 }
 
 void MainLoop(Morandex& m) {
-  const MenuContext context{m.settings, m.menu, m.dictionary, kMorandexTexts,
+  const ui::MenuContext context{m.settings, m.menu, m.dictionary, kMorandexTexts,
                             &m.keyword_dir};
   // Every failure comes back here, where it ends the program with its
   // report.
   for (;;) {
     m.menu.dir = dos::GetDir();
-    runtime::Check(RunMenu(context));
+    runtime::Check(ui::RunMenu(context));
     runtime::Check(RunOnce(m));
     console::Flush();
   }
 }
+
+}  // namespace morandex

@@ -18,6 +18,8 @@
 #include "text/bounded_string.h"
 #include "ui/settings_menu.h"
 
+namespace morandex {
+
 inline constexpr std::size_t kMorandexCapacity = 1000;
 
 // What the program keeps for the whole run.
@@ -28,12 +30,12 @@ struct Morandex {
 
   dos::Disk& disk;
   engine::Settings settings;
-  MenuState menu;
+  ui::MenuState menu;
   dictionary::Dictionary dictionary{kMorandexCapacity};
-  Str80 keyword_dir;      // the directory of the keyword file loaded last
-  Filename file_name;     // the chosen source, upper case, as typed
-  Filename spelling;      // the same as typed: what the file is found by
-  Filename keyword_name;  // the keyword file typed for the listing
+  text::Str80 keyword_dir;      // the directory of the keyword file loaded last
+  text::Filename file_name;     // the chosen source, upper case, as typed
+  text::Filename spelling;      // the same as typed: what the file is found by
+  text::Filename keyword_name;  // the keyword file typed for the listing
   // The rewrite of the chosen source, from its open to its commit.
   std::unique_ptr<rewrite::SourceRewrite> rewrite;
   // The rewritten source read again for the listing, and the listing.
@@ -66,3 +68,5 @@ runtime::Status AboutTheRewrite(const Morandex& m, runtime::Status status);
 // The menu cycle; ends only through the menu's Esc or with the fatal report
 // of a failure.
 [[noreturn]] void MainLoop(Morandex& m);
+
+}  // namespace morandex

@@ -16,6 +16,8 @@
 #include "runtime/steps.h"
 #include "ui/line_editor.h"
 
+namespace morandex {
+
 namespace {
 
 constexpr int kPromptRow = 25;
@@ -23,7 +25,7 @@ constexpr int kPromptRow = 25;
 // The keyword directory never ends in a backslash, so a root is held as a
 // drive alone ("C:"); changing to "C:" would go to the drive's current
 // directory instead of its root.
-std::string ChangePath(const Str80& keyword_dir) {
+std::string ChangePath(const text::Str80& keyword_dir) {
   std::string path = keyword_dir.str();
   if (!path.empty() && path.back() == ':') path += '\\';
   return path;
@@ -48,15 +50,15 @@ runtime::Status ChooseKeywordFile(Morandex& m) {
     console::TextColor(console::kLightGreen);
     console::Write("Schl\x81sselwort Datei ? ");
     console::TextColor(console::kWhite);
-    Edit(m.keyword_name);
+    ui::Edit(m.keyword_name);
     if (m.keyword_name.empty()) return {};
-    m.keyword_name = CompleteKeywordName(m.keyword_name);
+    m.keyword_name = morandex::CompleteKeywordName(m.keyword_name);
     const std::string name = FilePath(m.keyword_name.view());
     const keyword_file::KeysLoaded load =
         keyword_file::LoadKeywordFile(m.dictionary, name, m.menu.loaded, m.disk);
     KAV_RETURN_IF_ERROR(load.status);
     if (load.result == keyword_file::LoadResult::kRead) {
-      m.keyword_dir = Str80(dos::FullDirectoryOf(name));
+      m.keyword_dir = text::Str80(dos::FullDirectoryOf(name));
       return {};
     }
   }
@@ -91,3 +93,5 @@ runtime::Status OpenAgain(Morandex& m, bool& opened) {
   opened = true;
   return {};
 }
+
+}  // namespace morandex

@@ -13,6 +13,8 @@
 #include "text/cp437.h"
 #include "ui/line_editor.h"
 
+namespace morandex {
+
 namespace {
 
 constexpr std::size_t kCellWidth = 16;
@@ -78,12 +80,14 @@ runtime::Status OpenFiles(Morandex& m, bool& opened) {
   m.file_name = "";
   do {
     ShowPrompt();
-    Edit(m.file_name);
+    ui::Edit(m.file_name);
     if (m.file_name.empty()) return {};
-    m.spelling = SourceSpelling(m.file_name);
-    m.file_name = CompleteSourceName(m.file_name);
+    m.spelling = morandex::SourceSpelling(m.file_name);
+    m.file_name = morandex::CompleteSourceName(m.file_name);
     KAV_RETURN_IF_ERROR(Open(m, opened));
   } while (!opened);
   console::ClrScr();
   return {};
 }
+
+}  // namespace morandex

@@ -7,6 +7,8 @@
 #include "morandex/morandex.h"
 #include "runtime/status.h"
 
+namespace morandex {
+
 // Writes the names of the current directory that match extension at the
 // cursor, each in a cell of 16 columns (five to a row on the screen).
 // Ordinary files only, read-only ones included.
@@ -18,3 +20,5 @@ void ListFiles(std::string_view extension);
 // touched, when the name is empty.  A failure once a name was opened (a
 // directory's lock, TEMP.PAS) comes back, for the program to end with.
 runtime::Status OpenFiles(Morandex& m, bool& opened);
+
+}  // namespace morandex

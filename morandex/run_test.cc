@@ -27,6 +27,8 @@
 #include "tests/drive_c.h"
 #include "tests/file_attributes.h"
 
+namespace morandex {
+
 namespace {
 
 struct ScriptEnd {};
@@ -645,3 +647,5 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, MorandexRunFaultDeathTest,
                          });
 
 }  // namespace
+
+}  // namespace morandex

@@ -12,7 +12,7 @@ namespace rewrite {
 using runtime::Status;
 namespace steps = runtime::steps;
 
-bool IsWorkFileName(std::string_view name) { return Upper(name) == kWorkFile; }
+bool IsWorkFileName(std::string_view name) { return text::Upper(name) == kWorkFile; }
 
 std::string WorkFileOf(std::string_view source_name) {
   return std::string(dos::path::DirectoryPart(source_name)) + kWorkFile;

@@ -8,6 +8,8 @@
 #include "runtime/status.h"
 #include "startup/keyword_search.h"
 
+namespace startup {
+
 namespace {
 constexpr const char* kDriveC = "C:";
 constexpr const char* kStartDirectory = "C:\\TP\\PROGRAMM";
@@ -15,11 +17,11 @@ constexpr const char* kStartDirectory = "C:\\TP\\PROGRAMM";
 // A keyword file that cannot be opened is passed over; a failure once it
 // was open comes back.
 runtime::Status Load(dictionary::Dictionary& dictionary, std::string_view file_name,
-                     bool& loaded, Str80* keyword_dir) {
+                     bool& loaded, text::Str80* keyword_dir) {
   const keyword_file::KeysLoaded load = keyword_file::LoadKeywordFile(dictionary, file_name, loaded);
   KAV_RETURN_IF_ERROR(load.status);
   if (load.result == keyword_file::LoadResult::kRead && keyword_dir != nullptr) {
-    *keyword_dir = Str80(dos::FullDirectoryOf(file_name));
+    *keyword_dir = text::Str80(dos::FullDirectoryOf(file_name));
   }
   return {};
 }
@@ -37,7 +39,7 @@ runtime::Status LoadInstalled(dictionary::Dictionary& dictionary,
 }  // namespace
 
 runtime::Status StartUp(bool& loaded, dictionary::Dictionary& dictionary,
-                        Str80* keyword_dir) {
+                        text::Str80* keyword_dir) {
   loaded = false;
   runtime::Status failed;
   startup::SearchKeywordFile([&](const std::string& name, bool installed) {
@@ -52,3 +54,5 @@ runtime::Status StartUp(bool& loaded, dictionary::Dictionary& dictionary,
   (void)dos::ChDir(kStartDirectory);
   return {};
 }
+
+}  // namespace startup

@@ -12,6 +12,8 @@
 #include "runtime/status.h"
 #include "tests/test_dir.h"
 
+namespace startup {
+
 namespace {
 
 class StartUpTest : public ::testing::Test {
@@ -91,7 +93,7 @@ TEST_F(StartUpTest, FallbackThroughMappedDriveC) {
   DriveC();
   WriteFallbackKeywordFile("end\r\nBEGIN\r\n");
   MakeProgramDirectory();
-  Str80 keyword_dir;
+  text::Str80 keyword_dir;
   loaded = true;  // cleared by the start-up before the loads
   ASSERT_TRUE(StartUp(loaded, dictionary, &keyword_dir).ok());
   EXPECT_TRUE(loaded);
@@ -123,3 +125,5 @@ TEST_F(StartUpTest, NoDriveCAndNoKeywordFile) {
 }
 
 }  // namespace
+
+}  // namespace startup

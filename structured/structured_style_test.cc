@@ -170,8 +170,8 @@ class ReservedCase : public ::testing::Test {
         {"BEGIN", "Begin"}, {"CLOSE", "Close"}, {"END", "End"}, {"WRITELN", "WriteLn"}};
     for (const auto& [key, spelling] : words) {
       ++dictionary_.count;
-      dictionary_.keys[dictionary_.count] = WordString(key);
-      dictionary_.spellings[dictionary_.count] = WordString(spelling);
+      dictionary_.keys[dictionary_.count] = text::WordString(key);
+      dictionary_.spellings[dictionary_.count] = text::WordString(spelling);
     }
     index_ = std::make_unique<dictionary::KeyIndex>(dictionary_);
   }

@@ -104,7 +104,7 @@ TEST_F(HostileInputTest, StrangeContentKeepsEveryByte) {
       {"CTRLZ.PAS", std::string(30000, kCtrlZ)},
   };
   for (const Case& f : cases) dir.Put(f.name, f.text);
-  RunOrEnd(Unchanged(), dictionary);
+  kavendor::RunOrEnd(Unchanged(), dictionary);
   for (const Case& f : cases) {
     EXPECT_TRUE(dir.Get(f.name) == Rewritten(f.text)) << f.name;
   }
@@ -125,7 +125,7 @@ TEST_F(HostileInputTest, BinaryFilesGoThroughEveryStage) {
       settings.case_mode = *engine::CaseModeOfKey(mode);
       settings.compact = compaction;
       settings.convert_umlauts = true;
-      RunOrEnd(settings, dictionary);
+      kavendor::RunOrEnd(settings, dictionary);
       EXPECT_EQ(CountLines(dir.Get("BINARY.PAS")), lines) << mode << compaction;
       EXPECT_EQ(console::ScreenRow(1).substr(0, std::string(message).size()),
                 message)
@@ -144,7 +144,7 @@ TEST_F(HostileInputTest, FiftyMegabyteLine) {
   line.pop_back();
   dir.Put("HUGE.PAS", line);
   engine::Settings settings;  // capitalises every word
-  RewriteOrEnd("HUGE.PAS", settings, dictionary);
+  kavendor::RewriteOrEnd("HUGE.PAS", settings, dictionary);
   std::string expected = line;
   std::replace(expected.begin(), expected.end(), 'a', 'A');
   std::replace(expected.begin(), expected.end(), 'b', 'B');
@@ -214,7 +214,7 @@ TEST_F(HostileInputTest, NamesWithBlanksNonAsciiAndShellCharacters) {
   // A lone CR becomes CR LF: the rewritten files show it.
   for (const std::string& name : names) dir.Put(name, "x\r");
   for (const std::string& name : unnameable) dir.Put(name, "x\r");
-  RunOrEnd(Unchanged(), dictionary);
+  kavendor::RunOrEnd(Unchanged(), dictionary);
   std::set<std::string> after;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
     after.insert(e.path().filename().string());
@@ -236,9 +236,9 @@ TEST_F(HostileInputTest, DirectoryOfTenThousandFiles) {
                 i % 1000 == 0 ? ".PAS" : ".DAT"),
             "x\r");
   }
-  const std::vector<std::string> names = FindSourceFiles();
+  const std::vector<std::string> names = kavendor::FindSourceFiles();
   EXPECT_EQ(names.size(), 10u);
-  RunOrEnd(Unchanged(), dictionary);
+  kavendor::RunOrEnd(Unchanged(), dictionary);
   for (int i = 0; i < 10000; ++i) {
     const bool source = i % 1000 == 0;
     ASSERT_EQ(dir.Get("D" + std::to_string(i) + (source ? ".PAS" : ".DAT")),
@@ -252,7 +252,7 @@ TEST_F(HostileInputTest, DirectoryOfTenThousandFiles) {
                               dir.path() + "/D" + std::to_string(i) + ".INC");
     }
   }
-  const std::vector<std::string> all = FindSourceFiles();
+  const std::vector<std::string> all = kavendor::FindSourceFiles();
   ASSERT_EQ(all.size(), 10000u);
   EXPECT_TRUE(std::is_sorted(all.begin(), all.begin() + 9990));
   EXPECT_EQ(all[9990], "D0.PAS");
@@ -266,8 +266,8 @@ TEST_F(HostileInputTest, CurrentDirectoryRemovedBeforeTheRun) {
   std::filesystem::current_path(gone);
   dos::ResetDrives();
   std::filesystem::remove(gone);
-  EXPECT_TRUE(FindSourceFiles().empty());
-  RunOrEnd(Unchanged(), dictionary);
+  EXPECT_TRUE(kavendor::FindSourceFiles().empty());
+  kavendor::RunOrEnd(Unchanged(), dictionary);
   std::filesystem::current_path(dir.path());
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
@@ -275,7 +275,7 @@ TEST_F(HostileInputTest, CurrentDirectoryRemovedBeforeTheRun) {
 // morandex lists ten thousand names, scrolling, and still takes a name.
 TEST(HostileInputMorandexTest, FileListOfTenThousandNames) {
   DriveC c;
-  Morandex m;
+  morandex::Morandex m;
   m.settings.case_mode = engine::CaseMode::kUnchanged;
   m.settings.indent = false;
   c.root.Put(std::string(DriveC::kProgramDir) + "TP.KEY", "begin\r\n");
@@ -287,7 +287,7 @@ TEST(HostileInputMorandexTest, FileListOfTenThousandNames) {
         "x\r");
   }
   console::UseScriptedKeys("n9999\r\r", [] { throw 0; });
-  EXPECT_TRUE(RunOnce(m).ok());
+  EXPECT_TRUE(morandex::RunOnce(m).ok());
   EXPECT_EQ(c.root.Get(std::string(DriveC::kProgramDir) + "N9999.PAS"),
             "x\r\n");
   EXPECT_EQ(c.root.Get(std::string(DriveC::kProgramDir) + "N9998.PAS"), "x\r");
@@ -303,7 +303,7 @@ TEST(HostileInputDeathTest, PipesAreRefusedNotWaitedOn) {
   EXPECT_EXIT(
       {
         ::alarm(20);  // a wait on the pipe would end here
-        Morandex m;
+        morandex::Morandex m;
         bool loaded = false;
         if (keyword_file::LoadOrEnd(m.dictionary, "TP.KEY", loaded) !=
             keyword_file::LoadResult::kNotOpened) {
@@ -317,7 +317,7 @@ TEST(HostileInputDeathTest, PipesAreRefusedNotWaitedOn) {
                         ? 0
                         : 3);
         });
-        (void)RunOnce(m);
+        (void)morandex::RunOnce(m);
         std::exit(2);
       },
       ::testing::ExitedWithCode(0), "");

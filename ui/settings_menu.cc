@@ -18,6 +18,8 @@
 #include "ui/key_input.h"
 #include "ui/line_editor.h"
 
+namespace ui {
+
 namespace {
 
 // The window of rows 19-23 that lists the subdirectories and key files.
@@ -26,12 +28,12 @@ constexpr int kListBottom = 23;
 constexpr int kPromptRow = 23;
 constexpr std::size_t kNameField = 13;
 
-void Say(int x, int y, const Str40& text) {
+void Say(int x, int y, const text::Str40& text) {
   console::GotoXY(x, y);
-  WriteHighlighted(Str80(text.view()));
+  WriteHighlighted(text::Str80(text.view()));
 }
 
-void WriteString(const Str40& text) {
+void WriteString(const text::Str40& text) {
   console::TextColor(console::kLightGreen);
   console::Write(text.view());
   console::TextColor(console::kLightCyan);
@@ -65,7 +67,7 @@ void WriteCaseMode(engine::CaseMode mode) {
   console::TextColor(console::kLightCyan);
 }
 
-void ClearStatusRow(const Str40& message) {
+void ClearStatusRow(const text::Str40& message) {
   console::GotoXY(1, kPromptRow);
   console::Write(message.view());
   console::Write(" : ? ");
@@ -103,14 +105,14 @@ void DrawTitleScreen(const MenuContext& k) {
   console::Write(k.texts.banner);
   console::TextColor(console::kLightCyan);
   Say(1, 3, "#D#irektionary  : ");
-  WriteString(Str40(cp437::FromHostName(k.state.dir.view())));
+  WriteString(text::Str40(cp437::FromHostName(k.state.dir.view())));
   Say(1, 5, "#A#utomatische Neustrukturierung");
   WriteYesNo(e.indent);
   Say(1, 7, "#O#ptimieren");
   WriteYesNo(e.compact);
   Say(1, 9, "#N#ormierungsmodus");
   WriteCaseMode(e.case_mode);
-  Say(1, 11, Str40(k.texts.start_label));
+  Say(1, 11, text::Str40(k.texts.start_label));
   Say(1, 13, "Umlaute von #C#PC umwandeln");
   WriteYesNo(e.convert_umlauts);
   Say(1, 15, "#ESC# Beende KAVENDOR");
@@ -126,12 +128,12 @@ void DrawTitleScreen(const MenuContext& k) {
   console::TextColor(console::kLightCyan);
 }
 
-Str80 CurrentDirectory() { return Str80(dos::GetDir()); }
+text::Str80 CurrentDirectory() { return text::Str80(dos::GetDir()); }
 
 void ChooseDirectory(MenuState& state) {
   // The field holds the path as the screen shows it, in the codes a typed
   // name has; the lookup finds each name so.
-  state.dir = Str80(cp437::FromHostName(dos::GetDir()));
+  state.dir = text::Str80(cp437::FromHostName(dos::GetDir()));
   ClearStatusRow("Neues Dir");
   Edit(state.dir);
   // However the edit ended, the text is where to go; a failure leaves the
@@ -171,7 +173,7 @@ runtime::Status LoadKeywordsHere(const MenuContext& k) {
       keyword_file::LoadKeywordFile(k.dictionary, "tp.key", k.state.loaded);
   KAV_RETURN_IF_ERROR(load.status);
   if (load.result == keyword_file::LoadResult::kRead && k.keyword_dir != nullptr) {
-    *k.keyword_dir = Str80(dos::FullDirectoryOf("tp.key"));
+    *k.keyword_dir = text::Str80(dos::FullDirectoryOf("tp.key"));
   }
   return {};
 }
@@ -218,3 +220,5 @@ runtime::Status RunMenu(const MenuContext& k) {
     DrawTitleScreen(k);
   }
 }
+
+}  // namespace ui

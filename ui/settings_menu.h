@@ -9,6 +9,8 @@
 #include "runtime/status.h"
 #include "text/bounded_string.h"
 
+namespace ui {
+
 // What the two programs show differently.
 struct MenuTexts {
   std::string_view banner;       // row 1: the program and its version
@@ -18,7 +20,7 @@ struct MenuTexts {
 // What the menu shows besides the settings.
 struct MenuState {
   bool loaded = false;  // a keyword dictionary is loaded
-  Str80 dir;            // the current directory, as it was when it came up
+  text::Str80 dir;            // the current directory, as it was when it came up
 };
 
 // What the menu works on.  keyword_dir is given in morandex only: a load
@@ -28,7 +30,7 @@ struct MenuContext {
   MenuState& state;
   dictionary::Dictionary& dictionary;
   const MenuTexts& texts;
-  Str80* keyword_dir = nullptr;
+  text::Str80* keyword_dir = nullptr;
 };
 
 // Shows the screen and runs the key loop.  Returns on S while a dictionary
@@ -37,3 +39,5 @@ struct MenuContext {
 // with.  Esc clears the screen, restores the terminal and ends the program
 // with status 0.
 runtime::Status RunMenu(const MenuContext& k);
+
+}  // namespace ui

@@ -17,6 +17,8 @@
 #include "text/cp437.h"
 #include "ui/key_input.h"
 
+namespace ui {
+
 namespace {
 
 struct ScriptEnd {};
@@ -34,7 +36,7 @@ constexpr std::uint8_t kWhite = 0x0F;
 class MenuTest : public ::testing::Test {
  protected:
   MenuTest()
-      : dictionary(800), context{settings, state, dictionary, kKavendorTexts} {}
+      : dictionary(800), context{settings, state, dictionary, kavendor::kKavendorTexts} {}
 
   void SetUp() override {
     // The directory is drive C, so that the menu shows DOS paths.
@@ -95,7 +97,7 @@ class MenuTest : public ::testing::Test {
 
 TEST_F(MenuTest, TitleScreenRowsTextsAndColours) {
   EXPECT_FALSE(RunOnce(""));
-  const std::string banner(kKavendorTexts.banner);
+  const std::string banner(kavendor::kKavendorTexts.banner);
   EXPECT_EQ(line(1, 1, static_cast<int>(banner.size())), banner);
   ExpectColour(1, 1, static_cast<int>(banner.size()), kYellow);
 
@@ -394,8 +396,8 @@ TEST_F(MenuTest, LOfAReadOnlyTpKeyComesBackWithItsFailure) {
 }
 
 TEST_F(MenuTest, LInMorandexSetsTheKeywordDirectory) {
-  Str80 keyword_dir = "vorher";
-  const MenuContext morandex{settings, state, dictionary, kMorandexTexts,
+  text::Str80 keyword_dir = "vorher";
+  const MenuContext morandex{settings, state, dictionary, morandex::kMorandexTexts,
                              &keyword_dir};
   dir.Put("SUB/TP.KEY", "begin\r\n");
   ASSERT_EQ(dos::ChDir("C:\\SUB"), runtime::kOk);
@@ -404,7 +406,7 @@ TEST_F(MenuTest, LInMorandexSetsTheKeywordDirectory) {
   EXPECT_TRUE(state.loaded);
   EXPECT_EQ(keyword_dir.view(), "C:\\SUB");
   EXPECT_EQ(line(11, 1, 26), "Strukturiere und Drucke   ");
-  const std::string banner(kMorandexTexts.banner);
+  const std::string banner(morandex::kMorandexTexts.banner);
   EXPECT_EQ(line(1, 1, static_cast<int>(banner.size())), banner);
 }
 
@@ -430,3 +432,5 @@ TEST_F(MenuTest, EscClearsTheScreenWhiteOnBlackAndEndsWithStatusZero) {
 }
 
 }  // namespace
+
+}  // namespace ui

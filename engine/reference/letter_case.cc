@@ -56,7 +56,7 @@ void UpperExponents(std::string& line, const std::string& upper_line) {
 }  // namespace
 
 void ApplyLetterCase(engine::LineState& z) {
-  z.upper_line = Upper(z.line);
+  z.upper_line = text::Upper(z.line);
   switch (z.settings.case_mode) {
     case engine::CaseMode::kLower:
       LowerInPlace(z.line);

@@ -22,7 +22,7 @@ namespace {
 
 // A keyword table indexed from 1, as its entries are counted; [0] is unused.
 template <std::size_t kCount>
-using KeywordTable = std::array<WordString, kCount + 1>;
+using KeywordTable = std::array<text::WordString, kCount + 1>;
 
 constexpr std::size_t kMaxIndent = 6;
 const KeywordTable<kMaxIndent> kOpeners = {
@@ -162,7 +162,7 @@ struct NestingStage {
   template <std::size_t kCount>
   void Count(const KeywordTable<kCount>& table, int step) {
     for (std::size_t i = 1; i <= kCount; ++i) {
-      const WordString& W = table[i];
+      const text::WordString& W = table[i];
       std::size_t J = Instr(W.view(), z.upper_line, 1);
       while (J > 0) {
         if (!TestKey(J, J + W.length())) counter += step;

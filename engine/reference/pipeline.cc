@@ -17,9 +17,9 @@ void TransformLine(engine::LineState& z) {
   // framing blanks, which go again before the masks do.
   z.line = " " + z.line + " ";
   reference::ApplyLetterCase(z);
-  z.upper_line = Upper(z.line);  // of the cased line, for the nesting
+  z.upper_line = text::Upper(z.line);  // of the cased line, for the nesting
   if (z.settings.indent) reference::IndentByNesting(z);
-  z.upper_line = Upper(z.line);  // of the re-indented line, for the spelling
+  z.upper_line = text::Upper(z.line);  // of the re-indented line, for the spelling
   reference::SpellKeywords(z);
   z.line.erase(0, 1);
   z.line.pop_back();

@@ -177,7 +177,7 @@ const std::vector<std::vector<std::string>>& PascalFiles() {
     const fs::path fpc = "/usr/share/fpcsrc";
     for (fs::recursive_directory_iterator it(fpc, ec), end; !ec && it != end;
          it.increment(ec)) {
-      const std::string ext = Upper(it->path().extension().string());
+      const std::string ext = text::Upper(it->path().extension().string());
       if (ext == ".PP" || ext == ".PAS" || ext == ".INC")
         paths.push_back(it->path());
     }

@@ -29,7 +29,7 @@ void SpellKeywords(engine::LineState& z) {
     ++p;
     while (p < n && IsWordChar(upper_line[p])) ++p;
     const std::string_view id(upper_line.data() + m, p - m);
-    if (id.size() <= kWordLength) {
+    if (id.size() <= text::kWordLength) {
       if (const std::size_t k = FindKey(z.dictionary, id); k != 0) {
         // The spelling has the length of the key and so of the word.
         Replace(z.line, z.dictionary.spellings[k].view(), m + 1);
