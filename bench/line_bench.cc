@@ -25,11 +25,11 @@ using bench::Lines;
 
 // Every stage on: nesting, case mode N, blank compaction.
 engine::Settings AllStages() {
-  engine::Settings e;
-  e.indent = true;
-  e.case_mode = engine::CaseMode::kCapitalized;
-  e.compact = true;
-  return e;
+  engine::Settings settings;
+  settings.indent = true;
+  settings.case_mode = engine::CaseMode::kCapitalized;
+  settings.compact = true;
+  return settings;
 }
 
 const dictionary::Dictionary& Dictionary300() {
@@ -57,11 +57,11 @@ void Report(benchmark::State& state, const Lines& text) {
 void Pipeline(benchmark::State& state, const Lines& text,
               const engine::Settings& settings, const dictionary::Dictionary& dictionary) {
   for (auto _ : state) {
-    engine::LineState z(settings, dictionary);
+    engine::LineState line_state(settings, dictionary);
     for (const std::string& line : text.lines) {
-      z.line = line;
-      engine::TransformLine(z);
-      benchmark::DoNotOptimize(z.line.data());
+      line_state.line = line;
+      engine::TransformLine(line_state);
+      benchmark::DoNotOptimize(line_state.line.data());
     }
   }
   Report(state, text);
@@ -126,13 +126,13 @@ const StageInputs& Inputs() {
   static const StageInputs e = [] {
     StageInputs s;
     const engine::Settings settings = AllStages();
-    engine::LineState z(settings, Dictionary300());
+    engine::LineState line_state(settings, Dictionary300());
     for (const std::string& line : bench::PascalText().lines) {
       if (line.empty()) continue;
       s.read.push_back(line);
-      z.line = line;
-      engine::Mask(z);
-      s.masked.push_back(z.line);
+      line_state.line = line;
+      engine::Mask(line_state);
+      s.masked.push_back(line_state.line);
     }
     return s;
   }();
@@ -149,11 +149,11 @@ void Single(benchmark::State& state, const std::vector<std::string>& line,
   const Lines& text = bench::PascalText();
   Inputs();
   for (auto _ : state) {
-    engine::LineState z(settings, Dictionary300());
+    engine::LineState line_state(settings, Dictionary300());
     for (const std::string& recorded : line) {
-      z.line = recorded;
-      step(z);
-      benchmark::DoNotOptimize(z.line.data());
+      line_state.line = recorded;
+      step(line_state);
+      benchmark::DoNotOptimize(line_state.line.data());
     }
   }
   Report(state, text);
@@ -170,7 +170,7 @@ void BM_Stage_Masking(benchmark::State& state) {
 BENCHMARK(BM_Stage_Masking)->Unit(benchmark::kMillisecond);
 
 void BM_Stage_Unmask(benchmark::State& state) {
-  Single(state, Inputs().masked, [](engine::LineState& z) { engine::Unmask(z.line); });
+  Single(state, Inputs().masked, [](engine::LineState& line_state) { engine::Unmask(line_state.line); });
 }
 BENCHMARK(BM_Stage_Unmask)->Unit(benchmark::kMillisecond);
 
@@ -186,7 +186,7 @@ void BM_ProcessFile(benchmark::State& state) {
   std::filesystem::current_path(dir);
   {
     std::ofstream out("SOURCE.PAS", std::ios::binary);
-    for (const std::string& z : text.lines) out << z << "\r\n";
+    for (const std::string& line : text.lines) out << line << "\r\n";
   }
   const engine::Settings settings = AllStages();
   const dictionary::KeyIndex key_index(Dictionary300());

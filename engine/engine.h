@@ -40,18 +40,18 @@ constexpr UmlautForm UmlautFormOf(const Settings& settings) {
 struct LineState {
   // The dictionary must not change while the state lives (a load never runs
   // during a pass).
-  LineState(const Settings& e, const dictionary::Dictionary& w)
-      : settings(e),
-        dictionary(w),
-        own_key_index(w),
+  LineState(const Settings& settings, const dictionary::Dictionary& dictionary)
+      : settings(settings),
+        dictionary(dictionary),
+        own_key_index(dictionary),
         key_index(*own_key_index),
-        umlauts(UmlautFormOf(e)) {}
+        umlauts(UmlautFormOf(settings)) {}
   // With the lookup of a run, built once for all its files.
-  LineState(const Settings& e, const dictionary::KeyIndex& index)
-      : settings(e),
+  LineState(const Settings& settings, const dictionary::KeyIndex& index)
+      : settings(settings),
         dictionary(index.dictionary()),
         key_index(index),
-        umlauts(UmlautFormOf(e)) {}
+        umlauts(UmlautFormOf(settings)) {}
   LineState(const LineState&) = delete;
   LineState& operator=(const LineState&) = delete;
 

@@ -20,10 +20,10 @@ namespace engine_testing {
 
 // Settings with the nesting off, so that a test sees only the stages it means.
 inline Settings WithoutNesting(CaseMode case_mode = CaseMode::kUnchanged) {
-  Settings e;
-  e.indent = false;
-  e.case_mode = case_mode;
-  return e;
+  Settings settings;
+  settings.indent = false;
+  settings.case_mode = case_mode;
+  return settings;
 }
 
 // A dictionary as a load leaves it: the spellings sorted by their upper-case
@@ -50,12 +50,12 @@ inline dictionary::Dictionary DictionaryOf(
 inline std::vector<std::string> Transform(
     const Settings& settings, const dictionary::Dictionary& dictionary,
     const std::vector<std::string>& lines) {
-  LineState z(settings, dictionary);
+  LineState line_state(settings, dictionary);
   std::vector<std::string> result;
   for (const std::string& line : lines) {
-    z.line = line;
-    TransformLine(z);
-    result.push_back(z.line);
+    line_state.line = line;
+    TransformLine(line_state);
+    result.push_back(line_state.line);
   }
   return result;
 }

@@ -23,19 +23,19 @@ TEST(Mask, MasksStringsAndTheThreeCommentForms) {
   const Settings settings = WithoutNesting();
   const dictionary::Dictionary dictionary(800);
   for (const mask_test::MaskCase& f : mask_test::MaskCases()) {
-    LineState z(settings, dictionary);
-    z.open_text = f.before;
-    z.line = f.line;
-    Mask(z);
-    EXPECT_EQ(z.line, f.masked) << f.what;
-    EXPECT_EQ(z.open_text, f.after) << f.what;
+    LineState line_state(settings, dictionary);
+    line_state.open_text = f.before;
+    line_state.line = f.line;
+    Mask(line_state);
+    EXPECT_EQ(line_state.line, f.masked) << f.what;
+    EXPECT_EQ(line_state.open_text, f.after) << f.what;
   }
 }
 
 TEST(Mask, OpenCommentsAndStringsCarryOnIntoTheNextLines) {
   const Settings settings = WithoutNesting();
   const dictionary::Dictionary dictionary(800);
-  LineState z(settings, dictionary);
+  LineState line_state(settings, dictionary);
   const std::vector<std::pair<std::string, std::string>> lines = {
       {"x { open", "x " + M("{ open")},
       {"  wholly inside ' *) ", M("  wholly inside ' *) ")},
@@ -48,11 +48,11 @@ TEST(Mask, OpenCommentsAndStringsCarryOnIntoTheNextLines) {
       {"plain", "plain"},
   };
   for (const auto& [line, masked] : lines) {
-    z.line = line;
-    Mask(z);
-    EXPECT_EQ(z.line, masked) << line;
+    line_state.line = line;
+    Mask(line_state);
+    EXPECT_EQ(line_state.line, masked) << line;
   }
-  EXPECT_EQ(z.open_text, OpenText::kNone);
+  EXPECT_EQ(line_state.open_text, OpenText::kNone);
 }
 
 TEST(Mask, ProtectedTextComesOutOfThePipelineUnchanged) {
@@ -191,11 +191,11 @@ TEST(Mask, UmlautsOfAUtf8SourceComeOutInUtf8) {
   Settings settings = WithoutNesting(CaseMode::kUpper);
   settings.convert_umlauts = true;
   const auto utf8 = [&](const std::string& line) {
-    LineState z(settings, dictionary);
-    z.umlauts = UmlautForm::kUtf8;
-    z.line = line;
-    TransformLine(z);
-    return z.line;
+    LineState line_state(settings, dictionary);
+    line_state.umlauts = UmlautForm::kUtf8;
+    line_state.line = line;
+    TransformLine(line_state);
+    return line_state.line;
   };
   EXPECT_EQ(utf8("s := '[\\]{|}~'; { ~ } x"),
             "S := '\xC3\x84\xC3\x96\xC3\x9C\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F'; { ~ } X");

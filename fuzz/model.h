@@ -47,7 +47,7 @@ inline std::vector<TextLine> SplitLines(std::string_view text) {
 
 inline std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> out;
-  for (TextLine& z : SplitLines(text)) out.push_back(std::move(z.text));
+  for (TextLine& line : SplitLines(text)) out.push_back(std::move(line.text));
   return out;
 }
 

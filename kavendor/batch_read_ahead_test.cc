@@ -34,10 +34,10 @@ namespace {
 constexpr std::size_t kBudget = 64 << 10;
 
 engine::Settings Formatting() {
-  engine::Settings e;
-  e.case_mode = engine::CaseMode::kUpper;
-  e.compact = true;
-  return e;
+  engine::Settings settings;
+  settings.case_mode = engine::CaseMode::kUpper;
+  settings.compact = true;
+  return settings;
 }
 
 std::string Lines(const std::string& line, int count) {

@@ -23,10 +23,10 @@ namespace {
 // Settings under which the pass changes no character of a line: case mode U,
 // no nesting, no compaction, no umlaut conversion, an empty dictionary.
 engine::Settings Unchanged() {
-  engine::Settings e;
-  e.case_mode = engine::CaseMode::kUnchanged;
-  e.indent = false;
-  return e;
+  engine::Settings settings;
+  settings.case_mode = engine::CaseMode::kUnchanged;
+  settings.indent = false;
+  return settings;
 }
 
 class BatchRunTest : public ::testing::Test {

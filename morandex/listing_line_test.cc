@@ -21,12 +21,12 @@ std::string Extended(char c) { return std::string("\x1B") + c + "\x1C"; }
 // The listing texts of the lines, converted in order with one state.
 std::vector<std::string> ListOf(const dictionary::Dictionary& dictionary,
                                 const std::vector<std::string>& lines) {
-  ListingState z(dictionary);
+  ListingState listing_state(dictionary);
   std::vector<std::string> texts;
   for (const std::string& line : lines) {
-    z.line = line;
-    listing::ConvertLine(z);
-    texts.push_back(z.line);
+    listing_state.line = line;
+    listing::ConvertLine(listing_state);
+    texts.push_back(listing_state.line);
   }
   return texts;
 }
@@ -96,12 +96,12 @@ TEST(ListingLineTest, StringsAndCommentsCarryOverToTheNextLine) {
 TEST(ListingLineTest, MasksLikeTheLineEngine) {
   const dictionary::Dictionary dictionary(1000);
   for (const engine::mask_test::MaskCase& f : engine::mask_test::MaskCases()) {
-    ListingState z(dictionary);
-    z.open_text = f.before;
-    z.line = f.line;
-    listing::Mask(z);
-    EXPECT_EQ(z.line, f.masked) << f.what;
-    EXPECT_EQ(z.open_text, f.after) << f.what;
+    ListingState listing_state(dictionary);
+    listing_state.open_text = f.before;
+    listing_state.line = f.line;
+    listing::Mask(listing_state);
+    EXPECT_EQ(listing_state.line, f.masked) << f.what;
+    EXPECT_EQ(listing_state.open_text, f.after) << f.what;
   }
 }
 
@@ -149,16 +149,16 @@ TEST(ListingLineTest, LineNumbersRightAlignedInFourAndWiderPast9999) {
 
 TEST(ListingLineTest, NextListingLineCountsEveryLineEmptyOnesIncluded) {
   const dictionary::Dictionary dictionary = DictionaryOf({"begin"});
-  ListingState z(dictionary);
-  const auto listing_line = [&z](const std::string& line) {
-    z.line = line;
-    NextListingLine(z);
-    return LineNumber(z.line_count) + ": " + z.line;
+  ListingState listing_state(dictionary);
+  const auto listing_line = [&listing_state](const std::string& line) {
+    listing_state.line = line;
+    NextListingLine(listing_state);
+    return LineNumber(listing_state.line_count) + ": " + listing_state.line;
   };
   EXPECT_EQ(listing_line("begin"), "   1: " + D + "begin" + D);
   EXPECT_EQ(listing_line(""), "   2: ");
   EXPECT_EQ(listing_line("x"), "   3: x");
-  EXPECT_EQ(z.line_count, 3u);
+  EXPECT_EQ(listing_state.line_count, 3u);
 }
 
 }  // namespace

@@ -58,9 +58,9 @@ int main(int argc, char** argv) {
     return startup::kUsageStatus;
   }
   if (!startup::StartConsole("morandex")) return startup::kUsageStatus;
-  static morandex::Morandex m;
+  static morandex::Morandex program;
   // Every failure comes back here, where it ends the program with its
   // report.
-  runtime::Check(morandex::StartMorandex(m));
-  morandex::MainLoop(m);
+  runtime::Check(morandex::StartMorandex(program));
+  morandex::MainLoop(program);
 }

@@ -51,7 +51,7 @@ struct Morandex {
 // The dictionary from TP.KEY of the start directory or the fallback, then the
 // change to the start directory (every failure there silent but a keyword
 // file's once it was open, which comes back).
-runtime::Status StartMorandex(Morandex& m);
+runtime::Status StartMorandex(Morandex& program);
 
 // One run after the menu: the file choice, the rewrite through TEMP.PAS, the
 // keyword choice, the listing, and the reload of TP.KEY from the keyword
@@ -59,14 +59,14 @@ runtime::Status StartMorandex(Morandex& m);
 // file name or the rewritten file cannot be opened again.  A failure comes
 // back about the file it concerns, with the rest undone, for the program to
 // end with.
-runtime::Status RunOnce(Morandex& m);
+runtime::Status RunOnce(Morandex& program);
 
 // A failure of the rewrite of the chosen source, about the source as the
 // user typed it and its work file TEMP.PAS as the disk spells it.
-runtime::Status AboutTheRewrite(const Morandex& m, runtime::Status status);
+runtime::Status AboutTheRewrite(const Morandex& program, runtime::Status status);
 
 // The menu cycle; ends only through the menu's Esc or with the fatal report
 // of a failure.
-[[noreturn]] void MainLoop(Morandex& m);
+[[noreturn]] void MainLoop(Morandex& program);
 
 }  // namespace morandex

@@ -15,6 +15,6 @@ namespace morandex {
 // keyword file chosen once it was open or to create the listing's work file
 // comes back, for the program to end with, and so does a listing name held
 // by anything but an ordinary file other than the source.
-runtime::Status OpenAgain(Morandex& m, bool& opened);
+runtime::Status OpenAgain(Morandex& program, bool& opened);
 
 }  // namespace morandex

@@ -19,6 +19,6 @@ void ListFiles(std::string_view extension);
 // cleared and opened is true.  opened is false, with nothing opened or
 // touched, when the name is empty.  A failure once a name was opened (a
 // directory's lock, TEMP.PAS) comes back, for the program to end with.
-runtime::Status OpenFiles(Morandex& m, bool& opened);
+runtime::Status OpenFiles(Morandex& program, bool& opened);
 
 }  // namespace morandex

@@ -275,11 +275,11 @@ TEST_F(HostileInputTest, CurrentDirectoryRemovedBeforeTheRun) {
 // morandex lists ten thousand names, scrolling, and still takes a name.
 TEST(HostileInputMorandexTest, FileListOfTenThousandNames) {
   DriveC c;
-  morandex::Morandex m;
-  m.settings.case_mode = engine::CaseMode::kUnchanged;
-  m.settings.indent = false;
+  morandex::Morandex program;
+  program.settings.case_mode = engine::CaseMode::kUnchanged;
+  program.settings.indent = false;
   c.root.Put(std::string(DriveC::kProgramDir) + "TP.KEY", "begin\r\n");
-  ASSERT_EQ(keyword_file::LoadOrEnd(m.dictionary, "TP.KEY", m.menu.loaded, &m.keyword_dir),
+  ASSERT_EQ(keyword_file::LoadOrEnd(program.dictionary, "TP.KEY", program.menu.loaded, &program.keyword_dir),
             keyword_file::LoadResult::kRead);
   for (int i = 0; i < 10000; ++i) {
     c.root.Put(
@@ -287,7 +287,7 @@ TEST(HostileInputMorandexTest, FileListOfTenThousandNames) {
         "x\r");
   }
   console::UseScriptedKeys("n9999\r\r", [] { throw 0; });
-  EXPECT_TRUE(morandex::RunOnce(m).ok());
+  EXPECT_TRUE(morandex::RunOnce(program).ok());
   EXPECT_EQ(c.root.Get(std::string(DriveC::kProgramDir) + "N9999.PAS"),
             "x\r\n");
   EXPECT_EQ(c.root.Get(std::string(DriveC::kProgramDir) + "N9998.PAS"), "x\r");
@@ -303,13 +303,13 @@ TEST(HostileInputDeathTest, PipesAreRefusedNotWaitedOn) {
   EXPECT_EXIT(
       {
         ::alarm(20);  // a wait on the pipe would end here
-        morandex::Morandex m;
+        morandex::Morandex program;
         bool loaded = false;
-        if (keyword_file::LoadOrEnd(m.dictionary, "TP.KEY", loaded) !=
+        if (keyword_file::LoadOrEnd(program.dictionary, "TP.KEY", loaded) !=
             keyword_file::LoadResult::kNotOpened) {
           std::exit(1);
         }
-        m.menu.loaded = true;
+        program.menu.loaded = true;
         // The prompt is back with the name for correction.
         console::UseScriptedKeys("rohr\r", [] {
           std::exit(console::ScreenRow(25).rfind("Input Datei ? ROHR.PAS", 0) ==
@@ -317,7 +317,7 @@ TEST(HostileInputDeathTest, PipesAreRefusedNotWaitedOn) {
                         ? 0
                         : 3);
         });
-        (void)morandex::RunOnce(m);
+        (void)morandex::RunOnce(program);
         std::exit(2);
       },
       ::testing::ExitedWithCode(0), "");

@@ -97,27 +97,27 @@ engine::CaseMode ReadCaseMode() {
   }
 }
 
-void DrawTitleScreen(const MenuContext& k) {
-  const engine::Settings& e = k.settings;
+void DrawTitleScreen(const MenuContext& context) {
+  const engine::Settings& settings = context.settings;
   console::TextBackground(console::kBlack);
   console::TextColor(console::kYellow);
   console::ClrScr();
-  console::Write(k.texts.banner);
+  console::Write(context.texts.banner);
   console::TextColor(console::kLightCyan);
   Say(1, 3, "#D#irektionary  : ");
-  WriteString(text::Str40(cp437::FromHostName(k.state.dir.view())));
+  WriteString(text::Str40(cp437::FromHostName(context.state.dir.view())));
   Say(1, 5, "#A#utomatische Neustrukturierung");
-  WriteYesNo(e.indent);
+  WriteYesNo(settings.indent);
   Say(1, 7, "#O#ptimieren");
-  WriteYesNo(e.compact);
+  WriteYesNo(settings.compact);
   Say(1, 9, "#N#ormierungsmodus");
-  WriteCaseMode(e.case_mode);
-  Say(1, 11, text::Str40(k.texts.start_label));
+  WriteCaseMode(settings.case_mode);
+  Say(1, 11, text::Str40(context.texts.start_label));
   Say(1, 13, "Umlaute von #C#PC umwandeln");
-  WriteYesNo(e.convert_umlauts);
+  WriteYesNo(settings.convert_umlauts);
   Say(1, 15, "#ESC# Beende KAVENDOR");
   Say(1, 17, "#L#ade Schl\x81sselworte");
-  WriteYesNo(k.state.loaded);
+  WriteYesNo(context.state.loaded);
 
   console::Window(1, kListTop, console::kColumns, kListBottom);
   console::TextColor(console::kWhite);
@@ -168,12 +168,12 @@ bool IsMenuKey(char c) {
 
 // L: TP.KEY of the current directory.  A file that cannot be opened
 // changes nothing; the row of L tells.
-runtime::Status LoadKeywordsHere(const MenuContext& k) {
+runtime::Status LoadKeywordsHere(const MenuContext& context) {
   const keyword_file::KeysLoaded load =
-      keyword_file::LoadKeywordFile(k.dictionary, "tp.key", k.state.loaded);
+      keyword_file::LoadKeywordFile(context.dictionary, "tp.key", context.state.loaded);
   KAV_RETURN_IF_ERROR(load.status);
-  if (load.result == keyword_file::LoadResult::kRead && k.keyword_dir != nullptr) {
-    *k.keyword_dir = text::Str80(dos::FullDirectoryOf("tp.key"));
+  if (load.result == keyword_file::LoadResult::kRead && context.keyword_dir != nullptr) {
+    *context.keyword_dir = text::Str80(dos::FullDirectoryOf("tp.key"));
   }
   return {};
 }
@@ -187,37 +187,37 @@ char ReadMenuKey() {
 
 }  // namespace
 
-runtime::Status RunMenu(const MenuContext& k) {
-  engine::Settings& e = k.settings;
-  DrawTitleScreen(k);
+runtime::Status RunMenu(const MenuContext& context) {
+  engine::Settings& settings = context.settings;
+  DrawTitleScreen(context);
   for (;;) {
     switch (ReadMenuKey()) {
       case 'S':
-        if (k.state.loaded) return {};
+        if (context.state.loaded) return {};
         break;
       case 'N':
-        e.case_mode = ReadCaseMode();
+        settings.case_mode = ReadCaseMode();
         break;
       case 'O':
-        e.compact = !e.compact;
+        settings.compact = !settings.compact;
         break;
       case 'A':
-        e.indent = !e.indent;
+        settings.indent = !settings.indent;
         break;
       case 'C':
-        e.convert_umlauts = !e.convert_umlauts;
+        settings.convert_umlauts = !settings.convert_umlauts;
         break;
       case 'L':
         // A file that cannot be opened changes nothing; the row of L tells.
-        KAV_RETURN_IF_ERROR(LoadKeywordsHere(k));
+        KAV_RETURN_IF_ERROR(LoadKeywordsHere(context));
         break;
       case 'D':
-        ChooseDirectory(k.state);
+        ChooseDirectory(context.state);
         break;
       case static_cast<char>(key::kEsc):
         Quit();
     }
-    DrawTitleScreen(k);
+    DrawTitleScreen(context);
   }
 }
 

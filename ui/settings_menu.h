@@ -38,6 +38,6 @@ struct MenuContext {
 // a keyword file loaded through L once it was open, for the program to end
 // with.  Esc clears the screen, restores the terminal and ends the program
 // with status 0.
-runtime::Status RunMenu(const MenuContext& k);
+runtime::Status RunMenu(const MenuContext& context);
 
 }  // namespace ui

@@ -55,23 +55,23 @@ void UpperExponents(std::string& line, const std::string& upper_line) {
 
 }  // namespace
 
-void ApplyLetterCase(engine::LineState& z) {
-  z.upper_line = text::Upper(z.line);
-  switch (z.settings.case_mode) {
+void ApplyLetterCase(engine::LineState& line_state) {
+  line_state.upper_line = text::Upper(line_state.line);
+  switch (line_state.settings.case_mode) {
     case engine::CaseMode::kLower:
-      LowerInPlace(z.line);
+      LowerInPlace(line_state.line);
       break;
     case engine::CaseMode::kUpper:
-      z.line = z.upper_line;
+      line_state.line = line_state.upper_line;
       break;
     case engine::CaseMode::kCapitalized:
-      Capitalize(z.line, z.upper_line);
+      Capitalize(line_state.line, line_state.upper_line);
       break;
     case engine::CaseMode::kUnchanged:  // as typed, numbers included
       return;
   }
-  UpperHexDigits(z.line, z.upper_line);
-  if (z.settings.case_mode == engine::CaseMode::kLower) UpperExponents(z.line, z.upper_line);
+  UpperHexDigits(line_state.line, line_state.upper_line);
+  if (line_state.settings.case_mode == engine::CaseMode::kLower) UpperExponents(line_state.line, line_state.upper_line);
 }
 
 }  // namespace reference

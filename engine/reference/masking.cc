@@ -59,12 +59,12 @@ std::vector<CharKind> CharKinds(const std::string& line, engine::OpenText& open_
 
 }  // namespace
 
-void Mask(engine::LineState& z) {
-  const std::vector<CharKind> kinds = CharKinds(z.line, z.open_text);
+void Mask(engine::LineState& line_state) {
+  const std::vector<CharKind> kinds = CharKinds(line_state.line, line_state.open_text);
   // The masked line is built into a second string: inserting the markers in
   // place would cost time quadratic in the length of the line.
   std::string masked;
-  masked.reserve(z.line.size() + z.line.size() / 4 + 2);
+  masked.reserve(line_state.line.size() + line_state.line.size() / 4 + 2);
   const auto put = [&masked](char c, bool inside) {
     if (inside && !IsHigh(c)) {
       masked.push_back(static_cast<char>(c | 0x80));
@@ -77,19 +77,19 @@ void Mask(engine::LineState& z) {
       masked.push_back(c);
     }
   };
-  for (std::size_t i = 0; i < z.line.size(); ++i) {
-    const char c = z.line[i];
-    const bool converted = kinds[i].in_string && z.umlauts != engine::UmlautForm::kNone &&
+  for (std::size_t i = 0; i < line_state.line.size(); ++i) {
+    const char c = line_state.line[i];
+    const bool converted = kinds[i].in_string && line_state.umlauts != engine::UmlautForm::kNone &&
                            engine::ConvertUmlaut(c) != c;
     if (!converted) {
       put(c, kinds[i].inside);
-    } else if (z.umlauts == engine::UmlautForm::kUtf8) {
+    } else if (line_state.umlauts == engine::UmlautForm::kUtf8) {
       for (const char byte : engine::Utf8Umlaut(c)) put(byte, true);
     } else {
       put(engine::ConvertUmlaut(c), true);
     }
   }
-  z.line.swap(masked);
+  line_state.line.swap(masked);
 }
 
 void Unmask(std::string& line) {

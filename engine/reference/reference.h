@@ -18,14 +18,14 @@ constexpr bool IsWordChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
-void Mask(engine::LineState& z);
-void CompactBlanks(engine::LineState& z);
-void ApplyLetterCase(engine::LineState& z);
-void IndentByNesting(engine::LineState& z);
-void SpellKeywords(engine::LineState& z);
+void Mask(engine::LineState& line_state);
+void CompactBlanks(engine::LineState& line_state);
+void ApplyLetterCase(engine::LineState& line_state);
+void IndentByNesting(engine::LineState& line_state);
+void SpellKeywords(engine::LineState& line_state);
 void Unmask(std::string& line);
 
 // The pipeline for one line with the stages above.
-void TransformLine(engine::LineState& z);
+void TransformLine(engine::LineState& line_state);
 
 }  // namespace reference

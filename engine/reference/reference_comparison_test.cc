@@ -235,11 +235,11 @@ engine::Settings AsSettings(const SettingCase& e) {
   return settings;
 }
 
-std::string State(const engine::LineState& z) {
-  return "depth " + std::to_string(int{z.nesting.depth}) + " rec " +
-         std::to_string(z.nesting.in_record) + " var " +
-         std::to_string(z.nesting.in_declarations) + " open " +
-         std::to_string(static_cast<int>(z.open_text));
+std::string State(const engine::LineState& line_state) {
+  return "depth " + std::to_string(int{line_state.nesting.depth}) + " rec " +
+         std::to_string(line_state.nesting.in_record) + " var " +
+         std::to_string(line_state.nesting.in_declarations) + " open " +
+         std::to_string(static_cast<int>(line_state.open_text));
 }
 
 using Step = void (*)(engine::LineState&);
@@ -370,13 +370,13 @@ void CompareMasking(const std::vector<std::string>& text,
   if (testing::Test::HasFatalFailure()) return;
   CompareSteps(
       text, settings, dictionary,
-      [](engine::LineState& z) {
-        Mask(z);
-        engine::Unmask(z.line);
+      [](engine::LineState& line_state) {
+        Mask(line_state);
+        engine::Unmask(line_state.line);
       },
-      [](engine::LineState& z) {
-        reference::Mask(z);
-        reference::Unmask(z.line);
+      [](engine::LineState& line_state) {
+        reference::Mask(line_state);
+        reference::Unmask(line_state.line);
       },
       utf8);
 }
