@@ -279,28 +279,6 @@ std::string FindEntry(const std::string& dir, std::string_view name,
   return best;
 }
 
-bool Lstat(const HostPlace& place, struct stat& st) {
-  switch (place.last) {
-    case LookupResult::kPresent:
-      st = place.lst;
-      return true;
-    case LookupResult::kMissing:
-      errno = place.error;
-      return false;
-    case LookupResult::kUnknown:
-      break;
-  }
-  return ::lstat(place.path.c_str(), &st) == 0;
-}
-
-bool Stat(const HostPlace& place, struct stat& st) {
-  if (place.last == LookupResult::kUnknown ||
-      (place.last == LookupResult::kPresent && S_ISLNK(place.lst.st_mode))) {
-    return ::stat(place.path.c_str(), &st) == 0;
-  }
-  return Lstat(place, st);
-}
-
 int Resolve(std::string_view dos_path, HostPlace& place,
             const DirectoryListing* listing, LastName last_name) {
   std::string_view rest = dos_path;

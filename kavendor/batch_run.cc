@@ -115,11 +115,6 @@ Status RewriteReadAhead(const std::vector<std::string>& names,
 
 }  // namespace
 
-std::vector<std::string> FindSourceFiles() {
-  console::ClrScr();
-  return rewrite::RunSources();
-}
-
 Status RewriteStreamed(const std::string& file_name,
                        const rewrite::TextTransform& transform,
                        const dos::DirectoryListing* listing, dos::Disk& disk) {

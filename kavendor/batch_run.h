@@ -16,11 +16,6 @@
 
 namespace kavendor {
 
-// Clears the screen and collects the names of all *.INC, then all *.PAS
-// files of the current directory, whole and as the directory holds them.  A
-// file named TEMP.PAS is the work file, not an input, and is left out.
-std::vector<std::string> FindSourceFiles();
-
 // Rewrites one file of the current directory, streamed through TEMP.PAS by
 // transform as the rewrite module does it (rewrite/source_rewrite.h), with
 // its name and line count on the screen.  A listing of the current
@@ -56,7 +51,8 @@ inline constexpr std::size_t kDefaultBudget = std::size_t{32} << 20;
 // another on a disk that counts operations in that order (a test's).
 BatchOptions DefaultBatchOptions(dos::Disk& disk = dos::HostDisk());
 
-// One run: FindSourceFiles, then each name found rewritten as RewriteFile
+// One run: the screen cleared, the sources of the current directory found
+// (rewrite::RunSources), then each rewritten as RewriteFile
 // does, in order, all under the lock of the current directory; then one
 // flush of the file system.  A failure ends the run at its file and comes
 // back as a status about it: the files before it are rewritten, the files
