@@ -16,7 +16,7 @@ KeyIndex::KeyIndex(const Dictionary& dictionary) : dictionary_(&dictionary) {
   }
   padded_ = true;
   std::size_t size = 16;
-  while (size < 2u * dictionary.count) size *= 2;
+  while (size < std::size_t{2} * dictionary.count) size *= 2;
   mask_ = size - 1;
   slots_.assign(size, 0);
   entries_.resize(dictionary.count + 1u);

@@ -126,7 +126,7 @@ bool Exists(const DriveTable& drives, int d) {
 // The current directory of drive d as a host path.
 std::string DriveDir(const DriveTable& drives, int d) {
   if (d == drives.current) {
-    const std::string cwd = HostCwd();
+    std::string cwd = HostCwd();
     if (IsUnder(cwd, drives.root_dir[d])) return cwd;
   }
   return drives.directory[d];

@@ -153,7 +153,7 @@ Status RunBatch(const engine::Settings& settings, const dictionary::Dictionary& 
   const dos::WorkingDirectoryFixed here;
   const dictionary::KeyIndex key_index(dictionary);
   const rewrite::LinePassTransform transform(settings, key_index);
-  const Status status =
+  Status status =
       options.workers == 0 || names.size() < 2
           ? RewriteEach(names, transform, dos::DirectoryListing(),
                         *options.disk)

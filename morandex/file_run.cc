@@ -90,7 +90,7 @@ Status WriteListing(const std::string& name, const dictionary::Dictionary& dicti
   KAV_RETURN_IF_ERROR(Status(source.Reset(), steps::kOpen));
   KAV_RETURN_IF_ERROR(CreateListingFile(ListingName(file_name), source, target,
                                         steps::kOpenAgain));
-  const Status listed =
+  Status listed =
       FinishListing(file_name, source, target, dictionary, dos::GetDate());
   if (!listed.ok()) {
     dos::RemoveWorkFile(target);
@@ -231,6 +231,7 @@ FilesEnd FilesRun::Go(const std::vector<std::string>& sources) {
     return {start.status, {}};
   }
   std::vector<Named> named;
+  named.reserve(sources.size());
   for (const std::string& name : sources) named.push_back(Find(name));
   // A bad settings file stops the run before anything is done, as it stops
   // the formatter's.
