@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool IsPascalFile(const fs::path& p) {
-  const std::string ext = Upper(p.extension().string());
+  const std::string ext = text::Upper(p.extension().string());
   return ext == ".PP" || ext == ".PAS" || ext == ".INC";
 }
 
@@ -119,7 +119,7 @@ void RandomWord(std::mt19937& rng, std::string& word) {
   for (int i = 0; i < length; ++i) {
     word.push_back(kLetters[std::uniform_int_distribution<int>(0, 25)(rng)]);
   }
-  word[0] = UpCase(word[0]);
+  word[0] = text::UpCase(word[0]);
 }
 
 }  // namespace
@@ -209,7 +209,7 @@ Lines DeepNesting(std::size_t blocks) {
   return WithBytes(std::move(lines), "blocks nested 60 deep");
 }
 
-Dictionary MostFrequentWords(const Lines& text, std::size_t count,
+dictionary::Dictionary MostFrequentWords(const Lines& text, std::size_t count,
                              std::size_t maximum) {
   struct WordCount {
     std::string spelling;
@@ -219,16 +219,16 @@ Dictionary MostFrequentWords(const Lines& text, std::size_t count,
   std::string word;
   for (const std::string& line : text.lines) {
     for (std::size_t i = 0; i < line.size();) {
-      const char c = UpCase(line[i]);
+      const char c = text::UpCase(line[i]);
       if (c < 'A' || c > 'Z') {
         ++i;
         continue;
       }
       std::size_t e = i;
-      while (e < line.size() && char_class::IsWordChar(UpCase(line[e]))) ++e;
-      if (e - i <= kWordLength) {
+      while (e < line.size() && char_class::IsWordChar(text::UpCase(line[e]))) ++e;
+      if (e - i <= text::kWordLength) {
         word.assign(line, i, e - i);
-        WordCount& w = words[Upper(word)];
+        WordCount& w = words[text::Upper(word)];
         if (w.number++ == 0) w.spelling = word;
       }
       i = e;
@@ -247,11 +247,11 @@ Dictionary MostFrequentWords(const Lines& text, std::size_t count,
   std::mt19937 rng(3);
   while (chosen.size() < count) {
     RandomWord(rng, word);
-    chosen.emplace(Upper(word), word);
+    chosen.emplace(text::Upper(word), word);
   }
   // std::map orders by char, which is signed; keys are 7-bit here, so the
   // order is the dictionary's byte order.
-  Dictionary dictionary(maximum);
+  dictionary::Dictionary dictionary(maximum);
   for (const auto& [key, spelling] : chosen) {
     ++dictionary.count;
     dictionary.keys[dictionary.count] = key;

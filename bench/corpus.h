@@ -37,7 +37,7 @@ Lines DeepNesting(std::size_t blocks);
 // A dictionary of the most frequent words of the lines (as a keyword file
 // would name them, in the spelling first seen), topped up with generated
 // identifiers when the text has fewer distinct words.
-Dictionary MostFrequentWords(const Lines& text, std::size_t count,
+dictionary::Dictionary MostFrequentWords(const Lines& text, std::size_t count,
                              std::size_t maximum);
 
 }  // namespace bench

@@ -24,22 +24,22 @@ namespace {
 using bench::Lines;
 
 // Every stage on: nesting, case mode N, blank compaction.
-Settings AllStages() {
-  Settings e;
-  e.indent = true;
-  e.case_mode = CaseMode::kCapitalized;
-  e.compact = true;
-  return e;
+engine::Settings AllStages() {
+  engine::Settings settings;
+  settings.indent = true;
+  settings.case_mode = engine::CaseMode::kCapitalized;
+  settings.compact = true;
+  return settings;
 }
 
-const Dictionary& Dictionary300() {
-  static const Dictionary dictionary =
+const dictionary::Dictionary& Dictionary300() {
+  static const dictionary::Dictionary dictionary =
       bench::MostFrequentWords(bench::PascalText(), 300, 800);
   return dictionary;
 }
 
-const Dictionary& Dictionary1000() {
-  static const Dictionary dictionary =
+const dictionary::Dictionary& Dictionary1000() {
+  static const dictionary::Dictionary dictionary =
       bench::MostFrequentWords(bench::PascalText(), 1000, 1000);
   return dictionary;
 }
@@ -55,13 +55,13 @@ void Report(benchmark::State& state, const Lines& text) {
 }
 
 void Pipeline(benchmark::State& state, const Lines& text,
-              const Settings& settings, const Dictionary& dictionary) {
+              const engine::Settings& settings, const dictionary::Dictionary& dictionary) {
   for (auto _ : state) {
-    LineState z(settings, dictionary);
+    engine::LineState line_state(settings, dictionary);
     for (const std::string& line : text.lines) {
-      z.line = line;
-      TransformLine(z);
-      benchmark::DoNotOptimize(z.line.data());
+      line_state.line = line;
+      engine::TransformLine(line_state);
+      benchmark::DoNotOptimize(line_state.line.data());
     }
   }
   Report(state, text);
@@ -75,7 +75,7 @@ BENCHMARK(BM_Pipeline_PascalText)->Unit(benchmark::kMillisecond);
 
 // The settings a run starts with: nesting, case mode N, no compaction.
 void BM_Pipeline_PascalText_Default(benchmark::State& state) {
-  Pipeline(state, bench::PascalText(), Settings{}, Dictionary300());
+  Pipeline(state, bench::PascalText(), engine::Settings{}, Dictionary300());
 }
 BENCHMARK(BM_Pipeline_PascalText_Default)->Unit(benchmark::kMillisecond);
 
@@ -125,14 +125,14 @@ struct StageInputs {
 const StageInputs& Inputs() {
   static const StageInputs e = [] {
     StageInputs s;
-    const Settings settings = AllStages();
-    LineState z(settings, Dictionary300());
+    const engine::Settings settings = AllStages();
+    engine::LineState line_state(settings, Dictionary300());
     for (const std::string& line : bench::PascalText().lines) {
       if (line.empty()) continue;
       s.read.push_back(line);
-      z.line = line;
-      Mask(z);
-      s.masked.push_back(z.line);
+      line_state.line = line;
+      engine::Mask(line_state);
+      s.masked.push_back(line_state.line);
     }
     return s;
   }();
@@ -145,32 +145,32 @@ const StageInputs& Inputs() {
 template <typename Step>
 void Single(benchmark::State& state, const std::vector<std::string>& line,
             Step step) {
-  const Settings settings = AllStages();
+  const engine::Settings settings = AllStages();
   const Lines& text = bench::PascalText();
   Inputs();
   for (auto _ : state) {
-    LineState z(settings, Dictionary300());
+    engine::LineState line_state(settings, Dictionary300());
     for (const std::string& recorded : line) {
-      z.line = recorded;
-      step(z);
-      benchmark::DoNotOptimize(z.line.data());
+      line_state.line = recorded;
+      step(line_state);
+      benchmark::DoNotOptimize(line_state.line.data());
     }
   }
   Report(state, text);
 }
 
 void BM_Stage_CopyOnly(benchmark::State& state) {
-  Single(state, Inputs().read, [](LineState&) {});
+  Single(state, Inputs().read, [](engine::LineState&) {});
 }
 BENCHMARK(BM_Stage_CopyOnly)->Unit(benchmark::kMillisecond);
 
 void BM_Stage_Masking(benchmark::State& state) {
-  Single(state, Inputs().read, Mask);
+  Single(state, Inputs().read, engine::Mask);
 }
 BENCHMARK(BM_Stage_Masking)->Unit(benchmark::kMillisecond);
 
 void BM_Stage_Unmask(benchmark::State& state) {
-  Single(state, Inputs().masked, [](LineState& z) { Unmask(z.line); });
+  Single(state, Inputs().masked, [](engine::LineState& line_state) { engine::Unmask(line_state.line); });
 }
 BENCHMARK(BM_Stage_Unmask)->Unit(benchmark::kMillisecond);
 
@@ -186,10 +186,10 @@ void BM_ProcessFile(benchmark::State& state) {
   std::filesystem::current_path(dir);
   {
     std::ofstream out("SOURCE.PAS", std::ios::binary);
-    for (const std::string& z : text.lines) out << z << "\r\n";
+    for (const std::string& line : text.lines) out << line << "\r\n";
   }
-  const Settings settings = AllStages();
-  const KeyIndex key_index(Dictionary300());
+  const engine::Settings settings = AllStages();
+  const dictionary::KeyIndex key_index(Dictionary300());
   long long read_count = 0;
   for (auto _ : state) {
     dos::TextFile source;
@@ -202,7 +202,7 @@ void BM_ProcessFile(benchmark::State& state) {
     }
     // A line that comes out as "END." ends the pass: only the lines read
     // are counted.
-    LinePass pass(settings, key_index);
+    engine::LinePass pass(settings, key_index);
     if (!rewrite::RunPass(source, target, pass).ok()) {
       state.SkipWithError("the pass failed");
       break;

@@ -13,6 +13,7 @@
 
 #include "dictionary/dictionary.h"
 #include "dictionary/key_index.h"
+#include "keyword_file/keyword_file.h"
 #include "structured/structured_style.h"
 
 namespace {
@@ -43,8 +44,8 @@ int main(int argc, char** argv) {
       settings.indent_with = structured::IndentChars::kSpaces;
     } else if (arg == "--indent-with=tabs") {
       settings.indent_with = structured::IndentChars::kTabs;
-    } else if (const auto c = value("--case="); c.size() == 1 && CaseModeOfKey(c[0])) {
-      settings.case_mode = *CaseModeOfKey(c[0]);
+    } else if (const auto c = value("--case="); c.size() == 1 && engine::CaseModeOfKey(c[0])) {
+      settings.case_mode = *engine::CaseModeOfKey(c[0]);
     } else if (arg == "--all") {
       settings.respell_all = true;
     } else if (arg == "--keep-indent") {
@@ -55,15 +56,15 @@ int main(int argc, char** argv) {
       return Usage(arg);
     }
   }
-  Dictionary dictionary(800);
-  std::unique_ptr<KeyIndex> index;
+  dictionary::Dictionary dictionary(800);
+  std::unique_ptr<dictionary::KeyIndex> index;
   if (!keys.empty()) {
-    const KeysLoaded load = LoadKeysWithoutWriteBack(dictionary, keys);
-    if (load.result != LoadResult::kRead) {
+    const keyword_file::KeysLoaded load = keyword_file::LoadKeysWithoutWriteBack(dictionary, keys);
+    if (load.result != keyword_file::LoadResult::kRead) {
       std::cerr << "structured_format: cannot read " << keys << "\n";
       return 1;
     }
-    index = std::make_unique<KeyIndex>(dictionary);
+    index = std::make_unique<dictionary::KeyIndex>(dictionary);
   }
   std::string text;
   char buffer[1 << 16];

@@ -46,11 +46,18 @@ set(CONSOLE_SOURCES
   console/terminal_type.cc
 )
 
+# The dictionary and its lookup, which the engine sees.
 set(DICTIONARY_SOURCES
   dictionary/dictionary.cc
   dictionary/key_index.cc
-  dictionary/key_sort.cc
-  dictionary/keys_advice.cc
+)
+
+# The keyword file a dictionary is loaded from and written back to, which
+# the start-up, the settings and the menus see.
+set(KEYWORD_FILE_SOURCES
+  keyword_file/key_sort.cc
+  keyword_file/keys_advice.cc
+  keyword_file/keyword_file.cc
 )
 
 set(ENGINE_SOURCES
@@ -129,6 +136,82 @@ set(READ_AHEAD_SOURCES
   read_ahead/text_ring.cc
 )
 
+# The reader of WordStar dot-command documents and its two renderers: the
+# pages as a PDF and as text for the terminal, which morandex's --pdf and
+# --view link it for.
+set(WORDSTAR_SOURCES
+  wordstar/dot_command.cc
+  wordstar/margin_text.cc
+  wordstar/page.cc
+  wordstar/page_setup.cc
+  wordstar/paginator.cc
+  wordstar/pdf_renderer.cc
+  wordstar/sheet.cc
+  wordstar/terminal_encoding.cc
+  wordstar/terminal_renderer.cc
+  wordstar/text_decoder.cc
+)
+
+# The settings of both programs' formatting: the list of the settings, the
+# settings each place gives and their merge, the options of the settings,
+# the settings files of a tree (kavendor.toml) and their lookup, the
+# exclude globs they hold, and the keyword files the settings name.
+set(SETTINGS_SOURCES
+  settings/config_text.cc
+  settings/exclude_glob.cc
+  settings/given_settings.cc
+  settings/keyword_files.cc
+  settings/setting_kinds.cc
+  settings/settings_file.cc
+  settings/settings_lookup.cc
+  settings/settings_options.cc
+  settings/setup_check.cc
+  settings/style_rules.cc
+)
+
+# The formatter in a project tree: the walk over its sources under the
+# settings of the tree, line ranges, the lines git reports changed and the
+# unified diff of a file's new text.
+set(PROJECT_SOURCES
+  project/changed_lines.cc
+  project/diff_colour.cc
+  project/edit_script.cc
+  project/git.cc
+  project/git_ignores.cc
+  project/line_ranges.cc
+  project/source_walk.cc
+  project/subprocess.cc
+  project/unified_diff.cc
+)
+
+# The editor protocol: the framing of messages, JSON-RPC dispatch, the open
+# documents and the text edits of formatting, for a formatter given from
+# outside.  It needs nothing of the rest of the tree.
+set(LSP_SOURCES
+  lsp/byte_stream.cc
+  lsp/documents.cc
+  lsp/formatting.cc
+  lsp/framing.cc
+  lsp/initialize.cc
+  lsp/json_rpc.cc
+  lsp/message_json.cc
+  lsp/params.cc
+  lsp/positions.cc
+  lsp/server.cc
+  lsp/text_edits.cc
+  lsp/uri.cc
+)
+
+# The indentation fidelity measure, which bench/indent-fidelity runs: a
+# scan of Pascal text of its own, linking nothing of the formatter it
+# measures.
+set(FIDELITY_SOURCES
+  bench/fidelity/command.cc
+  bench/fidelity/file_measure.cc
+  bench/fidelity/line_match.cc
+  bench/fidelity/pascal_scan.cc
+)
+
 # The formatter for editors and CI, which kavendor runs with arguments, and
 # its server of the editor protocol.
 set(FORMATTER_SOURCES
@@ -172,6 +255,7 @@ set(CORE_SOURCES
   ${DOS_SOURCES}
   ${CONSOLE_SOURCES}
   ${DICTIONARY_SOURCES}
+  ${KEYWORD_FILE_SOURCES}
   ${ENGINE_SOURCES}
   ${STRUCTURED_SOURCES}
   ${REWRITE_SOURCES}
@@ -186,10 +270,7 @@ set(TEST_SOURCES
   console/screen_test.cc
   console/snapshot_test.cc
   console/terminal_display_test.cc
-  dictionary/dictionary_fault_test.cc
-  dictionary/dictionary_test.cc
   dictionary/key_index_test.cc
-  dictionary/key_sort_test.cc
   dos/full_directory_test.cc
   dos/memory_text_test.cc
   dos/dir_search_test.cc
@@ -215,6 +296,9 @@ set(TEST_SOURCES
   kavendor/batch_run_attributes_test.cc
   kavendor/batch_run_fault_test.cc
   kavendor/batch_run_test.cc
+  keyword_file/key_sort_test.cc
+  keyword_file/keyword_file_fault_test.cc
+  keyword_file/keyword_file_test.cc
   morandex/file_names_test.cc
   morandex/listing_commands_test.cc
   morandex/listing_file_test.cc
@@ -249,4 +333,47 @@ set(TEST_SOURCES
   ui/key_input_test.cc
   ui/line_editor_test.cc
   ui/settings_menu_test.cc
+)
+
+# The tests of the folders that have test programs of their own, each
+# linking only its folder's library.
+set(WORDSTAR_TEST_SOURCES
+  wordstar/paginator_test.cc
+  wordstar/pdf_renderer_test.cc
+  wordstar/sheet_test.cc
+  wordstar/terminal_renderer_test.cc
+  wordstar/text_decoder_test.cc
+)
+
+set(SETTINGS_TEST_SOURCES
+  settings/exclude_glob_test.cc
+  settings/setting_kinds_test.cc
+  settings/settings_file_test.cc
+  settings/settings_lookup_test.cc
+  settings/style_rules_test.cc
+)
+
+set(PROJECT_TEST_SOURCES
+  project/changed_lines_test.cc
+  project/diff_colour_test.cc
+  project/edit_script_test.cc
+  project/line_ranges_test.cc
+  project/source_walk_test.cc
+  project/subprocess_test.cc
+  project/unified_diff_test.cc
+)
+
+set(LSP_TEST_SOURCES
+  lsp/byte_stream_test.cc
+  lsp/framing_test.cc
+  lsp/server_test.cc
+  lsp/text_edits_test.cc
+  lsp/uri_test.cc
+)
+
+set(FIDELITY_TEST_SOURCES
+  bench/fidelity/command_test.cc
+  bench/fidelity/file_measure_test.cc
+  bench/fidelity/line_match_test.cc
+  bench/fidelity/pascal_scan_test.cc
 )

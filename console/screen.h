@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -51,7 +52,7 @@ class ScreenModel {
   void ScrollUp();
   void Glyph(std::uint8_t ch);
 
-  std::array<Cell, kColumns * kRowCount> cells_{};
+  std::array<Cell, static_cast<std::size_t>(kColumns) * kRowCount> cells_{};
   int win_x1_ = 1, win_y1_ = 1, win_x2_ = kColumns, win_y2_ = kRowCount;
   int cursor_x_ = 1, cursor_y_ = 1;  // absolute
   std::uint8_t attr_ = 0x07;

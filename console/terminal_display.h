@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -31,7 +32,7 @@ class Renderer {
  private:
   void MoveTo(std::string& out, int x, int y);
 
-  std::array<Cell, kColumns * kRowCount> drawn_{};
+  std::array<Cell, static_cast<std::size_t>(kColumns) * kRowCount> drawn_{};
   bool valid_ = false;
   bool message_shown_ = false;
   int columns_ = kColumns;

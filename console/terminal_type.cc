@@ -21,7 +21,10 @@ std::string WhyNoScreen() {
   }
   // Cursor addressing: the screen is drawn cell by cell.
   const char* cup = tigetstr(const_cast<char*>("cup"));
-  const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+  // terminfo's own value for a capability that is no string.
+  const bool addressable =
+      cup != nullptr &&
+      cup != reinterpret_cast<char*>(-1);  // NOLINT(performance-no-int-to-ptr)
   del_curterm(cur_term);
   if (!addressable) {
     return "the terminal (TERM=" + std::string(type) +

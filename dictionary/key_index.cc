@@ -4,17 +4,19 @@
 #include <bit>
 #include <cstring>
 
+namespace dictionary {
+
 KeyIndex::KeyIndex(const Dictionary& dictionary) : dictionary_(&dictionary) {
   if constexpr (std::endian::native != std::endian::little) return;
   for (std::size_t i = 2; i <= dictionary.count; ++i) {
-    if (WordString::CompareBytes(dictionary.keys[i - 1].view(),
+    if (text::WordString::CompareBytes(dictionary.keys[i - 1].view(),
                                  dictionary.keys[i].view()) >= 0) {
       return;  // not strictly ascending: the binary search decides
     }
   }
   padded_ = true;
   std::size_t size = 16;
-  while (size < 2u * dictionary.count) size *= 2;
+  while (size < std::size_t{2} * dictionary.count) size *= 2;
   mask_ = size - 1;
   slots_.assign(size, 0);
   entries_.resize(dictionary.count + 1u);
@@ -44,3 +46,5 @@ std::size_t KeyIndex::Find(std::string_view word) const {
   if (!HasLength(word.size())) return 0;
   return Lookup(PaddedOf(word), word.size());
 }
+
+}  // namespace dictionary

@@ -21,6 +21,8 @@
 
 #include "dictionary/dictionary.h"
 
+namespace dictionary {
+
 class KeyIndex {
  public:
   // Characters past the end of a word that FindPadded may read and
@@ -61,7 +63,7 @@ class KeyIndex {
 
  private:
   static constexpr std::size_t kWords = 3;  // eight characters each
-  static_assert(kWordLength <= kWords * 8);
+  static_assert(text::kWordLength <= kWords * 8);
   using Padded = std::array<std::uint64_t, kWords>;
 
   struct Entry {
@@ -123,3 +125,5 @@ class KeyIndex {
   std::vector<std::uint16_t> slots_;  // key indices, 0 for a free place
   std::vector<Entry> entries_;        // by key index
 };
+
+}  // namespace dictionary

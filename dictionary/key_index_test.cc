@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace dictionary {
+
 namespace {
 
 std::string RandomWord(std::mt19937& rng) {
@@ -58,3 +60,5 @@ TEST(KeyIndex, AnswersAsTheBinarySearchInAnyKeyOrder) {
 }
 
 }  // namespace
+
+}  // namespace dictionary

@@ -54,7 +54,7 @@ bool PartMatches(std::string_view name_pattern, std::string_view part) {
       if (n < part.size()) ++n;
       continue;
     }
-    if (n >= part.size() || UpCase(m) != UpCase(part[n])) return false;
+    if (n >= part.size() || text::UpCase(m) != text::UpCase(part[n])) return false;
     ++n;
   }
   return n == part.size();

@@ -27,8 +27,8 @@ std::string JoinPath(const std::string& base, std::string_view rest) {
 // The current directory of a drive.  Where the current directory lies under
 // no drive, or the drive has none, the bare drive stands for it.
 std::string CurrentDirectoryOf(char drive) {
-  const std::string here = GetDir();
-  const std::string drive_only = {drive, ':'};
+  std::string here = GetDir();
+  std::string drive_only = {drive, ':'};
   if (!StartsWithDrive(here)) return drive_only;
   if (path::DriveOf(here) == path::DriveOf(drive_only)) return here;
   std::string there;

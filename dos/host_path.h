@@ -62,12 +62,6 @@ std::string FindEntry(const std::string& dir, std::string_view name,
                       const DirectoryListing* listing = nullptr,
                       LastName last = LastName::kAny);
 
-// lstat and stat of the place, answered from its lookup where that suffices
-// (an entry that is no symbolic link has the same lstat and stat); errno as
-// the call sets it when they fail.
-bool Lstat(const HostPlace& place, struct stat& st);
-bool Stat(const HostPlace& place, struct stat& st);
-
 std::string Join(const std::string& dir, std::string_view name);
 
 }  // namespace dos::host

@@ -34,7 +34,7 @@ PathProblem WhyNotFound(const std::string& name, int resolved,
     return {name + std::string(kUnnameable), 2};
   }
   if (resolved == runtime::kInvalidDrive) {
-    const char drive = UpCase(name.front());
+    const char drive = text::UpCase(name.front());
     return {name + ": there is no drive " + drive + ": (no DOSDRIVE_" +
                 drive + " names its directory)",
             runtime::kInvalidDrive};

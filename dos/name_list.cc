@@ -20,7 +20,7 @@ DirectoryListing::DirectoryListing(std::string_view dos_dir) {
   while (const dirent* e = ::readdir(d)) {
     // Under the screen's form too, where a typed name may ask for it.
     const std::string name = e->d_name;
-    const std::string upper = Upper(name);
+    const std::string upper = text::Upper(name);
     names_[upper].push_back(name);
     const std::string on_screen = cp437::NameUpper(cp437::FromHostName(name));
     if (on_screen != upper) names_[on_screen].push_back(name);
@@ -38,7 +38,7 @@ bool DirectoryListing::Lists(std::string_view dir) const {
 
 const std::vector<std::string>* DirectoryListing::Variants(
     std::string_view name) const {
-  auto it = names_.find(Upper(name));
+  auto it = names_.find(text::Upper(name));
   if (it == names_.end()) it = names_.find(cp437::NameUpper(name));
   return it == names_.end() ? nullptr : &it->second;
 }

@@ -126,7 +126,7 @@ bool Exists(const DriveTable& drives, int d) {
 // The current directory of drive d as a host path.
 std::string DriveDir(const DriveTable& drives, int d) {
   if (d == drives.current) {
-    const std::string cwd = HostCwd();
+    std::string cwd = HostCwd();
     if (IsUnder(cwd, drives.root_dir[d])) return cwd;
   }
   return drives.directory[d];
@@ -222,7 +222,7 @@ bool SameName(std::string_view entry, std::string_view name) {
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpCase(a[i]) != UpCase(b[i])) return false;
+    if (text::UpCase(a[i]) != text::UpCase(b[i])) return false;
   }
   return true;
 }
@@ -277,28 +277,6 @@ std::string FindEntry(const std::string& dir, std::string_view name,
   // A name found in the scan has not been looked at alone.
   b.last = best.empty() ? LookupResult::kMissing : LookupResult::kUnknown;
   return best;
-}
-
-bool Lstat(const HostPlace& place, struct stat& st) {
-  switch (place.last) {
-    case LookupResult::kPresent:
-      st = place.lst;
-      return true;
-    case LookupResult::kMissing:
-      errno = place.error;
-      return false;
-    case LookupResult::kUnknown:
-      break;
-  }
-  return ::lstat(place.path.c_str(), &st) == 0;
-}
-
-bool Stat(const HostPlace& place, struct stat& st) {
-  if (place.last == LookupResult::kUnknown ||
-      (place.last == LookupResult::kPresent && S_ISLNK(place.lst.st_mode))) {
-    return ::stat(place.path.c_str(), &st) == 0;
-  }
-  return Lstat(place, st);
 }
 
 int Resolve(std::string_view dos_path, HostPlace& place,

@@ -83,7 +83,7 @@ void RemoveWorkFile(TextFile& work) {
 namespace {
 
 // The same file in the same state: nothing has been written to it or put
-// in its place since st_then was taken.
+// in its place since the stat then was taken.
 bool SameVersion(const struct stat& now, const struct stat& then) {
   return now.st_dev == then.st_dev && now.st_ino == then.st_ino &&
          now.st_size == then.st_size &&

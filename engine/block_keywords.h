@@ -18,6 +18,8 @@
 
 #include "text/char_class.h"
 
+namespace engine {
+
 namespace nesting {
 
 enum Keyword : std::uint8_t {
@@ -248,3 +250,5 @@ struct LineFindings {
 };
 
 }  // namespace nesting
+
+}  // namespace engine

@@ -13,6 +13,8 @@
 
 #include "engine/eight_bytes.h"
 
+namespace engine {
+
 namespace {
 
 constexpr unsigned char kMask = 0x80;
@@ -247,3 +249,5 @@ void Unmask(std::string& line) {
   }
   line.resize(out);
 }
+
+}  // namespace engine

@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+
 constexpr char kMarker = '\0';
 
 // What the scan leaves open at the end of a line for the next one.  A //
@@ -70,3 +72,5 @@ constexpr bool JoinOpensComment(char left, char right) {
   return (left == '(' && right == '*') ||
          (left == '/' && (right == '/' || right == static_cast<char>('/' | 0x80)));
 }
+
+}  // namespace engine

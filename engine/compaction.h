@@ -16,6 +16,8 @@
 #include "engine/comment_scan.h"
 #include "text/char_class.h"
 
+namespace engine {
+
 namespace compaction {
 
 // The compaction's part of the pass over one line: what it has kept of the
@@ -47,3 +49,5 @@ struct LineCompaction {
 };
 
 }  // namespace compaction
+
+}  // namespace engine

@@ -9,6 +9,8 @@
 #include "engine/reference/reference.h"
 #include "engine/pipeline.h"
 
+namespace engine {
+
 namespace {
 
 using engine_testing::Transform;
@@ -85,7 +87,7 @@ TEST(Compaction, CompactsTheLinesOfTheTable) {
   };
   Settings settings = WithoutNesting();
   settings.compact = true;
-  const Dictionary dictionary(800);
+  const dictionary::Dictionary dictionary(800);
   for (const Case& f : cases) {
     EXPECT_EQ(Transform(settings, dictionary, f.line), f.compact) << f.line;
   }
@@ -94,7 +96,7 @@ TEST(Compaction, CompactsTheLinesOfTheTable) {
 TEST(Compaction, LeadingBlanksInsideAnOpenCommentStay) {
   Settings settings = WithoutNesting();
   settings.compact = true;
-  const Dictionary dictionary(800);
+  const dictionary::Dictionary dictionary(800);
   EXPECT_EQ(
       Transform(settings, dictionary,
                 std::vector<std::string>{"x  { open", "   still }  y",
@@ -110,7 +112,7 @@ TEST(Compaction, LeadingBlanksInsideAnOpenCommentStay) {
 TEST(Compaction, MatchesTheDeletingForm) {
   Settings settings = WithoutNesting();
   settings.compact = true;
-  const Dictionary dictionary(800);
+  const dictionary::Dictionary dictionary(800);
   LineState fast(settings, dictionary);
   LineState reference(settings, dictionary);
   const auto run = [&](const std::string& s) {
@@ -144,3 +146,5 @@ TEST(Compaction, MatchesTheDeletingForm) {
 }
 
 }  // namespace
+
+}  // namespace engine

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace engine {
+
 namespace eight_bytes {
 
 constexpr std::uint64_t Every(std::uint8_t b) {
@@ -79,3 +81,5 @@ inline std::size_t LeadingBlanks(const void* p, std::size_t n) {
 }
 
 }  // namespace eight_bytes
+
+}  // namespace engine

@@ -19,6 +19,7 @@
 #include "engine/nesting.h"
 #include "engine/settings.h"
 
+namespace engine {
 
 // Room in front of a rewritten line for the indentation that the nesting
 // stage may give it (79 blanks at most) and one more.
@@ -39,25 +40,25 @@ constexpr UmlautForm UmlautFormOf(const Settings& settings) {
 struct LineState {
   // The dictionary must not change while the state lives (a load never runs
   // during a pass).
-  LineState(const Settings& e, const Dictionary& w)
-      : settings(e),
-        dictionary(w),
-        own_key_index(w),
+  LineState(const Settings& settings, const dictionary::Dictionary& dictionary)
+      : settings(settings),
+        dictionary(dictionary),
+        own_key_index(dictionary),
         key_index(*own_key_index),
-        umlauts(UmlautFormOf(e)) {}
+        umlauts(UmlautFormOf(settings)) {}
   // With the lookup of a run, built once for all its files.
-  LineState(const Settings& e, const KeyIndex& index)
-      : settings(e),
+  LineState(const Settings& settings, const dictionary::KeyIndex& index)
+      : settings(settings),
         dictionary(index.dictionary()),
         key_index(index),
-        umlauts(UmlautFormOf(e)) {}
+        umlauts(UmlautFormOf(settings)) {}
   LineState(const LineState&) = delete;
   LineState& operator=(const LineState&) = delete;
 
   const Settings& settings;
-  const Dictionary& dictionary;
-  std::optional<KeyIndex> own_key_index;
-  const KeyIndex& key_index;  // the lookup of the dictionary stage
+  const dictionary::Dictionary& dictionary;
+  std::optional<dictionary::KeyIndex> own_key_index;
+  const dictionary::KeyIndex& key_index;  // the lookup of the dictionary stage
   // What the settings' umlaut conversion writes: code page 437, unless the
   // pass's caller found the source to be UTF-8.
   UmlautForm umlauts;
@@ -74,3 +75,4 @@ struct LineState {
   std::string rewritten;   // the rewritten line, behind room for its indentation
 };
 
+}  // namespace engine

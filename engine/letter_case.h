@@ -24,6 +24,8 @@
 #include "engine/settings.h"
 #include "text/char_class.h"
 
+namespace engine {
+
 namespace letter_case {
 
 namespace internal {
@@ -201,3 +203,5 @@ struct LineCase {
 };
 
 }  // namespace letter_case
+
+}  // namespace engine

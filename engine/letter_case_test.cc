@@ -5,6 +5,8 @@
 #include "engine/engine.h"
 #include "engine/engine_test_util.h"
 
+namespace engine {
+
 namespace {
 
 using engine_testing::Transform;
@@ -16,7 +18,7 @@ struct Case {
 };
 
 void ExpectCase(const Case& f) {
-  const Dictionary dictionary(800);
+  const dictionary::Dictionary dictionary(800);
   const std::pair<char, const std::string*> modes[] = {
       {'U', &f.u}, {'K', &f.k}, {'G', &f.g}, {'N', &f.n}};
   for (const auto& [mode, expected] : modes) {
@@ -71,3 +73,5 @@ TEST(LetterCase, EdgesOfRunsNumbersAndProtectedText) {
 }
 
 }  // namespace
+
+}  // namespace engine

@@ -12,10 +12,12 @@
 #include "engine/engine.h"
 #include "engine/settings.h"
 
+namespace engine {
+
 class LinePass {
  public:
   // REQUIRES: settings and key_index outlive the pass and stay unchanged.
-  LinePass(const Settings& settings, const KeyIndex& key_index)
+  LinePass(const Settings& settings, const dictionary::KeyIndex& key_index)
       : state_(settings, key_index) {}
   LinePass(const LinePass&) = delete;
   LinePass& operator=(const LinePass&) = delete;
@@ -40,3 +42,5 @@ class LinePass {
  private:
   LineState state_;
 };
+
+}  // namespace engine

@@ -8,6 +8,8 @@
 #include "engine/engine.h"
 #include "engine/engine_test_util.h"
 
+namespace engine {
+
 namespace {
 
 using namespace std::string_literals;
@@ -38,7 +40,7 @@ std::string AsHash(std::string s) {
 TEST(Markers, Utf8AndNulInProgramTextComeOutUnchanged) {
   Settings settings = WithoutNesting(CaseMode::kUpper);
   settings.compact = true;
-  const Dictionary dictionary = DictionaryOf({"Begin"});
+  const dictionary::Dictionary dictionary = DictionaryOf({"Begin"});
   const std::string line =
       "begin x := Gr\xC3\xB6\xC3\x9F"
       "e \0 \xC3\xA4ndern; "
@@ -54,7 +56,7 @@ TEST(Markers, Utf8AndNulInProgramTextComeOutUnchanged) {
 // A marked byte behaves in every stage like any character that is nothing to
 // any stage: the lines agree once the marked bytes are replaced by '#'.
 TEST(Markers, MarkedBytesActLikeANeutralCharacterInEveryStage) {
-  const Dictionary dictionary = DictionaryOf({"Abc", "E1", "Zz_9"});
+  const dictionary::Dictionary dictionary = DictionaryOf({"Abc", "E1", "Zz_9"});
   const std::string ch = "  abcABez19._$+-;(\x84\xC3\xB6\0"s;
   std::mt19937 rng(1234);
   for (const char mode : {'U', 'K', 'G', 'N'}) {
@@ -74,3 +76,5 @@ TEST(Markers, MarkedBytesActLikeANeutralCharacterInEveryStage) {
 }
 
 }  // namespace
+
+}  // namespace engine

@@ -8,6 +8,8 @@
 #include "engine/comment_scan.h"
 #include "engine/engine.h"
 
+namespace engine {
+
 namespace mask_test {
 
 // Text as it stands masked inside a string or comment.
@@ -94,3 +96,5 @@ inline std::vector<MaskCase> MaskCases() {
 }
 
 }  // namespace mask_test
+
+}  // namespace engine

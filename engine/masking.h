@@ -5,17 +5,21 @@
 
 #include <cstddef>
 
+namespace engine {
+
 struct LineState;
 
-// The masked line, length characters in z.buffer.
+// The masked line, length characters in line_state.buffer.
 struct MaskedLine {
   std::size_t length;
 };
 
-// Masks z.line into z.buffer; what stands open at its end carries over in
-// z.open_text.  z.line stays as it is.
-MaskedLine MaskLine(LineState& z);
+// Masks line_state.line into line_state.buffer; what stands open at its end carries over in
+// line_state.open_text.  line_state.line stays as it is.
+MaskedLine MaskLine(LineState& line_state);
 
 // The masking alone, on the whole line state, for the tests and the
-// benchmarks: z.line becomes its masked form.
-void Mask(LineState& z);
+// benchmarks: line_state.line becomes its masked form.
+void Mask(LineState& line_state);
+
+}  // namespace engine

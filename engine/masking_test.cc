@@ -9,6 +9,8 @@
 #include "engine/masking.h"
 #include "engine/pipeline.h"
 
+namespace engine {
+
 namespace {
 
 using engine_testing::DictionaryOf;
@@ -19,21 +21,21 @@ using mask_test::M;
 
 TEST(Mask, MasksStringsAndTheThreeCommentForms) {
   const Settings settings = WithoutNesting();
-  const Dictionary dictionary(800);
+  const dictionary::Dictionary dictionary(800);
   for (const mask_test::MaskCase& f : mask_test::MaskCases()) {
-    LineState z(settings, dictionary);
-    z.open_text = f.before;
-    z.line = f.line;
-    Mask(z);
-    EXPECT_EQ(z.line, f.masked) << f.what;
-    EXPECT_EQ(z.open_text, f.after) << f.what;
+    LineState line_state(settings, dictionary);
+    line_state.open_text = f.before;
+    line_state.line = f.line;
+    Mask(line_state);
+    EXPECT_EQ(line_state.line, f.masked) << f.what;
+    EXPECT_EQ(line_state.open_text, f.after) << f.what;
   }
 }
 
 TEST(Mask, OpenCommentsAndStringsCarryOnIntoTheNextLines) {
   const Settings settings = WithoutNesting();
-  const Dictionary dictionary(800);
-  LineState z(settings, dictionary);
+  const dictionary::Dictionary dictionary(800);
+  LineState line_state(settings, dictionary);
   const std::vector<std::pair<std::string, std::string>> lines = {
       {"x { open", "x " + M("{ open")},
       {"  wholly inside ' *) ", M("  wholly inside ' *) ")},
@@ -46,18 +48,18 @@ TEST(Mask, OpenCommentsAndStringsCarryOnIntoTheNextLines) {
       {"plain", "plain"},
   };
   for (const auto& [line, masked] : lines) {
-    z.line = line;
-    Mask(z);
-    EXPECT_EQ(z.line, masked) << line;
+    line_state.line = line;
+    Mask(line_state);
+    EXPECT_EQ(line_state.line, masked) << line;
   }
-  EXPECT_EQ(z.open_text, OpenText::kNone);
+  EXPECT_EQ(line_state.open_text, OpenText::kNone);
 }
 
 TEST(Mask, ProtectedTextComesOutOfThePipelineUnchanged) {
   // Mode G upper-cases every letter that masking leaves visible; the
   // dictionary entry would respell begin anywhere else.
   Settings settings = WithoutNesting(CaseMode::kUpper);
-  const Dictionary dictionary = DictionaryOf({"Begin"});
+  const dictionary::Dictionary dictionary = DictionaryOf({"Begin"});
   const std::vector<std::string> in = {
       "writeln('begin a', b); { begin c",
       "  begin still comment } begin 'it''s begin'",
@@ -126,7 +128,7 @@ TEST(Mask, StringsAndCommentsOfAUnitComeOutByteForByte) {
       "'Index out of bounds: %d'",
       "'It''s fine: '",
       "{ braces' too }"};
-  const Dictionary dictionary = DictionaryOf(
+  const dictionary::Dictionary dictionary = DictionaryOf(
       {"Begin", "End", "Index", "Out", "Of", "Bounds", "Fine", "A", "F", "D",
        "Lower", "Case", "Code", "Use", "Set", "Mode", "H", "Helpers"});
   auto count = [](const std::vector<std::string>& text, const std::string& s) {
@@ -173,7 +175,7 @@ TEST(Mask, UmlautsConvertOnlyInsideStrings) {
   };
   for (const Case& f : cases) {
     Settings settings = WithoutNesting();
-    const Dictionary dictionary(800);
+    const dictionary::Dictionary dictionary(800);
     EXPECT_EQ(Transform(settings, dictionary, f.line), f.line) << "without";
     settings.convert_umlauts = true;
     EXPECT_EQ(Transform(settings, dictionary, f.line), f.with_umlauts)
@@ -185,15 +187,15 @@ TEST(Mask, UmlautsConvertOnlyInsideStrings) {
 // substitute stood, so that lines grow; in a line long enough to be masked
 // in the room its characters need, too.
 TEST(Mask, UmlautsOfAUtf8SourceComeOutInUtf8) {
-  const Dictionary dictionary(800);
+  const dictionary::Dictionary dictionary(800);
   Settings settings = WithoutNesting(CaseMode::kUpper);
   settings.convert_umlauts = true;
   const auto utf8 = [&](const std::string& line) {
-    LineState z(settings, dictionary);
-    z.umlauts = UmlautForm::kUtf8;
-    z.line = line;
-    TransformLine(z);
-    return z.line;
+    LineState line_state(settings, dictionary);
+    line_state.umlauts = UmlautForm::kUtf8;
+    line_state.line = line;
+    TransformLine(line_state);
+    return line_state.line;
   };
   EXPECT_EQ(utf8("s := '[\\]{|}~'; { ~ } x"),
             "S := '\xC3\x84\xC3\x96\xC3\x9C\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F'; { ~ } X");
@@ -208,10 +210,12 @@ TEST(Mask, UmlautsOfAUtf8SourceComeOutInUtf8) {
 TEST(Mask, ConvertedBraceInAStringOpensNoComment) {
   Settings settings = WithoutNesting(CaseMode::kUpper);
   settings.convert_umlauts = true;
-  const Dictionary dictionary(800);
+  const dictionary::Dictionary dictionary(800);
   EXPECT_EQ(Transform(settings, dictionary,
                       std::vector<std::string>{"s := '{'; x", "y"}),
             (std::vector<std::string>{"S := '\x84'; X", "Y"}));
 }
 
 }  // namespace
+
+}  // namespace engine

@@ -18,6 +18,8 @@
 #include "engine/engine.h"
 #include "engine/rewritten_line.h"
 
+namespace engine {
+
 namespace {
 
 using namespace nesting;
@@ -176,11 +178,11 @@ void NestingTests(NestingStage& s) {
 
 }  // namespace
 
-void IndentLine(LineState& z, const RewrittenLine& rewritten) {
-  NestingStage s(z.nesting, rewritten.findings, rewritten.upper_line);
+void IndentLine(LineState& line_state, const RewrittenLine& rewritten) {
+  NestingStage s(line_state.nesting, rewritten.findings, rewritten.upper_line);
   NestingTests(s);
   if (s.indentation < 0) {
-    FinishLine(z, rewritten);
+    FinishLine(line_state, rewritten);
     return;
   }
   // The new indentation goes in front of the text behind the old one, eight
@@ -191,5 +193,7 @@ void IndentLine(LineState& z, const RewrittenLine& rewritten) {
   const auto blanks = static_cast<std::size_t>(s.indentation);
   for (std::size_t k = 0; k < blanks; k += 8)
     eight_bytes::Store(text - k - 8, eight_bytes::Every(' '));
-  TakeLine(z, text - blanks, blanks + rewritten.length - old_width);
+  TakeLine(line_state, text - blanks, blanks + rewritten.length - old_width);
 }
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace engine {
+
 struct LineState;
 struct RewrittenLine;
 
@@ -20,5 +22,7 @@ struct NestingState {
 }  // namespace nesting
 
 // Gives the rewritten line its leading blanks by the nesting tests, carries
-// the nesting in z on to the next line, and puts the line into z.line.
-void IndentLine(LineState& z, const RewrittenLine& rewritten);
+// the nesting in line_state on to the next line, and puts the line into line_state.line.
+void IndentLine(LineState& line_state, const RewrittenLine& rewritten);
+
+}  // namespace engine

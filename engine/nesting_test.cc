@@ -13,6 +13,8 @@
 #include "engine/pipeline.h"
 #include "engine/settings.h"
 
+namespace engine {
+
 namespace {
 
 std::string B(std::size_t n) { return std::string(n, ' '); }
@@ -32,26 +34,26 @@ class NestingTest : public ::testing::Test {
   }
 
   std::string Translate(const std::string& line) {
-    z.line = line;
-    TransformLine(z);
-    return z.line;
+    line_state.line = line;
+    TransformLine(line_state);
+    return line_state.line;
   }
 
   void SetState(const State& s) {
-    z.nesting.depth = s.depth;
-    z.nesting.in_record = s.in_record;
-    z.nesting.in_declarations = s.in_declarations;
+    line_state.nesting.depth = s.depth;
+    line_state.nesting.in_record = s.in_record;
+    line_state.nesting.in_declarations = s.in_declarations;
   }
 
   void Expect(const State& s) {
-    EXPECT_EQ(int{z.nesting.depth}, int{s.depth});
-    EXPECT_EQ(z.nesting.in_record, s.in_record);
-    EXPECT_EQ(z.nesting.in_declarations, s.in_declarations);
+    EXPECT_EQ(int{line_state.nesting.depth}, int{s.depth});
+    EXPECT_EQ(line_state.nesting.in_record, s.in_record);
+    EXPECT_EQ(line_state.nesting.in_declarations, s.in_declarations);
   }
 
   Settings settings;
-  Dictionary dictionary{800};
-  LineState z{settings, dictionary};
+  dictionary::Dictionary dictionary{800};
+  LineState line_state{settings, dictionary};
 };
 
 // One line of a worked example: the blanks it leaves with and the state after.
@@ -68,18 +70,18 @@ void RunExample(const std::vector<ExampleLine>& example,
   Settings settings;
   settings.case_mode = CaseMode::kUnchanged;
   settings.compact = false;
-  Dictionary dictionary(800);
-  LineState z(settings, dictionary);
+  dictionary::Dictionary dictionary(800);
+  LineState line_state(settings, dictionary);
   for (std::size_t i = 0; i < example.size(); ++i) {
     const ExampleLine& b = example[i];
     SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + b.input +
                  ", input indentation " + std::to_string(input_indent));
-    z.line = B(input_indent) + b.input;
-    TransformLine(z);
-    EXPECT_EQ(z.line, B(b.blanks) + b.input);
-    EXPECT_EQ(int{z.nesting.depth}, int{b.after.depth});
-    EXPECT_EQ(z.nesting.in_record, b.after.in_record);
-    EXPECT_EQ(z.nesting.in_declarations, b.after.in_declarations);
+    line_state.line = B(input_indent) + b.input;
+    TransformLine(line_state);
+    EXPECT_EQ(line_state.line, B(b.blanks) + b.input);
+    EXPECT_EQ(int{line_state.nesting.depth}, int{b.after.depth});
+    EXPECT_EQ(line_state.nesting.in_record, b.after.in_record);
+    EXPECT_EQ(line_state.nesting.in_declarations, b.after.in_declarations);
   }
 }
 
@@ -149,7 +151,7 @@ TEST_F(NestingTest, BraceCommentsExample) {
   for (const Case& f : cases) {
     SCOPED_TRACE(f.input);
     EXPECT_EQ(Translate(f.input), f.output);
-    EXPECT_EQ(int{z.nesting.depth}, int{f.depth});
+    EXPECT_EQ(int{line_state.nesting.depth}, int{f.depth});
   }
 }
 
@@ -238,19 +240,19 @@ TEST_F(NestingSingle, CommentsAndStrings) {
 }
 
 TEST_F(NestingTest, LinesInsideOpenCommentsAreLeftAlone) {
-  z.nesting.depth = 3;
+  line_state.nesting.depth = 3;
   EXPECT_EQ(Translate("{ BEGIN"), "{ BEGIN");
   EXPECT_EQ(Translate("   END BEGIN END"), "   END BEGIN END");
-  EXPECT_EQ(int{z.nesting.depth}, 3);
+  EXPECT_EQ(int{line_state.nesting.depth}, 3);
   EXPECT_EQ(Translate("       END }"), B(6) + "END }");
-  EXPECT_EQ(int{z.nesting.depth}, 3);
+  EXPECT_EQ(int{line_state.nesting.depth}, 3);
   // Code commented out with (* *) over several lines.
   EXPECT_EQ(Translate(" (* PROCEDURE Old;"), " (* PROCEDURE Old;");
   EXPECT_EQ(Translate("BEGIN"), "BEGIN");
   EXPECT_EQ(Translate("   CASE X OF END;"), "   CASE X OF END;");
   EXPECT_EQ(Translate("END; *)"), B(6) + "END; *)");
-  EXPECT_EQ(int{z.nesting.depth}, 3);
-  EXPECT_FALSE(z.nesting.in_record);
+  EXPECT_EQ(int{line_state.nesting.depth}, 3);
+  EXPECT_FALSE(line_state.nesting.in_record);
 }
 
 // Below 0 the 8-bit depth wraps to a value above 60 and starts again from 0;
@@ -356,9 +358,11 @@ TEST_F(NestingSingle, FinallyAndExceptStandOneLevelOut) {
 
 TEST_F(NestingTest, StageOffLeavesIndentationAndDepth) {
   settings.indent = false;
-  z.nesting.depth = 2;
+  line_state.nesting.depth = 2;
   EXPECT_EQ(Translate("   BEGIN"), "   BEGIN");
-  EXPECT_EQ(int{z.nesting.depth}, 2);
+  EXPECT_EQ(int{line_state.nesting.depth}, 2);
 }
 
 }  // namespace
+
+}  // namespace engine

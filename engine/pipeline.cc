@@ -10,18 +10,22 @@
 #include "engine/rewrite_pass.h"
 #include "engine/rewritten_line.h"
 
-void TransformLine(LineState& z) {
-  if (z.line.empty()) return;
+namespace engine {
+
+void TransformLine(LineState& line_state) {
+  if (line_state.line.empty()) return;
   nesting::LineFindings findings;
-  const RewrittenLine rewritten = RewriteLine(z, findings);
-  if (z.settings.indent) {
-    IndentLine(z, rewritten);
+  const RewrittenLine rewritten = RewriteLine(line_state, findings);
+  if (line_state.settings.indent) {
+    IndentLine(line_state, rewritten);
   } else {
-    FinishLine(z, rewritten);
+    FinishLine(line_state, rewritten);
   }
   // The work space of a long line is not kept for the next one.
-  if (z.buffer.size() > kLongLine) {
-    std::string().swap(z.buffer);
-    std::string().swap(z.upper_line);
+  if (line_state.buffer.size() > kLongLine) {
+    std::string().swap(line_state.buffer);
+    std::string().swap(line_state.upper_line);
   }
 }
+
+}  // namespace engine

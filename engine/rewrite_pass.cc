@@ -34,21 +34,23 @@
 #include "engine/spelling.h"
 #include "text/char_class.h"
 
+namespace engine {
+
 namespace {
 
-static_assert(kSlack >= KeyIndex::kPadding);
+static_assert(kSlack >= dictionary::KeyIndex::kPadding);
 
 struct RewritePass {
-  RewritePass(LineState& z, const char* from, std::size_t n,
+  RewritePass(LineState& line_state, const char* from, std::size_t n,
               unsigned char* to, unsigned char* upper_to,
               nesting::LineFindings& f)
-      : state(z),
+      : state(line_state),
         in(reinterpret_cast<const unsigned char*>(from)),
         n(n),
         line(to),
         upper(upper_to),
-        casing{z.settings.case_mode},
-        nesting(z.settings.indent),
+        casing{line_state.settings.case_mode},
+        nesting(line_state.settings.indent),
         findings(f) {}
 
   LineState& state;
@@ -236,53 +238,55 @@ struct RewritePass {
 
 // What the pass leaves: the line behind the room for its indentation, and
 // its upper-case copy at upper.
-RewrittenLine Rewritten(LineState& z, const RewritePass& pass,
+RewrittenLine Rewritten(LineState& line_state, const RewritePass& pass,
                         const unsigned char* upper,
                         const nesting::LineFindings& findings) {
-  return {z.rewritten.data() + kLineMargin, pass.out,
+  return {line_state.rewritten.data() + kLineMargin, pass.out,
           std::string_view(reinterpret_cast<const char*>(upper), pass.out),
           findings};
 }
 
 }  // namespace
 
-RewrittenLine RewriteLine(LineState& z, nesting::LineFindings& findings) {
+RewrittenLine RewriteLine(LineState& line_state, nesting::LineFindings& findings) {
   // The rewritten line is never longer than the line read, but for umlauts
   // written in UTF-8, two bytes where a substitute stood; in front of it is
   // room for the indentation that the nesting stage may give it.
-  const std::size_t n = z.line.size();
-  const std::size_t most = z.umlauts == UmlautForm::kUtf8 ? 2 * n : n;
-  const auto room = [&z, most] {
-    if (z.rewritten.size() < kLineMargin + most + kSlack)
-      z.rewritten.resize(kLineMargin + most + kSlack);
-    return reinterpret_cast<unsigned char*>(z.rewritten.data() + kLineMargin);
+  const std::size_t n = line_state.line.size();
+  const std::size_t most = line_state.umlauts == UmlautForm::kUtf8 ? 2 * n : n;
+  const auto room = [&line_state, most] {
+    if (line_state.rewritten.size() < kLineMargin + most + kSlack)
+      line_state.rewritten.resize(kLineMargin + most + kSlack);
+    return reinterpret_cast<unsigned char*>(line_state.rewritten.data() + kLineMargin);
   };
   if (n > kLongLine) {
-    const MaskedLine masked = MaskLine(z);
+    const MaskedLine masked = MaskLine(line_state);
     // The text as read has been masked; a long line gives its room back
     // before the rewritten line takes as much.
-    std::string().swap(z.line);
+    std::string().swap(line_state.line);
     unsigned char* const text = room();
-    auto* const upper = reinterpret_cast<unsigned char*>(z.buffer.data());
-    RewritePass pass(z, z.buffer.data(), masked.length, text, upper, findings);
+    auto* const upper = reinterpret_cast<unsigned char*>(line_state.buffer.data());
+    RewritePass pass(line_state, line_state.buffer.data(), masked.length, text, upper, findings);
     pass.LeadingBlanks();
     pass.Masked<true>();
-    return Rewritten(z, pass, upper, findings);
+    return Rewritten(line_state, pass, upper, findings);
   }
   unsigned char* const text = room();
-  if (z.upper_line.size() < most + kSlack) z.upper_line.resize(most + kSlack);
-  auto* const upper = reinterpret_cast<unsigned char*>(z.upper_line.data());
-  if (z.open_text != OpenText::kNone) {
-    const MaskedLine masked = MaskLine(z);
-    RewritePass pass(z, z.buffer.data(), masked.length, text, upper, findings);
+  if (line_state.upper_line.size() < most + kSlack) line_state.upper_line.resize(most + kSlack);
+  auto* const upper = reinterpret_cast<unsigned char*>(line_state.upper_line.data());
+  if (line_state.open_text != OpenText::kNone) {
+    const MaskedLine masked = MaskLine(line_state);
+    RewritePass pass(line_state, line_state.buffer.data(), masked.length, text, upper, findings);
     pass.LeadingBlanks();
     pass.Masked<false>();
-    return Rewritten(z, pass, upper, findings);
+    return Rewritten(line_state, pass, upper, findings);
   }
   // Eight characters at a time read past the end of a run.
-  z.line.resize(n + kSlack);
-  RewritePass pass(z, z.line.data(), n, text, upper, findings);
+  line_state.line.resize(n + kSlack);
+  RewritePass pass(line_state, line_state.line.data(), n, text, upper, findings);
   pass.LeadingBlanks();
   pass.Unmasked();
-  return Rewritten(z, pass, upper, findings);
+  return Rewritten(line_state, pass, upper, findings);
 }
+
+}  // namespace engine

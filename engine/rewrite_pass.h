@@ -7,10 +7,14 @@
 #include "engine/block_keywords.h"
 #include "engine/rewritten_line.h"
 
+namespace engine {
+
 struct LineState;
 
-// Rewrites z.line into z.rewritten, reading it masked (engine/masking.h) from
+// Rewrites line_state.line into line_state.rewritten, reading it masked (engine/masking.h) from
 // where a string or comment opens or stands open, and leaves its upper-case
-// copy in z.upper_line (a long line's in z.buffer).  findings: room for what
+// copy in line_state.upper_line (a long line's in line_state.buffer).  findings: room for what
 // the pass finds, filled when the nesting is on.
-RewrittenLine RewriteLine(LineState& z, nesting::LineFindings& findings);
+RewrittenLine RewriteLine(LineState& line_state, nesting::LineFindings& findings);
+
+}  // namespace engine

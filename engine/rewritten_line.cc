@@ -5,19 +5,23 @@
 
 #include "engine/engine.h"
 
-void TakeLine(LineState& z, const char* text, std::size_t length) {
-  if (z.rewritten.size() <= kLongLine) {
-    z.line.assign(text, length);
+namespace engine {
+
+void TakeLine(LineState& line_state, const char* text, std::size_t length) {
+  if (line_state.rewritten.size() <= kLongLine) {
+    line_state.line.assign(text, length);
     return;
   }
   // A long line is moved to the front of its work space, which becomes the
   // line: it is not copied, and no room is kept for the next one.
-  z.rewritten.erase(0, static_cast<std::size_t>(text - z.rewritten.data()));
-  z.rewritten.resize(length);
-  z.line.swap(z.rewritten);
-  std::string().swap(z.rewritten);
+  line_state.rewritten.erase(0, static_cast<std::size_t>(text - line_state.rewritten.data()));
+  line_state.rewritten.resize(length);
+  line_state.line.swap(line_state.rewritten);
+  std::string().swap(line_state.rewritten);
 }
 
-void FinishLine(LineState& z, const RewrittenLine& rewritten) {
-  TakeLine(z, rewritten.text, rewritten.length);
+void FinishLine(LineState& line_state, const RewrittenLine& rewritten) {
+  TakeLine(line_state, rewritten.text, rewritten.length);
 }
+
+}  // namespace engine

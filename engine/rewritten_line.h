@@ -9,9 +9,11 @@
 
 #include "engine/block_keywords.h"
 
+namespace engine {
+
 struct LineState;
 
-// The rewritten line, length characters at text in z.rewritten (which has
+// The rewritten line, length characters at text in line_state.rewritten (which has
 // room for an indentation in front of them), its upper-case copy (masked
 // text and markers as bytes of 0x80 and above) and what the nesting tests
 // need.
@@ -22,7 +24,9 @@ struct RewrittenLine {
   const nesting::LineFindings& findings;
 };
 
-// Puts the length characters at text, which lie in z.rewritten, into z.line.
-void TakeLine(LineState& z, const char* text, std::size_t length);
-// Puts the rewritten line into z.line with the indentation it has.
-void FinishLine(LineState& z, const RewrittenLine& rewritten);
+// Puts the length characters at text, which lie in line_state.rewritten, into line_state.line.
+void TakeLine(LineState& line_state, const char* text, std::size_t length);
+// Puts the rewritten line into line_state.line with the indentation it has.
+void FinishLine(LineState& line_state, const RewrittenLine& rewritten);
+
+}  // namespace engine

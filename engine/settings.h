@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace engine {
+
 // How the case stage spells the letters of the program text.
 enum class CaseMode : std::uint8_t {
   kUnchanged,    // as typed, numbers included
@@ -31,3 +33,5 @@ struct Settings {
   bool compact = false;          // squeeze out unneeded blanks
   CaseMode case_mode = CaseMode::kCapitalized;
 };
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/engine_test_util.h"
 #include "text/strings.h"
 
+namespace engine {
+
 namespace {
 
 using engine_testing::DictionaryOf;
@@ -14,7 +16,7 @@ using engine_testing::Transform;
 using engine_testing::WithoutNesting;
 
 TEST(Spelling, DictionarySpellingWinsOverEveryCaseMode) {
-  const Dictionary dictionary = DictionaryOf({"Begin", "WriteLn", "eNd"});
+  const dictionary::Dictionary dictionary = DictionaryOf({"Begin", "WriteLn", "eNd"});
   for (const char mode : {'U', 'K', 'G', 'N'}) {
     EXPECT_EQ(Transform(WithoutNesting(*CaseModeOfKey(mode)), dictionary,
                         "begin BEGIN bEgIn writeln(x); END"),
@@ -25,7 +27,7 @@ TEST(Spelling, DictionarySpellingWinsOverEveryCaseMode) {
 }
 
 TEST(Spelling, NeverTouchesStringsOrComments) {
-  const Dictionary dictionary = DictionaryOf({"Begin"});
+  const dictionary::Dictionary dictionary = DictionaryOf({"Begin"});
   EXPECT_EQ(
       Transform(WithoutNesting(CaseMode::kUnchanged), dictionary,
                 std::vector<std::string>{"x := 'begin'; { begin } begin",
@@ -35,7 +37,7 @@ TEST(Spelling, NeverTouchesStringsOrComments) {
 }
 
 TEST(Spelling, FindsWordsAsRunsFromALetterThroughWordChars) {
-  const Dictionary dictionary = DictionaryOf(
+  const dictionary::Dictionary dictionary = DictionaryOf(
       {"Write", "Ff", "Abc", "Foo", "Def", "Abcdefghijklmnopqrstu"});
   struct Case {
     const char* line;
@@ -62,13 +64,13 @@ TEST(Spelling, FindsWordsAsRunsFromALetterThroughWordChars) {
 }
 
 TEST(Spelling, EmptyDictionaryLeavesTheLine) {
-  const Dictionary dictionary(800);
+  const dictionary::Dictionary dictionary(800);
   EXPECT_EQ(Transform(WithoutNesting(CaseMode::kUnchanged), dictionary, std::string("bEgIn x")),
             "bEgIn x");
 }
 
 TEST(Spelling, BothEndsOfTheDictionary) {
-  const Dictionary dictionary = DictionaryOf({"Bb", "Dd", "Ff", "Hh", "Jj"});
+  const dictionary::Dictionary dictionary = DictionaryOf({"Bb", "Dd", "Ff", "Hh", "Jj"});
   EXPECT_EQ(Transform(WithoutNesting(CaseMode::kUnchanged), dictionary,
                       std::string("aa bb cc dd hh jj kk _ z")),
             "aa Bb cc Dd Hh Jj kk _ z");
@@ -77,14 +79,14 @@ TEST(Spelling, BothEndsOfTheDictionary) {
 // A dictionary out of key order (no load leaves one) is searched as it
 // stands: what the binary search finds is spelled.
 TEST(Spelling, DictionaryOutOfOrderSpellsWhatTheSearchFinds) {
-  Dictionary dictionary(8);
+  dictionary::Dictionary dictionary(8);
   for (const char* spelling : {"Ccc", "Aaa", "Eee"}) {
     ++dictionary.count;
     dictionary.spellings[dictionary.count] = spelling;
-    dictionary.keys[dictionary.count] = Upper(spelling);
+    dictionary.keys[dictionary.count] = text::Upper(spelling);
   }
   // The middle key is where the search looks first.
-  EXPECT_EQ(FindKey(dictionary, "AAA"), 2u);
+  EXPECT_EQ(dictionary::FindKey(dictionary, "AAA"), 2u);
   EXPECT_EQ(Transform(WithoutNesting(CaseMode::kUnchanged), dictionary,
                       std::string("aaa x")),
             "Aaa x");
@@ -94,30 +96,32 @@ TEST(Spelling, DictionaryOutOfOrderSpellsWhatTheSearchFinds) {
 // its index, and words before, between and after the keys are not.
 TEST(FindKey, FindsEveryKeyAndNothingElse) {
   for (std::size_t n = 0; n <= 40; ++n) {
-    Dictionary dictionary(64);
+    dictionary::Dictionary dictionary(64);
     for (std::size_t i = 1; i <= n; ++i) {
       dictionary.keys[i] = std::string("K") + static_cast<char>('A' + i);
       dictionary.spellings[i] = dictionary.keys[i];
     }
     dictionary.count = static_cast<std::uint16_t>(n);
     for (std::size_t i = 1; i <= n; ++i) {
-      EXPECT_EQ(FindKey(dictionary, dictionary.keys[i].view()), i) << n;
+      EXPECT_EQ(dictionary::FindKey(dictionary, dictionary.keys[i].view()), i) << n;
       // Sorts right behind key i and before key i + 1.
-      EXPECT_EQ(FindKey(dictionary, dictionary.keys[i].str() + "0"), 0u) << n;
+      EXPECT_EQ(dictionary::FindKey(dictionary, dictionary.keys[i].str() + "0"), 0u) << n;
     }
-    EXPECT_EQ(FindKey(dictionary, "K"), 0u) << n;
-    EXPECT_EQ(FindKey(dictionary, "KA"), 0u) << n;
-    EXPECT_EQ(FindKey(dictionary, "L"), 0u) << n;
-    EXPECT_EQ(FindKey(dictionary, ""), 0u) << n;
+    EXPECT_EQ(dictionary::FindKey(dictionary, "K"), 0u) << n;
+    EXPECT_EQ(dictionary::FindKey(dictionary, "KA"), 0u) << n;
+    EXPECT_EQ(dictionary::FindKey(dictionary, "L"), 0u) << n;
+    EXPECT_EQ(dictionary::FindKey(dictionary, ""), 0u) << n;
   }
 }
 
 TEST(FindKey, EmptyKeyIsFoundWhenTheDictionaryHoldsIt) {
-  Dictionary dictionary(4);
+  dictionary::Dictionary dictionary(4);
   dictionary.keys[2] = "A";
   dictionary.count = 2;
-  EXPECT_EQ(FindKey(dictionary, ""), 1u);
-  EXPECT_EQ(FindKey(dictionary, "A"), 2u);
+  EXPECT_EQ(dictionary::FindKey(dictionary, ""), 1u);
+  EXPECT_EQ(dictionary::FindKey(dictionary, "A"), 2u);
 }
 
 }  // namespace
+
+}  // namespace engine

@@ -8,6 +8,8 @@
 #include "engine/eight_bytes.h"
 #include "text/char_class.h"
 
+namespace engine {
+
 namespace {
 
 // Bit 7 of each byte set where the byte is no identifier character.
@@ -39,3 +41,5 @@ WordRun WordOfRun(std::string_view upper_line, WordRun run) {
   while (m < end && !char_class::IsUpperLetter(upper_line[m])) ++m;
   return {m, end - m};
 }
+
+}  // namespace engine

@@ -11,6 +11,8 @@
 #include "engine/eight_bytes.h"
 #include "text/char_class.h"
 
+namespace engine {
+
 // A run of identifier characters in upper_line: its first position (from 0)
 // and its length.
 struct WordRun {
@@ -47,3 +49,5 @@ void ScanWordRuns(std::string_view upper_line, OnRun&& on_run) {
 // letter, whatever stands in front of it, and takes the rest of the run.
 // Empty (length 0) when the run holds no letter.
 WordRun WordOfRun(std::string_view upper_line, WordRun run);
+
+}  // namespace engine

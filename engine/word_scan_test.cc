@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 namespace {
 
 std::vector<std::pair<std::size_t, std::size_t>> RunsOf(const std::string& s) {
@@ -51,3 +53,5 @@ TEST(ScanWordRuns, RunToTheEndOfTheLine) {
 }
 
 }  // namespace
+
+}  // namespace engine

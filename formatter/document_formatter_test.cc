@@ -28,7 +28,7 @@ constexpr std::string_view kText = "Begin\r\nWriteLn(Zahl);\r\nEnd;\r\n";
 // The options with the settings args give, as the command line reads them.
 Options Given(const std::vector<std::string>& args) {
   Options options;
-  options.dictionary_capacity = kKavendorMaximum;
+  options.dictionary_capacity = kavendor::kKavendorMaximum;
   for (const std::string& arg : args) {
     std::string refusal;
     EXPECT_TRUE(settings::ReadSettingsOption(arg, options.settings, refusal))
@@ -185,8 +185,8 @@ TEST_F(DocumentFormatterTest, TheNewTextIsThePasssWithTheDocumentsLineEnds) {
   DocumentFormatter formatter(options);
   const settings::SettingValues classic =
       settings::SettingsFor(nullptr, options.settings.given).values;
-  const Dictionary dictionary(kKavendorMaximum);
-  const KeyIndex keys(dictionary);
+  const dictionary::Dictionary dictionary(kavendor::kKavendorMaximum);
+  const dictionary::KeyIndex keys(dictionary);
   for (const TextCase& c : kCases) {
     SCOPED_TRACE(c.name);
     std::vector<project::LineRange> lines;
@@ -281,12 +281,12 @@ TEST_F(DocumentFormatterTest, ConvertedUmlautsComeInUtf8) {
   DocumentFormatter formatter(options);
   EXPECT_EQ(SecondLine(Format(formatter, PathOf("A.PAS"), kCpc)),
             "  writeln('M\xC3\xBCnchen');");
-  const Dictionary dictionary(kKavendorMaximum);
+  const dictionary::Dictionary dictionary(kavendor::kKavendorMaximum);
   std::string stdout_text;
   ASSERT_TRUE(FormatBytes(kCpc,
                           settings::SettingsFor(nullptr, options.settings.given)
                               .values,
-                          KeyIndex(dictionary), {}, stdout_text)
+                          dictionary::KeyIndex(dictionary), {}, stdout_text)
                   .ok());
   EXPECT_NE(stdout_text.find("M\x81nchen"), std::string::npos);
 }

@@ -225,7 +225,7 @@ Status Run::StreamStandardInput(const Source& source) {
   }
   dos::TextFile out;
   out.AssignDescriptor(STDOUT_FILENO, true, "standard output");
-  const Status formatted = FormatText(in, out, source.settings, *source.keys);
+  Status formatted = FormatText(in, out, source.settings, *source.keys);
   if (formatted.step() == steps::kTranslateLine) output_lost_ = true;
   return formatted;
 }
@@ -240,7 +240,7 @@ Status Run::StreamToStandardOutput(const Source& source) {
   }
   dos::TextFile out;
   out.AssignDescriptor(STDOUT_FILENO, true, "standard output");
-  const Status formatted = FormatText(in, out, source.settings, *source.keys);
+  Status formatted = FormatText(in, out, source.settings, *source.keys);
   if (formatted.step() == steps::kTranslateLine) output_lost_ = true;
   return formatted;
 }

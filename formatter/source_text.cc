@@ -102,7 +102,7 @@ structured::StyleSettings StructuredSettingsOf(
 }  // namespace
 
 SourceFormat::SourceFormat(const settings::SettingValues& settings,
-                           const KeyIndex& key_index,
+                           const dictionary::KeyIndex& key_index,
                            const std::vector<project::LineRange>* ranges,
                            UmlautEncoding umlauts, bool count_lines)
     : pass_(settings, key_index, umlauts == UmlautEncoding::kUtf8),
@@ -159,7 +159,7 @@ Status SourceFormat::Stream(dos::LineSource& source, dos::ByteSink& out,
 }
 
 Status FormatText(dos::TextFile& in, dos::TextFile& out,
-                  const Settings& settings, const KeyIndex& key_index,
+                  const engine::Settings& settings, const dictionary::KeyIndex& key_index,
                   long long* line_count) {
   const rewrite::LinePassTransform pass(settings, key_index);
   rewrite::Transformed made;
@@ -179,7 +179,7 @@ std::string TooLargeForStructured(const std::string& shown) {
 
 Status FormatBytes(std::string_view text,
                    const settings::SettingValues& settings,
-                   const KeyIndex& key_index,
+                   const dictionary::KeyIndex& key_index,
                    const std::vector<project::LineRange>& lines,
                    std::string& new_text, long long* line_count,
                    UmlautEncoding umlauts) {
@@ -195,8 +195,8 @@ Status FormatBytes(std::string_view text,
   return {};
 }
 
-Status WouldChange(const std::string& name, const Settings& settings,
-                   const KeyIndex& key_index, bool& differs) {
+Status WouldChange(const std::string& name, const engine::Settings& settings,
+                   const dictionary::KeyIndex& key_index, bool& differs) {
   dos::TextFile in;
   in.Assign(name);
   KAV_RETURN_IF_ERROR(Status(in.Reset(), steps::kOpen));

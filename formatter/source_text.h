@@ -41,7 +41,7 @@ enum class UmlautEncoding {
 class SourceFormat final : public rewrite::TextTransform {
  public:
   SourceFormat(const settings::SettingValues& settings,
-               const KeyIndex& key_index,
+               const dictionary::KeyIndex& key_index,
                const std::vector<project::LineRange>* ranges = nullptr,
                UmlautEncoding umlauts = UmlautEncoding::kTheSources,
                bool count_lines = true);
@@ -58,7 +58,7 @@ class SourceFormat final : public rewrite::TextTransform {
   const rewrite::LinePassTransform pass_;
   const bool structured_;
   const structured::StyleSettings style_;
-  const KeyIndex& key_index_;
+  const dictionary::KeyIndex& key_index_;
   const std::vector<project::LineRange>* const ranges_;
   const bool count_lines_;
 };
@@ -66,7 +66,7 @@ class SourceFormat final : public rewrite::TextTransform {
 // The pass from in to out and what stands behind it; both are closed.
 // line_count: the lines the pass read.
 runtime::Status FormatText(dos::TextFile& in, dos::TextFile& out,
-                           const Settings& settings, const KeyIndex& key_index,
+                           const engine::Settings& settings, const dictionary::KeyIndex& key_index,
                            long long* line_count = nullptr);
 
 // The largest source the structured style takes: it reads the text whole
@@ -87,7 +87,7 @@ std::string TooLargeForStructured(const std::string& shown);
 // line_count: the lines the pass read; the structured style's, every line.
 runtime::Status FormatBytes(
     std::string_view text, const settings::SettingValues& settings,
-    const KeyIndex& key_index,
+    const dictionary::KeyIndex& key_index,
     const std::vector<project::LineRange>& lines, std::string& new_text,
     long long* line_count = nullptr,
     UmlautEncoding umlauts = UmlautEncoding::kTheSources);
@@ -95,7 +95,7 @@ runtime::Status FormatBytes(
 // Whether the new text of the source named differs from it, comparing as
 // both come, so that no more than a buffer of either is held however large
 // the source; the pass ends at the first difference.
-runtime::Status WouldChange(const std::string& name, const Settings& settings,
-                            const KeyIndex& key_index, bool& differs);
+runtime::Status WouldChange(const std::string& name, const engine::Settings& settings,
+                            const dictionary::KeyIndex& key_index, bool& differs);
 
 }  // namespace formatter

@@ -43,8 +43,8 @@ TEST(SourceFormatTest, EveryWayInGivesTheSameNewTextInEachStyle) {
       {"structured, no line", settings::Style::kStructured,
        std::vector<project::LineRange>{}, 0},
   };
-  const Dictionary dictionary(kKavendorMaximum);
-  const KeyIndex keys(dictionary);
+  const dictionary::Dictionary dictionary(kavendor::kKavendorMaximum);
+  const dictionary::KeyIndex keys(dictionary);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     settings::SettingValues values;

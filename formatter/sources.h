@@ -35,7 +35,7 @@ struct Source {
   bool named = false;  // on the command line, not found by a walk or git
   std::uint64_t size = 0;  // as the walk or a stat found it
   settings::SettingValues settings;
-  const KeyIndex* keys = nullptr;  // lives as long as the KeywordFiles
+  const dictionary::KeyIndex* keys = nullptr;  // lives as long as the KeywordFiles
   // Where lines_only: the lines that may change (none: no line may).
   bool lines_only = false;
   std::vector<project::LineRange> lines;

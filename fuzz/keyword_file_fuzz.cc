@@ -24,6 +24,7 @@
 #include "dictionary/dictionary.h"
 #include "fuzz/fuzz_files.h"
 #include "fuzz/model.h"
+#include "keyword_file/keyword_file.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ std::vector<Entry> Expected(std::string_view contents) {
   std::vector<Entry> e(1);
   for (const std::string& line : fuzz_model::Lines(contents)) {
     std::string spelling;
-    for (char c : line.substr(0, kWordLength)) {
+    for (char c : line.substr(0, text::kWordLength)) {
       if (c != ' ') spelling.push_back(c);
     }
     e.emplace_back(fuzz_model::UpperChar(spelling), spelling);
@@ -89,24 +90,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   fuzz_files::WriteFile(kName, contents);
   const std::vector<Entry> expected = Expected(contents);
 
-  Dictionary dictionary((e.pick & 0x01) ? 6 : 1000);
+  dictionary::Dictionary dictionary((e.pick & 0x01) ? 6 : 1000);
   dictionary.keys[1] = "VORHER";
   dictionary.spellings[1] = "Vorher";
   dictionary.count = 1;
   bool loaded = false;
-  const KeysLoaded load = LoadKeywordFile(dictionary, kName, loaded);
+  const keyword_file::KeysLoaded load = keyword_file::LoadKeywordFile(dictionary, kName, loaded);
   ExpectCase(load.status.ok(), "load failed on a file that can be read");
-  const LoadResult result = load.result;
+  const keyword_file::LoadResult result = load.result;
 
   if (expected.size() > dictionary.capacity) {
-    ExpectCase(result == LoadResult::kTooMany, "too many keys not refused");
+    ExpectCase(result == keyword_file::LoadResult::kTooMany, "too many keys not refused");
     ExpectCase(!loaded && dictionary.count == 1 &&
                    dictionary.keys[1].view() == "VORHER",
                "refused load changed the dictionary");
     ExpectCase(ReadFile(kName) == contents, "refused load changed the file");
     return 0;
   }
-  ExpectCase(result == LoadResult::kRead && loaded, "load failed");
+  ExpectCase(result == keyword_file::LoadResult::kRead && loaded, "load failed");
   ExpectCase(dictionary.count == expected.size(), "wrong number of entries");
   std::string file;
   for (std::size_t i = 1; i <= dictionary.count; ++i) {
@@ -121,10 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string written = ReadFile(kName);
   ExpectCase(written == file, "file written back wrongly");
 
-  Dictionary again(dictionary.capacity);
+  dictionary::Dictionary again(dictionary.capacity);
   bool reloaded = false;
   ExpectCase(
-      LoadKeywordFile(again, kName, reloaded).result == LoadResult::kRead,
+      keyword_file::LoadKeywordFile(again, kName, reloaded).result == keyword_file::LoadResult::kRead,
       "written file not read back");
   ExpectCase(again.count == dictionary.count, "reload changed the count");
   for (std::size_t k = 1; k <= dictionary.count; ++k) {

@@ -82,10 +82,10 @@ const std::vector<std::string> kFixedWords = {"Begin",
 
 // Runs the pass over the file named SOURCE.PAS as the batch program does and
 // gives the number of lines read; the output is in TEMP.PAS.
-long long PassOverFile(const Settings& settings, const Dictionary& dictionary) {
+long long PassOverFile(const engine::Settings& settings, const dictionary::Dictionary& dictionary) {
   fuzz_files::FilePair files("SOURCE.PAS", "TEMP.PAS");
-  const KeyIndex key_index(dictionary);
-  LinePass pass(settings, key_index);
+  const dictionary::KeyIndex key_index(dictionary);
+  engine::LinePass pass(settings, key_index);
   fuzz_files::ExpectCase(
       rewrite::RunPass(files.source(), files.target(), pass).ok(),
       "pass failed");
@@ -114,15 +114,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::string_view rest = e.rest;
   std::string text = e.lead_in;
 
-  Settings settings;
+  engine::Settings settings;
   settings.convert_umlauts = (pick & 0x01) != 0;
   settings.indent = (pick & 0x02) != 0;
   settings.compact = (pick & 0x04) != 0;
-  constexpr CaseMode kModes[] = {CaseMode::kUnchanged, CaseMode::kLower,
-                                 CaseMode::kUpper, CaseMode::kCapitalized};
+  constexpr engine::CaseMode kModes[] = {engine::CaseMode::kUnchanged, engine::CaseMode::kLower,
+                                 engine::CaseMode::kUpper, engine::CaseMode::kCapitalized};
   settings.case_mode = kModes[(pick >> 3) & 3];
 
-  Dictionary dictionary(1000);
+  dictionary::Dictionary dictionary(1000);
   if (pick & 0x40) {
     // The first line of the rest names the dictionary's words.
     fuzz_model::Fill(dictionary,
@@ -154,8 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                        lines[0].more == lines[0].text.size() + 1 &&
                        text[lines[0].text.size()] == '\n';
   const std::string_view line_end = lf_file ? "\n" : "\r\n";
-  LineState reference_state(settings, dictionary);
-  if (umlauts == Umlauts::kUtf8) reference_state.umlauts = UmlautForm::kUtf8;
+  engine::LineState reference_state(settings, dictionary);
+  if (umlauts == Umlauts::kUtf8) reference_state.umlauts = engine::UmlautForm::kUtf8;
   std::size_t pos = 0;
   for (std::size_t n = 0; n < static_cast<std::size_t>(read_count); ++n) {
     const std::size_t end = out.find(line_end, pos);

@@ -71,7 +71,7 @@ std::string Expected(std::string_view line, fuzz_model::Mask& mask,
     std::size_t j = i + 1;
     while (j < line.size() && program(j, IsWordChar)) ++j;
     const std::string word(line.substr(i, j - i));
-    const bool bold = word.size() <= kWordLength &&
+    const bool bold = word.size() <= text::kWordLength &&
                       words.count(fuzz_model::UpperChar(word)) == 1;
     if (bold) text.push_back('\x04');
     text += word;
@@ -91,7 +91,7 @@ std::string Expected(std::string_view line, fuzz_model::Mask& mask,
   return out;
 }
 
-std::uint64_t ListOf(const Dictionary& dictionary) {
+std::uint64_t ListOf(const dictionary::Dictionary& dictionary) {
   fuzz_files::FilePair files("SOURCE.PAS", "SOURCE.TXT");
   std::uint64_t n = 0;
   fuzz_files::ExpectCase(WriteListingFile(files.source(), files.target(),
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::uint8_t pick = e.pick;
   std::string_view rest = e.rest;
   std::string text = e.lead_in;
-  Dictionary dictionary(1000);
+  dictionary::Dictionary dictionary(1000);
   if (pick & 0x02) {
     fuzz_model::Fill(dictionary,
                      fuzz_model::Words(fuzz_files::FirstLine(rest)));

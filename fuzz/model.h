@@ -47,7 +47,7 @@ inline std::vector<TextLine> SplitLines(std::string_view text) {
 
 inline std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> out;
-  for (TextLine& z : SplitLines(text)) out.push_back(std::move(z.text));
+  for (TextLine& line : SplitLines(text)) out.push_back(std::move(line.text));
   return out;
 }
 
@@ -221,12 +221,12 @@ class NormalForm {
 // A dictionary from a list of spellings, built the plain way: cut to 21
 // characters, keyed by the upper-case form, sorted, the first spelling of
 // each key kept.
-inline void Fill(Dictionary& dictionary,
+inline void Fill(dictionary::Dictionary& dictionary,
                  const std::vector<std::string>& words) {
-  std::vector<std::pair<WordString, WordString>> entries;
+  std::vector<std::pair<text::WordString, text::WordString>> entries;
   for (const std::string& w : words) {
-    const WordString spelling(w);
-    entries.emplace_back(WordString(UpperChar(spelling.view())), spelling);
+    const text::WordString spelling(w);
+    entries.emplace_back(text::WordString(UpperChar(spelling.view())), spelling);
   }
   std::stable_sort(
       entries.begin(), entries.end(),

@@ -66,11 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.indent_width = (b & 3) == 0 ? 0 : static_cast<int>(b & 3) * 2 + 1;
   settings.begin = static_cast<structured::BeginPlacement>((b >> 2) % 3);
   settings.indent_with = (b & 16) ? structured::IndentChars::kTabs : structured::IndentChars::kAuto;
-  settings.case_mode = static_cast<CaseMode>((b >> 5) & 3);
+  settings.case_mode = static_cast<engine::CaseMode>((b >> 5) & 3);
   settings.respell_all = (b & 0x80) != 0;
   settings.reindent = (b % 7) != 6;
   const std::string out = structured::FormatStructured(text, settings, nullptr);
-  const bool unchanged_case = settings.case_mode == CaseMode::kUnchanged;
+  const bool unchanged_case = settings.case_mode == engine::CaseMode::kUnchanged;
   if (Normal(out, !unchanged_case) != Normal(text, !unchanged_case)) std::abort();
   // Not re-indenting, only letters change.
   if (!settings.reindent && (out.size() != text.size() ||

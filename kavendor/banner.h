@@ -4,5 +4,9 @@
 
 #include "ui/settings_menu.h"
 
-inline constexpr MenuTexts kKavendorTexts{
+namespace kavendor {
+
+inline constexpr ui::MenuTexts kKavendorTexts{
     "Kavendor 4.01 - Pascal-Quelltext-Strukturierer", "#S#trukturiere"};
+
+}  // namespace kavendor

@@ -27,15 +27,17 @@
 #include "tests/sanitizers.h"
 #include "tests/test_dir.h"
 
+namespace kavendor {
+
 namespace {
 
 constexpr std::size_t kBudget = 64 << 10;
 
-Settings Formatting() {
-  Settings e;
-  e.case_mode = CaseMode::kUpper;
-  e.compact = true;
-  return e;
+engine::Settings Formatting() {
+  engine::Settings settings;
+  settings.case_mode = engine::CaseMode::kUpper;
+  settings.compact = true;
+  return settings;
 }
 
 std::string Lines(const std::string& line, int count) {
@@ -98,7 +100,7 @@ Outcome RunIn(const BatchOptions& options) {
   TestDir d;
   FillDirectory(d);
   console::ClrScr();
-  RunOrEnd(Formatting(), Dictionary{800}, options);
+  RunOrEnd(Formatting(), dictionary::Dictionary{800}, options);
   Outcome o;
   for (const auto& e : std::filesystem::directory_iterator(d.path())) {
     o.files.push_back(e.path().filename().string() + "=" +
@@ -185,8 +187,8 @@ TEST_P(BatchReadAheadDeathTest, EndsAtTheFailingFile) {
     behind.push_back("C" + std::to_string(10 + i) + ".PAS");
     dir.Put(behind.back(), "third := 1;\n");
   }
-  Settings settings;
-  settings.case_mode = CaseMode::kUpper;
+  engine::Settings settings;
+  settings.case_mode = engine::CaseMode::kUpper;
   settings.indent = false;
   EXPECT_EXIT(
       {
@@ -198,7 +200,7 @@ TEST_P(BatchReadAheadDeathTest, EndsAtTheFailingFile) {
           if (f.fault.change) f.fault.change(dir);
           return f.fault.error;
         });
-        RunOrEnd(settings, Dictionary{800},
+        RunOrEnd(settings, dictionary::Dictionary{800},
                  BatchOptions{3, 1 << 20, true, &disk});
         std::exit(0);
       },
@@ -235,10 +237,10 @@ TEST(BatchReadAheadTest, AFileLargerThanHalfTheBudgetIsReadAtItsTurn) {
     }
     return 0;
   });
-  Settings settings;
-  settings.case_mode = CaseMode::kUpper;
+  engine::Settings settings;
+  settings.case_mode = engine::CaseMode::kUpper;
   settings.indent = false;
-  RunOrEnd(settings, Dictionary{800}, BatchOptions{3, 64 << 10, false, &disk});
+  RunOrEnd(settings, dictionary::Dictionary{800}, BatchOptions{3, 64 << 10, false, &disk});
   EXPECT_EQ(renames_before_b_is_read, 1);
   EXPECT_EQ(dir.Get("A.INC"), "FIRST := 1;\n");
   EXPECT_EQ(dir.Get("B.PAS"), Lines("SECOND := 1;\n", 3000));
@@ -256,14 +258,14 @@ TEST(BatchReadAheadDeathTest, KeepsWithinTheLimitOfOpenDescriptors) {
     names.push_back("C" + std::to_string(100 + i) + ".PAS");
     dir.Put(names.back(), "third := 1;\n");
   }
-  Settings settings;
-  settings.case_mode = CaseMode::kUpper;
+  engine::Settings settings;
+  settings.case_mode = engine::CaseMode::kUpper;
   EXPECT_EXIT(
       {
         rlimit limit{};
         limit.rlim_cur = limit.rlim_max = 64;
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0) std::exit(120);
-        RunOrEnd(settings, Dictionary{800}, BatchOptions{3, 1 << 20, true});
+        RunOrEnd(settings, dictionary::Dictionary{800}, BatchOptions{3, 1 << 20, true});
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
@@ -280,8 +282,8 @@ TEST(BatchReadAheadSignalDeathTest, ABreakEndsTheRunBetweenTwoFiles) {
   for (int i = 0; i < 20; ++i) {
     dir.Put("C" + std::to_string(10 + i) + ".PAS", "third := 1;\n");
   }
-  Settings settings;
-  settings.case_mode = CaseMode::kUpper;
+  engine::Settings settings;
+  settings.case_mode = engine::CaseMode::kUpper;
   settings.indent = false;
   EXPECT_EXIT(
       {
@@ -290,7 +292,7 @@ TEST(BatchReadAheadSignalDeathTest, ABreakEndsTheRunBetweenTwoFiles) {
           if (op == dos::Op::kRename && path == "TEMP.PAS") ::raise(SIGTERM);
           return 0;
         });
-        RunOrEnd(settings, Dictionary{800},
+        RunOrEnd(settings, dictionary::Dictionary{800},
                  BatchOptions{3, 1 << 20, true, &disk});
         std::exit(0);
       },
@@ -310,8 +312,8 @@ TEST(BatchReadAheadDeathTest, MemoryRunningOutOnAWorkerLeavesTheFile) {
   dir.Put("A.INC", "first := 1;\n");
   dir.Put("B.PAS", kOld);
   const auto behind = PutSmallFiles(dir, 20, "third := 1;\n");
-  Settings settings;
-  settings.case_mode = CaseMode::kUpper;
+  engine::Settings settings;
+  settings.case_mode = engine::CaseMode::kUpper;
   settings.indent = false;
   EXPECT_EXIT(
       {
@@ -326,7 +328,7 @@ TEST(BatchReadAheadDeathTest, MemoryRunningOutOnAWorkerLeavesTheFile) {
           }
           return 0;
         });
-        RunOrEnd(settings, Dictionary{800},
+        RunOrEnd(settings, dictionary::Dictionary{800},
                  BatchOptions{3, 1 << 20, true, &disk});
         std::exit(reads > 1 ? 0 : 1);
       },
@@ -366,8 +368,8 @@ void FailAtExitIfOtherThreadsRun() {
 TEST(BatchReadAheadDeathTest, WorkersStopBeforeAnythingIsDestroyed) {
   TestDir dir;
   PutSmallFiles(dir, 2000, "third := 1;\r\n\x1A\x1A\x1Atext behind\r\n");
-  Settings settings;
-  settings.case_mode = CaseMode::kUpper;
+  engine::Settings settings;
+  settings.case_mode = engine::CaseMode::kUpper;
   struct Ending {
     const char* name;
     int error;  // 0: a break
@@ -388,7 +390,7 @@ TEST(BatchReadAheadDeathTest, WorkersStopBeforeAnythingIsDestroyed) {
                 if (end.error == 0) ::raise(SIGTERM);
                 return end.error;
               });
-          RunOrEnd(settings, Dictionary{800},
+          RunOrEnd(settings, dictionary::Dictionary{800},
                    BatchOptions{3, 1 << 20, true, &disk});
           std::exit(0);
         },
@@ -403,8 +405,8 @@ TEST(BatchReadAheadDeathTest, WorkersStopBeforeAnythingIsDestroyed) {
 TEST(BatchReadAheadDeathTest, ThreadsThatCannotBeMadeMeanFewerWorkers) {
   TestDir dir;
   const auto names = PutSmallFiles(dir, 30, "third := 1;\n");
-  Settings settings;
-  settings.case_mode = CaseMode::kUpper;
+  engine::Settings settings;
+  settings.case_mode = engine::CaseMode::kUpper;
   EXPECT_EXIT(
       {
         // Stacks larger than any machine's memory: every thread is refused.
@@ -412,7 +414,7 @@ TEST(BatchReadAheadDeathTest, ThreadsThatCannotBeMadeMeanFewerWorkers) {
         pthread_attr_init(&huge);
         pthread_attr_setstacksize(&huge, std::size_t{1} << 46);
         if (pthread_setattr_default_np(&huge) != 0) std::exit(120);
-        RunOrEnd(settings, Dictionary{800}, BatchOptions{3, 1 << 20, true});
+        RunOrEnd(settings, dictionary::Dictionary{800}, BatchOptions{3, 1 << 20, true});
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
@@ -433,8 +435,8 @@ std::size_t OpenDescriptorsNow() {
 // take only what the committing thread does not need.
 TEST(BatchReadAheadDeathTest, FinishesAtEveryLimitOneFileAfterAnotherDoes) {
   TestDir dir;
-  Settings settings;
-  settings.case_mode = CaseMode::kUpper;
+  engine::Settings settings;
+  settings.case_mode = engine::CaseMode::kUpper;
   const auto run_with = [&](std::size_t extra, const BatchOptions& options) {
     const auto names = PutSmallFiles(dir, 40, "third := 1;\n");
     EXPECT_EXIT(
@@ -442,7 +444,7 @@ TEST(BatchReadAheadDeathTest, FinishesAtEveryLimitOneFileAfterAnotherDoes) {
           rlimit limit{};
           limit.rlim_cur = limit.rlim_max = OpenDescriptorsNow() + extra;
           if (setrlimit(RLIMIT_NOFILE, &limit) != 0) std::exit(120);
-          RunOrEnd(settings, Dictionary{800}, options);
+          RunOrEnd(settings, dictionary::Dictionary{800}, options);
           std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
@@ -461,3 +463,5 @@ TEST(BatchReadAheadDeathTest, FinishesAtEveryLimitOneFileAfterAnotherDoes) {
 }
 
 }  // namespace
+
+}  // namespace kavendor

@@ -17,6 +17,8 @@
 #include "text/cp437.h"
 #include "ui/line_count.h"
 
+namespace kavendor {
+
 namespace {
 
 using runtime::Status;
@@ -28,7 +30,7 @@ const rewrite::Progress kOnTheScreen{
       console::Write("Bearbeite : ");
       console::Write(cp437::FromHostName(name));
     },
-    WriteLineCount};
+    ui::WriteLineCount};
 
 Status AboutTheFile(Status status, const std::string& name) {
   return std::move(status).About(name, rewrite::RewriteAdvice(),
@@ -113,11 +115,6 @@ Status RewriteReadAhead(const std::vector<std::string>& names,
 
 }  // namespace
 
-std::vector<std::string> FindSourceFiles() {
-  console::ClrScr();
-  return rewrite::RunSources();
-}
-
 Status RewriteStreamed(const std::string& file_name,
                        const rewrite::TextTransform& transform,
                        const dos::DirectoryListing* listing, dos::Disk& disk) {
@@ -127,9 +124,9 @@ Status RewriteStreamed(const std::string& file_name,
       file_name);
 }
 
-Status RewriteFile(const std::string& file_name, const Settings& settings,
-                   const Dictionary& dictionary, dos::Disk& disk) {
-  const KeyIndex key_index(dictionary);
+Status RewriteFile(const std::string& file_name, const engine::Settings& settings,
+                   const dictionary::Dictionary& dictionary, dos::Disk& disk) {
+  const dictionary::KeyIndex key_index(dictionary);
   return RewriteStreamed(file_name,
                          rewrite::LinePassTransform(settings, key_index),
                          nullptr, disk);
@@ -142,7 +139,7 @@ BatchOptions DefaultBatchOptions(dos::Disk& disk) {
                       read_ahead::FreesBlocksSlowly("."), &disk};
 }
 
-Status RunBatch(const Settings& settings, const Dictionary& dictionary,
+Status RunBatch(const engine::Settings& settings, const dictionary::Dictionary& dictionary,
                 const BatchOptions& options) {
   // Taken before the search, so that the names found are not another
   // program's work in progress.
@@ -154,9 +151,9 @@ Status RunBatch(const Settings& settings, const Dictionary& dictionary,
   // The lookups of the run ask for the current directory, which it does
   // not change, once.
   const dos::WorkingDirectoryFixed here;
-  const KeyIndex key_index(dictionary);
+  const dictionary::KeyIndex key_index(dictionary);
   const rewrite::LinePassTransform transform(settings, key_index);
-  const Status status =
+  Status status =
       options.workers == 0 || names.size() < 2
           ? RewriteEach(names, transform, dos::DirectoryListing(),
                         *options.disk)
@@ -164,3 +161,5 @@ Status RunBatch(const Settings& settings, const Dictionary& dictionary,
   if (status.ok()) console::Flush();
   return status;
 }
+
+}  // namespace kavendor

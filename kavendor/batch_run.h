@@ -14,10 +14,7 @@
 #include "rewrite/text_transform.h"
 #include "runtime/status.h"
 
-// Clears the screen and collects the names of all *.INC, then all *.PAS
-// files of the current directory, whole and as the directory holds them.  A
-// file named TEMP.PAS is the work file, not an input, and is left out.
-std::vector<std::string> FindSourceFiles();
+namespace kavendor {
 
 // Rewrites one file of the current directory, streamed through TEMP.PAS by
 // transform as the rewrite module does it (rewrite/source_rewrite.h), with
@@ -30,8 +27,8 @@ runtime::Status RewriteStreamed(const std::string& file_name,
                                 dos::Disk& disk);
 // The same by the line pass of the settings and the dictionary.
 runtime::Status RewriteFile(const std::string& file_name,
-                            const Settings& settings,
-                            const Dictionary& dictionary,
+                            const engine::Settings& settings,
+                            const dictionary::Dictionary& dictionary,
                             dos::Disk& disk = dos::HostDisk());
 
 // How a run works through its files: with workers, they read and transform
@@ -54,10 +51,13 @@ inline constexpr std::size_t kDefaultBudget = std::size_t{32} << 20;
 // another on a disk that counts operations in that order (a test's).
 BatchOptions DefaultBatchOptions(dos::Disk& disk = dos::HostDisk());
 
-// One run: FindSourceFiles, then each name found rewritten as RewriteFile
+// One run: the screen cleared, the sources of the current directory found
+// (rewrite::RunSources), then each rewritten as RewriteFile
 // does, in order, all under the lock of the current directory; then one
 // flush of the file system.  A failure ends the run at its file and comes
 // back as a status about it: the files before it are rewritten, the files
 // behind it untouched.  A break is honoured between two files.
-runtime::Status RunBatch(const Settings& settings, const Dictionary& dictionary,
+runtime::Status RunBatch(const engine::Settings& settings, const dictionary::Dictionary& dictionary,
                          const BatchOptions& options);
+
+}  // namespace kavendor

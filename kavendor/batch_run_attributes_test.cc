@@ -21,12 +21,14 @@
 #include "tests/file_attributes.h"
 #include "tests/test_dir.h"
 
+namespace kavendor {
+
 namespace {
 
 class BatchRunAttributesTest : public ::testing::Test {
  protected:
   BatchRunAttributesTest() {
-    settings.case_mode = CaseMode::kUpper;
+    settings.case_mode = engine::CaseMode::kUpper;
     settings.indent = false;
   }
   void SetUp() override {
@@ -44,8 +46,8 @@ class BatchRunAttributesTest : public ::testing::Test {
   }
 
   TestDir dir;
-  Settings settings;
-  Dictionary dictionary{800};
+  engine::Settings settings;
+  dictionary::Dictionary dictionary{800};
 };
 
 // However the run commits a file: one after another, from the read-ahead
@@ -235,3 +237,5 @@ TEST_F(BatchRunAttributesDeathTest, WithoutThemNothingFailsNorComesBack) {
 }
 
 }  // namespace
+
+}  // namespace kavendor

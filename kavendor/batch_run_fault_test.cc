@@ -21,6 +21,8 @@
 #include "runtime/signals.h"
 #include "tests/test_dir.h"
 
+namespace kavendor {
+
 namespace {
 
 // What the failing file's input and TEMP.PAS hold after the end.
@@ -106,13 +108,13 @@ std::string NewText(std::string text) {
 class BatchRunFaultDeathTest : public ::testing::TestWithParam<Case> {
  protected:
   BatchRunFaultDeathTest() {
-    settings.case_mode = CaseMode::kUpper;
+    settings.case_mode = engine::CaseMode::kUpper;
     settings.indent = false;
   }
 
   TestDir dir;
-  Settings settings;
-  Dictionary dictionary{800};
+  engine::Settings settings;
+  dictionary::Dictionary dictionary{800};
 };
 
 TEST_P(BatchRunFaultDeathTest, EndsWithTheReportAndLosesNoText) {
@@ -176,9 +178,9 @@ TEST(BatchRunSignalDeathTest, TwoSignalsAtTheRenameLeaveTheFileUnderItsName) {
   TestDir dir;
   dir.Put("A.PAS", "a\n");
   dir.Put("B.PAS", "b\n");
-  Settings settings;
-  settings.case_mode = CaseMode::kUpper;
-  Dictionary dictionary{800};
+  engine::Settings settings;
+  settings.case_mode = engine::CaseMode::kUpper;
+  dictionary::Dictionary dictionary{800};
   EXPECT_EXIT(
       {
         runtime::signals::Install();
@@ -199,3 +201,5 @@ TEST(BatchRunSignalDeathTest, TwoSignalsAtTheRenameLeaveTheFileUnderItsName) {
 }
 
 }  // namespace
+
+}  // namespace kavendor

@@ -16,22 +16,24 @@
 #include "runtime/errors.h"
 #include "tests/test_dir.h"
 
+namespace kavendor {
+
 namespace {
 
 // Settings under which the pass changes no character of a line: case mode U,
 // no nesting, no compaction, no umlaut conversion, an empty dictionary.
-Settings Unchanged() {
-  Settings e;
-  e.case_mode = CaseMode::kUnchanged;
-  e.indent = false;
-  return e;
+engine::Settings Unchanged() {
+  engine::Settings settings;
+  settings.case_mode = engine::CaseMode::kUnchanged;
+  settings.indent = false;
+  return settings;
 }
 
 class BatchRunTest : public ::testing::Test {
  protected:
   TestDir dir;
-  Settings settings = Unchanged();
-  Dictionary dictionary{800};
+  engine::Settings settings = Unchanged();
+  dictionary::Dictionary dictionary{800};
 };
 
 // The first line's end decides: a lone LF keeps LF line ends, anything else
@@ -85,14 +87,14 @@ TEST_F(BatchRunTest, ShowsNameAndLineCount) {
 }
 
 TEST_F(BatchRunTest, StopsAfterEndDotAndKeepsTheRest) {
-  settings.case_mode = CaseMode::kUpper;
+  settings.case_mode = engine::CaseMode::kUpper;
   dir.Put("A.PAS", "x\r\nend.\r\nnot read\r\n\x1A");
   RewriteOrEnd("A.PAS", settings, dictionary);
   EXPECT_EQ(dir.Get("A.PAS"), "X\r\nEND.\r\nnot read\r\n\x1A");
 }
 
 TEST_F(BatchRunTest, CommentsRunToTheEndOfAFileWithoutALineEnd) {
-  settings.case_mode = CaseMode::kUpper;
+  settings.case_mode = engine::CaseMode::kUpper;
   struct Case {
     const char* name;
     std::string in;
@@ -339,3 +341,5 @@ TEST_F(BatchRunDeathTest, MissingInputChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace kavendor

@@ -4,4 +4,8 @@
 
 #include <cstddef>
 
+namespace kavendor {
+
 inline constexpr std::size_t kKavendorMaximum = 800;
+
+}  // namespace kavendor

@@ -45,17 +45,17 @@ int main(int argc, char** argv) {
   if (line.action == kavendor::Action::kPrintConfig) {
     return formatter::PrintConfig(line.options);
   }
-  if (!StartConsole("kavendor")) return startup::kUsageStatus;
-  static Dictionary dictionary(kKavendorMaximum);
-  static Settings settings;
-  static MenuState menu;
+  if (!startup::StartConsole("kavendor")) return startup::kUsageStatus;
+  static dictionary::Dictionary dictionary(kavendor::kKavendorMaximum);
+  static engine::Settings settings;
+  static ui::MenuState menu;
   // Every failure comes back here, where it ends the program with its
   // report.
-  runtime::Check(StartUp(menu.loaded, dictionary));
-  const MenuContext context{settings, menu, dictionary, kKavendorTexts};
+  runtime::Check(startup::StartUp(menu.loaded, dictionary));
+  const ui::MenuContext context{settings, menu, dictionary, kavendor::kKavendorTexts};
   for (;;) {
     menu.dir = dos::GetDir();
-    runtime::Check(RunMenu(context));
-    runtime::Check(RunBatch(settings, dictionary, DefaultBatchOptions()));
+    runtime::Check(ui::RunMenu(context));
+    runtime::Check(kavendor::RunBatch(settings, dictionary, kavendor::DefaultBatchOptions()));
   }
 }

@@ -9,7 +9,7 @@
 namespace lsp {
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 static_assert(kBufferSize > kMaxHeaderBytes, "a header line must fit whole");
 
 constexpr std::string_view kLengthName = "content-length";

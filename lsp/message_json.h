@@ -14,6 +14,9 @@
 
 namespace lsp {
 
+// json's moves and destructor are noexcept; the check does not see it
+// through the library's templates.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct MessageJson {
   nlohmann::json value;  // discarded when the body is not JSON
   // The bytes of value["id"] as the body has them, where value is an object

@@ -4,6 +4,10 @@
 
 #include "ui/settings_menu.h"
 
-inline constexpr MenuTexts kMorandexTexts{
+namespace morandex {
+
+inline constexpr ui::MenuTexts kMorandexTexts{
     "Kavendor/Tobrin 4.01 - Pascal-Quelltext-Strukturierer mit Listing",
     "#S#trukturiere und Drucke"};
+
+}  // namespace morandex

@@ -6,14 +6,16 @@
 #include "text/cp437.h"
 #include "text/strings.h"
 
+namespace morandex {
+
 namespace {
 
 using dos::path::DirectoryPart;
 using dos::path::OwnName;
 
-Filename CompleteName(const Filename& input, std::string_view extension) {
+text::Filename CompleteName(const text::Filename& input, std::string_view extension) {
   if (input.view().find('.') != std::string_view::npos) return input;
-  return Filename(input.str() + std::string(extension));
+  return text::Filename(input.str() + std::string(extension));
 }
 
 // The form of a directory part that ChDir takes: without its trailing
@@ -28,12 +30,12 @@ std::string ChangeTarget(std::string_view part) {
 
 }  // namespace
 
-Filename CompleteSourceName(const Filename& input) {
-  return Filename(Upper(CompleteName(input, ".pas").view()));
+text::Filename CompleteSourceName(const text::Filename& input) {
+  return text::Filename(text::Upper(CompleteName(input, ".pas").view()));
 }
 
-Filename SourceSpelling(const Filename& input) {
-  const Filename typed = CompleteName(input, ".pas");
+text::Filename SourceSpelling(const text::Filename& input) {
+  const text::Filename typed = CompleteName(input, ".pas");
   const std::string path = FilePath(typed.view());
   std::string host;
   if (dos::ResolvePath(path, host) == runtime::kOk &&
@@ -45,10 +47,10 @@ Filename SourceSpelling(const Filename& input) {
 
 std::string ListedName(std::string_view named) {
   const std::string shown = cp437::FromHostName(named);
-  return std::string(DirectoryPart(shown)) + Upper(OwnName(shown));
+  return std::string(DirectoryPart(shown)) + text::Upper(OwnName(shown));
 }
 
-Filename CompleteKeywordName(const Filename& input) {
+text::Filename CompleteKeywordName(const text::Filename& input) {
   return CompleteName(input, ".key");
 }
 
@@ -82,3 +84,5 @@ bool SameFile(std::string_view a, std::string_view b) {
   return dos::ResolvePath(a, pa) == runtime::kOk &&
          dos::ResolvePath(b, pb) == runtime::kOk && pa == pb;
 }
+
+}  // namespace morandex

@@ -8,14 +8,16 @@
 
 #include "text/bounded_string.h"
 
+namespace morandex {
+
 // A typed source name: ".pas" appended when it holds no dot (as far as 12
 // characters allow), then upper-cased.
-Filename CompleteSourceName(const Filename& input);
+text::Filename CompleteSourceName(const text::Filename& input);
 // What the chosen source is looked up by: the completed name as typed where
 // a file is spelled exactly so, so that of names that differ only in case
 // the one typed wins; else the name in capitals (CompleteSourceName), found
 // as any name is: exactly, else the first in byte order, every time.
-Filename SourceSpelling(const Filename& input);
+text::Filename SourceSpelling(const text::Filename& input);
 
 // What a source named on the command line (a path as the host names it) is
 // listed by, as a name typed at the prompt is: the path as the screen
@@ -26,7 +28,7 @@ std::string ListedName(std::string_view named);
 
 // A typed keyword file name: ".key" appended when it holds no dot (as far as
 // 12 characters allow); the case is kept.
-Filename CompleteKeywordName(const Filename& input);
+text::Filename CompleteKeywordName(const text::Filename& input);
 
 // The path the file operations use for a typed name: a dot that ends the
 // name stands for no extension, as DOS reads it (DEMO. is the file DEMO).
@@ -48,3 +50,5 @@ std::string FullPath(std::string_view file_name);
 // Whether two DOS paths lead to the same file on the host (an existing file
 // found whatever the case of its letters).
 bool SameFile(std::string_view a, std::string_view b);
+
+}  // namespace morandex

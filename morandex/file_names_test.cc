@@ -9,6 +9,8 @@
 #include "runtime/errors.h"
 #include "tests/drive_c.h"
 
+namespace morandex {
+
 namespace {
 
 TEST(FileNamesTest, SourceNameGetsPasOnlyWithoutDotAndAsFarAsTwelveAllow) {
@@ -28,7 +30,7 @@ TEST(FileNamesTest, SourceNameGetsPasOnlyWithoutDotAndAsFarAsTwelveAllow) {
       {"\x84rger", "\x84RGER.PAS"},
   };
   for (const Case& f : cases) {
-    EXPECT_EQ(CompleteSourceName(Filename(f.input)).view(), f.name) << f.input;
+    EXPECT_EQ(CompleteSourceName(text::Filename(f.input)).view(), f.name) << f.input;
   }
 }
 
@@ -65,7 +67,7 @@ TEST(FileNamesTest, KeywordNameGetsKeyWithoutDotAndKeepsItsCase) {
       {"abcdefghijkl", "abcdefghijkl"},
   };
   for (const Case& f : cases) {
-    EXPECT_EQ(CompleteKeywordName(Filename(f.input)).view(), f.name) << f.input;
+    EXPECT_EQ(CompleteKeywordName(text::Filename(f.input)).view(), f.name) << f.input;
   }
 }
 
@@ -158,3 +160,5 @@ TEST(FileNamesTest, SameFileWhateverTheCaseOfItsName) {
 }
 
 }  // namespace
+
+}  // namespace morandex

@@ -62,8 +62,8 @@ Status AboutTheRewriteOf(const std::string& name, Status status) {
 
 // The source rewritten through TEMP.PAS beside it, under the lock of its
 // directory.
-Status RewriteSource(const std::string& name, const Settings& settings,
-                     const KeyIndex& keys) {
+Status RewriteSource(const std::string& name, const engine::Settings& settings,
+                     const dictionary::KeyIndex& keys) {
   return AboutTheRewriteOf(name, runtime::CatchOutOfMemory([&] {
     dos::DirectoryLocks lock;
     KAV_RETURN_IF_ERROR(lock.AddDirectoryOf(name));
@@ -79,7 +79,7 @@ Status RewriteSource(const std::string& name, const Settings& settings,
 // the lock of its directory; listing: the listing's name as the disk
 // spells it.  A work file of the listing that a failure keeps from its
 // place is removed, since the run goes on.
-Status WriteListing(const std::string& name, const Dictionary& dictionary,
+Status WriteListing(const std::string& name, const dictionary::Dictionary& dictionary,
                     std::string& listing) {
   const std::string file_name = ListedName(name);
   dos::DirectoryLocks lock;
@@ -90,7 +90,7 @@ Status WriteListing(const std::string& name, const Dictionary& dictionary,
   KAV_RETURN_IF_ERROR(Status(source.Reset(), steps::kOpen));
   KAV_RETURN_IF_ERROR(CreateListingFile(ListingName(file_name), source, target,
                                         steps::kOpenAgain));
-  const Status listed =
+  Status listed =
       FinishListing(file_name, source, target, dictionary, dos::GetDate());
   if (!listed.ok()) {
     dos::RemoveWorkFile(target);
@@ -100,7 +100,7 @@ Status WriteListing(const std::string& name, const Dictionary& dictionary,
   return Flushed(source.HostPath(), name);
 }
 
-Status ListSource(const std::string& name, const Dictionary& dictionary,
+Status ListSource(const std::string& name, const dictionary::Dictionary& dictionary,
                   std::string& listing) {
   return runtime::CatchOutOfMemory([&] {
            return WriteListing(name, dictionary, listing);
@@ -231,6 +231,7 @@ FilesEnd FilesRun::Go(const std::vector<std::string>& sources) {
     return {start.status, {}};
   }
   std::vector<Named> named;
+  named.reserve(sources.size());
   for (const std::string& name : sources) named.push_back(Find(name));
   // A bad settings file stops the run before anything is done, as it stops
   // the formatter's.

@@ -5,6 +5,8 @@
 #include "runtime/errors.h"
 #include "runtime/steps.h"
 
+namespace morandex {
+
 namespace {
 
 namespace steps = runtime::steps;
@@ -89,3 +91,5 @@ constexpr runtime::Advice kView[] = {
 runtime::AdviceTable ListingAdvice() { return kListing; }
 runtime::AdviceTable PdfAdvice() { return kPdf; }
 runtime::AdviceTable ViewAdvice() { return kView; }
+
+}  // namespace morandex

@@ -6,6 +6,8 @@
 
 #include "runtime/failure_advice.h"
 
+namespace morandex {
+
 // The listing of a source, about the source.
 runtime::AdviceTable ListingAdvice();
 
@@ -14,3 +16,5 @@ runtime::AdviceTable PdfAdvice();
 
 // A listing shown in the terminal, about the listing.
 runtime::AdviceTable ViewAdvice();
+
+}  // namespace morandex

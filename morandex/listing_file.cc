@@ -33,7 +33,7 @@ std::string Footer(const dos::Date& today, std::string_view path) {
 }
 
 runtime::Status WriteListingFile(dos::TextFile& source, dos::TextFile& target,
-                                 const Dictionary& dictionary,
+                                 const dictionary::Dictionary& dictionary,
                                  const dos::Date& today, std::string_view path,
                                  std::uint64_t& lines) {
   for (const char* command : kPageSetup) {
@@ -41,20 +41,20 @@ runtime::Status WriteListingFile(dos::TextFile& source, dos::TextFile& target,
   }
   KAV_RETURN_IF_ERROR(Checked(target.WriteLine(Footer(today, path))));
 
-  ListingState z(dictionary);
+  ListingState listing_state(dictionary);
   for (;;) {
     int err = runtime::kOk;
     const bool at_end = source.Eof(err);
     KAV_RETURN_IF_ERROR(Checked(err));
     if (at_end) break;
     // The whole line: the listing shows every character of it.
-    KAV_RETURN_IF_ERROR(Checked(source.ReadLine(z.line)));
-    NextListingLine(z);
+    KAV_RETURN_IF_ERROR(Checked(source.ReadLine(listing_state.line)));
+    NextListingLine(listing_state);
     KAV_RETURN_IF_ERROR(
-        Checked(target.Write(LineNumber(z.line_count) + ": ")));
-    KAV_RETURN_IF_ERROR(Checked(target.WriteLine(z.line)));
-    if (z.line == "END.") break;
+        Checked(target.Write(LineNumber(listing_state.line_count) + ": ")));
+    KAV_RETURN_IF_ERROR(Checked(target.WriteLine(listing_state.line)));
+    if (listing_state.line == "END.") break;
   }
-  lines = z.line_count;
+  lines = listing_state.line_count;
   return {};
 }

@@ -27,6 +27,6 @@ std::string Footer(const dos::Date& today, std::string_view path);
 // checked: the first that fails comes back at runtime::steps::kPrintFile.
 // lines: the number of lines listed.
 runtime::Status WriteListingFile(dos::TextFile& source, dos::TextFile& target,
-                                 const Dictionary& dictionary,
+                                 const dictionary::Dictionary& dictionary,
                                  const dos::Date& today, std::string_view path,
                                  std::uint64_t& lines);

@@ -9,9 +9,11 @@
 #include "runtime/errors.h"
 #include "tests/test_dir.h"
 
+namespace morandex {
+
 namespace {
 
-using engine_testing::DictionaryOf;
+using engine::engine_testing::DictionaryOf;
 
 const std::string kHeader =
     ".pl 66\r\n.po 6\r\n.rm 72\r\n.mt 0\r\n.mb 4\r\n"
@@ -21,7 +23,7 @@ const std::string kHeader =
 class ListingFileTest : public ::testing::Test {
  protected:
   // The listing of the source text, printed on 9 April 2024.
-  std::string Listing(const std::string& text, const Dictionary& dictionary) {
+  std::string Listing(const std::string& text, const dictionary::Dictionary& dictionary) {
     dir.Put("DEMO.PAS", text);
     dos::TextFile source, target;
     source.Assign("DEMO.PAS");
@@ -42,7 +44,7 @@ class ListingFileTest : public ::testing::Test {
 };
 
 TEST_F(ListingFileTest, WholeListingByteForByte) {
-  const Dictionary dictionary = DictionaryOf({"begin", "end", "WriteLn"});
+  const dictionary::Dictionary dictionary = DictionaryOf({"begin", "end", "WriteLn"});
   const std::string source =
       "program Demo;\r\n"
       "\r\n"
@@ -78,14 +80,14 @@ TEST_F(ListingFileTest, EndDotEndsTheListingOnlyWhenEndIsNoDictionaryWord) {
 }
 
 TEST_F(ListingFileTest, EmptySourceGivesTheHeaderAlone) {
-  EXPECT_EQ(Listing("", Dictionary(1000)), kHeader);
+  EXPECT_EQ(Listing("", dictionary::Dictionary(1000)), kHeader);
   EXPECT_EQ(lines, 0u);
 }
 
 TEST_F(ListingFileTest, LineNumbersGoOnPast65535) {
   std::string source;
   for (int i = 0; i < 70000; ++i) source += "x\r\n";
-  const std::string listing = Listing(source, Dictionary(1000));
+  const std::string listing = Listing(source, dictionary::Dictionary(1000));
   EXPECT_EQ(lines, 70000u);
   EXPECT_NE(listing.find("\r\n9999: x\r\n10000: x\r\n"), std::string::npos);
   EXPECT_NE(listing.find("\r\n65536: x\r\n"), std::string::npos);
@@ -99,3 +101,5 @@ TEST(FooterTest, DateWithoutLeadingZeros) {
 }
 
 }  // namespace
+
+}  // namespace morandex

@@ -49,63 +49,63 @@ std::size_t RoomFor(std::string_view line, std::size_t high,
 
 namespace listing {
 
-void Mask(ListingState& z) {
+void Mask(ListingState& listing_state) {
   // Only the room the masking can need is made part of the line; the room
   // reserved beyond it is touched only if the extended characters need it at
   // the end.
-  const std::size_t n = z.line.size();
-  const std::size_t masked = MaskedLengthBound(z.line.data(), n, UmlautForm::kNone);
+  const std::size_t n = listing_state.line.size();
+  const std::size_t masked = engine::MaskedLengthBound(listing_state.line.data(), n, engine::UmlautForm::kNone);
   std::string out;
-  out.reserve(RoomFor(z.line, CountHighBytes(z.line), masked - n));
+  out.reserve(RoomFor(listing_state.line, CountHighBytes(listing_state.line), masked - n));
   out.resize(masked);
-  out.resize(MaskText(z.line.data(), n, z.open_text,
-                      UmlautForm::kNone, out.data()));
-  z.line.swap(out);
+  out.resize(engine::MaskText(listing_state.line.data(), n, listing_state.open_text,
+                      engine::UmlautForm::kNone, out.data()));
+  listing_state.line.swap(out);
 }
 
-void EmphasizeKeywords(ListingState& z) {
+void EmphasizeKeywords(ListingState& listing_state) {
   // The words are found in upper_line as it stands, and the marked line is
   // built anew beside it: inserting into the line word by word would cost time
   // in proportion to the square of its length.
-  const std::string& upper_line = z.upper_line;
+  const std::string& upper_line = listing_state.upper_line;
   const std::size_t n = upper_line.size();
   std::string out;
-  std::size_t taken = 0;  // z.line[0, taken) stands in out
+  std::size_t taken = 0;  // listing_state.line[0, taken) stands in out
   bool marked = false;
-  ScanWordRuns(upper_line, [&](WordRun run) {
-    const WordRun word = WordOfRun(upper_line, run);
-    if (word.length == 0 || word.length > kWordLength) return;
+  engine::ScanWordRuns(upper_line, [&](engine::WordRun run) {
+    const engine::WordRun word = WordOfRun(upper_line, run);
+    if (word.length == 0 || word.length > text::kWordLength) return;
     const std::string_view id(upper_line.data() + word.start, word.length);
-    if (FindKey(z.dictionary, id) == 0) return;
+    if (dictionary::FindKey(listing_state.dictionary, id) == 0) return;
     // Room for a pair of double strikes around each word still to come (a
     // word and the character that ends it take two places at least) on top
     // of the room the line had, so that the new line never moves.
-    if (!marked) out.reserve(z.line.capacity() + (n - word.start) + 2);
+    if (!marked) out.reserve(listing_state.line.capacity() + (n - word.start) + 2);
     marked = true;
-    out.append(z.line, taken, word.start - taken);
+    out.append(listing_state.line, taken, word.start - taken);
     out.push_back(kDoubleStrike);
-    out.append(z.line, word.start, word.length);
+    out.append(listing_state.line, word.start, word.length);
     out.push_back(kDoubleStrike);
     taken = word.start + word.length;
   });
   if (!marked) return;
-  out.append(z.line, taken, std::string::npos);
-  z.line.swap(out);
+  out.append(listing_state.line, taken, std::string::npos);
+  listing_state.line.swap(out);
 }
 
-void ConvertLine(ListingState& z) {
-  if (z.line.empty()) return;
-  Mask(z);
-  z.line.insert(z.line.begin(), ' ');
-  z.line.push_back(' ');
-  z.upper_line = Upper(z.line);
-  EmphasizeKeywords(z);
+void ConvertLine(ListingState& listing_state) {
+  if (listing_state.line.empty()) return;
+  Mask(listing_state);
+  listing_state.line.insert(listing_state.line.begin(), ' ');
+  listing_state.line.push_back(' ');
+  listing_state.upper_line = text::Upper(listing_state.line);
+  EmphasizeKeywords(listing_state);
   // upper_line has served; a long line's copy is not kept for the next one.
-  if (z.upper_line.size() > kLongLine) std::string().swap(z.upper_line);
-  z.line.erase(z.line.begin());
-  z.line.pop_back();
-  Unmask(z.line);
-  MarkExtendedChars(z.line);
+  if (listing_state.upper_line.size() > engine::kLongLine) std::string().swap(listing_state.upper_line);
+  listing_state.line.erase(listing_state.line.begin());
+  listing_state.line.pop_back();
+  engine::Unmask(listing_state.line);
+  MarkExtendedChars(listing_state.line);
 }
 
 }  // namespace listing
@@ -117,7 +117,7 @@ std::string LineNumber(std::uint64_t line_count) {
   return buf;
 }
 
-void NextListingLine(ListingState& z) {
-  ++z.line_count;
-  listing::ConvertLine(z);
+void NextListingLine(ListingState& listing_state) {
+  ++listing_state.line_count;
+  listing::ConvertLine(listing_state);
 }

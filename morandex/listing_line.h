@@ -21,14 +21,14 @@
 
 // The state of one listing, carried from line to line.
 struct ListingState {
-  explicit ListingState(const Dictionary& w) : dictionary(w) {}
+  explicit ListingState(const dictionary::Dictionary& dictionary) : dictionary(dictionary) {}
 
-  OpenText open_text = OpenText::kNone;  // string or comment open, across lines
+  engine::OpenText open_text = engine::OpenText::kNone;  // string or comment open, across lines
   std::uint64_t line_count = 0;  // number of the current source line, from 1
   std::string line;              // the line being converted, of any length
   std::string upper_line;        // upper-case copy of line
 
-  const Dictionary& dictionary;
+  const dictionary::Dictionary& dictionary;
 };
 
 namespace listing {
@@ -37,15 +37,15 @@ constexpr char kDoubleStrike = '\x04';   // ^D: double strike on and off
 constexpr char kExtendedOpen = '\x1B';   // in front of an extended character
 constexpr char kExtendedClose = '\x1C';  // behind it
 
-// Masks strings and comments of z.line and marks every character of 0x80 or
-// above and every NUL byte; what stays open carries over in z.open_text.
-void Mask(ListingState& z);
+// Masks strings and comments of listing_state.line and marks every character of 0x80 or
+// above and every NUL byte; what stays open carries over in listing_state.open_text.
+void Mask(ListingState& listing_state);
 // On the framed, masked line: puts kDoubleStrike in front of and behind every
 // word of the program text that the dictionary holds.  The word keeps its
 // spelling.
-void EmphasizeKeywords(ListingState& z);
-// Converts z.line in place into the text the listing shows for it.
-void ConvertLine(ListingState& z);
+void EmphasizeKeywords(ListingState& listing_state);
+// Converts listing_state.line in place into the text the listing shows for it.
+void ConvertLine(ListingState& listing_state);
 
 }  // namespace listing
 
@@ -53,6 +53,6 @@ void ConvertLine(ListingState& z);
 // wider when it needs more digits.
 std::string LineNumber(std::uint64_t line_count);
 
-// One source line read into z.line: counts it in z.line_count and converts it.
-// The listing line is then LineNumber(z.line_count), ": " and z.line.
-void NextListingLine(ListingState& z);
+// One source line read into listing_state.line: counts it in listing_state.line_count and converts it.
+// The listing line is then LineNumber(listing_state.line_count), ": " and listing_state.line.
+void NextListingLine(ListingState& listing_state);

@@ -8,33 +8,35 @@
 #include "engine/engine_test_util.h"
 #include "engine/mask_cases_test_util.h"
 
+namespace morandex {
+
 namespace {
 
-using engine_testing::DictionaryOf;
+using engine::engine_testing::DictionaryOf;
 
 const std::string D = "\x04";  // double strike on / off
 
 std::string Extended(char c) { return std::string("\x1B") + c + "\x1C"; }
 
 // The listing texts of the lines, converted in order with one state.
-std::vector<std::string> ListOf(const Dictionary& dictionary,
+std::vector<std::string> ListOf(const dictionary::Dictionary& dictionary,
                                 const std::vector<std::string>& lines) {
-  ListingState z(dictionary);
+  ListingState listing_state(dictionary);
   std::vector<std::string> texts;
   for (const std::string& line : lines) {
-    z.line = line;
-    listing::ConvertLine(z);
-    texts.push_back(z.line);
+    listing_state.line = line;
+    listing::ConvertLine(listing_state);
+    texts.push_back(listing_state.line);
   }
   return texts;
 }
 
-std::string ListOf(const Dictionary& dictionary, const std::string& line) {
+std::string ListOf(const dictionary::Dictionary& dictionary, const std::string& line) {
   return ListOf(dictionary, std::vector<std::string>{line}).front();
 }
 
 TEST(ListingLineTest, DictionaryWordsOfTheProgramTextInDoubleStrike) {
-  const Dictionary dictionary =
+  const dictionary::Dictionary dictionary =
       DictionaryOf({"begin", "END", "Foo", "WriteLn"});
   struct Case {
     std::string line;
@@ -60,7 +62,7 @@ TEST(ListingLineTest, DictionaryWordsOfTheProgramTextInDoubleStrike) {
 }
 
 TEST(ListingLineTest, ExtendedCharactersKeepBit7InsideAndOutsideStrings) {
-  const Dictionary dictionary = DictionaryOf({"begin"});
+  const dictionary::Dictionary dictionary = DictionaryOf({"begin"});
   struct Case {
     std::string line;
     std::string list;
@@ -82,7 +84,7 @@ TEST(ListingLineTest, ExtendedCharactersKeepBit7InsideAndOutsideStrings) {
 }
 
 TEST(ListingLineTest, StringsAndCommentsCarryOverToTheNextLine) {
-  const Dictionary dictionary = DictionaryOf({"begin", "end"});
+  const dictionary::Dictionary dictionary = DictionaryOf({"begin", "end"});
   const std::vector<std::string> texts = ListOf(
       dictionary, {"{ begin", "", "begin } begin", "x := 'end", "end' end"});
   const std::vector<std::string> expected = {
@@ -92,19 +94,19 @@ TEST(ListingLineTest, StringsAndCommentsCarryOverToTheNextLine) {
 }
 
 TEST(ListingLineTest, MasksLikeTheLineEngine) {
-  const Dictionary dictionary(1000);
-  for (const mask_test::MaskCase& f : mask_test::MaskCases()) {
-    ListingState z(dictionary);
-    z.open_text = f.before;
-    z.line = f.line;
-    listing::Mask(z);
-    EXPECT_EQ(z.line, f.masked) << f.what;
-    EXPECT_EQ(z.open_text, f.after) << f.what;
+  const dictionary::Dictionary dictionary(1000);
+  for (const engine::mask_test::MaskCase& f : engine::mask_test::MaskCases()) {
+    ListingState listing_state(dictionary);
+    listing_state.open_text = f.before;
+    listing_state.line = f.line;
+    listing::Mask(listing_state);
+    EXPECT_EQ(listing_state.line, f.masked) << f.what;
+    EXPECT_EQ(listing_state.open_text, f.after) << f.what;
   }
 }
 
 TEST(ListingLineTest, NoWordOfAnyCommentFormInDoubleStrike) {
-  const Dictionary dictionary = DictionaryOf({"begin", "end", "x"});
+  const dictionary::Dictionary dictionary = DictionaryOf({"begin", "end", "x"});
   const std::vector<std::string> texts = ListOf(
       dictionary, {"x (* begin", "end ' } // begin", "*) begin // don't end",
                    "end { x' (* } x (* x *) x // (* x"});
@@ -117,12 +119,12 @@ TEST(ListingLineTest, NoWordOfAnyCommentFormInDoubleStrike) {
 }
 
 TEST(ListingLineTest, EmptyDictionaryMarksNothing) {
-  const Dictionary dictionary(1000);
+  const dictionary::Dictionary dictionary(1000);
   EXPECT_EQ(ListOf(dictionary, "begin end."), "begin end.");
 }
 
 TEST(ListingLineTest, LongLineListedWhole) {
-  const Dictionary dictionary = DictionaryOf({"begin"});
+  const dictionary::Dictionary dictionary = DictionaryOf({"begin"});
   std::string line;
   std::string expected;
   for (int i = 0; i < 60; ++i) {
@@ -146,17 +148,19 @@ TEST(ListingLineTest, LineNumbersRightAlignedInFourAndWiderPast9999) {
 }
 
 TEST(ListingLineTest, NextListingLineCountsEveryLineEmptyOnesIncluded) {
-  const Dictionary dictionary = DictionaryOf({"begin"});
-  ListingState z(dictionary);
-  const auto listing_line = [&z](const std::string& line) {
-    z.line = line;
-    NextListingLine(z);
-    return LineNumber(z.line_count) + ": " + z.line;
+  const dictionary::Dictionary dictionary = DictionaryOf({"begin"});
+  ListingState listing_state(dictionary);
+  const auto listing_line = [&listing_state](const std::string& line) {
+    listing_state.line = line;
+    NextListingLine(listing_state);
+    return LineNumber(listing_state.line_count) + ": " + listing_state.line;
   };
   EXPECT_EQ(listing_line("begin"), "   1: " + D + "begin" + D);
   EXPECT_EQ(listing_line(""), "   2: ");
   EXPECT_EQ(listing_line("x"), "   3: x");
-  EXPECT_EQ(z.line_count, 3u);
+  EXPECT_EQ(listing_state.line_count, 3u);
 }
 
 }  // namespace
+
+}  // namespace morandex

@@ -9,6 +9,8 @@
 #include "runtime/status.h"
 #include "runtime/steps.h"
 
+namespace morandex {
+
 namespace {
 
 // The listing's name ends in ".TXT"; its work file ends in ".$$$" instead.
@@ -35,7 +37,7 @@ runtime::Status PutListingInPlace(const std::string& listing_name,
 
 runtime::Status FinishListing(std::string_view file_name,
                               dos::TextFile& source, dos::TextFile& target,
-                              const Dictionary& dictionary,
+                              const dictionary::Dictionary& dictionary,
                               const dos::Date& today) {
   std::uint64_t lines = 0;
   KAV_RETURN_IF_ERROR(WriteListingFile(source, target, dictionary, today,
@@ -45,3 +47,5 @@ runtime::Status FinishListing(std::string_view file_name,
   return PutListingInPlace(ListingName(file_name), source, target,
                            runtime::steps::kClose);
 }
+
+}  // namespace morandex

@@ -12,6 +12,8 @@
 #include "dos/text_file.h"
 #include "runtime/status.h"
 
+namespace morandex {
+
 // Creates the work file of the listing listing_name as target.  Refused, with
 // error 5 at step, when listing_name is held by anything but an ordinary file
 // other than the source (open as source): a link, a pipe, a device, a
@@ -37,5 +39,7 @@ runtime::Status PutListingInPlace(const std::string& listing_name,
 // what the menu's S and morandex FILE both do once the work file is made.
 runtime::Status FinishListing(std::string_view file_name,
                               dos::TextFile& source, dos::TextFile& target,
-                              const Dictionary& dictionary,
+                              const dictionary::Dictionary& dictionary,
                               const dos::Date& today);
+
+}  // namespace morandex

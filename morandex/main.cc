@@ -57,10 +57,10 @@ int main(int argc, char** argv) {
         stderr);
     return startup::kUsageStatus;
   }
-  if (!StartConsole("morandex")) return startup::kUsageStatus;
-  static Morandex m;
+  if (!startup::StartConsole("morandex")) return startup::kUsageStatus;
+  static morandex::Morandex program;
   // Every failure comes back here, where it ends the program with its
   // report.
-  runtime::Check(StartMorandex(m));
-  MainLoop(m);
+  runtime::Check(morandex::StartMorandex(program));
+  morandex::MainLoop(program);
 }

@@ -18,6 +18,8 @@
 #include "text/bounded_string.h"
 #include "ui/settings_menu.h"
 
+namespace morandex {
+
 inline constexpr std::size_t kMorandexCapacity = 1000;
 
 // What the program keeps for the whole run.
@@ -27,13 +29,13 @@ struct Morandex {
       : disk(on), source(on), target(on) {}
 
   dos::Disk& disk;
-  Settings settings;
-  MenuState menu;
-  Dictionary dictionary{kMorandexCapacity};
-  Str80 keyword_dir;      // the directory of the keyword file loaded last
-  Filename file_name;     // the chosen source, upper case, as typed
-  Filename spelling;      // the same as typed: what the file is found by
-  Filename keyword_name;  // the keyword file typed for the listing
+  engine::Settings settings;
+  ui::MenuState menu;
+  dictionary::Dictionary dictionary{kMorandexCapacity};
+  text::Str80 keyword_dir;      // the directory of the keyword file loaded last
+  text::Filename file_name;     // the chosen source, upper case, as typed
+  text::Filename spelling;      // the same as typed: what the file is found by
+  text::Filename keyword_name;  // the keyword file typed for the listing
   // The rewrite of the chosen source, from its open to its commit.
   std::unique_ptr<rewrite::SourceRewrite> rewrite;
   // The rewritten source read again for the listing, and the listing.
@@ -49,7 +51,7 @@ struct Morandex {
 // The dictionary from TP.KEY of the start directory or the fallback, then the
 // change to the start directory (every failure there silent but a keyword
 // file's once it was open, which comes back).
-runtime::Status StartMorandex(Morandex& m);
+runtime::Status StartMorandex(Morandex& program);
 
 // One run after the menu: the file choice, the rewrite through TEMP.PAS, the
 // keyword choice, the listing, and the reload of TP.KEY from the keyword
@@ -57,12 +59,14 @@ runtime::Status StartMorandex(Morandex& m);
 // file name or the rewritten file cannot be opened again.  A failure comes
 // back about the file it concerns, with the rest undone, for the program to
 // end with.
-runtime::Status RunOnce(Morandex& m);
+runtime::Status RunOnce(Morandex& program);
 
 // A failure of the rewrite of the chosen source, about the source as the
 // user typed it and its work file TEMP.PAS as the disk spells it.
-runtime::Status AboutTheRewrite(const Morandex& m, runtime::Status status);
+runtime::Status AboutTheRewrite(const Morandex& program, runtime::Status status);
 
 // The menu cycle; ends only through the menu's Esc or with the fatal report
 // of a failure.
-[[noreturn]] void MainLoop(Morandex& m);
+[[noreturn]] void MainLoop(Morandex& program);
+
+}  // namespace morandex

@@ -7,6 +7,7 @@
 #include "console/palette.h"
 #include "dos/files.h"
 #include "dos/full_directory.h"
+#include "keyword_file/keyword_file.h"
 #include "morandex/file_names.h"
 #include "morandex/listing_output.h"
 #include "morandex/open_files.h"
@@ -15,6 +16,8 @@
 #include "runtime/steps.h"
 #include "ui/line_editor.h"
 
+namespace morandex {
+
 namespace {
 
 constexpr int kPromptRow = 25;
@@ -22,7 +25,7 @@ constexpr int kPromptRow = 25;
 // The keyword directory never ends in a backslash, so a root is held as a
 // drive alone ("C:"); changing to "C:" would go to the drive's current
 // directory instead of its root.
-std::string ChangePath(const Str80& keyword_dir) {
+std::string ChangePath(const text::Str80& keyword_dir) {
   std::string path = keyword_dir.str();
   if (!path.empty() && path.back() == ':') path += '\\';
   return path;
@@ -40,22 +43,22 @@ void ShowKeywordFiles() {
 
 // Asks until a keyword file has been read or the answer is empty, which
 // keeps the dictionary in memory.
-runtime::Status ChooseKeywordFile(Morandex& m) {
-  m.keyword_name = "";
+runtime::Status ChooseKeywordFile(Morandex& program) {
+  program.keyword_name = "";
   for (;;) {
     console::GotoXY(1, kPromptRow);
     console::TextColor(console::kLightGreen);
     console::Write("Schl\x81sselwort Datei ? ");
     console::TextColor(console::kWhite);
-    Edit(m.keyword_name);
-    if (m.keyword_name.empty()) return {};
-    m.keyword_name = CompleteKeywordName(m.keyword_name);
-    const std::string name = FilePath(m.keyword_name.view());
-    const KeysLoaded load =
-        LoadKeywordFile(m.dictionary, name, m.menu.loaded, m.disk);
+    ui::Edit(program.keyword_name);
+    if (program.keyword_name.empty()) return {};
+    program.keyword_name = morandex::CompleteKeywordName(program.keyword_name);
+    const std::string name = FilePath(program.keyword_name.view());
+    const keyword_file::KeysLoaded load =
+        keyword_file::LoadKeywordFile(program.dictionary, name, program.menu.loaded, program.disk);
     KAV_RETURN_IF_ERROR(load.status);
-    if (load.result == LoadResult::kRead) {
-      m.keyword_dir = Str80(dos::FullDirectoryOf(name));
+    if (load.result == keyword_file::LoadResult::kRead) {
+      program.keyword_dir = text::Str80(dos::FullDirectoryOf(name));
       return {};
     }
   }
@@ -63,30 +66,32 @@ runtime::Status ChooseKeywordFile(Morandex& m) {
 
 }  // namespace
 
-runtime::Status OpenAgain(Morandex& m, bool& opened) {
+runtime::Status OpenAgain(Morandex& program, bool& opened) {
   opened = false;
   // The full path, not Dir's 80 characters: the way back must lead exactly
   // to where the source is.
   const std::string back_to = dos::GetDir();
-  m.menu.dir = back_to;
+  program.menu.dir = back_to;
   KAV_RETURN_IF_ERROR(runtime::Status(
-      dos::ChDir(ChangePath(m.keyword_dir), m.disk), runtime::steps::kOpenAgain));
+      dos::ChDir(ChangePath(program.keyword_dir), program.disk), runtime::steps::kOpenAgain));
   ShowKeywordFiles();
-  KAV_RETURN_IF_ERROR(ChooseKeywordFile(m));
-  if (dos::ChDir(back_to, m.disk) != runtime::kOk) return {};
+  KAV_RETURN_IF_ERROR(ChooseKeywordFile(program));
+  if (dos::ChDir(back_to, program.disk) != runtime::kOk) return {};
 
-  const std::string path = FilePath(m.spelling.view());
+  const std::string path = FilePath(program.spelling.view());
   // The listing is made beside the source, in a directory locked from here
   // until it is complete.
-  KAV_RETURN_IF_ERROR(m.locks.AddDirectoryOf(path));
-  m.source.Assign(path);
-  if (m.source.Reset() != runtime::kOk) {
-    m.locks.ReleaseAll();
+  KAV_RETURN_IF_ERROR(program.locks.AddDirectoryOf(path));
+  program.source.Assign(path);
+  if (program.source.Reset() != runtime::kOk) {
+    program.locks.ReleaseAll();
     return {};
   }
-  KAV_RETURN_IF_ERROR(CreateListingFile(ListingName(m.file_name.view()),
-                                        m.source, m.target,
+  KAV_RETURN_IF_ERROR(CreateListingFile(ListingName(program.file_name.view()),
+                                        program.source, program.target,
                                         runtime::steps::kOpenAgain));
   opened = true;
   return {};
 }
+
+}  // namespace morandex

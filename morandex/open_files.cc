@@ -13,6 +13,8 @@
 #include "text/cp437.h"
 #include "ui/line_editor.h"
 
+namespace morandex {
+
 namespace {
 
 constexpr std::size_t kCellWidth = 16;
@@ -26,20 +28,20 @@ bool IsWorkFile(std::string_view file_name) {
 // The directories of TEMP.PAS and of the source are locked before the
 // source is read, so that no other program replaces it meanwhile.  opened:
 // false where the name cannot be opened, with nothing touched.
-runtime::Status Open(Morandex& m, bool& opened) {
+runtime::Status Open(Morandex& program, bool& opened) {
   opened = false;
-  const std::string path = FilePath(m.spelling.view());
+  const std::string path = FilePath(program.spelling.view());
   if (IsWorkFile(path)) return {};
-  KAV_RETURN_IF_ERROR(m.locks.Add("."));
-  KAV_RETURN_IF_ERROR(m.locks.AddDirectoryOf(path));
-  m.rewrite = std::make_unique<rewrite::SourceRewrite>(m.disk);
-  if (!m.rewrite->Open(path).ok()) {
-    m.locks.ReleaseAll();
+  KAV_RETURN_IF_ERROR(program.locks.Add("."));
+  KAV_RETURN_IF_ERROR(program.locks.AddDirectoryOf(path));
+  program.rewrite = std::make_unique<rewrite::SourceRewrite>(program.disk);
+  if (!program.rewrite->Open(path).ok()) {
+    program.locks.ReleaseAll();
     return {};
   }
   // TEMP.PAS of the current directory, whatever the source's directory.
   KAV_RETURN_IF_ERROR(
-      AboutTheRewrite(m, m.rewrite->CreateWorkFile(rewrite::kWorkFile)));
+      AboutTheRewrite(program, program.rewrite->CreateWorkFile(rewrite::kWorkFile)));
   opened = true;
   return {};
 }
@@ -64,7 +66,7 @@ void ListFiles(std::string_view extension) {
   }
 }
 
-runtime::Status OpenFiles(Morandex& m, bool& opened) {
+runtime::Status OpenFiles(Morandex& program, bool& opened) {
   opened = false;
   console::ClrScr();
   console::TextColor(console::kLightGreen);
@@ -75,15 +77,17 @@ runtime::Status OpenFiles(Morandex& m, bool& opened) {
   console::TextColor(console::kWhite);
   ListFiles("*.INC");
   ListFiles("*.PAS");
-  m.file_name = "";
+  program.file_name = "";
   do {
     ShowPrompt();
-    Edit(m.file_name);
-    if (m.file_name.empty()) return {};
-    m.spelling = SourceSpelling(m.file_name);
-    m.file_name = CompleteSourceName(m.file_name);
-    KAV_RETURN_IF_ERROR(Open(m, opened));
+    ui::Edit(program.file_name);
+    if (program.file_name.empty()) return {};
+    program.spelling = morandex::SourceSpelling(program.file_name);
+    program.file_name = morandex::CompleteSourceName(program.file_name);
+    KAV_RETURN_IF_ERROR(Open(program, opened));
   } while (!opened);
   console::ClrScr();
   return {};
 }
+
+}  // namespace morandex

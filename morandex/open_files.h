@@ -7,6 +7,8 @@
 #include "morandex/morandex.h"
 #include "runtime/status.h"
 
+namespace morandex {
+
 // Writes the names of the current directory that match extension at the
 // cursor, each in a cell of 16 columns (five to a row on the screen).
 // Ordinary files only, read-only ones included.
@@ -17,4 +19,6 @@ void ListFiles(std::string_view extension);
 // cleared and opened is true.  opened is false, with nothing opened or
 // touched, when the name is empty.  A failure once a name was opened (a
 // directory's lock, TEMP.PAS) comes back, for the program to end with.
-runtime::Status OpenFiles(Morandex& m, bool& opened);
+runtime::Status OpenFiles(Morandex& program, bool& opened);
+
+}  // namespace morandex

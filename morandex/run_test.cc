@@ -17,14 +17,17 @@
 #include <string>
 
 #include "console/console.h"
-#include "dictionary/load_test_util.h"
 #include "dos/failing_disk_test_util.h"
+#include "keyword_file/keyword_file.h"
+#include "keyword_file/load_test_util.h"
 #include "morandex/morandex.h"
 #include "runtime/errors.h"
 #include "runtime/signals.h"
 #include "runtime/status.h"
 #include "tests/drive_c.h"
 #include "tests/file_attributes.h"
+
+namespace morandex {
 
 namespace {
 
@@ -59,7 +62,7 @@ class MorandexRunTest : public ::testing::Test {
     // Settings under which the rewrite changes no character of these
     // sources, so that what a test sees comes from the driver and the
     // listing.
-    m->settings.case_mode = CaseMode::kUnchanged;
+    m->settings.case_mode = engine::CaseMode::kUnchanged;
     m->settings.indent = false;
     m->today = [] { return dos::Date{9, 4, 2024}; };
     Put("TP.KEY", "begin\r\nEND\r\nWriteLn\r\n");
@@ -67,8 +70,8 @@ class MorandexRunTest : public ::testing::Test {
   }
 
   void Load(const std::string& name) {
-    ASSERT_EQ(LoadOrEnd(m->dictionary, name, m->menu.loaded, &m->keyword_dir),
-              LoadResult::kRead);
+    ASSERT_EQ(keyword_file::LoadOrEnd(m->dictionary, name, m->menu.loaded, &m->keyword_dir),
+              keyword_file::LoadResult::kRead);
   }
 
   // Runs once with the keys as the program's loop does, a failure ending
@@ -644,3 +647,5 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, MorandexRunFaultDeathTest,
                          });
 
 }  // namespace
+
+}  // namespace morandex

@@ -108,7 +108,7 @@ ChangedFiles ChangedSourceFiles(const ChangedBase& base) {
   if (changed.error.empty()) changed.error = GitError(untracked);
   if (!changed.error.empty()) return changed;
   for (const std::string_view out : {tracked.out, untracked.out}) {
-    for (std::string& name : NonEmptyParts(out, '\0')) {
+    for (std::string& name : text::NonEmptyParts(out, '\0')) {
       if (IsPascalSourceName(name)) changed.files.push_back(std::move(name));
     }
   }

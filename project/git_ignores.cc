@@ -11,7 +11,7 @@ GitIgnores GitIgnores::Below(const std::string& dir) {
       Git({"-C", dir, "ls-files", "-z", "--others", "--ignored",
            "--exclude-standard", "--directory"});
   if (!GitError(listed).empty()) return ignores;
-  for (std::string& path : NonEmptyParts(listed.out, '\0')) {
+  for (std::string& path : text::NonEmptyParts(listed.out, '\0')) {
     if (path == "./") return {};  // dir itself
     ignores.paths_.insert(std::move(path));
   }

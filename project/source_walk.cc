@@ -245,7 +245,7 @@ bool WalkPassesOver(const std::string& path, settings::SettingsLookup& lookup) {
   char real[PATH_MAX];
   if (::realpath(".", real) == nullptr) return false;
   std::string dir = real;
-  const std::vector<std::string> names = NonEmptyParts(path, '/');
+  const std::vector<std::string> names = text::NonEmptyParts(path, '/');
   for (std::size_t i = 0; i < names.size(); ++i) {
     const bool is_directory = i + 1 < names.size();
     const std::string child = Join(dir, names[i]);

@@ -11,7 +11,7 @@ using runtime::Status;
 namespace steps = runtime::steps;
 
 Status RunPass(dos::LineSource& source, dos::ByteSink& target,
-               LinePass& pass) {
+               engine::LinePass& pass) {
   // Unless the caller has decided it (an editor's text is UTF-8), the
   // source's bytes tell the umlauts' encoding.
   if (pass.ConvertsUmlauts() && !pass.WritesUmlautsInUtf8()) {

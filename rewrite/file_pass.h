@@ -22,7 +22,7 @@ namespace rewrite {
 // REQUIRES: a source that can be scanned from its start (a file, not a
 // pipe) where the pass converts umlauts.
 runtime::Status RunPass(dos::LineSource& source, dos::ByteSink& target,
-                        LinePass& pass);
+                        engine::LinePass& pass);
 
 // Copies what source holds behind what was read to target (text behind
 // "END." or behind a Ctrl-Z); a failure at Processfile.

@@ -12,7 +12,7 @@ namespace rewrite {
 using runtime::Status;
 namespace steps = runtime::steps;
 
-bool IsWorkFileName(std::string_view name) { return Upper(name) == kWorkFile; }
+bool IsWorkFileName(std::string_view name) { return text::Upper(name) == kWorkFile; }
 
 std::string WorkFileOf(std::string_view source_name) {
   return std::string(dos::path::DirectoryPart(source_name)) + kWorkFile;
@@ -100,7 +100,7 @@ Status FinishStreaming(SourceRewrite& rewrite, const TextTransform& transform,
   return rewrite.Commit();
 }
 
-Status FinishStreaming(SourceRewrite& rewrite, LinePass& pass,
+Status FinishStreaming(SourceRewrite& rewrite, engine::LinePass& pass,
                        const Progress& progress) {
   KAV_RETURN_IF_ERROR(RunPass(rewrite.source(), rewrite.work_file(), pass));
   Counted(progress, pass.line_count());

@@ -103,7 +103,7 @@ runtime::Status RewriteStreaming(SourceRewrite& rewrite, std::string_view name,
 runtime::Status FinishStreaming(SourceRewrite& rewrite,
                                 const TextTransform& transform,
                                 const Progress& progress);
-runtime::Status FinishStreaming(SourceRewrite& rewrite, LinePass& pass,
+runtime::Status FinishStreaming(SourceRewrite& rewrite, engine::LinePass& pass,
                                 const Progress& progress);
 // A text made ahead, committed through WorkFileOf its source as
 // RewriteStreaming would have rewritten it: each failure the worker met is

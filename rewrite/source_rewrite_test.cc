@@ -229,7 +229,7 @@ class SourceRewriteFaultTest
     : public ::testing::TestWithParam<std::tuple<Case, Way>> {
  protected:
   SourceRewriteFaultTest() {
-    settings.case_mode = CaseMode::kUpper;
+    settings.case_mode = engine::CaseMode::kUpper;
     settings.indent = false;
   }
 
@@ -264,9 +264,9 @@ class SourceRewriteFaultTest
   }
 
   TestDir dir;
-  Settings settings;
-  const Dictionary dictionary{800};
-  const KeyIndex key_index{dictionary};
+  engine::Settings settings;
+  const dictionary::Dictionary dictionary{800};
+  const dictionary::KeyIndex key_index{dictionary};
 };
 
 TEST_P(SourceRewriteFaultTest, FailsAtTheStepAndLosesNoText) {

@@ -29,9 +29,9 @@ Status TextTransform::Stream(dos::LineSource& source, dos::ByteSink& out,
 
 Status LinePassTransform::Pass(dos::LineSource& source, dos::ByteSink& out,
                                Transformed& made) const {
-  LinePass pass(settings_, key_index_);
+  engine::LinePass pass(settings_, key_index_);
   if (umlauts_in_utf8_ && pass.ConvertsUmlauts()) pass.WriteUmlautsInUtf8();
-  const Status passed = RunPass(source, out, pass);
+  Status passed = RunPass(source, out, pass);
   made.line_count = pass.line_count();
   return passed;
 }
@@ -39,7 +39,7 @@ Status LinePassTransform::Pass(dos::LineSource& source, dos::ByteSink& out,
 Status LinePassTransform::Make(std::string_view text, dos::ByteSink& out,
                                Transformed& made) const {
   dos::TextInMemory source(text);
-  const Status passed = Pass(source, out, made);
+  Status passed = Pass(source, out, made);
   made.taken = text.size() - source.Unread().size();
   return passed;
 }

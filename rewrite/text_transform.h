@@ -51,7 +51,7 @@ runtime::Status MakeWhole(const TextTransform& transform, std::string_view text,
 // own encoding.
 class LinePassTransform final : public TextTransform {
  public:
-  LinePassTransform(const Settings& settings, const KeyIndex& key_index,
+  LinePassTransform(const engine::Settings& settings, const dictionary::KeyIndex& key_index,
                     bool umlauts_in_utf8 = false)
       : settings_(settings),
         key_index_(key_index),
@@ -67,8 +67,8 @@ class LinePassTransform final : public TextTransform {
   runtime::Status Pass(dos::LineSource& source, dos::ByteSink& out,
                        Transformed& made) const;
 
-  const Settings& settings_;
-  const KeyIndex& key_index_;
+  const engine::Settings& settings_;
+  const dictionary::KeyIndex& key_index_;
   const bool umlauts_in_utf8_;
 };
 

@@ -192,8 +192,6 @@ void RequestBreak(int exit_status) {
   pending_break.compare_exchange_strong(expected, exit_status);
 }
 
-void ClearBreak() { pending_break = 0; }
-
 bool TakeResize() { return resized.exchange(false); }
 
 void SetTerminalHandlers(TerminalHandler give_back, TerminalHandler take_again) {

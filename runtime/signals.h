@@ -23,7 +23,6 @@ void Install();  // safe to call more than once
 // The exit status a pending break request asks for, 0 when none is pending.
 int PendingBreak();
 void RequestBreak(int exit_status);
-void ClearBreak();
 
 // True once after each change of the terminal's size, and after the program
 // took the terminal again on SIGCONT: the whole screen is to be drawn anew.

@@ -29,7 +29,7 @@ bool NamesMatch(std::span<const std::string> glob, std::span<const std::string> 
 
 // The glob's names, a run of `**` as one (each would try every split).
 std::vector<std::string> GlobNames(std::string_view glob) {
-  std::vector<std::string> names = NonEmptyParts(glob, '/');
+  std::vector<std::string> names = text::NonEmptyParts(glob, '/');
   names.erase(std::unique(names.begin(), names.end(),
                           [](const std::string& a, const std::string& b) {
                             return a == kAnyNames && b == kAnyNames;
@@ -71,7 +71,7 @@ std::string NameProblem(std::string_view name) {
 }  // namespace
 
 std::string GlobProblem(std::string_view glob) {
-  for (const std::string& name : NonEmptyParts(glob, '/')) {
+  for (const std::string& name : text::NonEmptyParts(glob, '/')) {
     std::string problem = NameProblem(name);
     if (!problem.empty()) return problem;
   }
@@ -80,7 +80,7 @@ std::string GlobProblem(std::string_view glob) {
 
 bool GlobMatches(std::string_view glob, std::string_view path, bool is_directory) {
   if (glob.ends_with('/') && !is_directory) return false;
-  return NamesMatch(GlobNames(glob), NonEmptyParts(path, '/'));
+  return NamesMatch(GlobNames(glob), text::NonEmptyParts(path, '/'));
 }
 
 bool IsExcluded(const FileSettings& settings, std::string_view real_path,

@@ -6,7 +6,7 @@ GivenSettings BuiltInDefaults() {
   GivenSettings defaults;
   // The formatter keeps identifiers as they are by default: a case mode
   // that renames TForm to Tform changes exported and published names.
-  defaults.values.case_mode = CaseMode::kUnchanged;
+  defaults.values.case_mode = engine::CaseMode::kUnchanged;
   return defaults;
 }
 

@@ -6,8 +6,9 @@
 
 #include <cerrno>
 
-#include "dictionary/keys_advice.h"
 #include "dos/files.h"
+#include "keyword_file/keys_advice.h"
+#include "keyword_file/keyword_file.h"
 #include "runtime/errors.h"
 #include "runtime/steps.h"
 #include "startup/keyword_search.h"
@@ -42,18 +43,18 @@ bool LinkLoop(const std::string& host) {
 // Loads file into dictionary without writing it back; true when it was
 // read.  A file that cannot be opened is a failure only where it must be
 // there.
-bool LoadInto(Dictionary& dictionary, const std::string& file, bool must_open,
+bool LoadInto(dictionary::Dictionary& dictionary, const std::string& file, bool must_open,
               Status& status, std::string& told) {
-  const KeysLoaded load = LoadKeysWithoutWriteBack(dictionary, file);
+  const keyword_file::KeysLoaded load = keyword_file::LoadKeysWithoutWriteBack(dictionary, file);
   const auto fail = [&](int code) {
     status = Status(code, runtime::steps::kReadKeys)
-                 .About(file, KeywordFileAdvice());
+                 .About(file, keyword_file::KeywordFileAdvice());
   };
   std::string host;
   switch (load.result) {
-    case LoadResult::kRead:
+    case keyword_file::LoadResult::kRead:
       return true;
-    case LoadResult::kNotOpened:
+    case keyword_file::LoadResult::kNotOpened:
       if (!must_open) return false;
       if (dos::ResolvePath(file, host) == runtime::kOk && ReadsEmpty(host)) {
         return true;
@@ -64,12 +65,12 @@ bool LoadInto(Dictionary& dictionary, const std::string& file, bool must_open,
                " is a link that leads round in a loop";
       }
       return false;
-    case LoadResult::kTooMany:
+    case keyword_file::LoadResult::kTooMany:
       // A dictionary without the user's words would give another text than
       // the menu, which refuses such a file.
       fail(runtime::kNotEnoughMemory);
       return false;
-    case LoadResult::kFailed:
+    case keyword_file::LoadResult::kFailed:
       status = load.status;
       return false;
   }
@@ -95,7 +96,7 @@ const KeywordFiles::Loaded& KeywordFiles::Load(const std::string& name) {
       return taken;
     });
   }
-  loaded.index = std::make_unique<KeyIndex>(loaded.dictionary);
+  loaded.index = std::make_unique<dictionary::KeyIndex>(loaded.dictionary);
   return loaded;
 }
 

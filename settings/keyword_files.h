@@ -21,7 +21,7 @@ namespace settings {
 
 // The keyword lookup of a file, or why there is none.
 struct KeywordLookup {
-  const KeyIndex* index = nullptr;  // lives as long as the KeywordFiles
+  const dictionary::KeyIndex* index = nullptr;  // lives as long as the KeywordFiles
   // The keyword file, named or found (empty: none), as it was named.
   std::string file;
   // The failure, about the keyword file, and where set what it is told as
@@ -56,8 +56,8 @@ class KeywordFiles {
     std::string file;
     runtime::Status status;
     std::string told;
-    Dictionary dictionary;
-    std::unique_ptr<KeyIndex> index;
+    dictionary::Dictionary dictionary;
+    std::unique_ptr<dictionary::KeyIndex> index;
   };
   // name empty: the search of the start-up.
   const Loaded& Load(const std::string& name);

@@ -19,12 +19,12 @@ std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
 
-char LetterOf(CaseMode mode) {
+char LetterOf(engine::CaseMode mode) {
   switch (mode) {
-    case CaseMode::kUnchanged: return 'U';
-    case CaseMode::kLower: return 'K';
-    case CaseMode::kUpper: return 'G';
-    case CaseMode::kCapitalized: return 'N';
+    case engine::CaseMode::kUnchanged: return 'U';
+    case engine::CaseMode::kLower: return 'K';
+    case engine::CaseMode::kUpper: return 'G';
+    case engine::CaseMode::kCapitalized: return 'N';
   }
   return 'U';
 }
@@ -74,13 +74,13 @@ std::optional<std::string> Switch::Written(bool value) {
 }
 
 bool CaseLetter::FromText(std::string_view option, std::string_view arg,
-                          std::string_view text, CaseMode& into,
+                          std::string_view text, engine::CaseMode& into,
                           std::string& refusal) {
   // Lower case as in the menu, where n, g, k and u work too.
   const char letter = text.size() != 1                    ? '\0'
                       : text[0] >= 'a' && text[0] <= 'z' ? static_cast<char>(text[0] - 0x20)
                                                            : text[0];
-  const std::optional<CaseMode> mode = CaseModeOfKey(letter);
+  const std::optional<engine::CaseMode> mode = engine::CaseModeOfKey(letter);
   if (!mode) {
     refusal = std::string(option) + " takes N, G, K or U: " + std::string(arg);
     return false;
@@ -91,10 +91,10 @@ bool CaseLetter::FromText(std::string_view option, std::string_view arg,
 
 std::optional<Problem> CaseLetter::Read(const FileValue& value,
                                         std::string_view key,
-                                        const std::string&, CaseMode& into) {
+                                        const std::string&, engine::CaseMode& into) {
   const std::string* text = StringOf(value);
-  const std::optional<CaseMode> mode =
-      text != nullptr && text->size() == 1 ? CaseModeOfKey((*text)[0])
+  const std::optional<engine::CaseMode> mode =
+      text != nullptr && text->size() == 1 ? engine::CaseModeOfKey((*text)[0])
                                            : std::nullopt;
   if (!mode) {
     return Problem{std::string(key) + " must be \"U\", \"N\", \"G\" or \"K\""};
@@ -103,7 +103,7 @@ std::optional<Problem> CaseLetter::Read(const FileValue& value,
   return std::nullopt;
 }
 
-std::optional<std::string> CaseLetter::Written(CaseMode value) {
+std::optional<std::string> CaseLetter::Written(engine::CaseMode value) {
   return Quoted(std::string(1, LetterOf(value)));
 }
 

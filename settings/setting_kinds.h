@@ -65,16 +65,16 @@ struct Switch {
 // The case mode: --case=N, G, K or U, in either case of letter; "U", "N",
 // "G" or "K" in upper case.
 struct CaseLetter {
-  using Value = CaseMode;
+  using Value = engine::CaseMode;
   static constexpr bool kSwitch = false;
   static bool FromText(std::string_view option, std::string_view arg,
-                       std::string_view text, CaseMode& into,
+                       std::string_view text, engine::CaseMode& into,
                        std::string& refusal);
   static std::optional<Problem> Read(const FileValue& value,
                                      std::string_view key,
                                      const std::string& directory,
-                                     CaseMode& into);
-  static std::optional<std::string> Written(CaseMode value);
+                                     engine::CaseMode& into);
+  static std::optional<std::string> Written(engine::CaseMode value);
 };
 
 // A keyword file: on the command line as it names it (a DOS path from the

@@ -59,7 +59,7 @@ struct IndentCharNames {
 
 // What a file is formatted with: the pass's settings, the keyword file,
 // what a walk leaves out, the style and the structured style's settings.
-struct SettingValues : Settings {
+struct SettingValues : engine::Settings {
   std::string keys_file;  // empty: the one the start-up's search finds
   std::vector<std::string> exclude;
   bool respect_gitignore = true;  // a walk passes over what git ignores
@@ -98,19 +98,19 @@ struct Setting {
 inline constexpr std::tuple kSettings{
     Setting<Choice<StyleNames>, &SettingValues::style>{"style", "--style",
                                                        Rules::kStructured},
-    Setting<CaseLetter, &Settings::case_mode>{"case", "--case"},
+    Setting<CaseLetter, &engine::Settings::case_mode>{"case", "--case"},
     Setting<Choice<RespellNames>, &SettingValues::respell>{
         "respell", "--respell", Rules::kStructured},
-    Setting<Switch, &Settings::indent>{"indent", "--indent"},
+    Setting<Switch, &engine::Settings::indent>{"indent", "--indent"},
     Setting<OrAuto<Number<1, 8>>, &SettingValues::indent_width>{
         "indent_width", "--indent-width", Rules::kStructured},
     Setting<Choice<BeginNames>, &SettingValues::begin>{"begin", "--begin",
                                                        Rules::kStructured},
     Setting<Choice<IndentCharNames>, &SettingValues::indent_with>{
         "indent_with", "--indent-with", Rules::kStructured},
-    Setting<Switch, &Settings::compact>{"compact", "--compact",
+    Setting<Switch, &engine::Settings::compact>{"compact", "--compact",
                                         Rules::kClassic},
-    Setting<Switch, &Settings::convert_umlauts>{"umlauts", "--umlauts",
+    Setting<Switch, &engine::Settings::convert_umlauts>{"umlauts", "--umlauts",
                                                 Rules::kClassic},
     Setting<KeywordFile, &SettingValues::keys_file>{"keys", "--keys"},
     Setting<GlobList, &SettingValues::exclude>{"exclude", ""},

@@ -36,7 +36,7 @@ TEST(ParseSettings, ReadsEverySetting) {
   const FileSettings& s = *r.settings;
   EXPECT_EQ(s.path, kPath);
   EXPECT_EQ(s.directory, "/home/u/src");
-  EXPECT_EQ(Gives<SettingIndex("case")>(s), CaseMode::kUpper);
+  EXPECT_EQ(Gives<SettingIndex("case")>(s), engine::CaseMode::kUpper);
   EXPECT_EQ(Gives<SettingIndex("indent")>(s), false);
   EXPECT_EQ(Gives<SettingIndex("compact")>(s), true);
   EXPECT_EQ(Gives<SettingIndex("umlauts")>(s), true);

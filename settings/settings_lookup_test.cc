@@ -17,16 +17,16 @@ class SettingsLookupTest : public project::testing::TempDir {
   // for none, '!' for an error.
   static char CaseOf(const SettingsFileResult& r) {
     if (!r.error.empty()) return '!';
-    const std::optional<CaseMode> mode =
+    const std::optional<engine::CaseMode> mode =
         r.settings == nullptr
             ? std::nullopt
             : ValueGiven<SettingIndex("case")>(r.settings->given);
     if (!mode) return '-';
     switch (*mode) {
-      case CaseMode::kUnchanged: return 'U';
-      case CaseMode::kLower: return 'K';
-      case CaseMode::kUpper: return 'G';
-      case CaseMode::kCapitalized: return 'N';
+      case engine::CaseMode::kUnchanged: return 'U';
+      case engine::CaseMode::kLower: return 'K';
+      case engine::CaseMode::kUpper: return 'G';
+      case engine::CaseMode::kCapitalized: return 'N';
     }
     return '?';
   }

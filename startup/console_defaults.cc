@@ -7,6 +7,8 @@
 #include "console/palette.h"
 #include "console/terminal_type.h"
 
+namespace startup {
+
 bool StartConsole(std::string_view program) {
   const std::string why = console::WhyNoScreen();
   if (!why.empty()) {
@@ -24,3 +26,5 @@ void StartConsoleDefaults() {
   console::TextColor(console::kWhite);
   console::TextBackground(console::kBlack);
 }
+
+}  // namespace startup

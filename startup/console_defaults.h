@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace startup {
+
 // Break checking on, white on black.  Runs once, after console::Init.
 void StartConsoleDefaults();
 
@@ -13,3 +15,5 @@ void StartConsoleDefaults();
 // addressing), says why on standard error and returns false, before
 // anything is read or written.
 bool StartConsole(std::string_view program);
+
+}  // namespace startup

@@ -4,6 +4,8 @@
 
 #include "console/console.h"
 
+namespace startup {
+
 namespace {
 
 TEST(ConsoleDefaultsTest, WhiteOnBlackWithBreakChecking) {
@@ -15,3 +17,5 @@ TEST(ConsoleDefaultsTest, WhiteOnBlackWithBreakChecking) {
 }
 
 }  // namespace
+
+}  // namespace startup

@@ -4,8 +4,11 @@
 
 #include "dos/files.h"
 #include "dos/full_directory.h"
+#include "keyword_file/keyword_file.h"
 #include "runtime/status.h"
 #include "startup/keyword_search.h"
+
+namespace startup {
 
 namespace {
 constexpr const char* kDriveC = "C:";
@@ -13,30 +16,30 @@ constexpr const char* kStartDirectory = "C:\\TP\\PROGRAMM";
 
 // A keyword file that cannot be opened is passed over; a failure once it
 // was open comes back.
-runtime::Status Load(Dictionary& dictionary, std::string_view file_name,
-                     bool& loaded, Str80* keyword_dir) {
-  const KeysLoaded load = LoadKeywordFile(dictionary, file_name, loaded);
+runtime::Status Load(dictionary::Dictionary& dictionary, std::string_view file_name,
+                     bool& loaded, text::Str80* keyword_dir) {
+  const keyword_file::KeysLoaded load = keyword_file::LoadKeywordFile(dictionary, file_name, loaded);
   KAV_RETURN_IF_ERROR(load.status);
-  if (load.result == LoadResult::kRead && keyword_dir != nullptr) {
-    *keyword_dir = Str80(dos::FullDirectoryOf(file_name));
+  if (load.result == keyword_file::LoadResult::kRead && keyword_dir != nullptr) {
+    *keyword_dir = text::Str80(dos::FullDirectoryOf(file_name));
   }
   return {};
 }
 
 // The keyword file installed with the program is read and never written
 // back: it is not the user's to tidy.
-runtime::Status LoadInstalled(Dictionary& dictionary,
+runtime::Status LoadInstalled(dictionary::Dictionary& dictionary,
                               const std::string& installed, bool& loaded) {
-  const KeysLoaded load = LoadKeysWithoutWriteBack(dictionary, installed);
+  const keyword_file::KeysLoaded load = keyword_file::LoadKeysWithoutWriteBack(dictionary, installed);
   KAV_RETURN_IF_ERROR(load.status);
-  if (load.result == LoadResult::kRead) loaded = true;
+  if (load.result == keyword_file::LoadResult::kRead) loaded = true;
   return {};
 }
 
 }  // namespace
 
-runtime::Status StartUp(bool& loaded, Dictionary& dictionary,
-                        Str80* keyword_dir) {
+runtime::Status StartUp(bool& loaded, dictionary::Dictionary& dictionary,
+                        text::Str80* keyword_dir) {
   loaded = false;
   runtime::Status failed;
   startup::SearchKeywordFile([&](const std::string& name, bool installed) {
@@ -51,3 +54,5 @@ runtime::Status StartUp(bool& loaded, Dictionary& dictionary,
   (void)dos::ChDir(kStartDirectory);
   return {};
 }
+
+}  // namespace startup

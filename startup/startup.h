@@ -7,6 +7,8 @@
 #include "runtime/status.h"
 #include "text/bounded_string.h"
 
+namespace startup {
+
 // The dictionary from TP.KEY of the start directory, else from
 // C:\tp\daten\tp.key, both tidied and written back, else from the keyword
 // file installed with the program, which is read and never written back.
@@ -16,5 +18,7 @@
 // with.  Without drive C (or the directory) the program stays where it is.
 // keyword_dir is given in morandex only: it is set to the directory of the
 // file loaded.
-runtime::Status StartUp(bool& loaded, Dictionary& dictionary,
-                        Str80* keyword_dir = nullptr);
+runtime::Status StartUp(bool& loaded, dictionary::Dictionary& dictionary,
+                        text::Str80* keyword_dir = nullptr);
+
+}  // namespace startup

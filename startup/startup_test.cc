@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <string>
 
-#include "dictionary/load_test_util.h"
 #include "dos/files.h"
+#include "keyword_file/keyword_file.h"
+#include "keyword_file/load_test_util.h"
 #include "runtime/status.h"
 #include "tests/test_dir.h"
+
+namespace startup {
 
 namespace {
 
@@ -41,7 +44,7 @@ class StartUpTest : public ::testing::Test {
   TestDir dir;
   std::string start;
   bool loaded = false;
-  Dictionary dictionary{800};
+  dictionary::Dictionary dictionary{800};
 };
 
 TEST_F(StartUpTest, TpKeyOfTheStartDirectoryWithoutDriveC) {
@@ -90,7 +93,7 @@ TEST_F(StartUpTest, FallbackThroughMappedDriveC) {
   DriveC();
   WriteFallbackKeywordFile("end\r\nBEGIN\r\n");
   MakeProgramDirectory();
-  Str80 keyword_dir;
+  text::Str80 keyword_dir;
   loaded = true;  // cleared by the start-up before the loads
   ASSERT_TRUE(StartUp(loaded, dictionary, &keyword_dir).ok());
   EXPECT_TRUE(loaded);
@@ -98,8 +101,8 @@ TEST_F(StartUpTest, FallbackThroughMappedDriveC) {
   EXPECT_EQ(dictionary.spellings[1].view(), "BEGIN");
   EXPECT_EQ(keyword_dir.view(), "C:\\tp\\daten");
   // Appending the standard name gives the same file again.
-  EXPECT_EQ(LoadOrEnd(dictionary, keyword_dir.str() + "\\TP.KEY", loaded),
-            LoadResult::kRead);
+  EXPECT_EQ(keyword_file::LoadOrEnd(dictionary, keyword_dir.str() + "\\TP.KEY", loaded),
+            keyword_file::LoadResult::kRead);
   EXPECT_EQ(dos::GetDir(), "C:\\TP\\PROGRAMM");
   EXPECT_EQ(std::filesystem::current_path().string(),
             dir.path() + "/laufwerk_c/TP/PROGRAMM");
@@ -122,3 +125,5 @@ TEST_F(StartUpTest, NoDriveCAndNoKeywordFile) {
 }
 
 }  // namespace
+
+}  // namespace startup

@@ -16,7 +16,7 @@ bool IsRunChar(char c) {
 
 class Speller {
  public:
-  Speller(CaseMode mode, const KeyIndex* spellings, std::string& text)
+  Speller(engine::CaseMode mode, const dictionary::KeyIndex* spellings, std::string& text)
       : mode_(mode), spellings_(spellings), text_(text) {}
 
   // The run of identifier characters [begin, end) of the text.
@@ -28,19 +28,19 @@ class Speller {
     text_.copy(from_.data(), n, begin);
     const unsigned char before =
         begin > 0 ? static_cast<unsigned char>(text_[begin - 1]) : ' ';
-    const bool exponent = letter_case::CaseRun<true>(
+    const bool exponent = engine::letter_case::CaseRun<true>(
         mode_, reinterpret_cast<const unsigned char*>(from_.data()), n, before,
         reinterpret_cast<unsigned char*>(line_.data()),
         reinterpret_cast<unsigned char*>(upper_.data()));
     if (exponent && end < text_.size() && (text_[end] == '+' || text_[end] == '-'))
       line_[n - 1] = 'E';
-    if (spellings_ != nullptr) spelling::SpellRun(*spellings_, upper_.data(), n, line_.data());
+    if (spellings_ != nullptr) engine::spelling::SpellRun(*spellings_, upper_.data(), n, line_.data());
     text_.replace(begin, n, line_.data(), n);
   }
 
  private:
-  const CaseMode mode_;
-  const KeyIndex* const spellings_;
+  const engine::CaseMode mode_;
+  const dictionary::KeyIndex* const spellings_;
   std::string& text_;
   std::string from_, line_, upper_;
 };
@@ -48,10 +48,10 @@ class Speller {
 }  // namespace
 
 void RespellWords(const Source& source, const std::vector<bool>& reserved,
-                  CaseMode mode, bool respell_all, const KeyIndex* spellings,
+                  engine::CaseMode mode, bool respell_all, const dictionary::KeyIndex* spellings,
                   std::string& text) {
   const bool no_dictionary = spellings == nullptr || spellings->dictionary().count == 0;
-  if (mode == CaseMode::kUnchanged && no_dictionary) return;
+  if (mode == engine::CaseMode::kUnchanged && no_dictionary) return;
   if (no_dictionary) spellings = nullptr;
   Speller speller(mode, spellings, text);
   const std::vector<Token>& tokens = source.tokens;

@@ -9,7 +9,7 @@
 namespace structured {
 
 std::string FormatStructured(std::string_view text, const StyleSettings& settings,
-                             const KeyIndex* spellings) {
+                             const dictionary::KeyIndex* spellings) {
   const Source source = Tokenize(text);
   Reading reading = ReadStructure(source, BlockStyle{});
   const BlockStyle blocks = DetectBlockStyle(source, reading, settings);

@@ -19,7 +19,7 @@ enum class IndentChars { kAuto, kSpaces, kTabs };
 
 struct StyleSettings {
   bool reindent = true;  // false: leading whitespace as it is
-  CaseMode case_mode = CaseMode::kUnchanged;  // for reserved words
+  engine::CaseMode case_mode = engine::CaseMode::kUnchanged;  // for reserved words
   bool respell_all = false;  // every word of the program text, as the classic rules do
   int indent_width = 0;      // 0: the file's own, else 1..8
   BeginPlacement begin = BeginPlacement::kAuto;
@@ -31,6 +31,6 @@ struct StyleSettings {
 // relative to the last one it did.  spellings: the keyword file's, or null.
 // A pure function of its arguments, safe to call from many threads at once.
 std::string FormatStructured(std::string_view text, const StyleSettings& settings,
-                             const KeyIndex* spellings);
+                             const dictionary::KeyIndex* spellings);
 
 }  // namespace structured

@@ -16,7 +16,7 @@ namespace structured {
 namespace {
 
 std::string Format(std::string_view text, const StyleSettings& settings = {},
-                   const KeyIndex* spellings = nullptr) {
+                   const dictionary::KeyIndex* spellings = nullptr) {
   return FormatStructured(text, settings, spellings);
 }
 
@@ -157,7 +157,7 @@ TEST(StructuredStyle, HouseStyleIsTheFilesOwn) {
 TEST(StructuredStyle, KeepingIndentationOnlyChangesCase) {
   StyleSettings settings;
   settings.reindent = false;
-  settings.case_mode = CaseMode::kUpper;
+  settings.case_mode = engine::CaseMode::kUpper;
   EXPECT_EQ(Format("begin\nif a then   b;\n end.\n", settings),
             "BEGIN\nIF a THEN   b;\n END.\n");
 }
@@ -170,26 +170,26 @@ class ReservedCase : public ::testing::Test {
         {"BEGIN", "Begin"}, {"CLOSE", "Close"}, {"END", "End"}, {"WRITELN", "WriteLn"}};
     for (const auto& [key, spelling] : words) {
       ++dictionary_.count;
-      dictionary_.keys[dictionary_.count] = WordString(key);
-      dictionary_.spellings[dictionary_.count] = WordString(spelling);
+      dictionary_.keys[dictionary_.count] = text::WordString(key);
+      dictionary_.spellings[dictionary_.count] = text::WordString(spelling);
     }
-    index_ = std::make_unique<KeyIndex>(dictionary_);
+    index_ = std::make_unique<dictionary::KeyIndex>(dictionary_);
   }
 
-  std::string Spell(std::string_view text, CaseMode mode, bool all = false) {
+  std::string Spell(std::string_view text, engine::CaseMode mode, bool all = false) {
     StyleSettings settings;
     settings.case_mode = mode;
     settings.respell_all = all;
     return Format(text, settings, index_.get());
   }
 
-  Dictionary dictionary_;
-  std::unique_ptr<KeyIndex> index_;
+  dictionary::Dictionary dictionary_;
+  std::unique_ptr<dictionary::KeyIndex> index_;
 };
 
 TEST_F(ReservedCase, ModesAndTheKeywordFile) {
   struct Case {
-    CaseMode mode;
+    engine::CaseMode mode;
     bool all;
     const char* out;
   };
@@ -197,14 +197,14 @@ TEST_F(ReservedCase, ModesAndTheKeywordFile) {
       "BEGIN close; x.end := $ff; writeln('begin'); {end} &Begin := 1e+5 ENd.";
   const std::vector<Case> cases = {
       // U: only the keyword file's spellings, and only of reserved words.
-      {CaseMode::kUnchanged, false,
+      {engine::CaseMode::kUnchanged, false,
        "Begin close; x.end := $ff; writeln('begin'); {end} &Begin := 1e+5 End."},
-      {CaseMode::kUpper, false,
+      {engine::CaseMode::kUpper, false,
        "Begin close; x.end := $ff; writeln('begin'); {end} &Begin := 1e+5 End."},
       // every word, as the classic rules spell them
-      {CaseMode::kLower, true,
+      {engine::CaseMode::kLower, true,
        "Begin Close; x.End := $FF; WriteLn('begin'); {end} &Begin := 1E+5 End."},
-      {CaseMode::kCapitalized, true,
+      {engine::CaseMode::kCapitalized, true,
        "Begin Close; X.End := $FF; WriteLn('begin'); {end} &Begin := 1E+5 End."},
   };
   for (const Case& c : cases) {
@@ -217,7 +217,7 @@ TEST_F(ReservedCase, WordsAreReservedByTheirRole) {
   // Without the keyword file's say, mode G shows which words the reading took
   // for reserved ones.
   StyleSettings upper;
-  upper.case_mode = CaseMode::kUpper;
+  upper.case_mode = engine::CaseMode::kUpper;
   struct Case {
     const char* in;
     const char* out;

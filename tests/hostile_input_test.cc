@@ -17,10 +17,11 @@
 
 #include "console/console.h"
 #include "dictionary/dictionary.h"
-#include "dictionary/load_test_util.h"
 #include "engine/engine_test_util.h"
 #include "kavendor/batch_run.h"
 #include "kavendor/batch_run_test_util.h"
+#include "keyword_file/keyword_file.h"
+#include "keyword_file/load_test_util.h"
 #include "morandex/morandex.h"
 #include "tests/drive_c.h"
 #include "tests/test_dir.h"
@@ -77,12 +78,12 @@ std::size_t CountLines(const std::string& text) {
 }
 
 // Case mode U, no indentation: the pass changes no character.
-Settings Unchanged() { return engine_testing::WithoutNesting(CaseMode::kUnchanged); }
+engine::Settings Unchanged() { return engine::engine_testing::WithoutNesting(engine::CaseMode::kUnchanged); }
 
 class HostileInputTest : public ::testing::Test {
  protected:
   TestDir dir;
-  Dictionary dictionary{800};
+  dictionary::Dictionary dictionary{800};
 };
 
 TEST_F(HostileInputTest, StrangeContentKeepsEveryByte) {
@@ -103,7 +104,7 @@ TEST_F(HostileInputTest, StrangeContentKeepsEveryByte) {
       {"CTRLZ.PAS", std::string(30000, kCtrlZ)},
   };
   for (const Case& f : cases) dir.Put(f.name, f.text);
-  RunOrEnd(Unchanged(), dictionary);
+  kavendor::RunOrEnd(Unchanged(), dictionary);
   for (const Case& f : cases) {
     EXPECT_TRUE(dir.Get(f.name) == Rewritten(f.text)) << f.name;
   }
@@ -120,11 +121,11 @@ TEST_F(HostileInputTest, BinaryFilesGoThroughEveryStage) {
   for (const bool compaction : {false, true}) {
     for (const char mode : {'N', 'K', 'G'}) {
       dir.Put("BINARY.PAS", binary_text);
-      Settings settings;
-      settings.case_mode = *CaseModeOfKey(mode);
+      engine::Settings settings;
+      settings.case_mode = *engine::CaseModeOfKey(mode);
       settings.compact = compaction;
       settings.convert_umlauts = true;
-      RunOrEnd(settings, dictionary);
+      kavendor::RunOrEnd(settings, dictionary);
       EXPECT_EQ(CountLines(dir.Get("BINARY.PAS")), lines) << mode << compaction;
       EXPECT_EQ(console::ScreenRow(1).substr(0, std::string(message).size()),
                 message)
@@ -142,8 +143,8 @@ TEST_F(HostileInputTest, FiftyMegabyteLine) {
   while (line.size() + piece.size() <= 50'000'000) line += piece;
   line.pop_back();
   dir.Put("HUGE.PAS", line);
-  Settings settings;  // capitalises every word
-  RewriteOrEnd("HUGE.PAS", settings, dictionary);
+  engine::Settings settings;  // capitalises every word
+  kavendor::RewriteOrEnd("HUGE.PAS", settings, dictionary);
   std::string expected = line;
   std::replace(expected.begin(), expected.end(), 'a', 'A');
   std::replace(expected.begin(), expected.end(), 'b', 'B');
@@ -158,19 +159,19 @@ TEST_F(HostileInputTest, KeywordFilesOfAHundredThousandLines) {
   }
   dir.Put("ALT.KEY", "begin\r\n");
   bool loaded = false;
-  ASSERT_EQ(LoadOrEnd(dictionary, "ALT.KEY", loaded), LoadResult::kRead);
+  ASSERT_EQ(keyword_file::LoadOrEnd(dictionary, "ALT.KEY", loaded), keyword_file::LoadResult::kRead);
 
   // More distinct words than the dictionary holds: refused whole.
   dir.Put("VIEL.KEY", distinct);
   loaded = false;
-  EXPECT_EQ(LoadOrEnd(dictionary, "VIEL.KEY", loaded), LoadResult::kTooMany);
+  EXPECT_EQ(keyword_file::LoadOrEnd(dictionary, "VIEL.KEY", loaded), keyword_file::LoadResult::kTooMany);
   EXPECT_FALSE(loaded);
   EXPECT_TRUE(dir.Get("VIEL.KEY") == distinct);
   EXPECT_EQ(dictionary.count, 1);
 
   // Duplicates fall away: 500 words, written back sorted.
   dir.Put("DOPPELT.KEY", duplicated);
-  EXPECT_EQ(LoadOrEnd(dictionary, "DOPPELT.KEY", loaded), LoadResult::kRead);
+  EXPECT_EQ(keyword_file::LoadOrEnd(dictionary, "DOPPELT.KEY", loaded), keyword_file::LoadResult::kRead);
   EXPECT_EQ(dictionary.count, 500);
   std::set<std::string> words;
   for (int i = 0; i < 500; ++i) words.insert("WORT" + std::to_string(i));
@@ -183,10 +184,10 @@ TEST_F(HostileInputTest, BinaryKeywordFileIsTidiedLikeAnyOther) {
   const std::string binary_text = WithoutCtrlZ(RandomBytes(50000, 10));
   dir.Put("BIN.KEY", binary_text);
   bool loaded = false;
-  ASSERT_EQ(LoadOrEnd(dictionary, "BIN.KEY", loaded), LoadResult::kRead);
+  ASSERT_EQ(keyword_file::LoadOrEnd(dictionary, "BIN.KEY", loaded), keyword_file::LoadResult::kRead);
   // A second load of the tidied file changes it no more.
   const std::string tidied = dir.Get("BIN.KEY");
-  ASSERT_EQ(LoadOrEnd(dictionary, "BIN.KEY", loaded), LoadResult::kRead);
+  ASSERT_EQ(keyword_file::LoadOrEnd(dictionary, "BIN.KEY", loaded), keyword_file::LoadResult::kRead);
   EXPECT_EQ(dir.Get("BIN.KEY"), tidied);
 }
 
@@ -213,7 +214,7 @@ TEST_F(HostileInputTest, NamesWithBlanksNonAsciiAndShellCharacters) {
   // A lone CR becomes CR LF: the rewritten files show it.
   for (const std::string& name : names) dir.Put(name, "x\r");
   for (const std::string& name : unnameable) dir.Put(name, "x\r");
-  RunOrEnd(Unchanged(), dictionary);
+  kavendor::RunOrEnd(Unchanged(), dictionary);
   std::set<std::string> after;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
     after.insert(e.path().filename().string());
@@ -235,9 +236,9 @@ TEST_F(HostileInputTest, DirectoryOfTenThousandFiles) {
                 i % 1000 == 0 ? ".PAS" : ".DAT"),
             "x\r");
   }
-  const std::vector<std::string> names = FindSourceFiles();
+  const std::vector<std::string> names = kavendor::FindSourceFiles();
   EXPECT_EQ(names.size(), 10u);
-  RunOrEnd(Unchanged(), dictionary);
+  kavendor::RunOrEnd(Unchanged(), dictionary);
   for (int i = 0; i < 10000; ++i) {
     const bool source = i % 1000 == 0;
     ASSERT_EQ(dir.Get("D" + std::to_string(i) + (source ? ".PAS" : ".DAT")),
@@ -251,7 +252,7 @@ TEST_F(HostileInputTest, DirectoryOfTenThousandFiles) {
                               dir.path() + "/D" + std::to_string(i) + ".INC");
     }
   }
-  const std::vector<std::string> all = FindSourceFiles();
+  const std::vector<std::string> all = kavendor::FindSourceFiles();
   ASSERT_EQ(all.size(), 10000u);
   EXPECT_TRUE(std::is_sorted(all.begin(), all.begin() + 9990));
   EXPECT_EQ(all[9990], "D0.PAS");
@@ -265,8 +266,8 @@ TEST_F(HostileInputTest, CurrentDirectoryRemovedBeforeTheRun) {
   std::filesystem::current_path(gone);
   dos::ResetDrives();
   std::filesystem::remove(gone);
-  EXPECT_TRUE(FindSourceFiles().empty());
-  RunOrEnd(Unchanged(), dictionary);
+  EXPECT_TRUE(kavendor::FindSourceFiles().empty());
+  kavendor::RunOrEnd(Unchanged(), dictionary);
   std::filesystem::current_path(dir.path());
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
@@ -274,19 +275,19 @@ TEST_F(HostileInputTest, CurrentDirectoryRemovedBeforeTheRun) {
 // morandex lists ten thousand names, scrolling, and still takes a name.
 TEST(HostileInputMorandexTest, FileListOfTenThousandNames) {
   DriveC c;
-  Morandex m;
-  m.settings.case_mode = CaseMode::kUnchanged;
-  m.settings.indent = false;
+  morandex::Morandex program;
+  program.settings.case_mode = engine::CaseMode::kUnchanged;
+  program.settings.indent = false;
   c.root.Put(std::string(DriveC::kProgramDir) + "TP.KEY", "begin\r\n");
-  ASSERT_EQ(LoadOrEnd(m.dictionary, "TP.KEY", m.menu.loaded, &m.keyword_dir),
-            LoadResult::kRead);
+  ASSERT_EQ(keyword_file::LoadOrEnd(program.dictionary, "TP.KEY", program.menu.loaded, &program.keyword_dir),
+            keyword_file::LoadResult::kRead);
   for (int i = 0; i < 10000; ++i) {
     c.root.Put(
         std::string(DriveC::kProgramDir) + "N" + std::to_string(i) + ".PAS",
         "x\r");
   }
   console::UseScriptedKeys("n9999\r\r", [] { throw 0; });
-  EXPECT_TRUE(RunOnce(m).ok());
+  EXPECT_TRUE(morandex::RunOnce(program).ok());
   EXPECT_EQ(c.root.Get(std::string(DriveC::kProgramDir) + "N9999.PAS"),
             "x\r\n");
   EXPECT_EQ(c.root.Get(std::string(DriveC::kProgramDir) + "N9998.PAS"), "x\r");
@@ -302,13 +303,13 @@ TEST(HostileInputDeathTest, PipesAreRefusedNotWaitedOn) {
   EXPECT_EXIT(
       {
         ::alarm(20);  // a wait on the pipe would end here
-        Morandex m;
+        morandex::Morandex program;
         bool loaded = false;
-        if (LoadOrEnd(m.dictionary, "TP.KEY", loaded) !=
-            LoadResult::kNotOpened) {
+        if (keyword_file::LoadOrEnd(program.dictionary, "TP.KEY", loaded) !=
+            keyword_file::LoadResult::kNotOpened) {
           std::exit(1);
         }
-        m.menu.loaded = true;
+        program.menu.loaded = true;
         // The prompt is back with the name for correction.
         console::UseScriptedKeys("rohr\r", [] {
           std::exit(console::ScreenRow(25).rfind("Input Datei ? ROHR.PAS", 0) ==
@@ -316,7 +317,7 @@ TEST(HostileInputDeathTest, PipesAreRefusedNotWaitedOn) {
                         ? 0
                         : 3);
         });
-        (void)RunOnce(m);
+        (void)morandex::RunOnce(program);
         std::exit(2);
       },
       ::testing::ExitedWithCode(0), "");

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace text {
+
 template <std::size_t N>
 class BoundedString {
   static_assert(N >= 1 && N <= 255, "a length byte holds at most 255");
@@ -82,3 +84,5 @@ using Filename = BoundedString<12>;      // an 8.3 file name
 using Str40 = BoundedString<40>;         // texts of the menu routines
 using OutputString = BoundedString<40>;  // what DeleteBlanks cuts to
 using Str80 = BoundedString<80>;         // directories
+
+}  // namespace text

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace text {
+
 // The parts of text between the separators, empty parts left out: the
 // names of a path split at '/', the names of git's -z output at NUL.
 inline std::vector<std::string> NonEmptyParts(std::string_view text, char separator) {
@@ -17,3 +19,5 @@ inline std::vector<std::string> NonEmptyParts(std::string_view text, char separa
   }
   return parts;
 }
+
+}  // namespace text

@@ -1,5 +1,7 @@
 #include "text/strings.h"
 
+namespace text {
+
 std::string Upper(std::string_view text) {
   std::string r(text);
   for (char& c : r) {
@@ -15,3 +17,5 @@ OutputString DeleteBlanks(OutputString text) {
   }
   return OutputString(r);
 }
+
+}  // namespace text

@@ -8,6 +8,8 @@
 
 #include "text/bounded_string.h"
 
+namespace text {
+
 // a..z to A..Z, nothing else.
 std::string Upper(std::string_view text);
 
@@ -17,3 +19,5 @@ inline char UpCase(char c) {
 
 // The argument cut to 40 characters, then every blank (0x20 only) removed.
 OutputString DeleteBlanks(OutputString text);
+
+}  // namespace text

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace text {
+
 TEST(Upper, ChangesOnlyAsciiLetters) {
   EXPECT_EQ(Upper("\x84hnlich_x1"), "\x84HNLICH_X1");
   EXPECT_EQ(Upper(""), "");
@@ -33,3 +35,5 @@ TEST(BoundedString, CutsOnAssignmentAndComparesBytes) {
   EXPECT_LT(WordString("END"), WordString("ENDE"));
   EXPECT_LT(WordString("Z"), WordString("\x84"));  // unsigned byte order
 }
+
+}  // namespace text

@@ -5,6 +5,8 @@
 
 #include "console/console.h"
 
+namespace ui {
+
 namespace {
 
 std::uint8_t HighlightedAttr(std::uint8_t attr) {
@@ -14,7 +16,7 @@ std::uint8_t HighlightedAttr(std::uint8_t attr) {
 
 }  // namespace
 
-void WriteHighlighted(const Str80& text) {
+void WriteHighlighted(const text::Str80& text) {
   const std::uint8_t saved = console::TextAttr();
   bool an = false;
   std::string_view rest = text.view();
@@ -27,3 +29,5 @@ void WriteHighlighted(const Str80& text) {
     rest.remove_prefix(marker + 1);
   }
 }
+
+}  // namespace ui

@@ -4,6 +4,8 @@
 #include "console/palette.h"
 #include "text/bounded_string.h"
 
+namespace ui {
+
 constexpr char kHighlightMark = '#';
 constexpr unsigned char kHighlightColour = console::kLightRed;
 
@@ -11,4 +13,6 @@ constexpr unsigned char kHighlightColour = console::kLightRed;
 // foreground light red (background kept, blink cleared), the next restores the
 // attribute in force at the call, and so on.  After an odd number of '#' the
 // highlight stays in force.
-void WriteHighlighted(const Str80& text);
+void WriteHighlighted(const text::Str80& text);
+
+}  // namespace ui

@@ -4,6 +4,8 @@
 
 #include "console/console.h"
 
+namespace ui {
+
 namespace {
 
 class HighlightTest : public ::testing::Test {
@@ -50,3 +52,5 @@ TEST_F(HighlightTest, AnOddMarkLeavesTheHighlightOn) {
 }
 
 }  // namespace
+
+}  // namespace ui

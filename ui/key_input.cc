@@ -3,7 +3,9 @@
 #include "console/console.h"
 #include "text/strings.h"
 
-char Inkey() { return UpCase(static_cast<char>(console::ReadKey())); }
+namespace ui {
+
+char Inkey() { return text::UpCase(static_cast<char>(console::ReadKey())); }
 
 std::uint8_t MapSecondCode(std::uint8_t second_code) {
   struct KeyMapping {
@@ -40,3 +42,5 @@ std::uint8_t ReadEditorKey() {
   if (code != 0) return code;
   return MapSecondCode(static_cast<std::uint8_t>(console::ReadKey()));
 }
+
+}  // namespace ui

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace ui {
+
 // The editor's key codes, named for the PC key that gives them (a two-code
 // key through MapSecondCode).  Each can also be typed directly as a control
 // character (Ctrl+letter, Enter, Backspace, Esc).
@@ -69,3 +71,5 @@ std::uint8_t MapSecondCode(std::uint8_t second_code);
 // One key without echo for the editor: a one-code key unchanged, a two-code
 // key mapped through MapSecondCode.
 std::uint8_t ReadEditorKey();
+
+}  // namespace ui

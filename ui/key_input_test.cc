@@ -6,6 +6,8 @@
 
 #include "console/console.h"
 
+namespace ui {
+
 namespace {
 
 struct ScriptEnd {};
@@ -80,3 +82,5 @@ TEST(ReadEditorKey, PassesOneCodeKeysUnchanged) {
 }
 
 }  // namespace
+
+}  // namespace ui

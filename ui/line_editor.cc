@@ -6,6 +6,8 @@
 #include "console/console.h"
 #include "ui/key_input.h"
 
+namespace ui {
+
 namespace {
 
 // The old text is a copy of a Pascal string of at most 255 characters.
@@ -146,3 +148,5 @@ EditEnd Edit(std::string& input, std::size_t capacity) {
   if (input.size() > capacity) input.resize(capacity);
   return Editor(input, capacity).Run();
 }
+
+}  // namespace ui

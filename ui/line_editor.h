@@ -8,6 +8,8 @@
 
 #include "text/bounded_string.h"
 
+namespace ui {
+
 // How an edit ended: Enter, Esc, or one of the eight keys that end an edit
 // and keep the text.  The values are the published codes of these ends
 // (the key codes of ui/key_input.h, 0 for Enter).
@@ -30,9 +32,11 @@ enum class EditEnd : std::uint8_t {
 EditEnd Edit(std::string& input, std::size_t capacity);
 
 template <std::size_t N>
-EditEnd Edit(BoundedString<N>& input) {
+EditEnd Edit(text::BoundedString<N>& input) {
   std::string text = input.str();
   const EditEnd end = Edit(text, N);
   input = text;
   return end;
 }
+
+}  // namespace ui

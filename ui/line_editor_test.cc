@@ -7,6 +7,8 @@
 #include "console/console.h"
 #include "ui/key_input.h"
 
+namespace ui {
+
 namespace {
 
 struct ScriptEnd {};
@@ -193,7 +195,7 @@ TEST_F(EditTest, EscLeavesTheFieldAsLastDrawn) {
 }
 
 TEST_F(EditTest, BoundedStringsKeepTheirCapacity) {
-  Filename name = "demo";
+  text::Filename name = "demo";
   console::UseScriptedKeys(TwoCode(second_code::kEnd) + ".pas1234567" + kEnter,
                            [] { throw ScriptEnd{}; });
   const EditEnd end = Edit(name);
@@ -203,3 +205,5 @@ TEST_F(EditTest, BoundedStringsKeepTheirCapacity) {
 }
 
 }  // namespace
+
+}  // namespace ui

@@ -9,6 +9,7 @@
 #include "console/palette.h"
 #include "dos/files.h"
 #include "dos/full_directory.h"
+#include "keyword_file/keyword_file.h"
 #include "runtime/errors.h"
 #include "runtime/program_exit.h"
 #include "runtime/status.h"
@@ -16,6 +17,8 @@
 #include "ui/highlight.h"
 #include "ui/key_input.h"
 #include "ui/line_editor.h"
+
+namespace ui {
 
 namespace {
 
@@ -25,12 +28,12 @@ constexpr int kListBottom = 23;
 constexpr int kPromptRow = 23;
 constexpr std::size_t kNameField = 13;
 
-void Say(int x, int y, const Str40& text) {
+void Say(int x, int y, const text::Str40& text) {
   console::GotoXY(x, y);
-  WriteHighlighted(Str80(text.view()));
+  WriteHighlighted(text::Str80(text.view()));
 }
 
-void WriteString(const Str40& text) {
+void WriteString(const text::Str40& text) {
   console::TextColor(console::kLightGreen);
   console::Write(text.view());
   console::TextColor(console::kLightCyan);
@@ -43,28 +46,28 @@ void WriteYesNo(bool on) {
   console::TextColor(console::kLightCyan);
 }
 
-std::string_view CaseModeName(CaseMode mode) {
+std::string_view CaseModeName(engine::CaseMode mode) {
   switch (mode) {
-    case CaseMode::kUnchanged:
+    case engine::CaseMode::kUnchanged:
       return "Unver\x84ndert lassen";
-    case CaseMode::kLower:
+    case engine::CaseMode::kLower:
       return "In Kleinbuchstaben umwandeln";
-    case CaseMode::kUpper:
+    case engine::CaseMode::kUpper:
       return "In Gro\xE1" "buchstaben umwandeln";
-    case CaseMode::kCapitalized:
+    case engine::CaseMode::kCapitalized:
       return "Normieren (1 Buchstabe gro\xE1, Rest klein)";
   }
   return "";
 }
 
-void WriteCaseMode(CaseMode mode) {
+void WriteCaseMode(engine::CaseMode mode) {
   console::Write(" ");
   console::TextColor(console::kLightGreen);
   console::Write(CaseModeName(mode));
   console::TextColor(console::kLightCyan);
 }
 
-void ClearStatusRow(const Str40& message) {
+void ClearStatusRow(const text::Str40& message) {
   console::GotoXY(1, kPromptRow);
   console::Write(message.view());
   console::Write(" : ? ");
@@ -85,36 +88,36 @@ void ListNames(std::string_view pattern) {
   }
 }
 
-CaseMode ReadCaseMode() {
+engine::CaseMode ReadCaseMode() {
   console::GotoXY(1, kPromptRow);
   console::Write("Normierungsmodus (G,K,N,U) ? ");
   for (;;) {
-    const std::optional<CaseMode> mode = CaseModeOfKey(Inkey());
+    const std::optional<engine::CaseMode> mode = engine::CaseModeOfKey(Inkey());
     if (mode) return *mode;
   }
 }
 
-void DrawTitleScreen(const MenuContext& k) {
-  const Settings& e = k.settings;
+void DrawTitleScreen(const MenuContext& context) {
+  const engine::Settings& settings = context.settings;
   console::TextBackground(console::kBlack);
   console::TextColor(console::kYellow);
   console::ClrScr();
-  console::Write(k.texts.banner);
+  console::Write(context.texts.banner);
   console::TextColor(console::kLightCyan);
   Say(1, 3, "#D#irektionary  : ");
-  WriteString(Str40(cp437::FromHostName(k.state.dir.view())));
+  WriteString(text::Str40(cp437::FromHostName(context.state.dir.view())));
   Say(1, 5, "#A#utomatische Neustrukturierung");
-  WriteYesNo(e.indent);
+  WriteYesNo(settings.indent);
   Say(1, 7, "#O#ptimieren");
-  WriteYesNo(e.compact);
+  WriteYesNo(settings.compact);
   Say(1, 9, "#N#ormierungsmodus");
-  WriteCaseMode(e.case_mode);
-  Say(1, 11, Str40(k.texts.start_label));
+  WriteCaseMode(settings.case_mode);
+  Say(1, 11, text::Str40(context.texts.start_label));
   Say(1, 13, "Umlaute von #C#PC umwandeln");
-  WriteYesNo(e.convert_umlauts);
+  WriteYesNo(settings.convert_umlauts);
   Say(1, 15, "#ESC# Beende KAVENDOR");
   Say(1, 17, "#L#ade Schl\x81sselworte");
-  WriteYesNo(k.state.loaded);
+  WriteYesNo(context.state.loaded);
 
   console::Window(1, kListTop, console::kColumns, kListBottom);
   console::TextColor(console::kWhite);
@@ -125,12 +128,12 @@ void DrawTitleScreen(const MenuContext& k) {
   console::TextColor(console::kLightCyan);
 }
 
-Str80 CurrentDirectory() { return Str80(dos::GetDir()); }
+text::Str80 CurrentDirectory() { return text::Str80(dos::GetDir()); }
 
 void ChooseDirectory(MenuState& state) {
   // The field holds the path as the screen shows it, in the codes a typed
   // name has; the lookup finds each name so.
-  state.dir = Str80(cp437::FromHostName(dos::GetDir()));
+  state.dir = text::Str80(cp437::FromHostName(dos::GetDir()));
   ClearStatusRow("Neues Dir");
   Edit(state.dir);
   // However the edit ended, the text is where to go; a failure leaves the
@@ -165,12 +168,12 @@ bool IsMenuKey(char c) {
 
 // L: TP.KEY of the current directory.  A file that cannot be opened
 // changes nothing; the row of L tells.
-runtime::Status LoadKeywordsHere(const MenuContext& k) {
-  const KeysLoaded load =
-      LoadKeywordFile(k.dictionary, "tp.key", k.state.loaded);
+runtime::Status LoadKeywordsHere(const MenuContext& context) {
+  const keyword_file::KeysLoaded load =
+      keyword_file::LoadKeywordFile(context.dictionary, "tp.key", context.state.loaded);
   KAV_RETURN_IF_ERROR(load.status);
-  if (load.result == LoadResult::kRead && k.keyword_dir != nullptr) {
-    *k.keyword_dir = Str80(dos::FullDirectoryOf("tp.key"));
+  if (load.result == keyword_file::LoadResult::kRead && context.keyword_dir != nullptr) {
+    *context.keyword_dir = text::Str80(dos::FullDirectoryOf("tp.key"));
   }
   return {};
 }
@@ -184,36 +187,38 @@ char ReadMenuKey() {
 
 }  // namespace
 
-runtime::Status RunMenu(const MenuContext& k) {
-  Settings& e = k.settings;
-  DrawTitleScreen(k);
+runtime::Status RunMenu(const MenuContext& context) {
+  engine::Settings& settings = context.settings;
+  DrawTitleScreen(context);
   for (;;) {
     switch (ReadMenuKey()) {
       case 'S':
-        if (k.state.loaded) return {};
+        if (context.state.loaded) return {};
         break;
       case 'N':
-        e.case_mode = ReadCaseMode();
+        settings.case_mode = ReadCaseMode();
         break;
       case 'O':
-        e.compact = !e.compact;
+        settings.compact = !settings.compact;
         break;
       case 'A':
-        e.indent = !e.indent;
+        settings.indent = !settings.indent;
         break;
       case 'C':
-        e.convert_umlauts = !e.convert_umlauts;
+        settings.convert_umlauts = !settings.convert_umlauts;
         break;
       case 'L':
         // A file that cannot be opened changes nothing; the row of L tells.
-        KAV_RETURN_IF_ERROR(LoadKeywordsHere(k));
+        KAV_RETURN_IF_ERROR(LoadKeywordsHere(context));
         break;
       case 'D':
-        ChooseDirectory(k.state);
+        ChooseDirectory(context.state);
         break;
       case static_cast<char>(key::kEsc):
         Quit();
     }
-    DrawTitleScreen(k);
+    DrawTitleScreen(context);
   }
 }
+
+}  // namespace ui

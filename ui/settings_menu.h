@@ -9,6 +9,8 @@
 #include "runtime/status.h"
 #include "text/bounded_string.h"
 
+namespace ui {
+
 // What the two programs show differently.
 struct MenuTexts {
   std::string_view banner;       // row 1: the program and its version
@@ -18,17 +20,17 @@ struct MenuTexts {
 // What the menu shows besides the settings.
 struct MenuState {
   bool loaded = false;  // a keyword dictionary is loaded
-  Str80 dir;            // the current directory, as it was when it came up
+  text::Str80 dir;            // the current directory, as it was when it came up
 };
 
 // What the menu works on.  keyword_dir is given in morandex only: a load
 // through L then sets it to the current directory.
 struct MenuContext {
-  Settings& settings;
+  engine::Settings& settings;
   MenuState& state;
-  Dictionary& dictionary;
+  dictionary::Dictionary& dictionary;
   const MenuTexts& texts;
-  Str80* keyword_dir = nullptr;
+  text::Str80* keyword_dir = nullptr;
 };
 
 // Shows the screen and runs the key loop.  Returns on S while a dictionary
@@ -36,4 +38,6 @@ struct MenuContext {
 // a keyword file loaded through L once it was open, for the program to end
 // with.  Esc clears the screen, restores the terminal and ends the program
 // with status 0.
-runtime::Status RunMenu(const MenuContext& k);
+runtime::Status RunMenu(const MenuContext& context);
+
+}  // namespace ui

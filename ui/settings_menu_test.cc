@@ -17,6 +17,8 @@
 #include "text/cp437.h"
 #include "ui/key_input.h"
 
+namespace ui {
+
 namespace {
 
 struct ScriptEnd {};
@@ -34,7 +36,7 @@ constexpr std::uint8_t kWhite = 0x0F;
 class MenuTest : public ::testing::Test {
  protected:
   MenuTest()
-      : dictionary(800), context{settings, state, dictionary, kKavendorTexts} {}
+      : dictionary(800), context{settings, state, dictionary, kavendor::kKavendorTexts} {}
 
   void SetUp() override {
     // The directory is drive C, so that the menu shows DOS paths.
@@ -86,16 +88,16 @@ class MenuTest : public ::testing::Test {
   }
 
   TestDir dir;
-  Settings settings;
+  engine::Settings settings;
   MenuState state;
-  Dictionary dictionary;
+  dictionary::Dictionary dictionary;
   MenuContext context;
   runtime::Status returned;
 };
 
 TEST_F(MenuTest, TitleScreenRowsTextsAndColours) {
   EXPECT_FALSE(RunOnce(""));
-  const std::string banner(kKavendorTexts.banner);
+  const std::string banner(kavendor::kKavendorTexts.banner);
   EXPECT_EQ(line(1, 1, static_cast<int>(banner.size())), banner);
   ExpectColour(1, 1, static_cast<int>(banner.size()), kYellow);
 
@@ -224,7 +226,7 @@ TEST_F(MenuTest, TogglesAndTheirTwoCodeKeys) {
       {"ocOC", true, false, false},
   };
   for (const Case& f : cases) {
-    settings = Settings{};
+    settings = engine::Settings{};
     state.dir = dos::GetDir();
     EXPECT_FALSE(RunOnce(f.keys));
     EXPECT_EQ(settings.indent, f.nesting) << f.keys;
@@ -239,7 +241,7 @@ TEST_F(MenuTest, TogglesAndTheirTwoCodeKeys) {
 TEST_F(MenuTest, KeysOutsideTheMenuChangeNothing) {
   EXPECT_FALSE(RunOnce(""));
   const std::string before = ScreenText();
-  const Settings alt = settings;
+  const engine::Settings alt = settings;
   EXPECT_FALSE(RunOnce("xyz19\r\t" + TwoCode(second_code::kF1) +
                        TwoCode(second_code::kUp)));
   EXPECT_EQ(ScreenText(), before);
@@ -266,28 +268,28 @@ TEST_F(MenuTest, SNeedsALoadedDictionary) {
 TEST_F(MenuTest, CaseModePrompt) {
   struct Case {
     std::string keys;
-    CaseMode mode;
+    engine::CaseMode mode;
     std::string name;
   };
   const Case cases[] = {
-      {"nk", CaseMode::kLower, "In Kleinbuchstaben umwandeln"},
-      {"NU", CaseMode::kUnchanged, "Unver\x84ndert lassen"},
+      {"nk", engine::CaseMode::kLower, "In Kleinbuchstaben umwandeln"},
+      {"NU", engine::CaseMode::kUnchanged, "Unver\x84ndert lassen"},
       {"nxa\x1b"
        "g",
-       CaseMode::kUpper,
+       engine::CaseMode::kUpper,
        "In Gro\xE1"
        "buchstaben umwandeln"},
-      {"n" + TwoCode(second_code::kHome), CaseMode::kUpper,
+      {"n" + TwoCode(second_code::kHome), engine::CaseMode::kUpper,
        "In Gro\xE1"
        "buchstaben umwandeln"},
-      {"n" + TwoCode(second_code::kLeft), CaseMode::kLower,
+      {"n" + TwoCode(second_code::kLeft), engine::CaseMode::kLower,
        "In Kleinbuchstaben umwandeln"},
       {"nkn"
        "n",
-       CaseMode::kCapitalized, "Normieren (1 Buchstabe gro\xE1, Rest klein)"},
+       engine::CaseMode::kCapitalized, "Normieren (1 Buchstabe gro\xE1, Rest klein)"},
   };
   for (const Case& f : cases) {
-    settings.case_mode = CaseMode::kCapitalized;
+    settings.case_mode = engine::CaseMode::kCapitalized;
     EXPECT_FALSE(RunOnce(f.keys));
     EXPECT_EQ(settings.case_mode, f.mode) << f.keys;
     EXPECT_EQ(line(9, 18, 17 + static_cast<int>(f.name.size()) + 1),
@@ -394,8 +396,8 @@ TEST_F(MenuTest, LOfAReadOnlyTpKeyComesBackWithItsFailure) {
 }
 
 TEST_F(MenuTest, LInMorandexSetsTheKeywordDirectory) {
-  Str80 keyword_dir = "vorher";
-  const MenuContext morandex{settings, state, dictionary, kMorandexTexts,
+  text::Str80 keyword_dir = "vorher";
+  const MenuContext morandex{settings, state, dictionary, morandex::kMorandexTexts,
                              &keyword_dir};
   dir.Put("SUB/TP.KEY", "begin\r\n");
   ASSERT_EQ(dos::ChDir("C:\\SUB"), runtime::kOk);
@@ -404,7 +406,7 @@ TEST_F(MenuTest, LInMorandexSetsTheKeywordDirectory) {
   EXPECT_TRUE(state.loaded);
   EXPECT_EQ(keyword_dir.view(), "C:\\SUB");
   EXPECT_EQ(line(11, 1, 26), "Strukturiere und Drucke   ");
-  const std::string banner(kMorandexTexts.banner);
+  const std::string banner(morandex::kMorandexTexts.banner);
   EXPECT_EQ(line(1, 1, static_cast<int>(banner.size())), banner);
 }
 
@@ -430,3 +432,5 @@ TEST_F(MenuTest, EscClearsTheScreenWhiteOnBlackAndEndsWithStatusZero) {
 }
 
 }  // namespace
+
+}  // namespace ui

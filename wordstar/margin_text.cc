@@ -1,6 +1,7 @@
 #include "wordstar/margin_text.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -68,11 +69,12 @@ std::optional<StyledText> Shortened(const StyledText& text, std::size_t name,
     StyledText shortened;
     shortened.chars = text.chars.substr(0, name);
     shortened.emphasis.assign(text.emphasis.begin(),
-                              text.emphasis.begin() + name);
+                              text.emphasis.begin() + static_cast<std::ptrdiff_t>(name));
     for (const char32_t c : kCut) shortened.Append(c, text.emphasis[name]);
     shortened.chars += text.chars.substr(at);
     shortened.emphasis.insert(shortened.emphasis.end(),
-                              text.emphasis.begin() + at, text.emphasis.end());
+                              text.emphasis.begin() + static_cast<std::ptrdiff_t>(at),
+                              text.emphasis.end());
     return shortened;
   }
   return std::nullopt;

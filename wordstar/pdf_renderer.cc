@@ -20,6 +20,8 @@ constexpr double kLineHeight = kPointsPerInch / kLinesPerInch;
 constexpr double kPageWidth = kPaperColumns * kColumnWidth;
 // Pango counts in 1024ths of a point: a column is 7,372.8 of them, so that
 // a row of 85 columns ends within a fiftieth of a point of its place.
+// A positive constant, rounded by hand: std::lround is not constexpr.
+// NOLINTNEXTLINE(bugprone-incorrect-roundings)
 constexpr int kColumnUnits = static_cast<int>(kColumnWidth * PANGO_SCALE + 0.5);
 constexpr double kMeasuredSize = 10;  // points
 

@@ -13,7 +13,9 @@ namespace wordstar {
 namespace {
 
 constexpr const char* kAscii = "ANSI_X3.4-1968";
-const iconv_t kNoConversion = reinterpret_cast<iconv_t>(-1);
+// iconv's own value for a conversion that could not be opened.
+const iconv_t kNoConversion =
+    reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 
 bool NamesUtf8(std::string_view name) {
   std::string lower;
@@ -42,7 +44,7 @@ std::string TerminalEncoding::LocaleCodeset() {
   return nl_langinfo(CODESET);
 }
 
-TerminalEncoding::TerminalEncoding(std::string codeset)
+TerminalEncoding::TerminalEncoding(const std::string& codeset)
     : utf8_(NamesUtf8(codeset)),
       to_codeset_(utf8_ ? kNoConversion
                         : iconv_open((codeset + "//TRANSLIT").c_str(),

@@ -25,7 +25,7 @@ class TerminalEncoding {
   static std::string LocaleCodeset();
 
   // codeset: as iconv names it ("UTF-8", "ISO-8859-1", "ANSI_X3.4-1968").
-  explicit TerminalEncoding(std::string codeset);
+  explicit TerminalEncoding(const std::string& codeset);
   ~TerminalEncoding();
   TerminalEncoding(const TerminalEncoding&) = delete;
   TerminalEncoding& operator=(const TerminalEncoding&) = delete;

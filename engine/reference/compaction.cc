@@ -59,11 +59,11 @@ void AfterSpecialChars(std::string& line) {
 
 }  // namespace
 
-void CompactBlanks(LineState& z) {
+void CompactBlanks(engine::LineState& line_state) {
   std::size_t start = 0;
-  while (start < z.line.size() && z.line[start] == ' ') ++start;
-  BeforeSpecialChars(z.line, start);
-  AfterSpecialChars(z.line);
+  while (start < line_state.line.size() && line_state.line[start] == ' ') ++start;
+  BeforeSpecialChars(line_state.line, start);
+  AfterSpecialChars(line_state.line);
 }
 
 }  // namespace reference

@@ -55,23 +55,23 @@ void UpperExponents(std::string& line, const std::string& upper_line) {
 
 }  // namespace
 
-void ApplyLetterCase(LineState& z) {
-  z.upper_line = Upper(z.line);
-  switch (z.settings.case_mode) {
-    case CaseMode::kLower:
-      LowerInPlace(z.line);
+void ApplyLetterCase(engine::LineState& line_state) {
+  line_state.upper_line = text::Upper(line_state.line);
+  switch (line_state.settings.case_mode) {
+    case engine::CaseMode::kLower:
+      LowerInPlace(line_state.line);
       break;
-    case CaseMode::kUpper:
-      z.line = z.upper_line;
+    case engine::CaseMode::kUpper:
+      line_state.line = line_state.upper_line;
       break;
-    case CaseMode::kCapitalized:
-      Capitalize(z.line, z.upper_line);
+    case engine::CaseMode::kCapitalized:
+      Capitalize(line_state.line, line_state.upper_line);
       break;
-    case CaseMode::kUnchanged:  // as typed, numbers included
+    case engine::CaseMode::kUnchanged:  // as typed, numbers included
       return;
   }
-  UpperHexDigits(z.line, z.upper_line);
-  if (z.settings.case_mode == CaseMode::kLower) UpperExponents(z.line, z.upper_line);
+  UpperHexDigits(line_state.line, line_state.upper_line);
+  if (line_state.settings.case_mode == engine::CaseMode::kLower) UpperExponents(line_state.line, line_state.upper_line);
 }
 
 }  // namespace reference

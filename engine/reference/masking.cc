@@ -20,7 +20,7 @@ struct CharKind {
 
 // Follows the state over the line and tells each character's place: an
 // opening delimiter is inside, a closing one outside.
-std::vector<CharKind> CharKinds(const std::string& line, OpenText& open_flag) {
+std::vector<CharKind> CharKinds(const std::string& line, engine::OpenText& open_flag) {
   std::vector<CharKind> kinds;
   bool line_comment = false;
   const std::size_t n = line.size();
@@ -29,25 +29,25 @@ std::vector<CharKind> CharKinds(const std::string& line, OpenText& open_flag) {
     const char after = i + 1 < n ? line[i + 1] : ' ';
     bool pair = false;  // the character and the next one open or close
     if (line_comment) {
-    } else if (open_flag == OpenText::kNone) {
-      if (c == '\'') open_flag = OpenText::kString;
-      if (c == '{') open_flag = OpenText::kBraceComment;
+    } else if (open_flag == engine::OpenText::kNone) {
+      if (c == '\'') open_flag = engine::OpenText::kString;
+      if (c == '{') open_flag = engine::OpenText::kBraceComment;
       if (c == '(' && after == '*') {
-        open_flag = OpenText::kParenStarComment;
+        open_flag = engine::OpenText::kParenStarComment;
         pair = true;
       }
       if (c == '/' && after == '/') line_comment = true;
-    } else if (open_flag == OpenText::kString && c == '\'') {
-      open_flag = OpenText::kNone;
-    } else if (open_flag == OpenText::kBraceComment && c == '}') {
-      open_flag = OpenText::kNone;
-    } else if (open_flag == OpenText::kParenStarComment && c == '*' &&
+    } else if (open_flag == engine::OpenText::kString && c == '\'') {
+      open_flag = engine::OpenText::kNone;
+    } else if (open_flag == engine::OpenText::kBraceComment && c == '}') {
+      open_flag = engine::OpenText::kNone;
+    } else if (open_flag == engine::OpenText::kParenStarComment && c == '*' &&
                after == ')') {
-      open_flag = OpenText::kNone;
+      open_flag = engine::OpenText::kNone;
       pair = true;
     }
-    const CharKind kind{line_comment || open_flag != OpenText::kNone,
-                        !line_comment && open_flag == OpenText::kString};
+    const CharKind kind{line_comment || open_flag != engine::OpenText::kNone,
+                        !line_comment && open_flag == engine::OpenText::kString};
     kinds.push_back(kind);
     if (pair) {
       kinds.push_back(kind);
@@ -59,43 +59,43 @@ std::vector<CharKind> CharKinds(const std::string& line, OpenText& open_flag) {
 
 }  // namespace
 
-void Mask(LineState& z) {
-  const std::vector<CharKind> kinds = CharKinds(z.line, z.open_text);
+void Mask(engine::LineState& line_state) {
+  const std::vector<CharKind> kinds = CharKinds(line_state.line, line_state.open_text);
   // The masked line is built into a second string: inserting the markers in
   // place would cost time quadratic in the length of the line.
   std::string masked;
-  masked.reserve(z.line.size() + z.line.size() / 4 + 2);
+  masked.reserve(line_state.line.size() + line_state.line.size() / 4 + 2);
   const auto put = [&masked](char c, bool inside) {
     if (inside && !IsHigh(c)) {
       masked.push_back(static_cast<char>(c | 0x80));
-    } else if (IsHigh(c) || c == kMarker) {
+    } else if (IsHigh(c) || c == engine::kMarker) {
       // Protected text of 0x80 and above, and such bytes or NUL bytes in the
       // program text, stand behind a marker so that unmasking keeps them.
-      masked.push_back(kMarker);
+      masked.push_back(engine::kMarker);
       masked.push_back(c);
     } else {
       masked.push_back(c);
     }
   };
-  for (std::size_t i = 0; i < z.line.size(); ++i) {
-    const char c = z.line[i];
-    const bool converted = kinds[i].in_string && z.umlauts != UmlautForm::kNone &&
-                           ConvertUmlaut(c) != c;
+  for (std::size_t i = 0; i < line_state.line.size(); ++i) {
+    const char c = line_state.line[i];
+    const bool converted = kinds[i].in_string && line_state.umlauts != engine::UmlautForm::kNone &&
+                           engine::ConvertUmlaut(c) != c;
     if (!converted) {
       put(c, kinds[i].inside);
-    } else if (z.umlauts == UmlautForm::kUtf8) {
-      for (const char byte : Utf8Umlaut(c)) put(byte, true);
+    } else if (line_state.umlauts == engine::UmlautForm::kUtf8) {
+      for (const char byte : engine::Utf8Umlaut(c)) put(byte, true);
     } else {
-      put(ConvertUmlaut(c), true);
+      put(engine::ConvertUmlaut(c), true);
     }
   }
-  z.line.swap(masked);
+  line_state.line.swap(masked);
 }
 
 void Unmask(std::string& line) {
   std::size_t i = 0;
   while (i < line.size()) {
-    if (line[i] == kMarker) {
+    if (line[i] == engine::kMarker) {
       // The marked character moves into the position and is passed over.
       line.erase(i, 1);
     } else {

@@ -22,7 +22,7 @@ namespace {
 
 // A keyword table indexed from 1, as its entries are counted; [0] is unused.
 template <std::size_t kCount>
-using KeywordTable = std::array<WordString, kCount + 1>;
+using KeywordTable = std::array<text::WordString, kCount + 1>;
 
 constexpr std::size_t kMaxIndent = 6;
 const KeywordTable<kMaxIndent> kOpeners = {
@@ -41,18 +41,18 @@ constexpr unsigned kMaxIndentation = 80;
 // The stage's locals and its private tests, which see the pass's line state
 // and the depth before this line.
 struct NestingStage {
-  explicit NestingStage(LineState& state)
-      : z(state), old_depth(state.nesting.depth) {}
+  explicit NestingStage(engine::LineState& state)
+      : line_state(state), old_depth(state.nesting.depth) {}
 
-  LineState& z;
+  engine::LineState& line_state;
   std::uint8_t old_depth;  // the depth before this line
   long long counter = 0;   // the depth while the line's keywords are counted
 
   // Whether the 1-based position of upper_line holds an identifier character. A
   // position outside the line holds none.
   bool CharAt(std::size_t position) const {
-    return position >= 1 && position <= z.upper_line.size() &&
-           IsWordChar(z.upper_line[position - 1]);
+    return position >= 1 && position <= line_state.upper_line.size() &&
+           IsWordChar(line_state.upper_line[position - 1]);
   }
 
   // True when the match from found up to end (the first position behind it)
@@ -64,7 +64,7 @@ struct NestingStage {
   // True when the line holds nothing from 33 to 126: its masked text and
   // markers are all 0x80 and above or NUL.
   bool TestCommentLine() const {
-    return std::none_of(z.line.begin(), z.line.end(), [](char c) {
+    return std::none_of(line_state.line.begin(), line_state.line.end(), [](char c) {
       const auto code = static_cast<unsigned char>(c);
       return code >= 33 && code <= 126;
     });
@@ -74,10 +74,10 @@ struct NestingStage {
   // most 80; the unframing of the line takes the extra one away.  A tab or
   // any other character ends the old indentation and stays behind the new.
   void ApplyIndentation(std::uint8_t levels) {
-    std::size_t old_width = z.line.find_first_not_of(" \xA0");
-    if (old_width == std::string::npos) old_width = z.line.size();
+    std::size_t old_width = line_state.line.find_first_not_of(" \xA0");
+    if (old_width == std::string::npos) old_width = line_state.line.size();
     const unsigned blanks = std::min(2u * levels + 1u, kMaxIndentation);
-    z.line.replace(0, old_width,
+    line_state.line.replace(0, old_width,
                    Space(static_cast<unsigned char>(blanks)).view());
   }
 
@@ -86,7 +86,7 @@ struct NestingStage {
   template <std::size_t kCount>
   std::size_t Find(const KeywordTable<kCount>& kIdentifiers) const {
     for (std::size_t i = 1; i <= kCount; ++i) {
-      const std::size_t J = Instr(kIdentifiers[i].view(), z.upper_line, 1);
+      const std::size_t J = Instr(kIdentifiers[i].view(), line_state.upper_line, 1);
       if (J > 0 && !TestKey(J, J + kIdentifiers[i].length())) return i;
     }
     return 0;
@@ -98,7 +98,7 @@ struct NestingStage {
         "",          "USES",           "UNIT",      "PROGRAM",  "LIBRARY",
         "INTERFACE", "IMPLEMENTATION", "PUBLISHED", "PROTECTED"};
     if (Find<kMaxIdentifiers>(kIdentifiers) == 0) return false;
-    z.nesting.depth = 0;
+    line_state.nesting.depth = 0;
     ApplyIndentation(0);
     return true;
   }
@@ -108,15 +108,15 @@ struct NestingStage {
     static const KeywordTable<kMaxIdentifiers> kIdentifiers = {
         "",        "RECORD", "OBJECT",    "CLASS",
         "PRIVATE", "PUBLIC", "PROTECTED", "PUBLISHED"};
-    if (z.nesting.in_record && Instr("END;", z.upper_line, 1) > 0) {
-      z.nesting.depth = 1;
-      z.nesting.in_record = false;
+    if (line_state.nesting.in_record && Instr("END;", line_state.upper_line, 1) > 0) {
+      line_state.nesting.depth = 1;
+      line_state.nesting.in_record = false;
       ApplyIndentation(1);
       return true;
     }
     if (Find<kMaxIdentifiers>(kIdentifiers) == 0) return false;
-    z.nesting.in_record = true;
-    z.nesting.depth = 2;
+    line_state.nesting.in_record = true;
+    line_state.nesting.depth = 2;
     ApplyIndentation(1);
     return true;
   }
@@ -125,10 +125,10 @@ struct NestingStage {
     static constexpr std::size_t kMaxIdentifiers = 3;
     static const KeywordTable<kMaxIdentifiers> kIdentifiers = {
         "", "FUNCTION", "PROCEDURE", "BEGIN"};
-    if (!z.nesting.in_declarations) return false;
+    if (!line_state.nesting.in_declarations) return false;
     if (Find<kMaxIdentifiers>(kIdentifiers) == 0) return false;
-    z.nesting.in_declarations = false;
-    z.nesting.depth = 0;
+    line_state.nesting.in_declarations = false;
+    line_state.nesting.depth = 0;
     old_depth = 0;
     ApplyIndentation(0);
     return true;
@@ -137,7 +137,7 @@ struct NestingStage {
   bool EndTest() {
     static const KeywordTable<2> kIdentifiers = {"", "FINALLY", "EXCEPT"};
     if (Find<2>(kIdentifiers) == 0) return false;
-    ApplyIndentation(z.nesting.depth == 0 ? 0 : static_cast<std::uint8_t>(z.nesting.depth - 1));
+    ApplyIndentation(line_state.nesting.depth == 0 ? 0 : static_cast<std::uint8_t>(line_state.nesting.depth - 1));
     return true;
   }
 
@@ -148,11 +148,11 @@ struct NestingStage {
     const std::size_t hit = Find<kMaxIdentifiers>(kIdentifiers);
     if (hit == 0) return false;
     if (kIdentifiers[hit].view() == "TYPE") {
-      z.nesting.in_declarations = false;
-      z.nesting.depth = 1;
+      line_state.nesting.in_declarations = false;
+      line_state.nesting.depth = 1;
     } else {
-      z.nesting.in_declarations = true;
-      z.nesting.depth = 3;
+      line_state.nesting.in_declarations = true;
+      line_state.nesting.depth = 3;
     }
     ApplyIndentation(0);
     return true;
@@ -162,11 +162,11 @@ struct NestingStage {
   template <std::size_t kCount>
   void Count(const KeywordTable<kCount>& table, int step) {
     for (std::size_t i = 1; i <= kCount; ++i) {
-      const WordString& W = table[i];
-      std::size_t J = Instr(W.view(), z.upper_line, 1);
+      const text::WordString& W = table[i];
+      std::size_t J = Instr(W.view(), line_state.upper_line, 1);
       while (J > 0) {
         if (!TestKey(J, J + W.length())) counter += step;
-        J = Instr(W.view(), z.upper_line, J + 1);
+        J = Instr(W.view(), line_state.upper_line, J + 1);
       }
     }
   }
@@ -174,7 +174,7 @@ struct NestingStage {
   // A count outside 0..60 starts again from 0 (engine/nesting.cc says why
   // the count is wide).
   void Limit() {
-    z.nesting.depth = (counter < 0 || counter > kMaxDepth)
+    line_state.nesting.depth = (counter < 0 || counter > kMaxDepth)
                   ? 0
                   : static_cast<std::uint8_t>(counter);
     if (old_depth > kMaxDepth) old_depth = 0;
@@ -183,21 +183,21 @@ struct NestingStage {
 
 }  // namespace
 
-void IndentByNesting(LineState& z) {
-  NestingStage s(z);
+void IndentByNesting(engine::LineState& line_state) {
+  NestingStage s(line_state);
   if (s.TestCommentLine()) return;
   if (s.ProcedureTest()) return;
   if (s.RecordObjectTest()) return;
   s.ProcFuncTest();
   if (s.EndTest()) return;
   if (s.VarTest()) return;
-  s.counter = z.nesting.depth;
+  s.counter = line_state.nesting.depth;
   s.Count<kMaxIndent>(kOpeners, +1);
   s.Count<kMaxOutdent>(kClosers, -1);
   s.Limit();
   // A line that opens a block stays outside it, a line that closes one goes
   // back out: the smaller of the depths before and after the line.
-  s.ApplyIndentation(std::min(s.old_depth, z.nesting.depth));
+  s.ApplyIndentation(std::min(s.old_depth, line_state.nesting.depth));
 }
 
 }  // namespace reference

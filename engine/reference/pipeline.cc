@@ -9,21 +9,21 @@
 
 namespace reference {
 
-void TransformLine(LineState& z) {
-  if (z.line.empty()) return;
-  reference::Mask(z);
-  if (z.settings.compact) reference::CompactBlanks(z);
+void TransformLine(engine::LineState& line_state) {
+  if (line_state.line.empty()) return;
+  reference::Mask(line_state);
+  if (line_state.settings.compact) reference::CompactBlanks(line_state);
   // The case, the nesting and the spelling work on the line between two
   // framing blanks, which go again before the masks do.
-  z.line = " " + z.line + " ";
-  reference::ApplyLetterCase(z);
-  z.upper_line = Upper(z.line);  // of the cased line, for the nesting
-  if (z.settings.indent) reference::IndentByNesting(z);
-  z.upper_line = Upper(z.line);  // of the re-indented line, for the spelling
-  reference::SpellKeywords(z);
-  z.line.erase(0, 1);
-  z.line.pop_back();
-  reference::Unmask(z.line);
+  line_state.line = " " + line_state.line + " ";
+  reference::ApplyLetterCase(line_state);
+  line_state.upper_line = text::Upper(line_state.line);  // of the cased line, for the nesting
+  if (line_state.settings.indent) reference::IndentByNesting(line_state);
+  line_state.upper_line = text::Upper(line_state.line);  // of the re-indented line, for the spelling
+  reference::SpellKeywords(line_state);
+  line_state.line.erase(0, 1);
+  line_state.line.pop_back();
+  reference::Unmask(line_state.line);
 }
 
 }  // namespace reference

@@ -18,14 +18,14 @@ constexpr bool IsWordChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
-void Mask(LineState& z);
-void CompactBlanks(LineState& z);
-void ApplyLetterCase(LineState& z);
-void IndentByNesting(LineState& z);
-void SpellKeywords(LineState& z);
+void Mask(engine::LineState& line_state);
+void CompactBlanks(engine::LineState& line_state);
+void ApplyLetterCase(engine::LineState& line_state);
+void IndentByNesting(engine::LineState& line_state);
+void SpellKeywords(engine::LineState& line_state);
 void Unmask(std::string& line);
 
 // The pipeline for one line with the stages above.
-void TransformLine(LineState& z);
+void TransformLine(engine::LineState& line_state);
 
 }  // namespace reference

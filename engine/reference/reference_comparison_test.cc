@@ -177,7 +177,7 @@ const std::vector<std::vector<std::string>>& PascalFiles() {
     const fs::path fpc = "/usr/share/fpcsrc";
     for (fs::recursive_directory_iterator it(fpc, ec), end; !ec && it != end;
          it.increment(ec)) {
-      const std::string ext = Upper(it->path().extension().string());
+      const std::string ext = text::Upper(it->path().extension().string());
       if (ext == ".PP" || ext == ".PAS" || ext == ".INC")
         paths.push_back(it->path());
     }
@@ -203,8 +203,8 @@ const std::vector<std::vector<std::string>>& PascalFiles() {
   return files;
 }
 
-Dictionary SmallDictionary() {
-  return engine_testing::DictionaryOf(
+dictionary::Dictionary SmallDictionary() {
+  return engine::engine_testing::DictionaryOf(
       {"Begin", "END", "WriteLn", "Integer", "FF", "x", "ABC_", "Q9", "e",
        "Var1", "SizeOf", "Result", "nil", "Exit", "Inc", "then", "do", "If"});
 }
@@ -226,35 +226,35 @@ std::vector<SettingCase> AllSettings() {
   return all;
 }
 
-Settings AsSettings(const SettingCase& e) {
-  Settings settings;
-  settings.case_mode = *CaseModeOfKey(e.case_mode);
+engine::Settings AsSettings(const SettingCase& e) {
+  engine::Settings settings;
+  settings.case_mode = *engine::CaseModeOfKey(e.case_mode);
   settings.compact = e.optimize;
   settings.indent = e.nesting;
   settings.convert_umlauts = e.umlauts;
   return settings;
 }
 
-std::string State(const LineState& z) {
-  return "depth " + std::to_string(int{z.nesting.depth}) + " rec " +
-         std::to_string(z.nesting.in_record) + " var " +
-         std::to_string(z.nesting.in_declarations) + " open " +
-         std::to_string(static_cast<int>(z.open_text));
+std::string State(const engine::LineState& line_state) {
+  return "depth " + std::to_string(int{line_state.nesting.depth}) + " rec " +
+         std::to_string(line_state.nesting.in_record) + " var " +
+         std::to_string(line_state.nesting.in_declarations) + " open " +
+         std::to_string(static_cast<int>(line_state.open_text));
 }
 
-using Step = void (*)(LineState&);
+using Step = void (*)(engine::LineState&);
 
 // Both steps over the lines, each with its own state; the first line that
 // differs fails the test.  With utf8 the umlauts the settings convert come
 // out in UTF-8, as for a source written in it.
 void CompareSteps(const std::vector<std::string>& text,
-                  const Settings& settings, const Dictionary& dictionary,
+                  const engine::Settings& settings, const dictionary::Dictionary& dictionary,
                   Step fast_step, Step reference_step, bool utf8 = false) {
-  LineState fast(settings, dictionary);
-  LineState reference(settings, dictionary);
+  engine::LineState fast(settings, dictionary);
+  engine::LineState reference(settings, dictionary);
   if (utf8 && settings.convert_umlauts) {
-    fast.umlauts = UmlautForm::kUtf8;
-    reference.umlauts = UmlautForm::kUtf8;
+    fast.umlauts = engine::UmlautForm::kUtf8;
+    reference.umlauts = engine::UmlautForm::kUtf8;
   }
   for (std::size_t i = 0; i < text.size(); ++i) {
     fast.line = text[i];
@@ -267,15 +267,15 @@ void CompareSteps(const std::vector<std::string>& text,
 }
 
 void ComparePipeline(const std::vector<std::string>& text,
-                     const Settings& settings, const Dictionary& dictionary,
+                     const engine::Settings& settings, const dictionary::Dictionary& dictionary,
                      bool utf8 = false) {
-  CompareSteps(text, settings, dictionary, TransformLine,
+  CompareSteps(text, settings, dictionary, engine::TransformLine,
                reference::TransformLine, utf8);
 }
 
 TEST(ReferenceComparison, PipelineOnRandomLinesInEverySetting) {
-  const Dictionary empty_text(800);
-  const Dictionary lower = SmallDictionary();
+  const dictionary::Dictionary empty_text(800);
+  const dictionary::Dictionary lower = SmallDictionary();
   unsigned seed = 1;
   for (const SettingCase& e : AllSettings()) {
     SCOPED_TRACE(std::string("mode ") + e.case_mode + " optimize " +
@@ -291,7 +291,7 @@ TEST(ReferenceComparison, PipelineOnRandomLinesInEverySetting) {
 // Lines longer than the engine keeps runs and work space for, between short
 // ones that reuse what the long ones left.
 TEST(ReferenceComparison, PipelineOnLongLinesInEverySetting) {
-  const Dictionary lower = SmallDictionary();
+  const dictionary::Dictionary lower = SmallDictionary();
   std::mt19937 rng(5);
   unsigned seed = 100;
   for (const SettingCase& e : AllSettings()) {
@@ -301,7 +301,7 @@ TEST(ReferenceComparison, PipelineOnLongLinesInEverySetting) {
     std::vector<std::string> text = RandomText(seed++, 6);
     for (std::size_t i = 0; i < text.size(); i += 2) {
       std::string long_line;
-      const std::size_t length = kLongLine + 1 + rng() % kLongLine;
+      const std::size_t length = engine::kLongLine + 1 + rng() % engine::kLongLine;
       while (long_line.size() < length) long_line += RandomLine(rng);
       text[i] = long_line;
     }
@@ -311,7 +311,7 @@ TEST(ReferenceComparison, PipelineOnLongLinesInEverySetting) {
 }
 
 TEST(ReferenceComparison, PipelineOnPascalFiles) {
-  const Dictionary dictionary = SmallDictionary();
+  const dictionary::Dictionary dictionary = SmallDictionary();
   for (const SettingCase e : {SettingCase{'N', true, true, false},
                               SettingCase{'N', false, true, false},
                               SettingCase{'K', false, true, true},
@@ -344,13 +344,13 @@ constexpr IsolatedStage kIsolatedStages[] = {
 };
 
 TEST(ReferenceComparison, EachStageAloneOnRandomLinesAndPascalFiles) {
-  const Dictionary empty(800);
-  const Dictionary small = SmallDictionary();
+  const dictionary::Dictionary empty(800);
+  const dictionary::Dictionary small = SmallDictionary();
   unsigned seed = 200;
   for (const IsolatedStage& stage : kIsolatedStages) {
     SCOPED_TRACE(stage.name);
-    const Settings settings = AsSettings(stage.settings);
-    const Dictionary& dictionary = stage.dictionary ? small : empty;
+    const engine::Settings settings = AsSettings(stage.settings);
+    const dictionary::Dictionary& dictionary = stage.dictionary ? small : empty;
     ComparePipeline(RandomText(seed++, 1000), settings, dictionary);
     for (const std::vector<std::string>& file : PascalFiles()) {
       if (HasFatalFailure()) return;
@@ -364,25 +364,25 @@ TEST(ReferenceComparison, EachStageAloneOnRandomLinesAndPascalFiles) {
 // conversion: the masked lines and the open text carried from line to line,
 // and then the same lines masked and unmasked again.
 void CompareMasking(const std::vector<std::string>& text,
-                    const Settings& settings, const Dictionary& dictionary,
+                    const engine::Settings& settings, const dictionary::Dictionary& dictionary,
                     bool utf8) {
-  CompareSteps(text, settings, dictionary, Mask, reference::Mask, utf8);
+  CompareSteps(text, settings, dictionary, engine::Mask, reference::Mask, utf8);
   if (testing::Test::HasFatalFailure()) return;
   CompareSteps(
       text, settings, dictionary,
-      [](LineState& z) {
-        Mask(z);
-        Unmask(z.line);
+      [](engine::LineState& line_state) {
+        Mask(line_state);
+        engine::Unmask(line_state.line);
       },
-      [](LineState& z) {
-        reference::Mask(z);
-        reference::Unmask(z.line);
+      [](engine::LineState& line_state) {
+        reference::Mask(line_state);
+        reference::Unmask(line_state.line);
       },
       utf8);
 }
 
 TEST(ReferenceComparison, MaskingAndUnmaskingOnRandomLinesAndPascalFiles) {
-  const Dictionary dictionary(800);
+  const dictionary::Dictionary dictionary(800);
   struct Form {
     const char* name;
     bool umlauts;
@@ -392,7 +392,7 @@ TEST(ReferenceComparison, MaskingAndUnmaskingOnRandomLinesAndPascalFiles) {
                           Form{"umlauts", true, false},
                           Form{"umlauts in UTF-8", true, true}}) {
     SCOPED_TRACE(form.name);
-    const Settings settings = AsSettings({'U', false, false, form.umlauts});
+    const engine::Settings settings = AsSettings({'U', false, false, form.umlauts});
     CompareMasking(RandomText(300 + form.umlauts, 1000), settings, dictionary,
                    form.utf8);
     for (const std::vector<std::string>& file : PascalFiles()) {

@@ -15,8 +15,8 @@ bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
 }  // namespace
 
-void SpellKeywords(LineState& z) {
-  const std::string& upper_line = z.upper_line;
+void SpellKeywords(engine::LineState& line_state) {
+  const std::string& upper_line = line_state.upper_line;
   const std::size_t n = upper_line.size();
   if (n == 0) return;
   const std::size_t last = n - 1;
@@ -29,10 +29,10 @@ void SpellKeywords(LineState& z) {
     ++p;
     while (p < n && IsWordChar(upper_line[p])) ++p;
     const std::string_view id(upper_line.data() + m, p - m);
-    if (id.size() <= kWordLength) {
-      if (const std::size_t k = FindKey(z.dictionary, id); k != 0) {
+    if (id.size() <= text::kWordLength) {
+      if (const std::size_t k = FindKey(line_state.dictionary, id); k != 0) {
         // The spelling has the length of the key and so of the word.
-        Replace(z.line, z.dictionary.spellings[k].view(), m + 1);
+        Replace(line_state.line, line_state.dictionary.spellings[k].view(), m + 1);
       }
     }
     if (p >= last) return;

@@ -27,6 +27,6 @@ std::string Rept(char ch, unsigned char count) {
   return std::string(count, ch);
 }
 
-Str80 Space(unsigned char count) { return Str80(Rept(' ', count)); }
+text::Str80 Space(unsigned char count) { return text::Str80(Rept(' ', count)); }
 
 }  // namespace reference

@@ -29,6 +29,6 @@ void Replace(std::string& source, std::string_view replacement,
 // Exactly count copies of ch (at most 255).
 std::string Rept(char ch, unsigned char count);
 // min(count, 80) blanks.
-Str80 Space(unsigned char count);
+text::Str80 Space(unsigned char count);
 
 }  // namespace reference

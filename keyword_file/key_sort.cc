@@ -1,18 +1,20 @@
-#include "dictionary/key_sort.h"
+#include "keyword_file/key_sort.h"
 
 #include <string>
 #include <utility>
 
-WordString SpellingOf(const WordString& key, std::uint32_t lower_case) {
+namespace keyword_file {
+
+text::WordString SpellingOf(const text::WordString& key, std::uint32_t lower_case) {
   std::string spelling(key.view());
   for (std::size_t i = 0; i < spelling.size(); ++i) {
     if (lower_case >> i & 1u) spelling[i] = static_cast<char>(spelling[i] + ('a' - 'A'));
   }
-  return WordString(spelling);
+  return text::WordString(spelling);
 }
 
-std::uint32_t LowerCaseOf(const WordString& spelling) {
-  static_assert(kWordLength <= 32, "one bit a character");
+std::uint32_t LowerCaseOf(const text::WordString& spelling) {
+  static_assert(text::kWordLength <= 32, "one bit a character");
   std::uint32_t bits = 0;
   const std::string_view s = spelling.view();
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -77,3 +79,5 @@ void RemoveDuplicates(KeyList& list) {
   list.count = kept;
   e.resize(kept + 1);
 }
+
+}  // namespace keyword_file

@@ -5,4 +5,8 @@
 
 #include "runtime/failure_advice.h"
 
+namespace keyword_file {
+
 runtime::AdviceTable KeywordFileAdvice();
+
+}  // namespace keyword_file

@@ -9,13 +9,15 @@
 #include <ostream>
 #include <string>
 
-#include "dictionary/dictionary.h"
-#include "dictionary/load_test_util.h"
 #include "dos/failing_disk_test_util.h"
 #include "dos/scratch_dir_test_util.h"
+#include "keyword_file/keyword_file.h"
+#include "keyword_file/load_test_util.h"
 #include "runtime/errors.h"
 #include "runtime/status.h"
 #include "tests/file_attributes.h"
+
+namespace keyword_file {
 
 namespace {
 
@@ -64,7 +66,7 @@ TEST_P(WriteBackFaultDeathTest, KeepsTheWordsInOneOfTheTwoFiles) {
           open_flag = open_flag || op == dos::Op::kOpen;
           return open_flag && op == f.op && op != dos::Op::kOpen ? f.error : 0;
         });
-        Dictionary dictionary(800);
+        dictionary::Dictionary dictionary(800);
         bool loaded = false;
         LoadOrEnd(dictionary, "TP.KEY", loaded, nullptr, disk);
         std::exit(0);
@@ -103,7 +105,7 @@ TEST_F(WriteBackRaceDeathTest, AKeywordFileSavedAnewMeanwhileStays) {
           }
           return 0;
         });
-        Dictionary dictionary(800);
+        dictionary::Dictionary dictionary(800);
         bool loaded = false;
         LoadOrEnd(dictionary, "TP.KEY", loaded, nullptr, disk);
         std::exit(0);
@@ -122,7 +124,7 @@ TEST_F(WriteBackRaceDeathTest, ALockedDirectoryIsLeftAlone) {
   ASSERT_EQ(::flock(fd, LOCK_EX), 0);
   EXPECT_EXIT(
       {
-        Dictionary dictionary(800);
+        dictionary::Dictionary dictionary(800);
         bool loaded = false;
         LoadOrEnd(dictionary, "TP.KEY", loaded);
         std::exit(0);
@@ -140,7 +142,7 @@ TEST_F(WriteBackTest, KeepsTheNameAsOnDiskAndThePermissionBits) {
   MakeDir("DATEN");
   WriteBytes("DATEN/tp.key", kOld);
   ASSERT_EQ(::chmod(Path("DATEN/tp.key").c_str(), 0640), 0);
-  Dictionary dictionary(800);
+  dictionary::Dictionary dictionary(800);
   bool loaded = false;
   ASSERT_EQ(LoadOrEnd(dictionary, "daten\\TP.KEY", loaded), LoadResult::kRead);
   EXPECT_EQ(ReadBytes("DATEN/tp.key"), kTidied);
@@ -161,7 +163,7 @@ TEST_F(WriteBackTest, KeepsTheAttributesAndTheAcl) {
   ASSERT_TRUE(SetAcl(Path("TP.KEY"), kAclBeyondTheGroup));
   ASSERT_TRUE(SetAttribute(Path("TP.KEY"), "user.origin", "keys"));
   const std::string acl = AclText(Path("TP.KEY"));
-  Dictionary dictionary(800);
+  dictionary::Dictionary dictionary(800);
   bool loaded = false;
   ASSERT_EQ(LoadOrEnd(dictionary, "TP.KEY", loaded), LoadResult::kRead);
   EXPECT_EQ(ReadBytes("TP.KEY"), kTidied);
@@ -176,7 +178,7 @@ TEST_F(WriteBackTest, TooManyOpenFilesAdvisesRaisingTheLimit) {
   dos::testing::FailingDisk disk([](dos::Op op, std::string_view) {
     return op == dos::Op::kCreate ? runtime::kTooManyOpenFiles : 0;
   });
-  Dictionary dictionary(800);
+  dictionary::Dictionary dictionary(800);
   bool loaded = false;
   const KeysLoaded load = LoadKeywordFile(dictionary, "TP.KEY", loaded, disk);
   EXPECT_EQ(load.result, LoadResult::kFailed);
@@ -192,7 +194,7 @@ TEST_F(WriteBackTest, TooManyOpenFilesAdvisesRaisingTheLimit) {
 
 TEST_F(WriteBackTest, AKeywordFileNamedLikeAWorkFile) {
   WriteBytes("X.$$$", kOld);
-  Dictionary dictionary(800);
+  dictionary::Dictionary dictionary(800);
   bool loaded = false;
   ASSERT_EQ(LoadOrEnd(dictionary, "X.$$$", loaded), LoadResult::kRead);
   EXPECT_EQ(ReadBytes("X.$$$"), kTidied);
@@ -200,3 +202,5 @@ TEST_F(WriteBackTest, AKeywordFileNamedLikeAWorkFile) {
 }
 
 }  // namespace
+
+}  // namespace keyword_file

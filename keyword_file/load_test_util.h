@@ -4,20 +4,24 @@
 
 #include <string_view>
 
-#include "dictionary/dictionary.h"
 #include "dos/disk.h"
 #include "dos/full_directory.h"
+#include "keyword_file/keyword_file.h"
 #include "runtime/status.h"
+
+namespace keyword_file {
 
 // keyword_dir, where given, is set to the file's directory as morandex sets
 // its keyword directory.
-inline LoadResult LoadOrEnd(Dictionary& dictionary, std::string_view file_name,
-                            bool& loaded, Str80* keyword_dir = nullptr,
+inline LoadResult LoadOrEnd(dictionary::Dictionary& dictionary, std::string_view file_name,
+                            bool& loaded, text::Str80* keyword_dir = nullptr,
                             dos::Disk& disk = dos::HostDisk()) {
   const KeysLoaded load = LoadKeywordFile(dictionary, file_name, loaded, disk);
   runtime::Check(load.status);
   if (load.result == LoadResult::kRead && keyword_dir != nullptr) {
-    *keyword_dir = Str80(dos::FullDirectoryOf(file_name));
+    *keyword_dir = text::Str80(dos::FullDirectoryOf(file_name));
   }
   return load.result;
 }
+
+}  // namespace keyword_file

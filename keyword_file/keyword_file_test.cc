@@ -1,14 +1,16 @@
-#include "dictionary/dictionary.h"
+#include "keyword_file/keyword_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "dictionary/load_test_util.h"
 #include "dos/failing_disk_test_util.h"
 #include "dos/scratch_dir_test_util.h"
+#include "keyword_file/load_test_util.h"
 #include "runtime/errors.h"
 #include "text/strings.h"
+
+namespace keyword_file {
 
 namespace {
 
@@ -17,16 +19,16 @@ using namespace std::string_literals;
 class LoadKeywordFileTest : public dos::testing::ScratchDir {};
 
 // The dictionary as the lines a write-back gives.
-std::string AsFile(const Dictionary& dictionary) {
+std::string AsFile(const dictionary::Dictionary& dictionary) {
   std::string r;
   for (std::size_t i = 1; i <= dictionary.count; ++i)
     r += dictionary.spellings[i].str() + "\r\n";
   return r;
 }
 
-void ExpectOrder(const Dictionary& dictionary) {
+void ExpectOrder(const dictionary::Dictionary& dictionary) {
   for (std::size_t i = 1; i <= dictionary.count; ++i) {
-    EXPECT_EQ(dictionary.keys[i].view(), Upper(dictionary.spellings[i].view()))
+    EXPECT_EQ(dictionary.keys[i].view(), text::Upper(dictionary.spellings[i].view()))
         << i;
     if (i > 1) {
       EXPECT_LT(dictionary.keys[i - 1], dictionary.keys[i]) << i;
@@ -58,7 +60,7 @@ TEST_F(LoadKeywordFileTest, SortsRemovesDuplicatesAndWritesTheFileBack) {
   };
   for (const Case& f : cases) {
     WriteBytes("TP.KEY", f.file);
-    Dictionary dictionary(800);
+    dictionary::Dictionary dictionary(800);
     bool loaded = false;
     EXPECT_EQ(LoadOrEnd(dictionary, "TP.KEY", loaded), LoadResult::kRead)
         << f.purpose;
@@ -68,7 +70,7 @@ TEST_F(LoadKeywordFileTest, SortsRemovesDuplicatesAndWritesTheFileBack) {
     ExpectOrder(dictionary);
 
     // The tidied file reads back into the same dictionary.
-    Dictionary again(800);
+    dictionary::Dictionary again(800);
     EXPECT_EQ(LoadOrEnd(again, "TP.KEY", loaded), LoadResult::kRead);
     EXPECT_EQ(AsFile(again), f.back_to) << f.purpose;
     EXPECT_EQ(ReadBytes("TP.KEY"), f.back_to) << f.purpose;
@@ -77,20 +79,20 @@ TEST_F(LoadKeywordFileTest, SortsRemovesDuplicatesAndWritesTheFileBack) {
 
 TEST_F(LoadKeywordFileTest, LoadedWordsAreFoundWhateverTheirCase) {
   WriteBytes("TP.KEY", "WriteLn\r\nBegin\r\nend\r\n");
-  Dictionary dictionary(800);
+  dictionary::Dictionary dictionary(800);
   bool loaded = false;
   LoadOrEnd(dictionary, "TP.KEY", loaded);
-  EXPECT_EQ(FindKey(dictionary, "BEGIN"), 1u);
-  EXPECT_EQ(FindKey(dictionary, "WRITELN"), 3u);
-  EXPECT_EQ(FindKey(dictionary, "Begin"), 0u);  // keys are upper case
+  EXPECT_EQ(dictionary::FindKey(dictionary, "BEGIN"), 1u);
+  EXPECT_EQ(dictionary::FindKey(dictionary, "WRITELN"), 3u);
+  EXPECT_EQ(dictionary::FindKey(dictionary, "Begin"), 0u);  // keys are upper case
 }
 
 TEST_F(LoadKeywordFileTest, AFileThatCannotBeOpenedChangesNothing) {
   WriteBytes("ALT.KEY", "alt\r\nbleibt\r\n");
-  Dictionary dictionary(800);
+  dictionary::Dictionary dictionary(800);
   bool loaded = false;
   ASSERT_EQ(LoadOrEnd(dictionary, "ALT.KEY", loaded), LoadResult::kRead);
-  Str80 keyword_dir = "vorher";
+  text::Str80 keyword_dir = "vorher";
   for (const char* name : {"FEHLT.KEY", "KEIN\\ORT.KEY", "Q:TP.KEY"}) {
     loaded = false;
     EXPECT_EQ(LoadOrEnd(dictionary, name, loaded, &keyword_dir),
@@ -105,11 +107,11 @@ TEST_F(LoadKeywordFileTest, AFileThatCannotBeOpenedChangesNothing) {
 
 TEST_F(LoadKeywordFileTest, MoreDistinctKeysThanTheCapacityAreRefused) {
   WriteBytes("ALT.KEY", "alt\r\n");
-  Dictionary dictionary(3);
+  dictionary::Dictionary dictionary(3);
   bool loaded = false;
   ASSERT_EQ(LoadOrEnd(dictionary, "ALT.KEY", loaded), LoadResult::kRead);
   loaded = false;
-  Str80 keyword_dir = "vorher";
+  text::Str80 keyword_dir = "vorher";
   const std::string too_many = "d\r\nc\r\nB\r\na\r\nb\r\n";
   WriteBytes("TP.KEY", too_many);
   EXPECT_EQ(LoadOrEnd(dictionary, "TP.KEY", loaded, &keyword_dir),
@@ -138,7 +140,7 @@ TEST_F(LoadKeywordFileTest, TooManyKeysAreRefusedBeforeTheRestIsRead) {
     return op == dos::Op::kRead && ++reads > 1 ? runtime::kDiskRead
                                                : runtime::kOk;
   });
-  Dictionary dictionary(3);
+  dictionary::Dictionary dictionary(3);
   bool loaded = false;
   EXPECT_EQ(LoadOrEnd(dictionary, "TP.KEY", loaded, nullptr, disk),
             LoadResult::kTooMany);
@@ -151,7 +153,7 @@ TEST_F(LoadKeywordFileTest, TooManyKeysAreRefusedBeforeTheRestIsRead) {
 TEST_F(LoadKeywordFileTest, FailuresAfterTheOpenComeBackAsTheStatus) {
   WriteBytes("TP.KEY", "b\r\na\r\n");
   MakeReadOnly("TP.KEY");
-  Dictionary dictionary(800);
+  dictionary::Dictionary dictionary(800);
   bool loaded = false;
   const KeysLoaded read_only = LoadKeywordFile(dictionary, "TP.KEY", loaded);
   EXPECT_EQ(read_only.result, LoadResult::kFailed);
@@ -185,3 +187,5 @@ TEST_F(LoadKeywordFileTest, FailuresAfterTheOpenComeBackAsTheStatus) {
 }
 
 }  // namespace
+
+}  // namespace keyword_file

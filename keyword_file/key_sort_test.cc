@@ -1,10 +1,12 @@
-#include "dictionary/key_sort.h"
+#include "keyword_file/key_sort.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <utility>
+
+namespace keyword_file {
 
 namespace {
 
@@ -95,13 +97,15 @@ TEST(RemoveDuplicates, KeepsTheEntriesTheMovingFormKeeps) {
 TEST(SpellingOf, GivesBackEverySpellingOfAKey) {
   for (const char* spelling : {"", "WriteLn", "writeln", "a_b9Z", "x\xE4y",
                                "abcdefghijklmnopqrstu"}) {
-    const WordString s(spelling);
+    const text::WordString s(spelling);
     std::string key(spelling);
     for (char& c : key) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
     }
-    EXPECT_EQ(SpellingOf(WordString(key), LowerCaseOf(s)), s) << spelling;
+    EXPECT_EQ(SpellingOf(text::WordString(key), LowerCaseOf(s)), s) << spelling;
   }
 }
 
 }  // namespace
+
+}  // namespace keyword_file

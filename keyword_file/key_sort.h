@@ -10,15 +10,17 @@
 
 #include "text/bounded_string.h"
 
+namespace keyword_file {
+
 struct LineEntry {
   std::uint32_t rank;        // of the key, in key order: equal keys, equal ranks
   std::uint32_t lower_case;  // bit i: character i of the spelling is a-z
 };
 
 // The spelling a line had, from its key and its lower-case bits.
-WordString SpellingOf(const WordString& key, std::uint32_t lower_case);
+text::WordString SpellingOf(const text::WordString& key, std::uint32_t lower_case);
 // The lower-case bits of a spelling.
-std::uint32_t LowerCaseOf(const WordString& spelling);
+std::uint32_t LowerCaseOf(const text::WordString& spelling);
 
 // Entries 1..count (index 0 is unused, as in the dictionary).
 struct KeyList {
@@ -41,3 +43,5 @@ void Quicksort(KeyList& list);
 // On sorted entries: of each group with the same key only the last entry
 // stays; count shrinks accordingly.
 void RemoveDuplicates(KeyList& list);
+
+}  // namespace keyword_file

@@ -1,7 +1,9 @@
-#include "dictionary/keys_advice.h"
+#include "keyword_file/keys_advice.h"
 
 #include "runtime/errors.h"
 #include "runtime/steps.h"
+
+namespace keyword_file {
 
 namespace {
 
@@ -45,3 +47,5 @@ constexpr runtime::Advice kKeywordFile[] = {
 }  // namespace
 
 runtime::AdviceTable KeywordFileAdvice() { return kKeywordFile; }
+
+}  // namespace keyword_file
