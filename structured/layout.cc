@@ -111,7 +111,8 @@ class Layout {
   }
 
   // A comment or directive alone on its line: with the code line after it,
-  // or with the one in front where it stood with that one and not the next.
+  // or with the one in front where it stood with that one and not the next;
+  // the file's head at the top level.
   std::string CommentPlace(std::uint32_t n, const std::string& next) const {
     const std::string_view own = Original(n);
     const bool has_last = last_code_ != Line::kNoLine;
@@ -122,7 +123,9 @@ class Layout {
         (!has_last || !Original(last_code_).empty()) &&
         (!has_next || !Original(next_code_).empty()))
       return std::string();
-    if (!has_last) return next;
+    // In front of the first code line: the file's head, at its top level
+    // even where that line is indented (a fragment's first item).
+    if (!has_last) return Levels(0);
     // The same whitespace first, then the same column.
     if (has_next && own == Original(next_code_)) return next;
     if (own == Original(last_code_)) return ws_[last_code_];

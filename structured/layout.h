@@ -2,8 +2,9 @@
 // level is that many indentation units; a continuation keeps the offset it
 // had from its statement's first line, and one with none goes one unit in or
 // under the open parenthesis; a comment or directive alone on its line goes
-// with the code line after it; a line inside a multi-line comment or an asm
-// block moves as the line it belongs to moved, but never into its own text.
+// with the code line after it (in front of the first, at the top level); a
+// line inside a multi-line comment or an asm block moves as the line it
+// belongs to moved, but never into its own text.
 #pragma once
 
 #include <string>

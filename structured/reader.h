@@ -143,6 +143,11 @@ class Reader {
   // with the one under way.
   void Step();
 
+  // Whether the item that begins at token i is a declaration: a name (or a
+  // list of them, or generic parameters) and then ':' or '=', maybe behind
+  // an attribute; no statement begins so.
+  bool StartsDeclaration(std::uint32_t i) const;
+
   // The statement of the top frame begins at the current token, placed.
   void Begin();
 

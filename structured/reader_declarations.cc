@@ -19,6 +19,27 @@ bool Reader::InTypeBody() const {
   return false;
 }
 
+bool Reader::StartsDeclaration(std::uint32_t i) const {
+  if (IsSym(tok_[i], '[')) i = NextCode(SkipParens(i) - 1);
+  if (i < tok_.size() && tok_[i].kw == Kw::kGeneric) i = NextCode(i);
+  if (i >= tok_.size() || tok_[i].kind != TokenKind::kWord || AlwaysReserved(tok_[i].kw))
+    return false;
+  std::uint32_t n = NextCode(i);
+  if (n >= tok_.size()) return false;
+  if (IsSym(tok_[n], '<')) {
+    // Generic parameters: up to the '>' that closes them, on a few lines.
+    int depth = 0;
+    for (std::uint32_t k = 0; n < tok_.size() && k < 64; n = NextCode(n), ++k) {
+      if (IsSym(tok_[n], '<')) ++depth;
+      if (IsSym(tok_[n], '>') && --depth == 0) break;
+      if (IsSym(tok_[n], ';')) return false;
+    }
+    n = NextCode(n);
+    return n < tok_.size() && IsSym(tok_[n], '=');
+  }
+  return IsSym(tok_[n], ':') || IsSym(tok_[n], '=') || IsSym(tok_[n], ',');
+}
+
 void Reader::ToFile() {
   while (st_.frames.size() > 1) Pop();
   Top().in_stmt = false;
@@ -76,9 +97,12 @@ bool Reader::AloneOnLine(std::uint32_t i) const {
 bool Reader::Visibility() {
   if (Top().in_stmt) return false;
   if (!InTypeBody()) {
-    // The members of a class as a file of their own.
-    if (Top().ctx != Ctx::kFile || !AloneOnLine(cur_)) return false;
-    Push(Make(Ctx::kType, 0, cur_));
+    // The members of a class as a file of their own, indented as in the
+    // type section of the file that includes it.
+    if (!AloneOnLine(cur_) || FileFrame().ctx != Ctx::kFile) return false;
+    if (st_.frames.size() == 2 && Top().ctx == Ctx::kSection) Pop();
+    if (Top().ctx != Ctx::kFile) return false;
+    Push(Make(Ctx::kType, 1, cur_));
   }
   PopSections();
   Frame& f = Top();

@@ -11,11 +11,14 @@ bool Reader::SingleStatement(const Frame& f) {
 }
 
 void Reader::Step() {
-  Frame& f = Top();
-  if (f.in_stmt) {
+  if (Top().in_stmt) {
     PutContinuation();
     return;
   }
+  // A declaration at the top of a fragment is an item of the section the
+  // file that includes it opened.
+  if (Top().ctx == Ctx::kFile && StartsDeclaration(cur_)) Push(Make(Ctx::kSection, 0, cur_));
+  Frame& f = Top();
   if (f.sample >= 0 && at_line_start_)
     out_.begins[static_cast<std::size_t>(f.sample)].inner_line = tok_[cur_].line;
   f.sample = -1;
