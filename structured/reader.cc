@@ -142,11 +142,28 @@ void Reader::PutContinuation() {
       p.paren_line = tok_[prev_code_].line;
       p.paren_column = 0;
     }
+  } else if (Depth() == 0 && LeadsOnCondition(f, t)) {
+    // then, do, and, or at the head of a line: under the statement's keyword.
+    if (src_.lines[f.anchor].inside_of == Line::kNoLine) {
+      p.paren_line = f.anchor;
+      p.paren_column = 0;
+    }
+  } else if (Depth() == 0 && InCondition(f)) {
+    // The condition of an if, while or until goes on under its first token.
+    const std::uint32_t first = NextCode(f.stmt_first);
+    const Line& al = src_.lines[f.anchor];
+    if (first < cur_ && tok_[first].line == f.anchor && al.inside_of == Line::kNoLine) {
+      p.paren_line = f.anchor;
+      p.paren_column = tok_[first].begin - al.ws_end;
+    }
   } else if (Depth() > 0) {
+    // Under the token behind an open parenthesis; one that a statement or a
+    // routine's header opened on its first line leaves its lines one level in.
     const std::uint32_t open = st_.parens.back();
     const std::uint32_t next = NextCode(open);
+    const bool declaration = DeclContext(f.ctx) && f.ctx != Ctx::kFile && !f.header;
     if (next < tok_.size() && tok_[next].line == tok_[open].line &&
-        tok_[open].line != line) {
+        tok_[open].line != line && (declaration || tok_[open].line != f.anchor)) {
       const Line& pl = src_.lines[tok_[open].line];
       if (pl.inside_of == Line::kNoLine) {
         p.paren_line = tok_[open].line;
@@ -157,6 +174,20 @@ void Reader::PutContinuation() {
   Plan(line, p);
   line_level_[line] = f.anchor_level;
   at_line_start_ = false;
+}
+
+bool Reader::InCondition(const Frame& f) const {
+  const Kw head = tok_[f.stmt_first].kw;
+  if (f.ctx == Ctx::kIf || f.ctx == Ctx::kLoop)
+    return f.phase == kHead && (head == Kw::kIf || head == Kw::kWhile);
+  return f.in_stmt && head == Kw::kUntil;
+}
+
+bool Reader::LeadsOnCondition(const Frame& f, const Token& t) const {
+  if (t.kind != TokenKind::kWord || t.escaped) return false;
+  if (t.kw == Kw::kThen) return f.ctx == Ctx::kIf && f.phase == kHead;
+  if (t.kw == Kw::kDo) return f.ctx == Ctx::kLoop && f.phase == kHead;
+  return (t.kw == Kw::kAnd || t.kw == Kw::kOr) && InCondition(f);
 }
 
 std::uint32_t Reader::NextCode(std::uint32_t i) const {

@@ -139,6 +139,13 @@ class Reader {
 
   void PutContinuation();
 
+  // The statement under way in f is the condition of an if, while or until.
+  bool InCondition(const Frame& f) const;
+
+  // t begins a line of f's statement that goes under its keyword: the then
+  // of an if, the do of a loop, an and or or of a condition.
+  bool LeadsOnCondition(const Frame& f, const Token& t) const;
+
   // The token i begins a statement or item of the top frame, or goes on
   // with the one under way.
   void Step();
