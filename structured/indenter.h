@@ -25,13 +25,16 @@ enum class LineMode : std::uint8_t {
   kKeep,      // leading whitespace as it is (blank, past the end, unread)
   kLevel,     // at level
   kContinue,  // a continuation of the statement begun on line anchor
-  kComment,   // with the next code line
+  kComment,   // with the next code line, or in the block it closes
   kShift,     // moved as line anchor moves
 };
 
 struct LinePlan {
   LineMode mode = LineMode::kKeep;
-  std::int32_t level = 0;  // kLevel; kContinue: the level of the anchor's statement
+  // kLevel; kContinue: the level of the anchor's statement; kComment: the
+  // level of the statements of the block that the keyword behind it closes
+  // (end, until, except, finally), or kWithNext.
+  std::int32_t level = 0;
   std::uint32_t anchor = 0;
   // kContinue: a line with no offset of its own goes under the token that
   // follows an open parenthesis: on paren_line, paren_column bytes behind
@@ -40,6 +43,8 @@ struct LinePlan {
   // line, the same way.
   std::uint32_t paren_line = Line::kNoLine;
   std::uint32_t paren_column = 0;
+
+  static constexpr std::int32_t kWithNext = -1;
 };
 
 // A begin that is the single statement of a then, else or do and begins its

@@ -126,12 +126,20 @@ class Layout {
     // In front of the first code line: the file's head, at its top level
     // even where that line is indented (a fragment's first item).
     if (!has_last) return Levels(0);
-    // The same whitespace first, then the same column.
-    if (has_next && own == Original(next_code_)) return next;
-    if (own == Original(last_code_)) return ws_[last_code_];
-    if (has_next && ColumnOf(own) == ColumnOf(Original(next_code_))) return next;
-    if (ColumnOf(own) == ColumnOf(Original(last_code_))) return ws_[last_code_];
-    return next;
+    // The same whitespace first, then the same column; where it stands as
+    // both lines stand, or neither, the rule decides.
+    const LinePlan& p = plans_[n];
+    const bool closing = p.level != LinePlan::kWithNext;
+    const std::string rule = closing ? Levels(p.level) : next;
+    if (closing && own == rule) return rule;
+    const std::string_view last = Original(last_code_);
+    const bool as_next = has_next && own == Original(next_code_);
+    if (as_next != (own == last)) return as_next ? next : ws_[last_code_];
+    // Where both lines stay as they stood, so does the comment between.
+    if (as_next) return own == next && next == ws_[last_code_] ? next : rule;
+    const bool under_next = has_next && ColumnOf(own) == ColumnOf(Original(next_code_));
+    if (under_next != (ColumnOf(own) == ColumnOf(last))) return under_next ? next : ws_[last_code_];
+    return rule;
   }
 
   std::string Shifted(std::uint32_t n, std::uint32_t anchor) const {

@@ -50,6 +50,7 @@ void Reader::PlanQuietLines() {
     } else if (l.first_token != Line::kNoToken && !IsCode(tok_[l.first_token]) &&
                !HasCodeOnLine(l.first_token)) {
       p.mode = LineMode::kComment;
+      p.level = LinePlan::kWithNext;
     } else if (l.first_token == Line::kNoToken) {
       p.mode = LineMode::kKeep;
     }
@@ -114,6 +115,20 @@ void Reader::Put(std::int32_t level) {
   Plan(line, {LineMode::kLevel, level, 0});
   line_level_[line] = level;
   at_line_start_ = false;
+}
+
+void Reader::PutClosing(std::int32_t level, std::int32_t body) {
+  if (at_line_start_) {
+    // The comments right in front of the keyword end the block's body.
+    for (std::uint32_t n = tok_[cur_].line; n-- > 0;) {
+      LinePlan& p = out_.lines[n];
+      const Line& l = src_.lines[n];
+      if (p.mode == LineMode::kShift || l.blank()) continue;
+      if (p.mode != LineMode::kComment || tok_[l.first_token].kind != TokenKind::kComment) break;
+      p.level = body;
+    }
+  }
+  Put(level);
 }
 
 void Reader::PutContinuation() {

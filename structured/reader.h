@@ -137,6 +137,10 @@ class Reader {
 
   void Put(std::int32_t level);
 
+  // Puts a keyword that closes a block at level, the comments right in
+  // front of it at body, the level of the block's statements.
+  void PutClosing(std::int32_t level, std::int32_t body);
+
   void PutContinuation();
 
   // The statement under way in f is the condition of an if, while or until.

@@ -115,7 +115,7 @@ bool Reader::End() {
   if (variant && st_.frames.size() > 2 && Below(1)->ctx == Ctx::kType) Pop();
   const std::int32_t level = Top().level;
   const bool routine_body = Top().routine_body;
-  Put(level);
+  PutClosing(level, Top().flat ? level : level + 1);
   Pop();
   if (routine_body && Top().ctx == Ctx::kRoutine) {
     const bool anonymous = Top().anonymous;
@@ -193,7 +193,7 @@ bool Reader::PopTo(Ctx ctx) {
 
 bool Reader::Until() {
   if (!PopTo(Ctx::kRepeat)) return false;
-  Put(Top().level);
+  PutClosing(Top().level, Top().level + 1);
   Pop();
   Begin();
   return true;
@@ -202,7 +202,7 @@ bool Reader::Until() {
 bool Reader::TryPart(Phase phase) {
   if (!PopTo(Ctx::kTry)) return false;
   Frame& f = Top();
-  Put(f.level);
+  PutClosing(f.level, f.level + 1);
   f.phase = phase;
   f.in_stmt = false;
   return true;

@@ -11,6 +11,21 @@ begin
   if Quiet then
   {$ENDIF}
   Trace('b');
+  if Empty then
+  begin
+    // nothing to do
+  end;
+  // the last words of the block
+end;
+repeat
+  Next;
+  { until the end }
+until Done;
+try
+  Work;
+  // nothing may fail
+except
+  Recover;
 end;
 (* a comment
      over lines *)
