@@ -40,7 +40,8 @@ struct LinePlan {
   // follows an open parenthesis: on paren_line, paren_column bytes behind
   // its leading whitespace (paren_line kNoLine: none is open).  kLevel: the
   // item of a section goes under the first one, on the section keyword's
-  // line, the same way.
+  // line, the same way.  kComment: an {$ELSE} or {$ENDIF} goes where the
+  // {$IF} on paren_line goes.
   std::uint32_t paren_line = Line::kNoLine;
   std::uint32_t paren_column = 0;
 

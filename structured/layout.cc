@@ -126,6 +126,8 @@ class Layout {
     // In front of the first code line: the file's head, at its top level
     // even where that line is indented (a fragment's first item).
     if (!has_last) return Levels(0);
+    const std::uint32_t opening = plans_[n].paren_line;
+    if (opening != Line::kNoLine && done_[opening]) return ws_[opening];
     // The same whitespace first, then the same column; where it stands as
     // both lines stand, or neither, the rule decides.
     const LinePlan& p = plans_[n];

@@ -55,6 +55,21 @@ void Reader::PlanQuietLines() {
       p.mode = LineMode::kKeep;
     }
   }
+  // An {$ELSE} or {$ENDIF} alone on its line goes where its {$IF} went.
+  std::vector<std::uint32_t> opened;
+  for (std::uint32_t i = 0; i < tok_.size(); ++i) {
+    const Token& t = tok_[i];
+    if (t.kind != TokenKind::kDirective || t.conditional == structured::Conditional::kNone)
+      continue;
+    const bool alone = t.first_on_line && out_.lines[t.line].mode == LineMode::kComment;
+    if (t.conditional == structured::Conditional::kIf) {
+      opened.push_back(alone ? t.line : Line::kNoLine);
+      continue;
+    }
+    if (opened.empty()) continue;
+    if (alone) out_.lines[t.line].paren_line = opened.back();
+    if (t.conditional == structured::Conditional::kEnd) opened.pop_back();
+  }
 }
 
 bool Reader::HasCodeOnLine(std::uint32_t i) const {

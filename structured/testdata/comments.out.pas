@@ -15,11 +15,17 @@ begin
   begin
     // nothing to do
   end;
+  {$IFDEF LOG}
+  Log;
+  {$ENDIF}
   // the last words of the block
 end;
 repeat
   Next;
   { until the end }
+  {$IFDEF SLOW}
+  Wait;
+  {$ENDIF}
 until Done;
 try
   Work;
