@@ -40,10 +40,14 @@ struct LinePlan {
   // follows an open parenthesis: on paren_line, paren_column bytes behind
   // its leading whitespace (paren_line kNoLine: none is open).  kLevel: the
   // item of a section goes under the first one, on the section keyword's
-  // line, the same way.  kComment: an {$ELSE} or {$ENDIF} goes where the
-  // {$IF} on paren_line goes.
+  // line, the same way.
   std::uint32_t paren_line = Line::kNoLine;
   std::uint32_t paren_column = 0;
+  // kComment: the line of the {$IF} it goes with: at its place (its {$ELSE}
+  // or {$ENDIF}), or at the offset it has from it, where it has one (a
+  // directive of a conditional that holds no code: in_branch).
+  std::uint32_t conditional_line = Line::kNoLine;
+  bool in_branch = false;
 
   static constexpr std::int32_t kWithNext = -1;
 };

@@ -84,12 +84,7 @@ class Layout {
     const std::string_view anchor = Original(p.anchor);
     const int own_column = ColumnOf(own);
     const int anchor_column = ColumnOf(anchor);
-    if (own_column > anchor_column) {
-      if (ws_[p.anchor] == anchor) return std::string(own);
-      if (own.substr(0, anchor.size()) == anchor)
-        return ws_[p.anchor] + std::string(own.substr(anchor.size()));
-      return ws_[p.anchor] + std::string(own_column - anchor_column, ' ');
-    }
+    if (own_column > anchor_column) return Moved(own, p.anchor);
     if (p.paren_line != Line::kNoLine && PlacedAsCode(p.paren_line))
       return ws_[p.paren_line] + std::string(p.paren_column, ' ');
     return ws_[p.anchor] + std::string(unit_);
@@ -125,12 +120,17 @@ class Layout {
       return std::string();
     // In front of the first code line: the file's head, at its top level
     // even where that line is indented (a fragment's first item).
+    const LinePlan& p = plans_[n];
+    if (p.conditional_line != Line::kNoLine && done_[p.conditional_line]) {
+      // A directive of a branch of directives keeps its offset from the
+      // {$IF} where it has one.
+      if (!p.in_branch) return ws_[p.conditional_line];
+      if (ColumnOf(own) > ColumnOf(Original(p.conditional_line)))
+        return Moved(own, p.conditional_line);
+    }
     if (!has_last) return Levels(0);
-    const std::uint32_t opening = plans_[n].paren_line;
-    if (opening != Line::kNoLine && done_[opening]) return ws_[opening];
     // The same whitespace first, then the same column; where it stands as
     // both lines stand, or neither, the rule decides.
-    const LinePlan& p = plans_[n];
     const bool closing = p.level != LinePlan::kWithNext;
     const std::string rule = closing ? Levels(p.level) : next;
     if (closing && own == rule) return rule;
@@ -142,6 +142,15 @@ class Layout {
     const bool under_next = has_next && ColumnOf(own) == ColumnOf(Original(next_code_));
     if (under_next != (ColumnOf(own) == ColumnOf(last))) return under_next ? next : ws_[last_code_];
     return rule;
+  }
+
+  // Whitespace own, of a line deeper than line anchor, moved as that line
+  // moved.
+  std::string Moved(std::string_view own, std::uint32_t anchor) const {
+    const std::string_view was = Original(anchor);
+    if (ws_[anchor] == was) return std::string(own);
+    if (own.substr(0, was.size()) == was) return ws_[anchor] + std::string(own.substr(was.size()));
+    return ws_[anchor] + std::string(ColumnOf(own) - ColumnOf(was), ' ');
   }
 
   std::string Shifted(std::uint32_t n, std::uint32_t anchor) const {

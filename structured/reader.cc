@@ -55,20 +55,52 @@ void Reader::PlanQuietLines() {
       p.mode = LineMode::kKeep;
     }
   }
-  // An {$ELSE} or {$ENDIF} alone on its line goes where its {$IF} went.
-  std::vector<std::uint32_t> opened;
+  PlanConditionalLines();
+}
+
+void Reader::PlanConditionalLines() {
+  // An {$ELSE} or {$ENDIF} alone on its line goes where its {$IF} went; the
+  // directives of a conditional that holds no code, one level in from it.
+  struct Open {
+    std::uint32_t line;         // of the {$IF}, kNoLine unless alone on it
+    std::size_t first_inner;    // into inner
+    bool directives_only;
+  };
+  std::vector<Open> opened;
+  std::vector<std::uint32_t> inner;  // the directive lines inside the open ones
   for (std::uint32_t i = 0; i < tok_.size(); ++i) {
     const Token& t = tok_[i];
-    if (t.kind != TokenKind::kDirective || t.conditional == structured::Conditional::kNone)
-      continue;
-    const bool alone = t.first_on_line && out_.lines[t.line].mode == LineMode::kComment;
-    if (t.conditional == structured::Conditional::kIf) {
-      opened.push_back(alone ? t.line : Line::kNoLine);
+    if (IsCode(t)) {
+      // Code: no open conditional is one of directives only.
+      for (Open& o : opened) o.directives_only = false;
       continue;
     }
-    if (opened.empty()) continue;
-    if (alone) out_.lines[t.line].paren_line = opened.back();
-    if (t.conditional == structured::Conditional::kEnd) opened.pop_back();
+    if (t.kind != TokenKind::kDirective) continue;
+    const bool alone = t.first_on_line && out_.lines[t.line].mode == LineMode::kComment;
+    const structured::Conditional c = t.conditional;
+    if (alone && !opened.empty() && (c == structured::Conditional::kNone ||
+                                     c == structured::Conditional::kIf))
+      inner.push_back(t.line);
+    if (c == structured::Conditional::kIf) {
+      opened.push_back({alone ? t.line : Line::kNoLine, inner.size(), true});
+      continue;
+    }
+    if (c == structured::Conditional::kNone || opened.empty()) continue;
+    if (alone) out_.lines[t.line].conditional_line = opened.back().line;
+    if (c != structured::Conditional::kEnd) continue;
+    const Open o = opened.back();
+    opened.pop_back();
+    if (o.line != Line::kNoLine && o.directives_only) {
+      for (std::size_t k = o.first_inner; k < inner.size(); ++k) {
+        LinePlan& p = out_.lines[inner[k]];
+        // Only the innermost conditional places a line.
+        if (p.conditional_line == Line::kNoLine) {
+          p.conditional_line = o.line;
+          p.in_branch = true;
+        }
+      }
+    }
+    inner.resize(o.first_inner);
   }
 }
 

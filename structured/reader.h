@@ -109,6 +109,8 @@ class Reader {
 
   void PlanQuietLines();
 
+  void PlanConditionalLines();
+
   bool HasCodeOnLine(std::uint32_t i) const;
 
   void Plan(std::uint32_t line, LinePlan plan) { out_.lines[line] = plan; }

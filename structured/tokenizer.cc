@@ -53,11 +53,12 @@ Conditional ConditionalOf(std::string_view d) {
   }
   if (i < d.size() && IsIdentChar(d[i])) return Conditional::kNone;
   const std::string_view w(name, k);
-  if (w == "IF" || w == "IFDEF" || w == "IFNDEF" || w == "IFOPT")
+  // IFC, ELSEC, ELIFC, ENDC: the Mac Pascal spellings.
+  if (w == "IF" || w == "IFDEF" || w == "IFNDEF" || w == "IFOPT" || w == "IFC")
     return Conditional::kIf;
-  if (w == "ELSE") return Conditional::kElse;
-  if (w == "ELSEIF") return Conditional::kElseIf;
-  if (w == "ENDIF" || w == "IFEND") return Conditional::kEnd;
+  if (w == "ELSE" || w == "ELSEC") return Conditional::kElse;
+  if (w == "ELSEIF" || w == "ELIFC") return Conditional::kElseIf;
+  if (w == "ENDIF" || w == "IFEND" || w == "ENDC") return Conditional::kEnd;
   return Conditional::kNone;
 }
 
