@@ -71,6 +71,15 @@ BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
                              ? indented > aligned
                              : settings.begin == BeginPlacement::kIndented;
   style.flat_blocks = style.begin_indented && flat > deep;
+  int flat_cases = 0, indented_cases = 0;
+  for (const CaseSample& c : reading.cases) {
+    // A case at the first column shows no indentation to follow.
+    const int at = column_of(c.case_line);
+    const int step = column_of(c.label_line) - at;
+    if (step == 0 && at > 0) ++flat_cases;
+    if (step > 0) ++indented_cases;
+  }
+  style.flat_cases = flat_cases > indented_cases;
   return style;
 }
 

@@ -1,8 +1,9 @@
 // The indentation a file itself uses, where the settings leave it open: the
 // width of a level, whether a begin under then/else/do sits one level in (and
-// its statements at its level or one under it), tabs or blanks, each by the
-// majority of the lines that show it (else two blanks, aligned, blanks), and
-// the left margin of its top level.  What it finds in a file the structured style
+// its statements at its level or one under it), whether the labels of a case
+// sit at its level, tabs or blanks, each by the majority of the lines that
+// show it (else two blanks, aligned, labels one in, blanks), and the left
+// margin of its top level.  What it finds in a file the structured style
 // formatted is what that formatting used, so formatting again changes nothing.
 #pragma once
 

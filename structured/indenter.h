@@ -60,11 +60,19 @@ struct BeginSample {
   std::uint32_t inner_line = Line::kNoLine;  // its first statement's line
 };
 
+// A case statement that begins its line, and the line of its first label
+// where that begins a line too.
+struct CaseSample {
+  std::uint32_t case_line = 0;
+  std::uint32_t label_line = 0;
+};
+
 struct Reading {
   std::vector<LinePlan> lines;      // one a line of the source
   std::vector<bool> reserved;       // one a token: a word read as a keyword
   std::int32_t final_level = 0;     // where a statement would begin at the end
   std::vector<BeginSample> begins;
+  std::vector<CaseSample> cases;
 };
 
 struct BlockStyle {
@@ -74,6 +82,9 @@ struct BlockStyle {
   // The statements of such an indented begin sit at its own level, not one
   // under it.
   bool flat_blocks = false;
+  // The labels of a case sit at its level, the statements behind them one
+  // level in.
+  bool flat_cases = false;
 };
 
 Reading ReadStructure(const Source& source, BlockStyle style);

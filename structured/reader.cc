@@ -148,7 +148,9 @@ std::uint32_t Reader::Depth() const {
 std::int32_t Reader::NewLevel(const Frame& f) {
   switch (f.ctx) {
     case Ctx::kFile: return 0;
-    case Ctx::kCase: return f.level + (f.phase == kArm ? 2 : 1);
+    case Ctx::kCase:
+      if (f.phase == kElseBranch) return f.level + 1;
+      return f.level + (f.phase == kArm ? 2 : 1) - (f.flat ? 1 : 0);
     case Ctx::kTry: return f.level + (f.phase == kElseBranch ? 2 : 1);
     case Ctx::kBlock: return f.level + (f.flat ? 0 : 1);
     default: return f.level + 1;
@@ -201,6 +203,13 @@ void Reader::PutContinuation() {
     const std::uint32_t first = pl.first_token;
     if (pl.inside_of == Line::kNoLine && first != Line::kNoToken &&
         tok_[first].kind == TokenKind::kWord && tok_[first].kw == Kw::kNone) {
+      p.paren_line = tok_[prev_code_].line;
+      p.paren_column = 0;
+    }
+  } else if (Depth() == 0 && f.ctx == Ctx::kCase && f.phase == kBranch && have_prev_ &&
+             IsSym(tok_[prev_code_], ',')) {
+    // The labels of a case on the next line, under those before.
+    if (src_.lines[tok_[prev_code_].line].inside_of == Line::kNoLine) {
       p.paren_line = tok_[prev_code_].line;
       p.paren_column = 0;
     }

@@ -54,7 +54,7 @@ struct Frame {
   bool anonymous = false;     // kRoutine: an anonymous method's
   bool record = false;        // kType: a record (which may have variants)
   bool interface_part = false;  // kFile: between interface and implementation
-  bool flat = false;          // kBlock: its statements at its own level
+  bool flat = false;          // kBlock: its statements at its own level; kCase: its labels
   std::int32_t sample = -1;   // kBlock: its BeginSample, until its first statement
   std::int32_t level = 0;
   std::uint32_t anchor = 0;        // the line the statement under way began on

@@ -164,6 +164,7 @@ bool Reader::Case() {
   }
   Step();
   PushStatement(Ctx::kCase);
+  Top().flat = style_.flat_cases;
   return true;
 }
 
@@ -174,6 +175,10 @@ bool Reader::Of() {
     PutContinuation();
     f.phase = kBranch;
     f.in_stmt = false;
+    const std::uint32_t label = NextCode(cur_);
+    if (f.ctx == Ctx::kCase && tok_[f.stmt_first].first_on_line && label < tok_.size() &&
+        tok_[label].first_on_line)
+      out_.cases.push_back({tok_[f.stmt_first].line, tok_[label].line});
     return true;
   }
   return false;
