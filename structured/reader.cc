@@ -451,6 +451,14 @@ bool Reader::Word(Kw kw) {
       }
       if (f.in_stmt && PrevIs(Kw::kClass)) Reserve();
       return false;
+    case Kw::kDirective:
+      // final var, final class var: a section of a type's members begins.
+      if (f.in_stmt || !InTypeBody() || !IsFinal(src_.TextOf(tok_[cur_])) ||
+          !(NextIs(cur_, Kw::kVar) || NextIs(cur_, Kw::kClass)))
+        return false;
+      PopSectionsInType();
+      Step();
+      return true;
     case Kw::kGeneric:
       if (!f.in_stmt && DeclContext(f.ctx)) Reserve();
       return false;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "structured/indenter.h"
@@ -80,6 +81,15 @@ struct Conditional {
 
 inline bool IsSym(const Token& t, char c) {
   return t.kind == TokenKind::kSymbol && t.c0 == c && t.c1 == '\0';
+}
+
+// The word final, in any letter case.
+inline bool IsFinal(std::string_view word) {
+  static constexpr char kFinal[] = "final";
+  if (word.size() != 5) return false;
+  for (std::size_t k = 0; k < 5; ++k)
+    if ((word[k] | 0x20) != kFinal[k]) return false;
+  return true;
 }
 
 inline bool IsCode(const Token& t) {

@@ -56,10 +56,15 @@ void Reader::PopSectionsInType() {
 bool Reader::Section(Kw kw) {
   Frame& f = Top();
   if (f.in_stmt) {
-    // class var, class threadvar
-    if (!((kw == Kw::kVar || kw == Kw::kThreadvar) && PrevIs(Kw::kClass) &&
-          cur_ == NextCode(f.stmt_first)))
-      return false;
+    // class var, class threadvar, final var, final class var
+    if (!(kw == Kw::kVar || kw == Kw::kThreadvar) || !InTypeBody()) return false;
+    for (std::uint32_t i = f.stmt_first; i < cur_; i = NextCode(i)) {
+      const Token& m = tok_[i];
+      const bool modifier = m.kind == TokenKind::kWord && !m.escaped &&
+                            (m.kw == Kw::kClass ||
+                             (m.kw == Kw::kDirective && IsFinal(src_.TextOf(m))));
+      if (!modifier) return false;
+    }
     const std::int32_t level = f.anchor_level;
     f.in_stmt = false;
     Push(Make(Ctx::kSection, level, cur_));
