@@ -25,6 +25,16 @@ struct Indentation {
   int indent_width = 2;
   bool tabs = false;
   std::string margin;  // the leading whitespace of the top level
+  // The columns the first level under a section keyword, a routine's begin
+  // or a type's line steps beyond indent_width, where the file steps these
+  // otherwise than its other levels (blanks only).
+  int items_extra = 0;
+  int body_extra = 0;
+  int members_extra = 0;
+
+  int ExtraOf(const FirstLevels& f) const {
+    return f.items * items_extra + f.body * body_extra + f.members * members_extra;
+  }
 };
 
 // The width, tabs or blanks, and the margin, from the reading in the

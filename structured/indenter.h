@@ -29,6 +29,17 @@ enum class LineMode : std::uint8_t {
   kShift,     // moved as line anchor moves
 };
 
+// Of the levels of a line, how many are the first level under a section
+// keyword, under a routine's begin and under a type's line: a file may step
+// these otherwise than the rest (house_style.h).
+struct FirstLevels {
+  std::uint16_t items = 0;
+  std::uint16_t body = 0;
+  std::uint16_t members = 0;
+};
+
+enum class FirstLevel : std::uint8_t { kNone, kItems, kBody, kMembers };
+
 struct LinePlan {
   LineMode mode = LineMode::kKeep;
   // kLevel; kContinue: the level of the anchor's statement; kComment: the
@@ -48,8 +59,18 @@ struct LinePlan {
   // directive of a conditional that holds no code: in_branch).
   std::uint32_t conditional_line = Line::kNoLine;
   bool in_branch = false;
+  // kLevel, and kComment with a level: which of its levels are first ones.
+  FirstLevels firsts;
 
   static constexpr std::int32_t kWithNext = -1;
+
+  static LinePlan Of(LineMode mode, std::int32_t level, std::uint32_t anchor) {
+    LinePlan p;
+    p.mode = mode;
+    p.level = level;
+    p.anchor = anchor;
+    return p;
+  }
 };
 
 // A begin that is the single statement of a then, else or do and begins its
@@ -67,12 +88,21 @@ struct CaseSample {
   std::uint32_t label_line = 0;
 };
 
+// The first line under a section keyword, a routine's begin or a type's
+// line, each alone on their lines: the step between them tells the file's.
+struct StepSample {
+  FirstLevel kind = FirstLevel::kNone;
+  std::uint32_t outer_line = 0;
+  std::uint32_t inner_line = 0;
+};
+
 struct Reading {
   std::vector<LinePlan> lines;      // one a line of the source
   std::vector<bool> reserved;       // one a token: a word read as a keyword
   std::int32_t final_level = 0;     // where a statement would begin at the end
   std::vector<BeginSample> begins;
   std::vector<CaseSample> cases;
+  std::vector<StepSample> steps;
 };
 
 struct BlockStyle {

@@ -1,6 +1,6 @@
 #include "structured/layout.h"
 
-#include "structured/house_style.h"
+#include <algorithm>
 
 namespace structured {
 
@@ -8,9 +8,10 @@ namespace {
 
 class Layout {
  public:
-  Layout(const Source& source, const Reading& reading, std::string_view margin,
-         std::string_view unit)
-      : src_(source), plans_(reading.lines), margin_(margin), unit_(unit),
+  Layout(const Source& source, const Reading& reading, const Indentation& style)
+      : src_(source), plans_(reading.lines), style_(style), margin_(style.margin),
+        unit_(style.tabs ? std::string("\t")
+                         : std::string(static_cast<std::size_t>(style.indent_width), ' ')),
         final_level_(reading.final_level) {
     ws_.resize(source.lines.size());
     done_.assign(source.lines.size(), false);
@@ -60,9 +61,13 @@ class Layout {
     done_[n] = true;
   }
 
-  std::string Levels(std::int32_t level) const {
+  std::string Levels(std::int32_t level, const FirstLevels& firsts = {}) const {
     std::string ws(margin_);
     for (std::int32_t k = 0; k < level; ++k) ws += unit_;
+    const int extra = style_.ExtraOf(firsts);
+    if (extra > 0) ws.append(static_cast<std::size_t>(extra), ' ');
+    // Fewer columns: blanks only carry extras, and never into the margin.
+    if (extra < 0) ws.resize(std::max(margin_.size(), ws.size() - static_cast<std::size_t>(-extra)));
     return ws;
   }
 
@@ -76,7 +81,7 @@ class Layout {
     if (p.mode == LineMode::kLevel) {
       if (p.paren_line != Line::kNoLine && PlacedAsCode(p.paren_line))
         return ws_[p.paren_line] + std::string(p.paren_column, ' ');
-      return Levels(p.level);
+      return Levels(p.level, p.firsts);
     }
     // A statement that begins on a line of a comment has no offset to keep.
     if (p.anchor >= n || !PlacedAsCode(p.anchor)) return Levels(p.level + 1);
@@ -132,7 +137,7 @@ class Layout {
     // The same whitespace first, then the same column; where it stands as
     // both lines stand, or neither, the rule decides.
     const bool closing = p.level != LinePlan::kWithNext;
-    const std::string rule = closing ? Levels(p.level) : next;
+    const std::string rule = closing ? Levels(p.level, p.firsts) : next;
     if (closing && own == rule) return rule;
     const std::string_view last = Original(last_code_);
     const bool as_next = has_next && own == Original(next_code_);
@@ -165,8 +170,9 @@ class Layout {
 
   const Source& src_;
   const std::vector<LinePlan>& plans_;
+  const Indentation& style_;
   const std::string_view margin_;
-  const std::string_view unit_;
+  const std::string unit_;
   const std::int32_t final_level_;
   std::vector<std::string> ws_;
   std::vector<bool> done_;
@@ -178,8 +184,8 @@ class Layout {
 }  // namespace
 
 std::vector<std::string> LayOut(const Source& source, const Reading& reading,
-                                std::string_view margin, std::string_view unit) {
-  return Layout(source, reading, margin, unit).Run();
+                                const Indentation& style) {
+  return Layout(source, reading, style).Run();
 }
 
 }  // namespace structured

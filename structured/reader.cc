@@ -12,7 +12,7 @@ Reading Reader::Run() {
     const Token& t = tok_[i];
     if (t.first_on_line && Top().ctx == Ctx::kAsm && !IsAsmEnd(i)) {
       // Assembler keeps its offset from the asm line, or goes one level in.
-      Plan(t.line, {LineMode::kContinue, Top().level, asm_line_});
+      Plan(t.line, LinePlan::Of(LineMode::kContinue, Top().level, asm_line_));
       placed_line_ = t.line;
     }
     if (t.kind == TokenKind::kDirective) {
@@ -28,6 +28,8 @@ Reading Reader::Run() {
     if (!at_line_start_ && src_.lines[t.line].inside_of != Line::kNoLine &&
         t.line != logical_line_) {
       line_level_[t.line] = Top().in_stmt ? Top().anchor_level : NewLevel(Top());
+      line_firsts_[t.line] = Top().in_stmt ? line_firsts_[Top().anchor]
+                                           : FirstsAt(Top(), NewLevel(Top()));
     }
     logical_line_ = t.line;
     Code(i);
@@ -46,7 +48,7 @@ void Reader::PlanQuietLines() {
     if (l.past_end || l.blank()) {
       p.mode = LineMode::kKeep;
     } else if (l.inside_of != Line::kNoLine) {
-      p = {LineMode::kShift, 0, l.inside_of};
+      p = LinePlan::Of(LineMode::kShift, 0, l.inside_of);
     } else if (l.first_token != Line::kNoToken && !IsCode(tok_[l.first_token]) &&
                !HasCodeOnLine(l.first_token)) {
       p.mode = LineMode::kComment;
@@ -137,6 +139,7 @@ Frame Reader::Make(Ctx ctx, std::int32_t level, std::uint32_t i) const {
   f.level = level;
   f.anchor = tok_[i].line;
   f.anchor_level = level;
+  f.firsts = line_firsts_[tok_[i].line];
   f.stmt_first = i;
   return f;
 }
@@ -157,13 +160,39 @@ std::int32_t Reader::NewLevel(const Frame& f) {
   }
 }
 
+FirstLevels Reader::FirstsAt(const Frame& f, std::int32_t level) {
+  FirstLevels firsts = f.firsts;
+  if (level <= f.level) return firsts;
+  if (f.ctx == Ctx::kSection) ++firsts.items;
+  if (f.ctx == Ctx::kType) ++firsts.members;
+  if (f.ctx == Ctx::kBlock && f.routine_body) ++firsts.body;
+  return firsts;
+}
+
 void Reader::Put(std::int32_t level) {
   if (!at_line_start_) return;
   const std::uint32_t line = tok_[cur_].line;
-
-  Plan(line, {LineMode::kLevel, level, 0});
+  Frame& f = Top();
+  LinePlan plan = LinePlan::Of(LineMode::kLevel, level, 0);
+  plan.firsts = FirstsAt(f, level);
+  Plan(line, plan);
   line_level_[line] = level;
+  line_firsts_[line] = plan.firsts;
   at_line_start_ = false;
+  if (level <= f.level || f.stepped) return;
+  f.stepped = true;
+  // The first inner line of a section, body or type under its own line.
+  FirstLevel kind = FirstLevel::kNone;
+  if (f.ctx == Ctx::kSection) kind = FirstLevel::kItems;
+  if (f.ctx == Ctx::kType) kind = FirstLevel::kMembers;
+  if (f.ctx == Ctx::kBlock && f.routine_body) kind = FirstLevel::kBody;
+  const LinePlan& outer = out_.lines[f.anchor];
+  // Each once, though the branches of a conditional read it again.
+  if (kind != FirstLevel::kNone && level == f.level + 1 && f.anchor < line &&
+      outer.mode == LineMode::kLevel && outer.paren_line == Line::kNoLine &&
+      outer.level == f.level && f.align_token == ~std::uint32_t{0} &&
+      (out_.steps.empty() || out_.steps.back().outer_line < f.anchor))
+    out_.steps.push_back({kind, f.anchor, line});
 }
 
 void Reader::PutClosing(std::int32_t level, std::int32_t body) {
@@ -175,6 +204,7 @@ void Reader::PutClosing(std::int32_t level, std::int32_t body) {
       if (p.mode == LineMode::kShift || l.blank()) continue;
       if (p.mode != LineMode::kComment || tok_[l.first_token].kind != TokenKind::kComment) break;
       p.level = body;
+      p.firsts = FirstsAt(Top(), body);
     }
   }
   Put(level);
@@ -184,7 +214,7 @@ void Reader::PutContinuation() {
   if (!at_line_start_) return;
   const Frame& f = Top();
   const std::uint32_t line = tok_[cur_].line;
-  LinePlan p{LineMode::kContinue, f.anchor_level, f.anchor};
+  LinePlan p = LinePlan::Of(LineMode::kContinue, f.anchor_level, f.anchor);
   const Token& t = tok_[cur_];
   if (Depth() > 0 && (IsSym(t, ')') || IsSym(t, ']'))) {
     // A closing parenthesis under the line of one that ends its line.
@@ -244,6 +274,7 @@ void Reader::PutContinuation() {
   }
   Plan(line, p);
   line_level_[line] = f.anchor_level;
+  line_firsts_[line] = line_firsts_[f.anchor];
   at_line_start_ = false;
 }
 

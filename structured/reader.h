@@ -58,6 +58,8 @@ struct Frame {
   bool flat = false;          // kBlock: its statements at its own level; kCase: its labels
   std::int32_t sample = -1;   // kBlock: its BeginSample, until its first statement
   std::int32_t level = 0;
+  FirstLevels firsts;              // of its level
+  bool stepped = false;            // its first inner line is placed
   std::uint32_t anchor = 0;        // the line the statement under way began on
   std::int32_t anchor_level = 0;   // its level
   std::uint32_t stmt_first = 0;    // its first token
@@ -108,6 +110,7 @@ class Reader {
     out_.lines.resize(source.lines.size());
     out_.reserved.assign(tok_.size(), false);
     line_level_.assign(source.lines.size(), 0);
+    line_firsts_.assign(source.lines.size(), FirstLevels{});
     st_.frames.push_back(Frame{});
     st_.frames.reserve(64);
   }
@@ -146,6 +149,9 @@ class Reader {
 
   // The level of a statement or item that begins a line in f.
   static std::int32_t NewLevel(const Frame& f);
+
+  // The first levels of a line at level in f.
+  static FirstLevels FirstsAt(const Frame& f, std::int32_t level);
 
   void Put(std::int32_t level);
 
@@ -281,6 +287,7 @@ class Reader {
   const bool learning_;
   Reading out_;
   std::vector<std::int32_t> line_level_;
+  std::vector<FirstLevels> line_firsts_;
   State st_;
   std::vector<Conditional> conditionals_;
   std::size_t ignored_conditionals_ = 0;

@@ -19,9 +19,7 @@ std::string FormatStructured(std::string_view text, const StyleSettings& setting
                spellings, respelled);
   if (!settings.reindent) return respelled;
   const Indentation style = DetectIndentation(source, reading, settings);
-  const std::string unit = style.tabs ? std::string("\t")
-                                      : std::string(static_cast<std::size_t>(style.indent_width), ' ');
-  const std::vector<std::string> ws = LayOut(source, reading, style.margin, unit);
+  const std::vector<std::string> ws = LayOut(source, reading, style);
   std::string out;
   out.reserve(text.size() + text.size() / 8);
   for (std::size_t n = 0; n < source.lines.size(); ++n) {
