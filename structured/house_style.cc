@@ -109,10 +109,15 @@ BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
   style.flat_blocks = style.begin_indented && flat > deep;
   int flat_cases = 0, indented_cases = 0;
   for (const CaseSample& c : reading.cases) {
-    // A case at the first column shows no indentation to follow.
     const int at = column_of(c.case_line);
     const int step = column_of(c.label_line) - at;
-    if (step == 0 && at > 0) ++flat_cases;
+    // A source without indentation shows nothing; a case inside a block is
+    // indented wherever the file has it (whose flat labels around it take
+    // a level each).
+    const bool shown = (at > 0 && reading.lines[c.case_line].level > c.cases_around) ||
+                       (c.arm_line != Line::kNoLine &&
+                        column_of(c.arm_line) > column_of(c.arm_label_line));
+    if (step == 0 && shown) ++flat_cases;
     if (step > 0) ++indented_cases;
   }
   style.flat_cases = flat_cases > indented_cases;

@@ -81,11 +81,16 @@ struct BeginSample {
   std::uint32_t inner_line = Line::kNoLine;  // its first statement's line
 };
 
-// A case statement that begins its line, and the line of its first label
-// where that begins a line too.
+// A case statement that begins its line, the line of its first label where
+// that begins a line too, placed one level in, and the first statement behind
+// a label that begins a line, with that label's line: a label at the case's
+// column tells of flat labels only where the source shows indentation there.
 struct CaseSample {
   std::uint32_t case_line = 0;
   std::uint32_t label_line = 0;
+  std::uint32_t arm_label_line = Line::kNoLine;
+  std::uint32_t arm_line = Line::kNoLine;
+  std::int32_t cases_around = 0;  // the case statements it stands in
 };
 
 // The first line under a section keyword, a routine's begin or a type's

@@ -67,7 +67,8 @@ class Layout {
     const int extra = style_.ExtraOf(firsts);
     if (extra > 0) ws.append(static_cast<std::size_t>(extra), ' ');
     // Fewer columns: blanks only carry extras, and never into the margin.
-    if (extra < 0) ws.resize(std::max(margin_.size(), ws.size() - static_cast<std::size_t>(-extra)));
+    const std::size_t fewer = extra < 0 ? static_cast<std::size_t>(-extra) : 0;
+    if (fewer > 0) ws.resize(ws.size() - std::min(fewer, ws.size() - margin_.size()));
     return ws;
   }
 
@@ -117,22 +118,21 @@ class Layout {
     const std::string_view own = Original(n);
     const bool has_last = last_code_ != Line::kNoLine;
     const bool has_next = next_code_ != Line::kNoLine;
+    const LinePlan& p = plans_[n];
+    const bool conditional = p.conditional_line != Line::kNoLine && done_[p.conditional_line];
+    if (conditional && !p.in_branch) return ws_[p.conditional_line];
     // Flush left in indented code: left out of the layout on purpose
     // (commented-out code, a directive in the first column).
     if (own.empty() && (has_last || has_next) &&
         (!has_last || !Original(last_code_).empty()) &&
         (!has_next || !Original(next_code_).empty()))
       return std::string();
+    // A directive of a conditional of directives keeps its offset from the
+    // {$IF} where it has one.
+    if (conditional && ColumnOf(own) > ColumnOf(Original(p.conditional_line)))
+      return Moved(own, p.conditional_line);
     // In front of the first code line: the file's head, at its top level
     // even where that line is indented (a fragment's first item).
-    const LinePlan& p = plans_[n];
-    if (p.conditional_line != Line::kNoLine && done_[p.conditional_line]) {
-      // A directive of a branch of directives keeps its offset from the
-      // {$IF} where it has one.
-      if (!p.in_branch) return ws_[p.conditional_line];
-      if (ColumnOf(own) > ColumnOf(Original(p.conditional_line)))
-        return Moved(own, p.conditional_line);
-    }
     if (!has_last) return Levels(0);
     // The same whitespace first, then the same column; where it stands as
     // both lines stand, or neither, the rule decides.

@@ -120,6 +120,10 @@ Frame* Reader::Below(std::size_t k) {
 bool Reader::Push(Frame f) {
   if (st_.frames.size() >= kMaxFrames) return false;
   f.paren_base = static_cast<std::uint32_t>(st_.parens.size());
+  // Its first levels are those of the line it opens on where it takes that
+  // line's level, else those of its level in the frame it opens in: no line
+  // has more of them than levels.
+  f.firsts = line_level_[f.anchor] == f.level ? line_firsts_[f.anchor] : FirstsAt(Top(), f.level);
   st_.frames.push_back(f);
   return true;
 }
@@ -139,7 +143,6 @@ Frame Reader::Make(Ctx ctx, std::int32_t level, std::uint32_t i) const {
   f.level = level;
   f.anchor = tok_[i].line;
   f.anchor_level = level;
-  f.firsts = line_firsts_[tok_[i].line];
   f.stmt_first = i;
   return f;
 }
@@ -179,14 +182,32 @@ void Reader::Put(std::int32_t level) {
   line_level_[line] = level;
   line_firsts_[line] = plan.firsts;
   at_line_start_ = false;
+  if (f.ctx == Ctx::kCase && f.phase == kArm && f.case_sample >= 0) {
+    CaseSample& c = out_.cases[static_cast<std::size_t>(f.case_sample)];
+    const LinePlan& label = out_.lines[f.anchor];
+    if (c.arm_line == Line::kNoLine && f.anchor < line && label.mode == LineMode::kLevel &&
+        label.paren_line == Line::kNoLine && level == label.level + 1) {
+      c.arm_label_line = f.anchor;
+      c.arm_line = line;
+    }
+  }
   if (level <= f.level || f.stepped) return;
   f.stepped = true;
+  const LinePlan& outer = out_.lines[f.anchor];
+  if (f.ctx == Ctx::kCase && f.phase == kBranch && tok_[f.stmt_first].first_on_line &&
+      outer.mode == LineMode::kLevel && outer.paren_line == Line::kNoLine &&
+      outer.level == f.level && level == f.level + 1) {
+    f.case_sample = static_cast<std::int32_t>(out_.cases.size());
+    CaseSample c{f.anchor, line};
+    for (std::size_t k = 0; k + 1 < st_.frames.size(); ++k)
+      c.cases_around += st_.frames[k].ctx == Ctx::kCase ? 1 : 0;
+    out_.cases.push_back(c);
+  }
   // The first inner line of a section, body or type under its own line.
   FirstLevel kind = FirstLevel::kNone;
   if (f.ctx == Ctx::kSection) kind = FirstLevel::kItems;
   if (f.ctx == Ctx::kType) kind = FirstLevel::kMembers;
   if (f.ctx == Ctx::kBlock && f.routine_body) kind = FirstLevel::kBody;
-  const LinePlan& outer = out_.lines[f.anchor];
   // Each once, though the branches of a conditional read it again.
   if (kind != FirstLevel::kNone && level == f.level + 1 && f.anchor < line &&
       outer.mode == LineMode::kLevel && outer.paren_line == Line::kNoLine &&

@@ -57,6 +57,7 @@ struct Frame {
   bool interface_part = false;  // kFile: between interface and implementation
   bool flat = false;          // kBlock: its statements at its own level; kCase: its labels
   std::int32_t sample = -1;   // kBlock: its BeginSample, until its first statement
+  std::int32_t case_sample = -1;  // kCase: its CaseSample
   std::int32_t level = 0;
   FirstLevels firsts;              // of its level
   bool stepped = false;            // its first inner line is placed
@@ -85,14 +86,15 @@ inline bool IsSym(const Token& t, char c) {
   return t.kind == TokenKind::kSymbol && t.c0 == c && t.c1 == '\0';
 }
 
-// The word final, in any letter case.
-inline bool IsFinal(std::string_view word) {
-  static constexpr char kFinal[] = "final";
-  if (word.size() != 5) return false;
-  for (std::size_t k = 0; k < 5; ++k)
-    if ((word[k] | 0x20) != kFinal[k]) return false;
+// Whether word is lower (letters only, in lower case) in any letter case.
+inline bool IsWord(std::string_view word, std::string_view lower) {
+  if (word.size() != lower.size()) return false;
+  for (std::size_t k = 0; k < word.size(); ++k)
+    if ((word[k] | 0x20) != lower[k]) return false;
   return true;
 }
+
+inline bool IsFinal(std::string_view word) { return IsWord(word, "final"); }
 
 inline bool IsCode(const Token& t) {
   return t.kind != TokenKind::kComment && t.kind != TokenKind::kDirective;

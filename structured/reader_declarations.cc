@@ -145,8 +145,7 @@ bool Reader::TypeBody(bool record) {
     // objcclass external name 'NSFoo' (NSObject)
     const bool external_name =
         t.kind == TokenKind::kString ||
-        (word && t.kw == Kw::kNone && src_.TextOf(t).size() == 4 &&
-         (src_.TextOf(t) == "name" || src_.TextOf(t) == "NAME"));
+        (word && t.kw == Kw::kNone && IsWord(src_.TextOf(t), "name"));
     if ((word && (t.kw == Kw::kAbstract || t.kw == Kw::kSealed || t.kw == Kw::kHelper ||
                   t.kw == Kw::kExternal)) ||
         external_name) {

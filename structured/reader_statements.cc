@@ -74,7 +74,7 @@ bool Reader::BlockStart(Ctx ctx) {
     flat = style_.begin_indented && style_.flat_blocks && at_line_start_;
     const std::uint32_t head = tok_[prev_code_].line;
     if (at_line_start_ && have_prev_ && out_.lines[head].mode == LineMode::kLevel &&
-        line_level_[head] == f.level) {
+        out_.lines[head].paren_line == Line::kNoLine && line_level_[head] == f.level) {
       sample = static_cast<std::int32_t>(out_.begins.size());
       out_.begins.push_back({tok_[cur_].line, head, Line::kNoLine});
     }
@@ -175,10 +175,6 @@ bool Reader::Of() {
     PutContinuation();
     f.phase = kBranch;
     f.in_stmt = false;
-    const std::uint32_t label = NextCode(cur_);
-    if (f.ctx == Ctx::kCase && tok_[f.stmt_first].first_on_line && label < tok_.size() &&
-        tok_[label].first_on_line)
-      out_.cases.push_back({tok_[f.stmt_first].line, tok_[label].line});
     return true;
   }
   return false;
