@@ -138,12 +138,13 @@ class Layout {
     // both lines stand, or neither, the rule decides.
     const bool closing = p.level != LinePlan::kWithNext;
     const std::string rule = closing ? Levels(p.level, p.firsts) : next;
-    if (closing && own == rule) return rule;
+    // In front of a keyword that closes a block: where the lines around
+    // stand as one, so that nothing tells, the block's level.
+    if (closing && (own == rule || (has_next && next == ws_[last_code_]))) return rule;
     const std::string_view last = Original(last_code_);
     const bool as_next = has_next && own == Original(next_code_);
     if (as_next != (own == last)) return as_next ? next : ws_[last_code_];
-    // Where both lines stay as they stood, so does the comment between.
-    if (as_next) return own == next && next == ws_[last_code_] ? next : rule;
+    if (as_next) return rule;
     const bool under_next = has_next && ColumnOf(own) == ColumnOf(Original(next_code_));
     if (under_next != (ColumnOf(own) == ColumnOf(last))) return under_next ? next : ws_[last_code_];
     return rule;

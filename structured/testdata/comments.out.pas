@@ -39,3 +39,7 @@ Finish; // done
 asm
   mov eax, 1
 end;
+if Idle then
+begin
+  // nothing to do at the top either
+end;
