@@ -121,6 +121,15 @@ BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
     if (step > 0) ++indented_cases;
   }
   style.flat_cases = flat_cases > indented_cases;
+  int aligned_ifs = 0, indented_ifs = 0;
+  for (const ElseIfSample& e : reading.else_ifs) {
+    const int step = column_of(e.if_line) - column_of(e.else_line);
+    if (step == 0 && e.branch_line != Line::kNoLine &&
+        column_of(e.branch_line) > column_of(e.if_line))
+      ++aligned_ifs;
+    if (step > 0) ++indented_ifs;
+  }
+  style.else_if_aligned = aligned_ifs > indented_ifs;
   return style;
 }
 

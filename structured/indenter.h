@@ -93,6 +93,15 @@ struct CaseSample {
   std::int32_t cases_around = 0;  // the case statements it stands in
 };
 
+// An else alone on its line with an if on the next, and the first line of
+// that if's then branch where it begins one: an if under its else tells of
+// the file's way only where that branch stands deeper than the if.
+struct ElseIfSample {
+  std::uint32_t else_line = 0;
+  std::uint32_t if_line = 0;
+  std::uint32_t branch_line = Line::kNoLine;
+};
+
 // The first line under a section keyword, a routine's begin or a type's
 // line, each alone on their lines: the step between them tells the file's.
 struct StepSample {
@@ -107,6 +116,7 @@ struct Reading {
   std::int32_t final_level = 0;     // where a statement would begin at the end
   std::vector<BeginSample> begins;
   std::vector<CaseSample> cases;
+  std::vector<ElseIfSample> else_ifs;
   std::vector<StepSample> steps;
 };
 
@@ -120,6 +130,13 @@ struct BlockStyle {
   // The labels of a case sit at its level, the statements behind them one
   // level in.
   bool flat_cases = false;
+  // An if on the line after an else alone on its own sits at the else's
+  // level, not one in.
+  bool else_if_aligned = false;
+
+  bool Default() const {
+    return !begin_indented && !flat_blocks && !flat_cases && !else_if_aligned;
+  }
 };
 
 Reading ReadStructure(const Source& source, BlockStyle style);

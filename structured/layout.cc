@@ -122,10 +122,11 @@ class Layout {
     const bool conditional = p.conditional_line != Line::kNoLine && done_[p.conditional_line];
     if (conditional && !p.in_branch) return ws_[p.conditional_line];
     // Flush left in indented code: left out of the layout on purpose
-    // (commented-out code, a directive in the first column).
+    // (commented-out code, a directive in the first column); indented as it
+    // was and as it goes, so that it stays so formatted again.
     if (own.empty() && (has_last || has_next) &&
-        (!has_last || !Original(last_code_).empty()) &&
-        (!has_next || !Original(next_code_).empty()))
+        (!has_last || (!Original(last_code_).empty() && !ws_[last_code_].empty())) &&
+        (!has_next || (!Original(next_code_).empty() && !next.empty())))
       return std::string();
     // A directive of a conditional of directives keeps its offset from the
     // {$IF} where it has one.

@@ -182,6 +182,10 @@ void Reader::Put(std::int32_t level) {
   line_level_[line] = level;
   line_firsts_[line] = plan.firsts;
   at_line_start_ = false;
+  if (f.ctx == Ctx::kIf && f.phase == kBranch && f.else_if_sample >= 0 && level > f.level) {
+    ElseIfSample& e = out_.else_ifs[static_cast<std::size_t>(f.else_if_sample)];
+    if (e.branch_line == Line::kNoLine) e.branch_line = line;
+  }
   if (f.ctx == Ctx::kCase && f.phase == kArm && f.case_sample >= 0) {
     CaseSample& c = out_.cases[static_cast<std::size_t>(f.case_sample)];
     const LinePlan& label = out_.lines[f.anchor];
@@ -408,8 +412,7 @@ bool Reader::Word(Kw kw) {
     case Kw::kBegin: return BlockStart(Ctx::kBlock);
     case Kw::kAsm: return BlockStart(Ctx::kAsm);
     case Kw::kIf:
-      Step();
-      PushStatement(Ctx::kIf);
+      If();
       return true;
     case Kw::kWhile:
     case Kw::kFor:

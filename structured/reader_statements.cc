@@ -151,6 +151,30 @@ bool Reader::Else() {
   return true;
 }
 
+void Reader::If() {
+  Frame& f = Top();
+  const bool after_else = !f.in_stmt && f.ctx == Ctx::kIf && f.phase == kElseBranch &&
+                          at_line_start_ && PrevIs(Kw::kElse) &&
+                          tok_[prev_code_].first_on_line;
+  std::int32_t sample = -1;
+  if (after_else) {
+    const std::uint32_t else_line = tok_[prev_code_].line;
+    const LinePlan& e = out_.lines[else_line];
+    if (e.mode == LineMode::kLevel && e.paren_line == Line::kNoLine && e.level == f.level) {
+      sample = static_cast<std::int32_t>(out_.else_ifs.size());
+      out_.else_ifs.push_back({else_line, tok_[cur_].line});
+    }
+  }
+  if (after_else && style_.else_if_aligned) {
+    Put(f.level);
+    Begin();
+  } else {
+    Step();
+  }
+  PushStatement(Ctx::kIf);
+  Top().else_if_sample = sample;
+}
+
 bool Reader::Case() {
   Frame& f = Top();
   if (f.ctx == Ctx::kVariant && Depth() > 0) return false;  // nested variants

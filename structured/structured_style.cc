@@ -13,7 +13,7 @@ std::string FormatStructured(std::string_view text, const StyleSettings& setting
   const Source source = Tokenize(text);
   Reading reading = ReadStructure(source, BlockStyle{});
   const BlockStyle blocks = DetectBlockStyle(source, reading, settings);
-  if (blocks.begin_indented || blocks.flat_cases) reading = ReadStructure(source, blocks);
+  if (!blocks.Default()) reading = ReadStructure(source, blocks);
   std::string respelled(text);
   RespellWords(source, reading.reserved, settings.case_mode, settings.respell_all,
                spellings, respelled);
