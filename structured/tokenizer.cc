@@ -85,13 +85,12 @@ class Scanner {
     const char c = s_[i];
     const char d = i + 1 < n_ ? s_[i + 1] : '\0';
     if (c == '{') {
-      const std::size_t e = Find(i + 1, "}", 1);
-      return Add(i, e, d == '$' ? TokenKind::kDirective : TokenKind::kComment);
+      if (d == '$') return Directive(i, Find(i + 1, "}", 1));
+      return Add(i, nested_ ? Nested(i + 1, '{') : Find(i + 1, "}", 1), TokenKind::kComment);
     }
     if (c == '(' && d == '*') {
-      const std::size_t e = Find(i + 2, "*)", 2);
-      const bool dir = i + 2 < n_ && s_[i + 2] == '$';
-      return Add(i, e, dir ? TokenKind::kDirective : TokenKind::kComment);
+      if (i + 2 < n_ && s_[i + 2] == '$') return Directive(i, Find(i + 2, "*)", 2));
+      return Add(i, nested_ ? Nested(i + 2, '(') : Find(i + 2, "*)", 2), TokenKind::kComment);
     }
     if (c == '/' && d == '/') {
       std::size_t e = i + 2;
@@ -204,6 +203,65 @@ class Scanner {
     return t;
   }
 
+  // A directive; {$MODE} and {$MODESWITCH NESTEDCOMMENTS} say whether the
+  // comments behind it nest.
+  std::size_t Directive(std::size_t begin, std::size_t end) {
+    const std::size_t next = Add(begin, end, TokenKind::kDirective);
+    std::string_view d = s_.substr(begin, end - begin);
+    d.remove_prefix(d[0] == '{' ? 2 : 3);
+    const std::string_view name = Word(d);
+    const std::string_view value = Word(d);
+    if (Is(name, "MODE")) {
+      nested_ = Is(value, "FPC") || Is(value, "OBJFPC") || Is(value, "DEFAULT");
+    } else if (Is(name, "MODESWITCH") && Is(value, "NESTEDCOMMENTS")) {
+      const std::string_view rest = Word(d);
+      nested_ = !(d.substr(0, 1) == "-" || Is(rest, "OFF"));
+    }
+    return next;
+  }
+
+  // The next word of d, blanks in front of it skipped; d goes on behind it.
+  static std::string_view Word(std::string_view& d) {
+    std::size_t k = 0;
+    while (k < d.size() && (d[k] == ' ' || d[k] == '\t')) ++k;
+    std::size_t e = k;
+    while (e < d.size() && IsIdentChar(d[e])) ++e;
+    const std::string_view word = d.substr(k, e - k);
+    d.remove_prefix(e);
+    return word;
+  }
+
+  static bool Is(std::string_view word, std::string_view upper) {
+    if (word.size() != upper.size()) return false;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+      const char c = word[k];
+      if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c) != upper[k]) return false;
+    }
+    return true;
+  }
+
+  // Behind the close of a comment that nests, its inside from from: open is
+  // '{' (closed by '}') or '(' ("(*" closed by "*)").  A comment that the
+  // text's end leaves open is read as one that does not nest: the file's
+  // comments nest in no mode it is compiled in.
+  std::size_t Nested(std::size_t from, char open) {
+    int depth = 1;
+    for (std::size_t k = from; k < n_; ++k) {
+      const char c = s_[k];
+      if (open == '{') {
+        if (c == '{') ++depth;
+        if (c == '}' && --depth == 0) return k + 1;
+      } else if (c == '(' && k + 1 < n_ && s_[k + 1] == '*') {
+        ++depth;
+        ++k;
+      } else if (c == '*' && k + 1 < n_ && s_[k + 1] == ')') {
+        ++k;
+        if (--depth == 0) return k + 1;
+      }
+    }
+    return open == '{' ? Find(from, "}", 1) : Find(from, "*)", 2);
+  }
+
   // Behind the first close at or after from; the text's end if none.
   std::size_t Find(std::size_t from, const char* close, std::size_t length) {
     if (from >= n_) return n_;
@@ -248,6 +306,9 @@ class Scanner {
   std::size_t n_;
   Source& source_;
   std::size_t line_ = 0;
+  // Comments nest in the modes fpc and objfpc, the compiler's defaults, not
+  // in the others.
+  bool nested_ = true;
 };
 
 }  // namespace
