@@ -8,9 +8,33 @@
 
 namespace structured {
 
+namespace {
+
+// The tokens and lines of this thread's last source, kept for its next one
+// unless they took more room than most sources need.
+class ScratchSource {
+ public:
+  ~ScratchSource() {
+    if (source_.tokens.capacity() > kKeptTokens) source_ = Source{};
+  }
+  Source& Of(std::string_view text) {
+    Tokenize(text, source_);
+    return source_;
+  }
+
+ private:
+  static constexpr std::size_t kKeptTokens = std::size_t{1} << 20;
+  static thread_local Source source_;
+};
+
+thread_local Source ScratchSource::source_;
+
+}  // namespace
+
 std::string FormatStructured(std::string_view text, const StyleSettings& settings,
                              const KeyIndex* spellings) {
-  const Source source = Tokenize(text);
+  ScratchSource scratch;
+  const Source& source = scratch.Of(text);
   Reading reading = ReadStructure(source, BlockStyle{});
   const BlockStyle blocks = DetectBlockStyle(source, reading, settings);
   if (!blocks.Default()) reading = ReadStructure(source, blocks);

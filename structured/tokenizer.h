@@ -65,4 +65,9 @@ struct Source {
 // Reads text, which must be shorter than 4 GiB.
 Source Tokenize(std::string_view text);
 
+// The same into source, whose vectors keep the room an earlier reading gave
+// them: a thread that reads one text after another then seldom allocates,
+// nor touches fresh memory.
+void Tokenize(std::string_view text, Source& source);
+
 }  // namespace structured
