@@ -89,7 +89,7 @@ Conditional ConditionalOf(std::string_view d) {
 class Scanner {
  public:
   Scanner(std::string_view text, std::size_t end, Source& source)
-      : s_(text), n_(end), source_(source) {}
+      : s_(text), n_(end), source_(source), next_begin_(LineBegin(1)) {}
 
   void Run() {
     std::size_t i = 0;
@@ -314,9 +314,8 @@ class Scanner {
   }
 
   std::size_t Add(std::size_t begin, std::size_t end, TokenKind kind) {
+    while (begin >= next_begin_) next_begin_ = LineBegin(++line_ + 1);
     Line* const lines = source_.lines.data();
-    const std::size_t line_count = source_.lines.size();
-    while (line_ + 1 < line_count && lines[line_ + 1].begin <= begin) ++line_;
     Line& l = lines[line_];
     const bool first = l.ws_end == begin && l.inside_of == Line::kNoLine;
     if (first) l.first_token = static_cast<std::uint32_t>(source_.tokens.size());
@@ -329,15 +328,24 @@ class Scanner {
     t.first_on_line = first;
     if (kind == TokenKind::kDirective) t.conditional = ConditionalOf(s_.substr(begin, end - begin));
     // Lines that begin inside the token.
-    for (std::size_t k = line_ + 1; k < line_count && lines[k].begin < end; ++k)
-      lines[k].inside_of = static_cast<std::uint32_t>(line_);
+    if (next_begin_ < end) {
+      const std::size_t line_count = source_.lines.size();
+      for (std::size_t k = line_ + 1; k < line_count && lines[k].begin < end; ++k)
+        lines[k].inside_of = static_cast<std::uint32_t>(line_);
+    }
     return end;
+  }
+
+  // Where line k begins; behind every offset where there is none.
+  std::size_t LineBegin(std::size_t k) const {
+    return k < source_.lines.size() ? source_.lines[k].begin : ~std::size_t{0};
   }
 
   std::string_view s_;
   std::size_t n_;
   Source& source_;
   std::size_t line_ = 0;
+  std::size_t next_begin_;  // where line_ + 1 begins
   // Comments nest in the modes fpc and objfpc, the compiler's defaults, not
   // in the others.
   bool nested_ = true;
