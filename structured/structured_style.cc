@@ -10,35 +10,44 @@ namespace structured {
 
 namespace {
 
-// The tokens and lines of this thread's last source, kept for its next one
+// The tokens, lines and respelled text of this thread's last source, kept
+// for its next one (so that it seldom allocates, nor touches fresh memory)
 // unless they took more room than most sources need.
-class ScratchSource {
+class Scratch {
  public:
-  ~ScratchSource() {
+  ~Scratch() {
     if (source_.tokens.capacity() > kKeptTokens) source_ = Source{};
+    if (respelled_.capacity() > kKeptBytes) respelled_ = std::string{};
   }
-  Source& Of(std::string_view text) {
+  Source& SourceOf(std::string_view text) {
     Tokenize(text, source_);
     return source_;
+  }
+  std::string& CopyOf(std::string_view text) {
+    respelled_.assign(text);
+    return respelled_;
   }
 
  private:
   static constexpr std::size_t kKeptTokens = std::size_t{1} << 20;
+  static constexpr std::size_t kKeptBytes = std::size_t{1} << 21;
   static thread_local Source source_;
+  static thread_local std::string respelled_;
 };
 
-thread_local Source ScratchSource::source_;
+thread_local Source Scratch::source_;
+thread_local std::string Scratch::respelled_;
 
 }  // namespace
 
 std::string FormatStructured(std::string_view text, const StyleSettings& settings,
                              const KeyIndex* spellings) {
-  ScratchSource scratch;
-  const Source& source = scratch.Of(text);
+  Scratch scratch;
+  const Source& source = scratch.SourceOf(text);
   Reading reading = ReadStructure(source, BlockStyle{});
   const BlockStyle blocks = DetectBlockStyle(source, reading, settings);
   if (!blocks.Default()) reading = ReadStructure(source, blocks);
-  std::string respelled(text);
+  std::string& respelled = scratch.CopyOf(text);
   RespellWords(source, reading.reserved, settings.case_mode, settings.respell_all,
                spellings, respelled);
   if (!settings.reindent) return respelled;
