@@ -1,8 +1,10 @@
 #include "structured/keywords.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace structured {
 
@@ -166,6 +168,8 @@ struct Key {
         hi |= b << (8 * (i - 8));
     }
   }
+  constexpr Key(std::uint64_t lo_bytes, std::uint64_t hi_bytes, std::size_t n)
+      : lo(lo_bytes), hi(hi_bytes), size(n) {}
   constexpr bool operator==(const Key&) const = default;
 
   constexpr std::size_t Hash() const {
@@ -209,15 +213,45 @@ constexpr bool Valid() {
 }
 static_assert(Valid(), "a keyword out of order, too short, too long or not in lower case");
 
-}  // namespace
-
-Kw KeywordOf(std::string_view word) {
-  if (word.size() < 2 || word.size() > kLongest) return Kw::kNone;
-  const Key key(word);
+Kw Find(const Key& key) {
   for (std::size_t at = key.Hash();; at = (at + 1) % kSlots) {
     const Slot& slot = kTable[at];
     if (slot.key == key) return slot.kw;
     if (slot.key.size == 0) return Kw::kNone;
+  }
+}
+
+// Eight bytes in the order Key gives them, the letters A to Z of each folded
+// to lower case, every other byte as it is.
+std::uint64_t LowerBytes(const char* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, sizeof x);
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = kOnes * 0x80;
+  const std::uint64_t low7 = x & ~kHigh;
+  const std::uint64_t from_a = low7 + kOnes * (0x80 - 'A');      // high bit: >= 'A'
+  const std::uint64_t past_z = low7 + kOnes * (0x80 - 'Z' - 1);  // high bit: > 'Z'
+  return x | ((from_a & ~past_z & ~x & kHigh) >> 2);
+}
+
+std::uint64_t Low(std::size_t bytes) {
+  return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
+}
+
+}  // namespace
+
+Kw KeywordOf(std::string_view word) {
+  if (word.size() < 2 || word.size() > kLongest) return Kw::kNone;
+  return Find(Key(word));
+}
+
+Kw KeywordOfPadded(const char* word, std::size_t size) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return KeywordOf(std::string_view(word, size));
+  } else {
+    if (size < 2 || size > kLongest) return Kw::kNone;
+    const std::uint64_t lo = LowerBytes(word) & Low(size);
+    const std::uint64_t hi = size > 8 ? LowerBytes(word + 8) & Low(size - 8) : 0;
+    return Find(Key(lo, hi, size));
   }
 }
 

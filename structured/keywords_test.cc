@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 namespace structured {
@@ -43,7 +44,13 @@ TEST(KeywordOf, FindsEveryKindInAnyCaseAndNothingElse) {
       {"Writeln", Kw::kNone},
       {"TStringList", Kw::kNone},
   };
-  for (const Case& c : kCases) EXPECT_EQ(KeywordOf(c.word), c.kw) << c.word;
+  for (const Case& c : kCases) {
+    EXPECT_EQ(KeywordOf(c.word), c.kw) << c.word;
+    // Read eight bytes at a time, the letters behind the word in the same
+    // words of eight bytes: they must not count.
+    const std::string padded = std::string(c.word) + std::string(kKeywordSlack, 'E');
+    EXPECT_EQ(KeywordOfPadded(padded.data(), c.word.size()), c.kw) << c.word;
+  }
 }
 
 TEST(KeywordOf, ReadsOnlyTheWordsBytes) {

@@ -181,7 +181,10 @@ class Scanner {
     const std::size_t next = Add(begin, e, TokenKind::kWord);
     Token& t = source_.tokens.back();
     t.escaped = escaped;
-    if (!escaped) t.kw = KeywordOf(s_.substr(begin, e - begin));
+    if (!escaped) {
+      t.kw = begin + kKeywordSlack <= s_.size() ? KeywordOfPadded(s_.data() + begin, e - begin)
+                                                : KeywordOf(s_.substr(begin, e - begin));
+    }
     return next;
   }
 
