@@ -313,6 +313,7 @@ set(TEST_SOURCES
   runtime/signals_test.cc
   startup/console_defaults_test.cc
   startup/startup_test.cc
+  structured/keywords_test.cc
   structured/structured_style_test.cc
   tests/command_line_test.cc
   tests/completions_test.cc

@@ -48,6 +48,42 @@ std::string_view Margin(const Source& s, const Reading& reading) {
   return best;
 }
 
+// How many steps of each width from 1 to 8 columns a file shows.
+class Steps {
+ public:
+  void Add(int step) {
+    if (step >= 1 && step <= 8) ++count_[static_cast<std::size_t>(step)];
+  }
+  bool Any() const {
+    for (const int c : count_)
+      if (c > 0) return true;
+    return false;
+  }
+  // The width most steps have (the narrowest of a tie), else otherwise.
+  int Most(int otherwise) const { return MostFrom(0, otherwise); }
+  // The width more steps have than usual has, else usual.
+  int MostOver(int usual) const {
+    return MostFrom(count_[static_cast<std::size_t>(usual)], usual);
+  }
+
+ private:
+  int MostFrom(int best, int width) const {
+    for (int w = 1; w <= 8; ++w) {
+      if (count_[static_cast<std::size_t>(w)] > best) {
+        best = count_[static_cast<std::size_t>(w)];
+        width = w;
+      }
+    }
+    return width;
+  }
+
+  std::array<int, 9> count_{};
+};
+
+bool SameFirsts(const FirstLevels& a, const FirstLevels& b) {
+  return a.items == b.items && a.body == b.body && a.members == b.members;
+}
+
 }  // namespace
 
 BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
@@ -71,6 +107,29 @@ BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
                              ? indented > aligned
                              : settings.begin == BeginPlacement::kIndented;
   style.flat_blocks = style.begin_indented && flat > deep;
+  int flat_cases = 0, indented_cases = 0;
+  for (const CaseSample& c : reading.cases) {
+    const int at = column_of(c.case_line);
+    const int step = column_of(c.label_line) - at;
+    // A source without indentation shows nothing; a case inside a block is
+    // indented wherever the file has it (whose flat labels around it take
+    // a level each).
+    const bool shown = (at > 0 && reading.lines[c.case_line].level > c.cases_around) ||
+                       (c.arm_line != Line::kNoLine &&
+                        column_of(c.arm_line) > column_of(c.arm_label_line));
+    if (step == 0 && shown) ++flat_cases;
+    if (step > 0) ++indented_cases;
+  }
+  style.flat_cases = flat_cases > indented_cases;
+  int aligned_ifs = 0, indented_ifs = 0;
+  for (const ElseIfSample& e : reading.else_ifs) {
+    const int step = column_of(e.if_line) - column_of(e.else_line);
+    if (step == 0 && e.branch_line != Line::kNoLine &&
+        column_of(e.branch_line) > column_of(e.if_line))
+      ++aligned_ifs;
+    if (step > 0) ++indented_ifs;
+  }
+  style.else_if_aligned = aligned_ifs > indented_ifs;
   return style;
 }
 
@@ -80,7 +139,9 @@ Indentation DetectIndentation(const Source& s, const Reading& reading,
   style.margin = std::string(Margin(s, reading));
   // The width: the steps from a line to the next one a level deeper; tabs or
   // blanks: what the lines below the top level have behind the margin.
-  std::array<int, 9> steps{};
+  // The first levels under sections, bodies and types apart, where the
+  // other levels show the width.
+  Steps steps, other_steps;
   int tab_lines = 0, blank_lines = 0;
   std::uint32_t prev = Line::kNoLine;
   for (std::uint32_t n = 0; n < reading.lines.size(); ++n) {
@@ -93,22 +154,33 @@ Indentation DetectIndentation(const Source& s, const Reading& reading,
       (ws[style.margin.size()] == '\t' ? tab_lines : blank_lines)++;
     if (prev != Line::kNoLine && p.level == reading.lines[prev].level + 1) {
       const int step = ColumnOf(ws) - ColumnOf(Whitespace(s, prev));
-      if (step >= 1 && step <= 8) ++steps[step];
+      steps.Add(step);
+      if (SameFirsts(p.firsts, reading.lines[prev].firsts)) other_steps.Add(step);
     }
     prev = n;
   }
-  int best = 0;
-  for (int w = 1; w <= 8; ++w) {
-    if (steps[w] > best) {
-      best = steps[w];
-      style.indent_width = w;
-    }
-  }
+  const bool by_others = other_steps.Any();
+  style.indent_width = (by_others ? other_steps : steps).Most(2);
   if (settings.indent_width >= 1 && settings.indent_width <= 8)
     style.indent_width = settings.indent_width;
   style.tabs = settings.indent_with == IndentChars::kAuto
                    ? tab_lines > blank_lines
                    : settings.indent_with == IndentChars::kTabs;
+  const bool own_width = settings.indent_width < 1 || settings.indent_width > 8;
+  if (!by_others || style.tabs || !own_width) return style;
+  // The first levels: each kind by its own samples.
+  Steps items, body, members;
+  for (const StepSample& sample : reading.steps) {
+    const int step = ColumnOf(Whitespace(s, sample.inner_line)) -
+                     ColumnOf(Whitespace(s, sample.outer_line));
+    if (sample.kind == FirstLevel::kItems) items.Add(step);
+    if (sample.kind == FirstLevel::kBody) body.Add(step);
+    if (sample.kind == FirstLevel::kMembers) members.Add(step);
+  }
+  const int width = style.indent_width;
+  style.items_extra = items.MostOver(width) - width;
+  style.body_extra = body.MostOver(width) - width;
+  style.members_extra = members.MostOver(width) - width;
   return style;
 }
 

@@ -1,8 +1,9 @@
 // The indentation a file itself uses, where the settings leave it open: the
 // width of a level, whether a begin under then/else/do sits one level in (and
-// its statements at its level or one under it), tabs or blanks, each by the
-// majority of the lines that show it (else two blanks, aligned, blanks), and
-// the left margin of its top level.  What it finds in a file the structured style
+// its statements at its level or one under it), whether the labels of a case
+// sit at its level, tabs or blanks, each by the majority of the lines that
+// show it (else two blanks, aligned, labels one in, blanks), and the left
+// margin of its top level.  What it finds in a file the structured style
 // formatted is what that formatting used, so formatting again changes nothing.
 #pragma once
 
@@ -24,6 +25,16 @@ struct Indentation {
   int indent_width = 2;
   bool tabs = false;
   std::string margin;  // the leading whitespace of the top level
+  // The columns the first level under a section keyword, a routine's begin
+  // or a type's line steps beyond indent_width, where the file steps these
+  // otherwise than its other levels (blanks only).
+  int items_extra = 0;
+  int body_extra = 0;
+  int members_extra = 0;
+
+  int ExtraOf(const FirstLevels& f) const {
+    return f.items * items_extra + f.body * body_extra + f.members * members_extra;
+  }
 };
 
 // The width, tabs or blanks, and the margin, from the reading in the

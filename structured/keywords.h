@@ -3,6 +3,7 @@
 // directives that may follow a routine's header.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -34,6 +35,12 @@ inline constexpr Kw kFirstUnreserved = Kw::kPrivate;
 
 // The keyword a word may be, by its letters in any case; kNone for others.
 Kw KeywordOf(std::string_view word);
+
+// The same for the size bytes at word, behind which the memory holds at
+// least kKeywordSlack - size more bytes that may be read: the word is read
+// eight bytes at a time.
+inline constexpr std::size_t kKeywordSlack = 16;
+Kw KeywordOfPadded(const char* word, std::size_t size);
 
 inline bool AlwaysReserved(Kw kw) {
   return kw != Kw::kNone && kw < kFirstContextual;

@@ -1,6 +1,6 @@
 #include "structured/layout.h"
 
-#include "structured/house_style.h"
+#include <algorithm>
 
 namespace structured {
 
@@ -8,9 +8,10 @@ namespace {
 
 class Layout {
  public:
-  Layout(const Source& source, const Reading& reading, std::string_view margin,
-         std::string_view unit)
-      : src_(source), plans_(reading.lines), margin_(margin), unit_(unit),
+  Layout(const Source& source, const Reading& reading, const Indentation& style)
+      : src_(source), plans_(reading.lines), style_(style), margin_(style.margin),
+        unit_(style.tabs ? std::string("\t")
+                         : std::string(static_cast<std::size_t>(style.indent_width), ' ')),
         final_level_(reading.final_level) {
     ws_.resize(source.lines.size());
     done_.assign(source.lines.size(), false);
@@ -60,9 +61,14 @@ class Layout {
     done_[n] = true;
   }
 
-  std::string Levels(std::int32_t level) const {
+  std::string Levels(std::int32_t level, const FirstLevels& firsts = {}) const {
     std::string ws(margin_);
     for (std::int32_t k = 0; k < level; ++k) ws += unit_;
+    const int extra = style_.ExtraOf(firsts);
+    if (extra > 0) ws.append(static_cast<std::size_t>(extra), ' ');
+    // Fewer columns: blanks only carry extras, and never into the margin.
+    const std::size_t fewer = extra < 0 ? static_cast<std::size_t>(-extra) : 0;
+    if (fewer > 0) ws.resize(ws.size() - std::min(fewer, ws.size() - margin_.size()));
     return ws;
   }
 
@@ -76,7 +82,7 @@ class Layout {
     if (p.mode == LineMode::kLevel) {
       if (p.paren_line != Line::kNoLine && PlacedAsCode(p.paren_line))
         return ws_[p.paren_line] + std::string(p.paren_column, ' ');
-      return Levels(p.level);
+      return Levels(p.level, p.firsts);
     }
     // A statement that begins on a line of a comment has no offset to keep.
     if (p.anchor >= n || !PlacedAsCode(p.anchor)) return Levels(p.level + 1);
@@ -84,12 +90,7 @@ class Layout {
     const std::string_view anchor = Original(p.anchor);
     const int own_column = ColumnOf(own);
     const int anchor_column = ColumnOf(anchor);
-    if (own_column > anchor_column) {
-      if (ws_[p.anchor] == anchor) return std::string(own);
-      if (own.substr(0, anchor.size()) == anchor)
-        return ws_[p.anchor] + std::string(own.substr(anchor.size()));
-      return ws_[p.anchor] + std::string(own_column - anchor_column, ' ');
-    }
+    if (own_column > anchor_column) return Moved(own, p.anchor);
     if (p.paren_line != Line::kNoLine && PlacedAsCode(p.paren_line))
       return ws_[p.paren_line] + std::string(p.paren_column, ' ');
     return ws_[p.anchor] + std::string(unit_);
@@ -111,24 +112,52 @@ class Layout {
   }
 
   // A comment or directive alone on its line: with the code line after it,
-  // or with the one in front where it stood with that one and not the next.
+  // or with the one in front where it stood with that one and not the next;
+  // the file's head at the top level.
   std::string CommentPlace(std::uint32_t n, const std::string& next) const {
     const std::string_view own = Original(n);
     const bool has_last = last_code_ != Line::kNoLine;
     const bool has_next = next_code_ != Line::kNoLine;
+    const LinePlan& p = plans_[n];
+    const bool conditional = p.conditional_line != Line::kNoLine && done_[p.conditional_line];
+    if (conditional && !p.in_branch) return ws_[p.conditional_line];
     // Flush left in indented code: left out of the layout on purpose
-    // (commented-out code, a directive in the first column).
+    // (commented-out code, a directive in the first column); indented as it
+    // was and as it goes, so that it stays so formatted again.
     if (own.empty() && (has_last || has_next) &&
-        (!has_last || !Original(last_code_).empty()) &&
-        (!has_next || !Original(next_code_).empty()))
+        (!has_last || (!Original(last_code_).empty() && !ws_[last_code_].empty())) &&
+        (!has_next || (!Original(next_code_).empty() && !next.empty())))
       return std::string();
-    if (!has_last) return next;
-    // The same whitespace first, then the same column.
-    if (has_next && own == Original(next_code_)) return next;
-    if (own == Original(last_code_)) return ws_[last_code_];
-    if (has_next && ColumnOf(own) == ColumnOf(Original(next_code_))) return next;
-    if (ColumnOf(own) == ColumnOf(Original(last_code_))) return ws_[last_code_];
-    return next;
+    // A directive of a conditional of directives keeps its offset from the
+    // {$IF} where it has one.
+    if (conditional && ColumnOf(own) > ColumnOf(Original(p.conditional_line)))
+      return Moved(own, p.conditional_line);
+    // In front of the first code line: the file's head, at its top level
+    // even where that line is indented (a fragment's first item).
+    if (!has_last) return Levels(0);
+    // The same whitespace first, then the same column; where it stands as
+    // both lines stand, or neither, the rule decides.
+    const bool closing = p.level != LinePlan::kWithNext;
+    const std::string rule = closing ? Levels(p.level, p.firsts) : next;
+    // In front of a keyword that closes a block: where the lines around
+    // stand as one, so that nothing tells, the block's level.
+    if (closing && (own == rule || (has_next && next == ws_[last_code_]))) return rule;
+    const std::string_view last = Original(last_code_);
+    const bool as_next = has_next && own == Original(next_code_);
+    if (as_next != (own == last)) return as_next ? next : ws_[last_code_];
+    if (as_next) return rule;
+    const bool under_next = has_next && ColumnOf(own) == ColumnOf(Original(next_code_));
+    if (under_next != (ColumnOf(own) == ColumnOf(last))) return under_next ? next : ws_[last_code_];
+    return rule;
+  }
+
+  // Whitespace own, of a line deeper than line anchor, moved as that line
+  // moved.
+  std::string Moved(std::string_view own, std::uint32_t anchor) const {
+    const std::string_view was = Original(anchor);
+    if (ws_[anchor] == was) return std::string(own);
+    if (own.substr(0, was.size()) == was) return ws_[anchor] + std::string(own.substr(was.size()));
+    return ws_[anchor] + std::string(ColumnOf(own) - ColumnOf(was), ' ');
   }
 
   std::string Shifted(std::uint32_t n, std::uint32_t anchor) const {
@@ -143,8 +172,9 @@ class Layout {
 
   const Source& src_;
   const std::vector<LinePlan>& plans_;
+  const Indentation& style_;
   const std::string_view margin_;
-  const std::string_view unit_;
+  const std::string unit_;
   const std::int32_t final_level_;
   std::vector<std::string> ws_;
   std::vector<bool> done_;
@@ -156,8 +186,8 @@ class Layout {
 }  // namespace
 
 std::vector<std::string> LayOut(const Source& source, const Reading& reading,
-                                std::string_view margin, std::string_view unit) {
-  return Layout(source, reading, margin, unit).Run();
+                                const Indentation& style) {
+  return Layout(source, reading, style).Run();
 }
 
 }  // namespace structured

@@ -12,7 +12,7 @@ Reading Reader::Run() {
     const Token& t = tok_[i];
     if (t.first_on_line && Top().ctx == Ctx::kAsm && !IsAsmEnd(i)) {
       // Assembler keeps its offset from the asm line, or goes one level in.
-      Plan(t.line, {LineMode::kContinue, Top().level, asm_line_});
+      Plan(t.line, LinePlan::Of(LineMode::kContinue, Top().level, asm_line_));
       placed_line_ = t.line;
     }
     if (t.kind == TokenKind::kDirective) {
@@ -28,6 +28,8 @@ Reading Reader::Run() {
     if (!at_line_start_ && src_.lines[t.line].inside_of != Line::kNoLine &&
         t.line != logical_line_) {
       line_level_[t.line] = Top().in_stmt ? Top().anchor_level : NewLevel(Top());
+      line_firsts_[t.line] = Top().in_stmt ? line_firsts_[Top().anchor]
+                                           : FirstsAt(Top(), NewLevel(Top()));
     }
     logical_line_ = t.line;
     Code(i);
@@ -46,13 +48,61 @@ void Reader::PlanQuietLines() {
     if (l.past_end || l.blank()) {
       p.mode = LineMode::kKeep;
     } else if (l.inside_of != Line::kNoLine) {
-      p = {LineMode::kShift, 0, l.inside_of};
+      p = LinePlan::Of(LineMode::kShift, 0, l.inside_of);
     } else if (l.first_token != Line::kNoToken && !IsCode(tok_[l.first_token]) &&
                !HasCodeOnLine(l.first_token)) {
       p.mode = LineMode::kComment;
+      p.level = LinePlan::kWithNext;
     } else if (l.first_token == Line::kNoToken) {
       p.mode = LineMode::kKeep;
     }
+  }
+  PlanConditionalLines();
+}
+
+void Reader::PlanConditionalLines() {
+  // An {$ELSE} or {$ENDIF} alone on its line goes where its {$IF} went; the
+  // directives of a conditional that holds no code, one level in from it.
+  struct Open {
+    std::uint32_t line;         // of the {$IF}, kNoLine unless alone on it
+    std::size_t first_inner;    // into inner
+    bool directives_only;
+  };
+  std::vector<Open> opened;
+  std::vector<std::uint32_t> inner;  // the directive lines inside the open ones
+  for (std::uint32_t i = 0; i < tok_.size(); ++i) {
+    const Token& t = tok_[i];
+    if (IsCode(t)) {
+      // Code: no open conditional is one of directives only.
+      for (Open& o : opened) o.directives_only = false;
+      continue;
+    }
+    if (t.kind != TokenKind::kDirective) continue;
+    const bool alone = t.first_on_line && out_.lines[t.line].mode == LineMode::kComment;
+    const structured::Conditional c = t.conditional;
+    if (alone && !opened.empty() && (c == structured::Conditional::kNone ||
+                                     c == structured::Conditional::kIf))
+      inner.push_back(t.line);
+    if (c == structured::Conditional::kIf) {
+      opened.push_back({alone ? t.line : Line::kNoLine, inner.size(), true});
+      continue;
+    }
+    if (c == structured::Conditional::kNone || opened.empty()) continue;
+    if (alone) out_.lines[t.line].conditional_line = opened.back().line;
+    if (c != structured::Conditional::kEnd) continue;
+    const Open o = opened.back();
+    opened.pop_back();
+    if (o.line != Line::kNoLine && o.directives_only) {
+      for (std::size_t k = o.first_inner; k < inner.size(); ++k) {
+        LinePlan& p = out_.lines[inner[k]];
+        // Only the innermost conditional places a line.
+        if (p.conditional_line == Line::kNoLine) {
+          p.conditional_line = o.line;
+          p.in_branch = true;
+        }
+      }
+    }
+    inner.resize(o.first_inner);
   }
 }
 
@@ -70,6 +120,10 @@ Frame* Reader::Below(std::size_t k) {
 bool Reader::Push(Frame f) {
   if (st_.frames.size() >= kMaxFrames) return false;
   f.paren_base = static_cast<std::uint32_t>(st_.parens.size());
+  // Its first levels are those of the line it opens on where it takes that
+  // line's level, else those of its level in the frame it opens in: no line
+  // has more of them than levels.
+  f.firsts = line_level_[f.anchor] == f.level ? line_firsts_[f.anchor] : FirstsAt(Top(), f.level);
   st_.frames.push_back(f);
   return true;
 }
@@ -100,27 +154,92 @@ std::uint32_t Reader::Depth() const {
 std::int32_t Reader::NewLevel(const Frame& f) {
   switch (f.ctx) {
     case Ctx::kFile: return 0;
-    case Ctx::kCase: return f.level + (f.phase == kArm ? 2 : 1);
+    case Ctx::kCase:
+      if (f.phase == kElseBranch) return f.level + 1;
+      return f.level + (f.phase == kArm ? 2 : 1) - (f.flat ? 1 : 0);
     case Ctx::kTry: return f.level + (f.phase == kElseBranch ? 2 : 1);
     case Ctx::kBlock: return f.level + (f.flat ? 0 : 1);
     default: return f.level + 1;
   }
 }
 
+FirstLevels Reader::FirstsAt(const Frame& f, std::int32_t level) {
+  FirstLevels firsts = f.firsts;
+  if (level <= f.level) return firsts;
+  if (f.ctx == Ctx::kSection) ++firsts.items;
+  if (f.ctx == Ctx::kType) ++firsts.members;
+  if (f.ctx == Ctx::kBlock && f.routine_body) ++firsts.body;
+  return firsts;
+}
+
 void Reader::Put(std::int32_t level) {
   if (!at_line_start_) return;
   const std::uint32_t line = tok_[cur_].line;
-
-  Plan(line, {LineMode::kLevel, level, 0});
+  Frame& f = Top();
+  LinePlan plan = LinePlan::Of(LineMode::kLevel, level, 0);
+  plan.firsts = FirstsAt(f, level);
+  Plan(line, plan);
   line_level_[line] = level;
+  line_firsts_[line] = plan.firsts;
   at_line_start_ = false;
+  if (f.ctx == Ctx::kIf && f.phase == kBranch && f.else_if_sample >= 0 && level > f.level) {
+    ElseIfSample& e = out_.else_ifs[static_cast<std::size_t>(f.else_if_sample)];
+    if (e.branch_line == Line::kNoLine) e.branch_line = line;
+  }
+  if (f.ctx == Ctx::kCase && f.phase == kArm && f.case_sample >= 0) {
+    CaseSample& c = out_.cases[static_cast<std::size_t>(f.case_sample)];
+    const LinePlan& label = out_.lines[f.anchor];
+    if (c.arm_line == Line::kNoLine && f.anchor < line && label.mode == LineMode::kLevel &&
+        label.paren_line == Line::kNoLine && level == label.level + 1) {
+      c.arm_label_line = f.anchor;
+      c.arm_line = line;
+    }
+  }
+  if (level <= f.level || f.stepped) return;
+  f.stepped = true;
+  const LinePlan& outer = out_.lines[f.anchor];
+  if (f.ctx == Ctx::kCase && f.phase == kBranch && tok_[f.stmt_first].first_on_line &&
+      outer.mode == LineMode::kLevel && outer.paren_line == Line::kNoLine &&
+      outer.level == f.level && level == f.level + 1) {
+    f.case_sample = static_cast<std::int32_t>(out_.cases.size());
+    CaseSample c{f.anchor, line};
+    for (std::size_t k = 0; k + 1 < st_.frames.size(); ++k)
+      c.cases_around += st_.frames[k].ctx == Ctx::kCase ? 1 : 0;
+    out_.cases.push_back(c);
+  }
+  // The first inner line of a section, body or type under its own line.
+  FirstLevel kind = FirstLevel::kNone;
+  if (f.ctx == Ctx::kSection) kind = FirstLevel::kItems;
+  if (f.ctx == Ctx::kType) kind = FirstLevel::kMembers;
+  if (f.ctx == Ctx::kBlock && f.routine_body) kind = FirstLevel::kBody;
+  // Each once, though the branches of a conditional read it again.
+  if (kind != FirstLevel::kNone && level == f.level + 1 && f.anchor < line &&
+      outer.mode == LineMode::kLevel && outer.paren_line == Line::kNoLine &&
+      outer.level == f.level && f.align_token == ~std::uint32_t{0} &&
+      (out_.steps.empty() || out_.steps.back().outer_line < f.anchor))
+    out_.steps.push_back({kind, f.anchor, line});
+}
+
+void Reader::PutClosing(std::int32_t level, std::int32_t body) {
+  if (at_line_start_) {
+    // The comments right in front of the keyword end the block's body.
+    for (std::uint32_t n = tok_[cur_].line; n-- > 0;) {
+      LinePlan& p = out_.lines[n];
+      const Line& l = src_.lines[n];
+      if (p.mode == LineMode::kShift || l.blank()) continue;
+      if (p.mode != LineMode::kComment || tok_[l.first_token].kind != TokenKind::kComment) break;
+      p.level = body;
+      p.firsts = FirstsAt(Top(), body);
+    }
+  }
+  Put(level);
 }
 
 void Reader::PutContinuation() {
   if (!at_line_start_) return;
   const Frame& f = Top();
   const std::uint32_t line = tok_[cur_].line;
-  LinePlan p{LineMode::kContinue, f.anchor_level, f.anchor};
+  LinePlan p = LinePlan::Of(LineMode::kContinue, f.anchor_level, f.anchor);
   const Token& t = tok_[cur_];
   if (Depth() > 0 && (IsSym(t, ')') || IsSym(t, ']'))) {
     // A closing parenthesis under the line of one that ends its line.
@@ -142,11 +261,35 @@ void Reader::PutContinuation() {
       p.paren_line = tok_[prev_code_].line;
       p.paren_column = 0;
     }
+  } else if (Depth() == 0 && f.ctx == Ctx::kCase && f.phase == kBranch && have_prev_ &&
+             IsSym(tok_[prev_code_], ',')) {
+    // The labels of a case on the next line, under those before.
+    if (src_.lines[tok_[prev_code_].line].inside_of == Line::kNoLine) {
+      p.paren_line = tok_[prev_code_].line;
+      p.paren_column = 0;
+    }
+  } else if (Depth() == 0 && LeadsOnCondition(f, t)) {
+    // then, do, and, or at the head of a line: under the statement's keyword.
+    if (src_.lines[f.anchor].inside_of == Line::kNoLine) {
+      p.paren_line = f.anchor;
+      p.paren_column = 0;
+    }
+  } else if (Depth() == 0 && InCondition(f)) {
+    // The condition of an if, while or until goes on under its first token.
+    const std::uint32_t first = NextCode(f.stmt_first);
+    const Line& al = src_.lines[f.anchor];
+    if (first < cur_ && tok_[first].line == f.anchor && al.inside_of == Line::kNoLine) {
+      p.paren_line = f.anchor;
+      p.paren_column = tok_[first].begin - al.ws_end;
+    }
   } else if (Depth() > 0) {
+    // Under the token behind an open parenthesis; one that a statement or a
+    // routine's header opened on its first line leaves its lines one level in.
     const std::uint32_t open = st_.parens.back();
     const std::uint32_t next = NextCode(open);
+    const bool declaration = DeclContext(f.ctx) && f.ctx != Ctx::kFile && !f.header;
     if (next < tok_.size() && tok_[next].line == tok_[open].line &&
-        tok_[open].line != line) {
+        tok_[open].line != line && (declaration || tok_[open].line != f.anchor)) {
       const Line& pl = src_.lines[tok_[open].line];
       if (pl.inside_of == Line::kNoLine) {
         p.paren_line = tok_[open].line;
@@ -156,7 +299,22 @@ void Reader::PutContinuation() {
   }
   Plan(line, p);
   line_level_[line] = f.anchor_level;
+  line_firsts_[line] = line_firsts_[f.anchor];
   at_line_start_ = false;
+}
+
+bool Reader::InCondition(const Frame& f) const {
+  const Kw head = tok_[f.stmt_first].kw;
+  if (f.ctx == Ctx::kIf || f.ctx == Ctx::kLoop)
+    return f.phase == kHead && (head == Kw::kIf || head == Kw::kWhile);
+  return f.in_stmt && head == Kw::kUntil;
+}
+
+bool Reader::LeadsOnCondition(const Frame& f, const Token& t) const {
+  if (t.kind != TokenKind::kWord || t.escaped) return false;
+  if (t.kw == Kw::kThen) return f.ctx == Ctx::kIf && f.phase == kHead;
+  if (t.kw == Kw::kDo) return f.ctx == Ctx::kLoop && f.phase == kHead;
+  return (t.kw == Kw::kAnd || t.kw == Kw::kOr) && InCondition(f);
 }
 
 std::uint32_t Reader::NextCode(std::uint32_t i) const {
@@ -254,8 +412,7 @@ bool Reader::Word(Kw kw) {
     case Kw::kBegin: return BlockStart(Ctx::kBlock);
     case Kw::kAsm: return BlockStart(Ctx::kAsm);
     case Kw::kIf:
-      Step();
-      PushStatement(Ctx::kIf);
+      If();
       return true;
     case Kw::kWhile:
     case Kw::kFor:
@@ -349,6 +506,14 @@ bool Reader::Word(Kw kw) {
       }
       if (f.in_stmt && PrevIs(Kw::kClass)) Reserve();
       return false;
+    case Kw::kDirective:
+      // final var, final class var: a section of a type's members begins.
+      if (f.in_stmt || !InTypeBody() || !IsFinal(src_.TextOf(tok_[cur_])) ||
+          !(NextIs(cur_, Kw::kVar) || NextIs(cur_, Kw::kClass)))
+        return false;
+      PopSectionsInType();
+      Step();
+      return true;
     case Kw::kGeneric:
       if (!f.in_stmt && DeclContext(f.ctx)) Reserve();
       return false;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "structured/indenter.h"
@@ -54,9 +55,13 @@ struct Frame {
   bool anonymous = false;     // kRoutine: an anonymous method's
   bool record = false;        // kType: a record (which may have variants)
   bool interface_part = false;  // kFile: between interface and implementation
-  bool flat = false;          // kBlock: its statements at its own level
+  bool flat = false;          // kBlock: its statements at its own level; kCase: its labels
   std::int32_t sample = -1;   // kBlock: its BeginSample, until its first statement
+  std::int32_t case_sample = -1;  // kCase: its CaseSample
+  std::int32_t else_if_sample = -1;  // kIf: its ElseIfSample
   std::int32_t level = 0;
+  FirstLevels firsts;              // of its level
+  bool stepped = false;            // its first inner line is placed
   std::uint32_t anchor = 0;        // the line the statement under way began on
   std::int32_t anchor_level = 0;   // its level
   std::uint32_t stmt_first = 0;    // its first token
@@ -82,6 +87,16 @@ inline bool IsSym(const Token& t, char c) {
   return t.kind == TokenKind::kSymbol && t.c0 == c && t.c1 == '\0';
 }
 
+// Whether word is lower (letters only, in lower case) in any letter case.
+inline bool IsWord(std::string_view word, std::string_view lower) {
+  if (word.size() != lower.size()) return false;
+  for (std::size_t k = 0; k < word.size(); ++k)
+    if ((word[k] | 0x20) != lower[k]) return false;
+  return true;
+}
+
+inline bool IsFinal(std::string_view word) { return IsWord(word, "final"); }
+
 inline bool IsCode(const Token& t) {
   return t.kind != TokenKind::kComment && t.kind != TokenKind::kDirective;
 }
@@ -98,6 +113,7 @@ class Reader {
     out_.lines.resize(source.lines.size());
     out_.reserved.assign(tok_.size(), false);
     line_level_.assign(source.lines.size(), 0);
+    line_firsts_.assign(source.lines.size(), FirstLevels{});
     st_.frames.push_back(Frame{});
     st_.frames.reserve(64);
   }
@@ -108,6 +124,8 @@ class Reader {
   // ---- the lines no token places ----
 
   void PlanQuietLines();
+
+  void PlanConditionalLines();
 
   bool HasCodeOnLine(std::uint32_t i) const;
 
@@ -135,13 +153,32 @@ class Reader {
   // The level of a statement or item that begins a line in f.
   static std::int32_t NewLevel(const Frame& f);
 
+  // The first levels of a line at level in f.
+  static FirstLevels FirstsAt(const Frame& f, std::int32_t level);
+
   void Put(std::int32_t level);
 
+  // Puts a keyword that closes a block at level, the comments right in
+  // front of it at body, the level of the block's statements.
+  void PutClosing(std::int32_t level, std::int32_t body);
+
   void PutContinuation();
+
+  // The statement under way in f is the condition of an if, while or until.
+  bool InCondition(const Frame& f) const;
+
+  // t begins a line of f's statement that goes under its keyword: the then
+  // of an if, the do of a loop, an and or or of a condition.
+  bool LeadsOnCondition(const Frame& f, const Token& t) const;
 
   // The token i begins a statement or item of the top frame, or goes on
   // with the one under way.
   void Step();
+
+  // Whether the item that begins at token i is a declaration: a name (or a
+  // list of them, or generic parameters) and then ':' or '=', maybe behind
+  // an attribute; no statement begins so.
+  bool StartsDeclaration(std::uint32_t i) const;
 
   // The statement of the top frame begins at the current token, placed.
   void Begin();
@@ -200,6 +237,10 @@ class Reader {
 
   bool Else();
 
+  // An if: after an else alone on the line before, at the else's level
+  // where the file has it so.
+  void If();
+
   bool Case();
 
   bool Of();
@@ -253,6 +294,7 @@ class Reader {
   const bool learning_;
   Reading out_;
   std::vector<std::int32_t> line_level_;
+  std::vector<FirstLevels> line_firsts_;
   State st_;
   std::vector<Conditional> conditionals_;
   std::size_t ignored_conditionals_ = 0;

@@ -19,6 +19,27 @@ bool Reader::InTypeBody() const {
   return false;
 }
 
+bool Reader::StartsDeclaration(std::uint32_t i) const {
+  if (IsSym(tok_[i], '[')) i = NextCode(SkipParens(i) - 1);
+  if (i < tok_.size() && tok_[i].kw == Kw::kGeneric) i = NextCode(i);
+  if (i >= tok_.size() || tok_[i].kind != TokenKind::kWord || AlwaysReserved(tok_[i].kw))
+    return false;
+  std::uint32_t n = NextCode(i);
+  if (n >= tok_.size()) return false;
+  if (IsSym(tok_[n], '<')) {
+    // Generic parameters: up to the '>' that closes them, on a few lines.
+    int depth = 0;
+    for (std::uint32_t k = 0; n < tok_.size() && k < 64; n = NextCode(n), ++k) {
+      if (IsSym(tok_[n], '<')) ++depth;
+      if (IsSym(tok_[n], '>') && --depth == 0) break;
+      if (IsSym(tok_[n], ';')) return false;
+    }
+    n = NextCode(n);
+    return n < tok_.size() && IsSym(tok_[n], '=');
+  }
+  return IsSym(tok_[n], ':') || IsSym(tok_[n], '=') || IsSym(tok_[n], ',');
+}
+
 void Reader::ToFile() {
   while (st_.frames.size() > 1) Pop();
   Top().in_stmt = false;
@@ -35,10 +56,15 @@ void Reader::PopSectionsInType() {
 bool Reader::Section(Kw kw) {
   Frame& f = Top();
   if (f.in_stmt) {
-    // class var, class threadvar
-    if (!((kw == Kw::kVar || kw == Kw::kThreadvar) && PrevIs(Kw::kClass) &&
-          cur_ == NextCode(f.stmt_first)))
-      return false;
+    // class var, class threadvar, final var, final class var
+    if (!(kw == Kw::kVar || kw == Kw::kThreadvar) || !InTypeBody()) return false;
+    for (std::uint32_t i = f.stmt_first; i < cur_; i = NextCode(i)) {
+      const Token& m = tok_[i];
+      const bool modifier = m.kind == TokenKind::kWord && !m.escaped &&
+                            (m.kw == Kw::kClass ||
+                             (m.kw == Kw::kDirective && IsFinal(src_.TextOf(m))));
+      if (!modifier) return false;
+    }
     const std::int32_t level = f.anchor_level;
     f.in_stmt = false;
     Push(Make(Ctx::kSection, level, cur_));
@@ -76,9 +102,12 @@ bool Reader::AloneOnLine(std::uint32_t i) const {
 bool Reader::Visibility() {
   if (Top().in_stmt) return false;
   if (!InTypeBody()) {
-    // The members of a class as a file of their own.
-    if (Top().ctx != Ctx::kFile || !AloneOnLine(cur_)) return false;
-    Push(Make(Ctx::kType, 0, cur_));
+    // The members of a class as a file of their own, indented as in the
+    // type section of the file that includes it.
+    if (!AloneOnLine(cur_) || FileFrame().ctx != Ctx::kFile) return false;
+    if (st_.frames.size() == 2 && Top().ctx == Ctx::kSection) Pop();
+    if (Top().ctx != Ctx::kFile) return false;
+    Push(Make(Ctx::kType, 1, cur_));
   }
   PopSections();
   Frame& f = Top();
@@ -116,8 +145,7 @@ bool Reader::TypeBody(bool record) {
     // objcclass external name 'NSFoo' (NSObject)
     const bool external_name =
         t.kind == TokenKind::kString ||
-        (word && t.kw == Kw::kNone && src_.TextOf(t).size() == 4 &&
-         (src_.TextOf(t) == "name" || src_.TextOf(t) == "NAME"));
+        (word && t.kw == Kw::kNone && IsWord(src_.TextOf(t), "name"));
     if ((word && (t.kw == Kw::kAbstract || t.kw == Kw::kSealed || t.kw == Kw::kHelper ||
                   t.kw == Kw::kExternal)) ||
         external_name) {

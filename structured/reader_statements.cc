@@ -11,11 +11,14 @@ bool Reader::SingleStatement(const Frame& f) {
 }
 
 void Reader::Step() {
-  Frame& f = Top();
-  if (f.in_stmt) {
+  if (Top().in_stmt) {
     PutContinuation();
     return;
   }
+  // A declaration at the top of a fragment is an item of the section the
+  // file that includes it opened.
+  if (Top().ctx == Ctx::kFile && StartsDeclaration(cur_)) Push(Make(Ctx::kSection, 0, cur_));
+  Frame& f = Top();
   if (f.sample >= 0 && at_line_start_)
     out_.begins[static_cast<std::size_t>(f.sample)].inner_line = tok_[cur_].line;
   f.sample = -1;
@@ -71,7 +74,7 @@ bool Reader::BlockStart(Ctx ctx) {
     flat = style_.begin_indented && style_.flat_blocks && at_line_start_;
     const std::uint32_t head = tok_[prev_code_].line;
     if (at_line_start_ && have_prev_ && out_.lines[head].mode == LineMode::kLevel &&
-        line_level_[head] == f.level) {
+        out_.lines[head].paren_line == Line::kNoLine && line_level_[head] == f.level) {
       sample = static_cast<std::int32_t>(out_.begins.size());
       out_.begins.push_back({tok_[cur_].line, head, Line::kNoLine});
     }
@@ -112,7 +115,7 @@ bool Reader::End() {
   if (variant && st_.frames.size() > 2 && Below(1)->ctx == Ctx::kType) Pop();
   const std::int32_t level = Top().level;
   const bool routine_body = Top().routine_body;
-  Put(level);
+  PutClosing(level, Top().flat ? level : level + 1);
   Pop();
   if (routine_body && Top().ctx == Ctx::kRoutine) {
     const bool anonymous = Top().anonymous;
@@ -148,6 +151,30 @@ bool Reader::Else() {
   return true;
 }
 
+void Reader::If() {
+  Frame& f = Top();
+  const bool after_else = !f.in_stmt && f.ctx == Ctx::kIf && f.phase == kElseBranch &&
+                          at_line_start_ && PrevIs(Kw::kElse) &&
+                          tok_[prev_code_].first_on_line;
+  std::int32_t sample = -1;
+  if (after_else) {
+    const std::uint32_t else_line = tok_[prev_code_].line;
+    const LinePlan& e = out_.lines[else_line];
+    if (e.mode == LineMode::kLevel && e.paren_line == Line::kNoLine && e.level == f.level) {
+      sample = static_cast<std::int32_t>(out_.else_ifs.size());
+      out_.else_ifs.push_back({else_line, tok_[cur_].line});
+    }
+  }
+  if (after_else && style_.else_if_aligned) {
+    Put(f.level);
+    Begin();
+  } else {
+    Step();
+  }
+  PushStatement(Ctx::kIf);
+  Top().else_if_sample = sample;
+}
+
 bool Reader::Case() {
   Frame& f = Top();
   if (f.ctx == Ctx::kVariant && Depth() > 0) return false;  // nested variants
@@ -161,6 +188,7 @@ bool Reader::Case() {
   }
   Step();
   PushStatement(Ctx::kCase);
+  Top().flat = style_.flat_cases;
   return true;
 }
 
@@ -190,7 +218,7 @@ bool Reader::PopTo(Ctx ctx) {
 
 bool Reader::Until() {
   if (!PopTo(Ctx::kRepeat)) return false;
-  Put(Top().level);
+  PutClosing(Top().level, Top().level + 1);
   Pop();
   Begin();
   return true;
@@ -199,7 +227,7 @@ bool Reader::Until() {
 bool Reader::TryPart(Phase phase) {
   if (!PopTo(Ctx::kTry)) return false;
   Frame& f = Top();
-  Put(f.level);
+  PutClosing(f.level, f.level + 1);
   f.phase = phase;
   f.in_stmt = false;
   return true;

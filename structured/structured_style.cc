@@ -8,20 +8,51 @@
 
 namespace structured {
 
+namespace {
+
+// The tokens, lines and respelled text of this thread's last source, kept
+// for its next one (so that it seldom allocates, nor touches fresh memory)
+// unless they took more room than most sources need.
+class Scratch {
+ public:
+  ~Scratch() {
+    if (source_.tokens.capacity() > kKeptTokens) source_ = Source{};
+    if (respelled_.capacity() > kKeptBytes) respelled_ = std::string{};
+  }
+  Source& SourceOf(std::string_view text) {
+    Tokenize(text, source_);
+    return source_;
+  }
+  std::string& CopyOf(std::string_view text) {
+    respelled_.assign(text);
+    return respelled_;
+  }
+
+ private:
+  static constexpr std::size_t kKeptTokens = std::size_t{1} << 20;
+  static constexpr std::size_t kKeptBytes = std::size_t{1} << 21;
+  static thread_local Source source_;
+  static thread_local std::string respelled_;
+};
+
+thread_local Source Scratch::source_;
+thread_local std::string Scratch::respelled_;
+
+}  // namespace
+
 std::string FormatStructured(std::string_view text, const StyleSettings& settings,
                              const dictionary::KeyIndex* spellings) {
-  const Source source = Tokenize(text);
+  Scratch scratch;
+  const Source& source = scratch.SourceOf(text);
   Reading reading = ReadStructure(source, BlockStyle{});
   const BlockStyle blocks = DetectBlockStyle(source, reading, settings);
-  if (blocks.begin_indented) reading = ReadStructure(source, blocks);
-  std::string respelled(text);
+  if (!blocks.Default()) reading = ReadStructure(source, blocks);
+  std::string& respelled = scratch.CopyOf(text);
   RespellWords(source, reading.reserved, settings.case_mode, settings.respell_all,
                spellings, respelled);
   if (!settings.reindent) return respelled;
   const Indentation style = DetectIndentation(source, reading, settings);
-  const std::string unit = style.tabs ? std::string("\t")
-                                      : std::string(static_cast<std::size_t>(style.indent_width), ' ');
-  const std::vector<std::string> ws = LayOut(source, reading, style.margin, unit);
+  const std::vector<std::string> ws = LayOut(source, reading, style);
   std::string out;
   out.reserve(text.size() + text.size() / 8);
   for (std::size_t n = 0; n < source.lines.size(); ++n) {

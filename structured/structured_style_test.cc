@@ -263,7 +263,7 @@ TEST(StructuredStyle, ReadsFragmentsAndFindsItsWayBack) {
        "procedure A; forward;\nprocedure B; cdecl;\n  external 'b';\nprocedure A;\nbegin\nend;\n"},
       {"every branch of a conditional from the same state",
        "begin\n{$IFDEF A}\nif a then begin\n{$ELSE}\nif b then begin\n{$ENDIF}\nx;\nend;\nend.\n",
-       "begin\n  {$IFDEF A}\n  if a then begin\n  {$ELSE}\n  if b then begin\n    {$ENDIF}\n    x;\n  end;\nend.\n"},
+       "begin\n  {$IFDEF A}\n  if a then begin\n  {$ELSE}\n  if b then begin\n  {$ENDIF}\n    x;\n  end;\nend.\n"},
       {"anonymous method",
        "begin\nP := procedure(A: Integer)\nbegin\nQ(A);\nend;\nR;\nend.\n",
        "begin\n  P := procedure(A: Integer)\n  begin\n    Q(A);\n  end;\n  R;\nend.\n"},

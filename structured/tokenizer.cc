@@ -1,5 +1,6 @@
 #include "structured/tokenizer.h"
 
+#include <array>
 #include <cstring>
 
 namespace structured {
@@ -8,28 +9,52 @@ namespace {
 
 constexpr char kCtrlZ = '\x1a';
 
-bool IsIdentStart(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+// The classes of a byte, one table lookup.
+enum : std::uint8_t {
+  kBlank = 1,       // blank, tab, line end: between tokens
+  kIdentStart = 2,  // letter or '_'
+  kDigitClass = 4,
+  kHexLetter = 8,
+};
+
+constexpr std::array<std::uint8_t, 256> MakeClasses() {
+  std::array<std::uint8_t, 256> classes{};
+  for (const unsigned char c : {' ', '\t', '\n', '\r'}) classes[c] = kBlank;
+  for (int c = 'a'; c <= 'z'; ++c) classes[c] = kIdentStart;
+  for (int c = 'A'; c <= 'Z'; ++c) classes[c] = kIdentStart;
+  classes['_'] = kIdentStart;
+  for (int c = '0'; c <= '9'; ++c) classes[c] = kDigitClass;
+  for (int c = 'a'; c <= 'f'; ++c) classes[c] |= kHexLetter;
+  for (int c = 'A'; c <= 'F'; ++c) classes[c] |= kHexLetter;
+  return classes;
 }
-bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) {
-  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+
+constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
+
+std::uint8_t ClassOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+bool IsIdentStart(char c) { return (ClassOf(c) & kIdentStart) != 0; }
+bool IsIdentChar(char c) { return (ClassOf(c) & (kIdentStart | kDigitClass)) != 0; }
+bool IsDigit(char c) { return (ClassOf(c) & kDigitClass) != 0; }
+bool IsHexDigit(char c) { return (ClassOf(c) & (kDigitClass | kHexLetter)) != 0; }
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
-std::vector<Line> SplitLines(std::string_view text, std::size_t program_end) {
-  std::vector<Line> lines;
+void SplitLines(std::string_view text, std::size_t program_end, std::vector<Line>& lines) {
+  lines.clear();
   lines.reserve(text.size() / 32 + 1);
-  std::size_t at = 0;
+  const char* const base = text.data();
   const std::size_t n = text.size();
+  std::size_t at = 0;
   while (true) {
     Line line;
     line.begin = static_cast<std::uint32_t>(at);
     std::size_t ws = at;
     while (ws < n && (text[ws] == ' ' || text[ws] == '\t')) ++ws;
-    std::size_t end = ws;
-    while (end < n && !IsLineEnd(text[end])) ++end;
+    // The line ends at the first '\n' or '\r': both found by memchr, the
+    // '\r' only in front of the '\n'.
+    const void* lf = std::memchr(base + ws, '\n', n - ws);
+    std::size_t end = lf == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(lf) - base);
+    if (const void* cr = std::memchr(base + ws, '\r', end - ws); cr != nullptr)
+      end = static_cast<std::size_t>(static_cast<const char*>(cr) - base);
     line.ws_end = static_cast<std::uint32_t>(ws);
     line.end = static_cast<std::uint32_t>(end);
     line.past_end = at >= program_end && at < n;
@@ -38,7 +63,6 @@ std::vector<Line> SplitLines(std::string_view text, std::size_t program_end) {
     at = end + (text[end] == '\r' && end + 1 < n && text[end + 1] == '\n' ? 2 : 1);
     if (at == n) break;  // the last line has its line end
   }
-  return lines;
 }
 
 // The conditional a directive's text ("{$IFDEF X}", "(*$ELSE*)") opens,
@@ -53,24 +77,24 @@ Conditional ConditionalOf(std::string_view d) {
   }
   if (i < d.size() && IsIdentChar(d[i])) return Conditional::kNone;
   const std::string_view w(name, k);
-  if (w == "IF" || w == "IFDEF" || w == "IFNDEF" || w == "IFOPT")
+  // IFC, ELSEC, ELIFC, ENDC: the Mac Pascal spellings.
+  if (w == "IF" || w == "IFDEF" || w == "IFNDEF" || w == "IFOPT" || w == "IFC")
     return Conditional::kIf;
-  if (w == "ELSE") return Conditional::kElse;
-  if (w == "ELSEIF") return Conditional::kElseIf;
-  if (w == "ENDIF" || w == "IFEND") return Conditional::kEnd;
+  if (w == "ELSE" || w == "ELSEC") return Conditional::kElse;
+  if (w == "ELSEIF" || w == "ELIFC") return Conditional::kElseIf;
+  if (w == "ENDIF" || w == "IFEND" || w == "ENDC") return Conditional::kEnd;
   return Conditional::kNone;
 }
 
 class Scanner {
  public:
   Scanner(std::string_view text, std::size_t end, Source& source)
-      : s_(text), n_(end), source_(source) {}
+      : s_(text), n_(end), source_(source), next_begin_(LineBegin(1)) {}
 
   void Run() {
     std::size_t i = 0;
     while (i < n_) {
-      const char c = s_[i];
-      if (c == ' ' || c == '\t' || IsLineEnd(c)) {
+      if (ClassOf(s_[i]) & kBlank) {
         ++i;
         continue;
       }
@@ -84,13 +108,12 @@ class Scanner {
     const char c = s_[i];
     const char d = i + 1 < n_ ? s_[i + 1] : '\0';
     if (c == '{') {
-      const std::size_t e = Find(i + 1, "}", 1);
-      return Add(i, e, d == '$' ? TokenKind::kDirective : TokenKind::kComment);
+      if (d == '$') return Directive(i, Find(i + 1, "}", 1));
+      return Add(i, nested_ ? Nested(i + 1, '{') : Find(i + 1, "}", 1), TokenKind::kComment);
     }
     if (c == '(' && d == '*') {
-      const std::size_t e = Find(i + 2, "*)", 2);
-      const bool dir = i + 2 < n_ && s_[i + 2] == '$';
-      return Add(i, e, dir ? TokenKind::kDirective : TokenKind::kComment);
+      if (i + 2 < n_ && s_[i + 2] == '$') return Directive(i, Find(i + 2, "*)", 2));
+      return Add(i, nested_ ? Nested(i + 2, '(') : Find(i + 2, "*)", 2), TokenKind::kComment);
     }
     if (c == '/' && d == '/') {
       std::size_t e = i + 2;
@@ -158,7 +181,10 @@ class Scanner {
     const std::size_t next = Add(begin, e, TokenKind::kWord);
     Token& t = source_.tokens.back();
     t.escaped = escaped;
-    if (!escaped) t.kw = KeywordOf(s_.substr(begin, e - begin));
+    if (!escaped) {
+      t.kw = begin + kKeywordSlack <= s_.size() ? KeywordOfPadded(s_.data() + begin, e - begin)
+                                                : KeywordOf(s_.substr(begin, e - begin));
+    }
     return next;
   }
 
@@ -181,12 +207,21 @@ class Scanner {
     return Add(i, e, TokenKind::kNumber);
   }
 
+  // The symbols of two characters: := <= >= <> .. ** += -= *= /= >< (. .)
+  static bool IsPair(char c, char d) {
+    switch (c) {
+      case ':': case '+': case '-': case '/': return d == '=';
+      case '<': return d == '=' || d == '>';
+      case '>': return d == '=' || d == '<';
+      case '*': return d == '*' || d == '=';
+      case '.': return d == '.' || d == ')';
+      case '(': return d == '.';
+      default: return false;
+    }
+  }
+
   std::size_t Symbol(std::size_t i, char c, char d) {
-    static constexpr const char* kPairs[] = {":=", "<=", ">=", "<>", "..",
-                                             "**", "+=", "-=", "*=", "/=",
-                                             "><", "(.", ".)"};
-    bool pair = false;
-    for (const char* p : kPairs) pair = pair || (p[0] == c && p[1] == d);
+    const bool pair = IsPair(c, d);
     const std::size_t next = Add(i, i + (pair ? 2 : 1), TokenKind::kSymbol);
     Token& t = source_.tokens.back();
     t.c0 = c;
@@ -201,6 +236,65 @@ class Scanner {
     t.c0 = c;
     t.c1 = '\0';
     return t;
+  }
+
+  // A directive; {$MODE} and {$MODESWITCH NESTEDCOMMENTS} say whether the
+  // comments behind it nest.
+  std::size_t Directive(std::size_t begin, std::size_t end) {
+    const std::size_t next = Add(begin, end, TokenKind::kDirective);
+    std::string_view d = s_.substr(begin, end - begin);
+    d.remove_prefix(d[0] == '{' ? 2 : 3);
+    const std::string_view name = Word(d);
+    const std::string_view value = Word(d);
+    if (Is(name, "MODE")) {
+      nested_ = Is(value, "FPC") || Is(value, "OBJFPC") || Is(value, "DEFAULT");
+    } else if (Is(name, "MODESWITCH") && Is(value, "NESTEDCOMMENTS")) {
+      const std::string_view rest = Word(d);
+      nested_ = !(d.substr(0, 1) == "-" || Is(rest, "OFF"));
+    }
+    return next;
+  }
+
+  // The next word of d, blanks in front of it skipped; d goes on behind it.
+  static std::string_view Word(std::string_view& d) {
+    std::size_t k = 0;
+    while (k < d.size() && (d[k] == ' ' || d[k] == '\t')) ++k;
+    std::size_t e = k;
+    while (e < d.size() && IsIdentChar(d[e])) ++e;
+    const std::string_view word = d.substr(k, e - k);
+    d.remove_prefix(e);
+    return word;
+  }
+
+  static bool Is(std::string_view word, std::string_view upper) {
+    if (word.size() != upper.size()) return false;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+      const char c = word[k];
+      if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c) != upper[k]) return false;
+    }
+    return true;
+  }
+
+  // Behind the close of a comment that nests, its inside from from: open is
+  // '{' (closed by '}') or '(' ("(*" closed by "*)").  A comment that the
+  // text's end leaves open is read as one that does not nest: the file's
+  // comments nest in no mode it is compiled in.
+  std::size_t Nested(std::size_t from, char open) {
+    int depth = 1;
+    for (std::size_t k = from; k < n_; ++k) {
+      const char c = s_[k];
+      if (open == '{') {
+        if (c == '{') ++depth;
+        if (c == '}' && --depth == 0) return k + 1;
+      } else if (c == '(' && k + 1 < n_ && s_[k + 1] == '*') {
+        ++depth;
+        ++k;
+      } else if (c == '*' && k + 1 < n_ && s_[k + 1] == ')') {
+        ++k;
+        if (--depth == 0) return k + 1;
+      }
+    }
+    return open == '{' ? Find(from, "}", 1) : Find(from, "*)", 2);
   }
 
   // Behind the first close at or after from; the text's end if none.
@@ -223,44 +317,61 @@ class Scanner {
   }
 
   std::size_t Add(std::size_t begin, std::size_t end, TokenKind kind) {
-    Token t;
+    while (begin >= next_begin_) next_begin_ = LineBegin(++line_ + 1);
+    Line* const lines = source_.lines.data();
+    Line& l = lines[line_];
+    const bool first = l.ws_end == begin && l.inside_of == Line::kNoLine;
+    if (first) l.first_token = static_cast<std::uint32_t>(source_.tokens.size());
+    // Written in place: a token built aside and copied in costs more.
+    Token& t = source_.tokens.emplace_back();
     t.begin = static_cast<std::uint32_t>(begin);
     t.end = static_cast<std::uint32_t>(end);
-    t.kind = kind;
-    std::vector<Line>& lines = source_.lines;
-    while (line_ + 1 < lines.size() && lines[line_ + 1].begin <= begin) ++line_;
     t.line = static_cast<std::uint32_t>(line_);
-    Line& l = lines[line_];
-    if (l.ws_end == begin && l.inside_of == Line::kNoLine) {
-      t.first_on_line = true;
-      l.first_token = static_cast<std::uint32_t>(source_.tokens.size());
-    }
+    t.kind = kind;
+    t.first_on_line = first;
     if (kind == TokenKind::kDirective) t.conditional = ConditionalOf(s_.substr(begin, end - begin));
     // Lines that begin inside the token.
-    for (std::size_t k = line_ + 1; k < lines.size() && lines[k].begin < end; ++k)
-      lines[k].inside_of = static_cast<std::uint32_t>(line_);
-    source_.tokens.push_back(t);
+    if (next_begin_ < end) {
+      const std::size_t line_count = source_.lines.size();
+      for (std::size_t k = line_ + 1; k < line_count && lines[k].begin < end; ++k)
+        lines[k].inside_of = static_cast<std::uint32_t>(line_);
+    }
     return end;
+  }
+
+  // Where line k begins; behind every offset where there is none.
+  std::size_t LineBegin(std::size_t k) const {
+    return k < source_.lines.size() ? source_.lines[k].begin : ~std::size_t{0};
   }
 
   std::string_view s_;
   std::size_t n_;
   Source& source_;
   std::size_t line_ = 0;
+  std::size_t next_begin_;  // where line_ + 1 begins
+  // Comments nest in the modes fpc and objfpc, the compiler's defaults, not
+  // in the others.
+  bool nested_ = true;
 };
 
 }  // namespace
 
-Source Tokenize(std::string_view text) {
-  Source source;
+void Tokenize(std::string_view text, Source& source) {
   source.text = text;
   const void* z = std::memchr(text.data(), kCtrlZ, text.size());
   const std::size_t end =
       z == nullptr ? text.size()
                    : static_cast<std::size_t>(static_cast<const char*>(z) - text.data());
-  source.lines = SplitLines(text, end);
-  source.tokens.reserve(text.size() / 3 + 1);
+  SplitLines(text, end, source.lines);
+  source.tokens.clear();
+  // Dense text (tables of numbers) has a token every two bytes or so.
+  source.tokens.reserve(text.size() / 2 + 1);
   Scanner(text, end, source).Run();
+}
+
+Source Tokenize(std::string_view text) {
+  Source source;
+  Tokenize(text, source);
   return source;
 }
 

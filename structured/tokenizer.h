@@ -25,17 +25,19 @@ enum class TokenKind : std::uint8_t {
 // The compiler directives that open, divide and close conditional branches.
 enum class Conditional : std::uint8_t { kNone, kIf, kElse, kElseIf, kEnd };
 
+// Sixteen bytes: the kind and flags share one.
 struct Token {
   std::uint32_t begin = 0;  // offset in the text
   std::uint32_t end = 0;
   std::uint32_t line = 0;   // the line of begin
-  TokenKind kind = TokenKind::kSymbol;
+  TokenKind kind : 3 = TokenKind::kSymbol;
+  bool escaped : 1 = false;  // a word written with a leading '&'
+  bool first_on_line : 1 = false;
+  Conditional conditional : 3 = Conditional::kNone;  // directives only
   Kw kw = Kw::kNone;        // words only: the keyword it may be
-  bool escaped = false;     // a word written with a leading '&'
-  bool first_on_line = false;
-  Conditional conditional = Conditional::kNone;  // directives only
   char c0 = 0, c1 = 0;      // symbols: the characters (c1 0 for one)
 };
+static_assert(sizeof(Token) == 16);
 
 struct Line {
   std::uint32_t begin = 0;    // first byte
@@ -64,5 +66,10 @@ struct Source {
 
 // Reads text, which must be shorter than 4 GiB.
 Source Tokenize(std::string_view text);
+
+// The same into source, whose vectors keep the room an earlier reading gave
+// them: a thread that reads one text after another then seldom allocates,
+// nor touches fresh memory.
+void Tokenize(std::string_view text, Source& source);
 
 }  // namespace structured

@@ -6,7 +6,7 @@ begin
   if A then
   begin
     B;
-  { the end of this block is missing }
+    { the end of this block is missing }
   end;
 
 procedure Found;

@@ -11,10 +11,35 @@ begin
   if Quiet then
   {$ENDIF}
   Trace('b');
+  if Empty then
+  begin
+    // nothing to do
+  end;
+  {$IFDEF LOG}
+  Log;
+  {$ENDIF}
+  // the last words of the block
+end;
+repeat
+  Next;
+  { until the end }
+  {$IFDEF SLOW}
+  Wait;
+  {$ENDIF}
+until Done;
+try
+  Work;
+  // nothing may fail
+except
+  Recover;
 end;
 (* a comment
      over lines *)
 Finish; // done
 asm
   mov eax, 1
+end;
+if Idle then
+begin
+  // nothing to do at the top either
 end;

@@ -1,4 +1,5 @@
-procedure Draw;
+procedure Draw(const Canvas: TCanvas;
+Color: TColor);
 begin
 Total := First +
 Second;
@@ -10,9 +11,24 @@ One, Two];
   if (A > B) and
      (C > D) then
     Go;
+if Ready and
+Steady then
+Go;
+if Ready
+and Steady
+then
+Go;
+while Count > 0
+do
+Dec(Count);
+Result := Combine(Left,
+Scale(Right,
+Factor));
 end;
 
 type
+TKind = (kOne, kTwo,
+kThree);
 TPair = record
 First,
 Second: Integer;

@@ -20,6 +20,11 @@ FItems: TArray<TInner>;
 strict protected
 procedure Paint; virtual; abstract;
 public
+final var
+FLimit: Integer;
+final class var
+FShared: Integer;
+public
 [Weak] FOwner: TObject;
 constructor Create(AOwner: TComponent); override;
 property Items[Index: Integer]: TInner read GetItem; default;

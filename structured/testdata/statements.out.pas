@@ -33,7 +33,7 @@ begin
   repeat
     Dec(X);
   until (X = 0) or
-    Done;
+        Done;
   try
     Work;
   except
