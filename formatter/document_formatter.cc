@@ -17,6 +17,7 @@
 #include "runtime/errors.h"
 #include "runtime/status.h"
 #include "runtime/steps.h"
+#include "settings/style_rules.h"
 
 namespace formatter {
 
@@ -66,6 +67,13 @@ lsp::FormatResult DocumentFormatter::Format(const lsp::FormatRequest& request) {
   const settings::FileSettings* file = governing.settings.get();
   const settings::GivenSettings resolved =
       settings::SettingsFor(file != nullptr ? &file->given : nullptr, given_);
+  const std::string refusal = settings::ClassicStageRefusal(resolved);
+  if (!refusal.empty()) return Failed("kavendor: " + refusal);
+  const bool structured =
+      resolved.values.style == settings::Style::kStructured;
+  if (structured && request.text.size() > kLargestStructured) {
+    return Failed("kavendor: " + TooLargeForStructured(name));
+  }
   const settings::KeywordLookup keys = keywords_.For(resolved.values.keys_file);
   if (!keys.ok()) return Failed(keys.Report("kavendor"));
   std::vector<project::LineRange> lines;
@@ -85,7 +93,8 @@ lsp::FormatResult DocumentFormatter::Format(const lsp::FormatRequest& request) {
     status = Status(runtime::kNotEnoughMemory, runtime::steps::kMemory);
   }
   if (!status.ok()) return Failed(std::move(status), name);
-  KeepLastLineOpen(request.text, new_text);
+  // The structured style keeps the last line's end as it is already.
+  if (!structured) KeepLastLineOpen(request.text, new_text);
   return {std::move(new_text), ""};
 }
 

@@ -18,11 +18,15 @@
 //   counts from the next start of the server.  Nothing is ever written.
 // - A bad settings file, a keyword file that cannot be read and memory that
 //   runs out are the request's failure, never the end of the program.
-// - Line ends are the pass's: LF throughout where the first line ends with
-//   a lone LF, else CR LF, so that an LF buffer stays LF and a CR LF buffer
-//   CR LF.  A document whose last line has no line end keeps it without
-//   one, where --stdout ends every line it writes: an editor would
-//   otherwise gain an empty line at the end.
+// - The style is the document's settings': the structured style changes
+//   no line end, and a range's lines take the indentation the whole
+//   document gives them.  A stage of the classic rules in force for it
+//   (settings::ClassicStageRefusal) fails the request.
+// - Line ends under the classic rules are the pass's: LF throughout where
+//   the first line ends with a lone LF, else CR LF, so that an LF buffer
+//   stays LF and a CR LF buffer CR LF.  A document whose last line has no
+//   line end keeps it without one, where --stdout ends every line it
+//   writes: an editor would otherwise gain an empty line at the end.
 // - The umlauts that --umlauts converts come in UTF-8, as the protocol
 //   carries the text, whatever the text holds (--stdout writes them in code
 //   page 437 in a text that does not read as UTF-8); the editor saves them

@@ -38,6 +38,12 @@ Options Given(const std::vector<std::string>& args) {
   return options;
 }
 
+// The same under the classic rules, which spell every word by the case mode.
+Options Classic(std::vector<std::string> args) {
+  args.insert(args.begin(), "--style=classic");
+  return Given(args);
+}
+
 class DocumentFormatterTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -105,7 +111,7 @@ TEST_F(DocumentFormatterTest, SettingsAreThoseOfTheDocumentsPathAndTheGiven) {
   for (const SettingsCase& c : kCases) {
     SCOPED_TRACE(c.name);
     std::filesystem::current_path(dir.path() + "/" + c.cwd);
-    DocumentFormatter formatter(Given(c.given));
+    DocumentFormatter formatter(Classic(c.given));
     EXPECT_EQ(SecondLine(Format(formatter, PathOf(c.path), kText)),
               c.second_line);
   }
@@ -117,7 +123,7 @@ TEST_F(DocumentFormatterTest, AFailureIsTheRequestsAndNothingIsWritten) {
   dir.Put("nokeys/kavendor.toml", "keys = \"NONE.KEY\"\n");
   const std::string untidy = "WriteLn\r\nbegin\r\nwriteln\r\n";
   dir.Put("TP.KEY", untidy);
-  DocumentFormatter formatter(Given({}));
+  DocumentFormatter formatter(Classic({}));
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     EXPECT_EQ(SecondLine(Format(formatter, PathOf("bad/A.PAS"), kText)),
@@ -141,8 +147,8 @@ TEST_F(DocumentFormatterTest, GivenKeysOverrideTheSettingsFiles) {
   for (const bool given : {false, true}) {
     SCOPED_TRACE(given);
     DocumentFormatter formatter(
-        Given(given ? std::vector<std::string>{"--keys=given.key"}
-                    : std::vector<std::string>{}));
+        Classic(given ? std::vector<std::string>{"--keys=given.key"}
+                      : std::vector<std::string>{}));
     EXPECT_EQ(SecondLine(Format(formatter, PathOf("A.PAS"), kText)),
               given ? "  WriteLN(ZAHL);" : "  WRITELN(zAhl);");
   }
@@ -175,7 +181,10 @@ TEST_F(DocumentFormatterTest, TheNewTextIsThePasssWithTheDocumentsLineEnds) {
       {"a range over the open last line", "begin\nx;\n y;",
        lsp::LineRange{3, 3}, true},
   };
-  DocumentFormatter formatter(Given({"--no-config"}));
+  const Options options = Classic({"--no-config"});
+  DocumentFormatter formatter(options);
+  const settings::SettingValues classic =
+      settings::SettingsFor(nullptr, options.settings.given).values;
   const Dictionary dictionary(kKavendorMaximum);
   const KeyIndex keys(dictionary);
   for (const TextCase& c : kCases) {
@@ -187,8 +196,7 @@ TEST_F(DocumentFormatterTest, TheNewTextIsThePasssWithTheDocumentsLineEnds) {
     }
     std::string pass;
     ASSERT_TRUE(
-        FormatBytes(c.text, settings::BuiltInDefaults().values, keys, lines,
-                    pass)
+        FormatBytes(c.text, classic, keys, lines, pass)
             .ok());
     if (c.last_line_open) {
       ASSERT_TRUE(pass.ends_with('\n'));
@@ -208,11 +216,68 @@ TEST_F(DocumentFormatterTest, TheNewTextIsThePasssWithTheDocumentsLineEnds) {
       "begin\r\n  x;\r\n y;\r\n");
 }
 
+// The structured style, the default: every byte but the leading whitespace
+// and the reserved words' letters as it was, line ends, a last line
+// without one and what follows a Ctrl-Z included; a range indented by the
+// nesting of the whole document.
+TEST_F(DocumentFormatterTest, TheStructuredStyleKeepsEveryOtherByte) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> given;
+    std::string text;
+    std::optional<lsp::LineRange> lines;
+    std::string new_text;
+  };
+  const Case kCases[] = {
+      {"mixed line ends, the last open", {},
+       "begin\r\nif a then\rbegin\nx;\nend;\nend.",
+       std::nullopt, "begin\r\n  if a then\r  begin\n    x;\n  end;\nend."},
+      {"Ctrl-Z and behind it", {}, "begin\nx;\nend.\n\x1a   junk\n  more",
+       std::nullopt, "begin\n  x;\nend.\n\x1a   junk\n  more"},
+      {"a range two levels in", {},
+       "begin\nif a then\nbegin\nx;\nend;\nend.\n", lsp::LineRange{4, 4},
+       "begin\nif a then\nbegin\n    x;\nend;\nend.\n"},
+      {"the case of reserved words", {"--case=G"},
+       "begin\nwriteln(x);\nend.", std::nullopt,
+       "BEGIN\n  writeln(x);\nEND."},
+      {"every word", {"--case=G", "--respell=all"},
+       "begin\nwriteln(x);\nend.", std::nullopt,
+       "BEGIN\n  WRITELN(X);\nEND."},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> given = c.given;
+    given.push_back("--no-config");
+    DocumentFormatter formatter(Given(given));
+    const lsp::FormatResult result =
+        Format(formatter, PathOf("A.PAS"), c.text, c.lines);
+    ASSERT_TRUE(result.text) << result.error;
+    EXPECT_EQ(*result.text, c.new_text);
+  }
+}
+
+// A stage of the classic rules that a settings file turns on fails each of
+// its documents in the structured style, in the line the formatter's run
+// gives; under the classic rules it is applied.
+TEST_F(DocumentFormatterTest, AClassicStageUnderTheStructuredStyleFailsTheRequest) {
+  dir.Put("kavendor.toml", "compact = true\n");
+  const std::string text = "begin\nx  :=  1;\nend.\n";
+  DocumentFormatter structured(Given({}));
+  EXPECT_EQ(Format(structured, PathOf("A.PAS"), text).error,
+            "kavendor: " + dir.path() +
+                "/kavendor.toml: compact = true is a stage of the classic "
+                "rules, which the structured style (the default) has not: add "
+                "style = \"classic\" there, or give --style=classic");
+  DocumentFormatter classic(Classic({}));
+  EXPECT_EQ(Format(classic, PathOf("A.PAS"), text).text,
+            "begin\n  x:=1;\nend.\n");
+}
+
 // A text that does not read as UTF-8 gets its converted umlauts in code
 // page 437 from --stdout; the editor's document is UTF-8 all the same.
 TEST_F(DocumentFormatterTest, ConvertedUmlautsComeInUtf8) {
   constexpr std::string_view kCpc = "begin\r\nwriteln('M}nchen');\r\nend;\r\n";
-  const Options options = Given({"--no-config", "--umlauts"});
+  const Options options = Classic({"--no-config", "--umlauts"});
   DocumentFormatter formatter(options);
   EXPECT_EQ(SecondLine(Format(formatter, PathOf("A.PAS"), kCpc)),
             "  writeln('M\xC3\xBCnchen');");

@@ -49,7 +49,13 @@ struct Outcome {
   rewrite::TextMadeAhead made;
   std::unique_ptr<std::string> new_text;
   bool later = false;  // left to the run's own thread, at its turn
+  std::string refusal;  // the line that refuses it, without the program's name
 };
+
+// The classic rules stream a source; the structured style reads it whole.
+bool Streams(const Source& source) {
+  return source.settings.style == settings::Style::kClassic;
+}
 
 runtime::AdviceTable AdviceIn(Mode mode) {
   return mode == Mode::kInPlace ? rewrite::RewriteAdvice()
@@ -159,6 +165,10 @@ Outcome Run::Hold(const Source& source) const {
   std::string old_text;
   outcome.status = ReadWhole(source, outcome.made, old_text);
   if (!outcome.status.ok()) return outcome;
+  if (!Streams(source) && old_text.size() > kLargestStructured) {
+    outcome.refusal = TooLargeForStructured(source.shown);
+    return outcome;
+  }
   outcome.new_text = std::make_unique<std::string>();
   std::string& new_text = *outcome.new_text;
   if (source.lines_only && source.lines.empty()) {
@@ -166,15 +176,28 @@ Outcome Run::Hold(const Source& source) const {
   } else {
     outcome.status =
         FormatBytes(old_text, source.settings, *source.keys, source.lines,
-                    new_text, &outcome.made.line_count);
+                    new_text,
+                    options_.mode == Mode::kInPlace ? &outcome.made.line_count
+                                                    : nullptr);
     if (!outcome.status.ok()) return outcome;
   }
   outcome.changed = new_text != old_text;
-  if (options_.mode == Mode::kStdout) outcome.output = new_text;
-  if (options_.mode == Mode::kDiff) {
-    outcome.output = project::UnifiedDiff(source.diff_name, old_text, new_text);
+  switch (options_.mode) {
+    case Mode::kInPlace:
+      outcome.made.lines = new_text;
+      return outcome;
+    case Mode::kStdout:
+      outcome.output = std::move(new_text);
+      break;
+    case Mode::kDiff:
+      outcome.output =
+          project::UnifiedDiff(source.diff_name, old_text, new_text);
+      break;
+    case Mode::kCheck:
+      break;
   }
-  outcome.made.lines = new_text;
+  // Only what the mode shows is held until its turn.
+  outcome.new_text.reset();
   return outcome;
 }
 
@@ -182,7 +205,7 @@ Outcome Run::Hold(const Source& source) const {
 // neither.
 bool Run::ComparesStreaming(const Source& source) const {
   return options_.mode == Mode::kCheck && !source.lines_only &&
-         !source.standard_input;
+         !source.standard_input && Streams(source);
 }
 
 // Whether a worker does the source, or leaves it for its turn: a failure
@@ -194,9 +217,10 @@ bool Run::ForItsTurn(const Source& source) const {
 }
 
 // What a worker's outcome holds until its turn: the new text (about as long
-// as the old), the output made of it, and a file's buffer.
+// as the old) or the output made of it, and a file's buffer; --check only
+// whether it changed.
 std::size_t Run::HeldBytes(const Source& source) const {
-  if (ForItsTurn(source) || ComparesStreaming(source)) return 0;
+  if (ForItsTurn(source) || options_.mode == Mode::kCheck) return 0;
   return 2 * source.size + (16 << 10);
 }
 
@@ -247,7 +271,7 @@ Status Run::RewriteStreamed(const Source& source) {
 // A source that its turn finds still to be done, on the run's own thread:
 // streamed where the mode allows it, else held in memory.
 Status Run::FinishLater(const Source& source) {
-  const bool whole_lines = !source.lines_only;
+  const bool whole_lines = !source.lines_only && Streams(source);
   // Umlauts take the encoding of the whole text, which a pipe cannot be read
   // for ahead of the pass.
   if (source.standard_input && options_.mode == Mode::kStdout && whole_lines &&
@@ -315,6 +339,10 @@ Status Run::Commit(const Source& source, Outcome& outcome) {
 Status Run::Finish(const Source& source, Outcome& outcome) {
   if (outcome.later) return FinishLater(source);
   KAV_RETURN_IF_ERROR(outcome.status);
+  if (!outcome.refusal.empty()) {
+    ReportLine("kavendor: " + outcome.refusal + "\n", runtime::kNotEnoughMemory);
+    return {};
+  }
   if (options_.mode == Mode::kInPlace) return Commit(source, outcome);
   return Show(source, outcome);
 }

@@ -1,7 +1,10 @@
 // The formatter: kavendor with a mode on its command line, for editors, CI
-// and the shell.  The same pass and settings as a run of the menu, on the
-// files and directories named (directories walked), on standard input, or
-// on the *.INC and *.PAS files of the current directory.
+// and the shell.  Each source in its style: the structured one, read whole,
+// every byte but the indentation and the case kept; or the classic rules,
+// the pass and settings of a run of the menu, streamed where the mode
+// allows.  On the files and directories named (directories walked), on
+// standard input, or on the *.INC and *.PAS files of the current
+// directory.
 #pragma once
 
 #include "formatter/options.h"
@@ -22,7 +25,9 @@ struct RunEnd {
 // else 0.  Each failing file is one line on standard error and the others
 // are still done; the output, the messages and the status come in the
 // order of the files, however many cores do the work.  A settings file
-// that is not well formed is reported before anything is done.  Memory
+// that is not well formed, and a stage of the classic rules asked of the
+// structured style, are reported before anything is done; a source over
+// kLargestStructured in the structured style fails alone, status 8.  Memory
 // that runs out ends the run at its file instead, as its failure.
 RunEnd RunFormatter(const Options& options);
 

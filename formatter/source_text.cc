@@ -10,10 +10,12 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "engine/line_pass.h"
 #include "rewrite/file_pass.h"
 #include "runtime/steps.h"
+#include "structured/structured_style.h"
 
 namespace formatter {
 
@@ -94,11 +96,60 @@ Status FormatText(dos::TextFile& in, dos::TextFile& out,
   return {out.Close(), steps::kTranslateLine};
 }
 
-Status FormatBytes(std::string_view text, const Settings& settings,
+std::string TooLargeForStructured(const std::string& shown) {
+  return shown + ": larger than " +
+         std::to_string(kLargestStructured >> 20) +
+         " MiB, more than the structured style reads whole (--style=classic "
+         "streams it)";
+}
+
+namespace {
+
+structured::StyleSettings StructuredSettingsOf(
+    const settings::SettingValues& settings) {
+  structured::StyleSettings style;
+  style.reindent = settings.indent;
+  style.case_mode = settings.case_mode;
+  style.respell_all = settings.respell == settings::Respell::kAll;
+  style.indent_width = settings.indent_width;
+  style.begin = settings.begin;
+  style.indent_with = settings.indent_with;
+  return style;
+}
+
+// The structured style's new text, which has the lines of text.
+Status FormatStructuredBytes(std::string_view text,
+                             const settings::SettingValues& settings,
+                             const KeyIndex& key_index,
+                             const std::vector<project::LineRange>& lines,
+                             std::string& new_text, long long* lines_read) {
+  std::string formatted = structured::FormatStructured(
+      text, StructuredSettingsOf(settings), &key_index);
+  if (lines_read != nullptr) *lines_read = project::LineCount(text);
+  if (lines.empty()) {
+    new_text = std::move(formatted);
+    return {};
+  }
+  std::optional<std::string> spliced =
+      project::SpliceKeptLines(text, formatted, lines);
+  // The style keeps every line, so the texts always fit.
+  if (!spliced) return {runtime::kDiskRead, steps::kProcessFile};
+  new_text = std::move(*spliced);
+  return {};
+}
+
+}  // namespace
+
+Status FormatBytes(std::string_view text,
+                   const settings::SettingValues& settings,
                    const KeyIndex& key_index,
                    const std::vector<project::LineRange>& lines,
                    std::string& new_text, long long* lines_read,
                    UmlautEncoding umlauts) {
+  if (settings.style == settings::Style::kStructured) {
+    return FormatStructuredBytes(text, settings, key_index, lines, new_text,
+                                 lines_read);
+  }
   // Made before the files, so that it outlives out, whose end writes what
   // out still holds into it.
   std::string formatted;

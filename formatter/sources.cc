@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 
 #include "dos/files.h"
+#include "formatter/source_text.h"
 #include "dos/missing_path.h"
 #include "project/changed_lines.h"
 #include "project/source_walk.h"
@@ -17,6 +19,7 @@
 #include "runtime/errors.h"
 #include "runtime/steps.h"
 #include "settings/settings_lookup.h"
+#include "settings/style_rules.h"
 
 namespace formatter {
 
@@ -249,6 +252,9 @@ class Collector {
     const settings::GivenSettings resolved = settings::SettingsFor(
         file != nullptr ? &file->given : nullptr, options_.settings.given);
     source.settings = resolved.values;
+    // Told once, before anything is done, as a bad settings file is.
+    const std::string refusal = settings::ClassicStageRefusal(resolved);
+    if (!refusal.empty() && refused_.insert(refusal).second) SetUp(refusal, 2);
     const settings::KeywordLookup keys =
         keywords_.For(resolved.values.keys_file);
     source.keys = keys.index;
@@ -258,6 +264,12 @@ class Collector {
         source.failure_line = keys.told;
         source.failure_code = keys.status.code();
       }
+    }
+    if (source.settings.style == settings::Style::kStructured &&
+        source.size > kLargestStructured && source.failure.ok() &&
+        source.failure_line.empty()) {
+      source.failure_line = TooLargeForStructured(source.shown);
+      source.failure_code = runtime::kNotEnoughMemory;
     }
     if (!options_.lines.empty()) {
       source.lines_only = true;
@@ -283,6 +295,7 @@ class Collector {
   bool changes_ = false;
   project::ChangedBase base_;
   std::vector<std::string> changed_files_;
+  std::set<std::string> refused_;  // the settings' refusals told
 };
 
 }  // namespace

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "dictionary/key_index.h"
-#include "engine/settings.h"
 #include "formatter/options.h"
 #include "project/line_ranges.h"
 #include "runtime/failure_advice.h"
 #include "runtime/status.h"
 #include "settings/keyword_files.h"
+#include "settings/setting_list.h"
 #include "settings/setup_check.h"
 
 namespace formatter {
@@ -33,7 +33,7 @@ struct Source {
   std::string diff_name;
   bool standard_input = false;
   std::uint64_t size = 0;  // as the walk or a stat found it
-  Settings settings;
+  settings::SettingValues settings;
   const KeyIndex* keys = nullptr;  // lives as long as the KeywordFiles
   // Where lines_only: the lines that may change (none: no line may).
   bool lines_only = false;

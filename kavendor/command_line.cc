@@ -8,6 +8,7 @@
 #include "kavendor/dictionary_capacity.h"
 #include "project/line_ranges.h"
 #include "settings/settings_options.h"
+#include "settings/style_rules.h"
 
 namespace kavendor {
 
@@ -141,6 +142,9 @@ struct Parser {
   void Finish(bool input_is_terminal) {
     std::vector<std::string>& names = options().names;
     names = common.names;
+    const std::string conflict =
+        settings::StyleConflictOf(options().settings.given);
+    if (!conflict.empty()) common.Refuse(conflict);
     if (print_config) {
       FinishPrintConfig();
     } else if (language_server) {
@@ -288,14 +292,14 @@ std::string UsageText() {
          "  --in-place   rewrite the files through TEMP.PAS beside each\n"
          "  --lsp        the Language Server Protocol on standard input and\n"
          "               output, for editors: each document formatted as\n"
-         "               --stdout formats its file; SETTINGS from --case to\n"
+         "               --stdout formats its file; SETTINGS from --style to\n"
          "               --no-config\n"
          "  --print-config[=FILE]\n"
          "               the settings FILE (default: the current directory) is\n"
          "               formatted with, as a kavendor.toml, each with its source\n"
          "  DIR          walked: its .pas .pp .p .inc .lpr .dpr .dpk files\n"
          "  no FILE      the *.INC and *.PAS files of the current directory\n" +
-         settings::SettingsUsage() +
+         settings::SettingsUsage(true) +
          "  --stdin-filename=PATH  the name standard input stands for\n"
          "  --lines=FIRST:LAST     only these lines may change (repeatable)\n"
          "  --changed[=REV]        only the lines changed since REV (HEAD)\n"

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "settings/settings_options.h"
+#include "settings/style_rules.h"
 #include "startup/command_line.h"
 
 namespace morandex {
@@ -72,6 +73,12 @@ struct Parser {
   // -o with a name and only with --pdf.
   void Finish() {
     const std::vector<std::string>& names = common.names;
+    const std::string_view structured =
+        settings::StructuredOptionGiven(line.settings.given);
+    if (!structured.empty()) {
+      common.Refuse(std::string(structured) +
+                    " is kavendor's; morandex formats with the classic rules");
+    }
     if (output_given && (!output || output->empty() || *output == "-")) {
       common.Refuse("-o needs the name of a file");
     } else if (output && line.action != Action::kPdf) {
@@ -156,7 +163,7 @@ std::string UsageText() {
          "  --view   show the listing in the terminal through $PAGER\n"
          "           (default less -R); without a terminal, on standard\n"
          "           output\n" +
-         settings::SettingsUsage() +
+         settings::SettingsUsage(false) +
          "Exit status: 0 done, 2 usage, a file or listing that is not there\n"
          "or a bad settings file, otherwise the DOS error number of the\n"
          "first failure.  See morandex(1).\n";

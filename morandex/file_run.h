@@ -8,8 +8,9 @@
 // over the built-in defaults.  morandex always formats with the classic
 // line rules, so of a settings file it takes the settings of those rules
 // and the keyword file; a setting of the formatter's it has no use for
-// (exclude, which only chooses the files of a walk) is passed over without
-// a word, since the file serves kavendor too.  The keyword file, named or
+// (exclude, which only chooses the files of a walk, the style and the
+// structured style's) is passed over without a word, since the file serves
+// kavendor too; the command line refuses the structured style's options.  The keyword file, named or
 // found by the start-up's search, is never written back.
 #pragma once
 

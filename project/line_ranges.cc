@@ -37,9 +37,14 @@ bool ToNumber(std::string_view digits, long long& number) {
 std::string_view NextDosLine(std::string_view text, std::size_t& pos) {
   if (pos == text.size() || text[pos] == kCtrlZ) return {};
   const std::size_t start = pos;
-  const std::size_t stop = text.find_first_of("\r\n\x1A", start);
-  if (stop == std::string_view::npos || text[stop] == kCtrlZ) {
-    pos = stop == std::string_view::npos ? text.size() : stop;
+  // A plain loop: find_first_of looks each byte up in the set of three.
+  std::size_t stop = start;
+  while (stop < text.size() && text[stop] != '\r' && text[stop] != '\n' &&
+         text[stop] != kCtrlZ) {
+    ++stop;
+  }
+  if (stop == text.size() || text[stop] == kCtrlZ) {
+    pos = stop;
   } else if (text[stop] == '\r' && stop + 1 < text.size() &&
              text[stop + 1] == '\n') {
     pos = stop + 2;
@@ -96,10 +101,16 @@ std::vector<LineRange> MergeLineRanges(std::vector<LineRange> ranges) {
   return merged;
 }
 
-std::optional<std::string> SpliceLineRanges(std::string_view original,
-                                            std::string_view formatted,
-                                            long long line_count,
-                                            std::vector<LineRange> ranges) {
+namespace {
+
+// The original with the lines inside ranges taken from formatted, whose
+// lines next_formatted reads; line_count lines of both.
+template <typename NextFormatted>
+std::optional<std::string> Splice(std::string_view original,
+                                  std::string_view formatted,
+                                  long long line_count,
+                                  std::vector<LineRange> ranges,
+                                  NextFormatted next_formatted) {
   ranges = MergeLineRanges(std::move(ranges));
   auto range = ranges.cbegin();
   std::string result;
@@ -110,7 +121,7 @@ std::optional<std::string> SpliceLineRanges(std::string_view original,
     const std::string_view old_line = NextDosLine(original, at_original);
     std::string_view new_line;
     if (old_line.empty() ||
-        !NextFormattedLine(formatted, at_formatted, new_line)) {
+        !next_formatted(formatted, at_formatted, new_line)) {
       return std::nullopt;
     }
     while (range != ranges.cend() && range->last < n) ++range;
@@ -119,6 +130,35 @@ std::optional<std::string> SpliceLineRanges(std::string_view original,
   }
   result.append(original.substr(at_original));
   return result;
+}
+
+}  // namespace
+
+std::optional<std::string> SpliceLineRanges(std::string_view original,
+                                            std::string_view formatted,
+                                            long long line_count,
+                                            std::vector<LineRange> ranges) {
+  return Splice(original, formatted, line_count, std::move(ranges),
+                NextFormattedLine);
+}
+
+long long LineCount(std::string_view text) {
+  long long count = 0;
+  for (std::size_t at = 0; !NextDosLine(text, at).empty();) ++count;
+  return count;
+}
+
+std::optional<std::string> SpliceKeptLines(std::string_view original,
+                                           std::string_view formatted,
+                                           std::vector<LineRange> ranges) {
+  const long long line_count = LineCount(original);
+  if (LineCount(formatted) != line_count) return std::nullopt;
+  return Splice(original, formatted, line_count, std::move(ranges),
+                [](std::string_view text, std::size_t& pos,
+                   std::string_view& line) {
+                  line = NextDosLine(text, pos);
+                  return !line.empty();
+                });
 }
 
 }  // namespace project

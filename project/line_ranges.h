@@ -63,4 +63,16 @@ std::optional<std::string> SpliceLineRanges(std::string_view original,
                                             long long line_count,
                                             std::vector<LineRange> ranges);
 
+// The lines of text as the pass reads them, up to its end or a Ctrl-Z.
+long long LineCount(std::string_view text);
+
+// The same for a formatted text that keeps every line of the original with
+// its own line end (or none) and what lies behind a Ctrl-Z, such as the
+// structured style's: a line inside a range is the formatted line, every
+// other line and the rest the original's.  nullopt when the texts do not
+// have the same lines.
+std::optional<std::string> SpliceKeptLines(std::string_view original,
+                                           std::string_view formatted,
+                                           std::vector<LineRange> ranges);
+
 }  // namespace project

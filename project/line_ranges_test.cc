@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,36 @@ TEST(SpliceLineRanges, RefusesTextsThatDoNotHoldTheLinesOfThePass) {
   // The original ends (at a Ctrl-Z) before the count.
   EXPECT_EQ(SpliceLineRanges("a\r\n\x1A" "b\r\n", "A\r\nB\r\n", 2, {}),
             std::nullopt);
+}
+
+// A formatted text of the same lines, such as the structured style's: each
+// line of a range the formatted one, with its own line end or none; the
+// others and what lies behind a Ctrl-Z the original's.
+TEST(SpliceKeptLines, TakesTheRangesLinesAsTheyAre) {
+  struct Case {
+    const char* what;
+    std::string original;
+    std::string formatted;
+    std::vector<LineRange> ranges;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"mixed ends, no final one", "a\r\nb\rc\nd", "A\r\nB\rC\nD",
+       {{2, 2}, {4, 9}}, "a\r\nB\rc\nD"},
+      {"none", "a\nb\n", "A\nB\n", {}, "a\nb\n"},
+      {"every line", "a\nb\n", "A\nB\n", {kWholeFile}, "A\nB\n"},
+      {"behind a Ctrl-Z", "a\nb\x1A c\n d", "A\nB\x1A c\n d", {{1, 9}},
+       "A\nB\x1A c\n d"},
+      {"a line more", "a\nb\n", "A\nB\nC\n", {{1, 1}}, std::nullopt},
+      {"a line less", "a\nb", "A\n", {{1, 1}}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SpliceKeptLines(c.original, c.formatted, c.ranges), c.expected)
+        << c.what;
+  }
+  EXPECT_EQ(LineCount("a\r\nb\rc\nd"), 4);
+  EXPECT_EQ(LineCount("a\n\x1A" "b\n"), 1);
+  EXPECT_EQ(LineCount(""), 0);
 }
 
 }  // namespace

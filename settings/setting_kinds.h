@@ -1,8 +1,8 @@
 // The kinds of value a setting takes: on or off, the case mode, a keyword
-// file, a list of globs, a number in a range, one of a few named values.  A
-// kind reads its values from the command line and from a settings file,
-// and writes them as a settings file holds them; each setting of
-// settings/setting_list.h is of one kind.
+// file, a list of globs, a number in a range or auto, one of a few named
+// values.  A kind reads its values from the command line and from a
+// settings file, and writes them as a settings file holds them; each
+// setting of settings/setting_list.h is of one kind.
 //
 // A kind has:
 //   using Value = ...;                     the type of its values
@@ -119,8 +119,8 @@ struct Number {
         std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size() ||
         text.empty() || number < kLeast || number > kMost) {
-      refusal = std::string(option) + " takes a number from " + Range() +
-                ": " + std::string(arg);
+      refusal = std::string(option) + " takes " + Described() + ": " +
+                std::string(arg);
       return false;
     }
     into = number;
@@ -131,7 +131,7 @@ struct Number {
                                      int& into) {
     const auto* number = std::get_if<std::int64_t>(&value.value);
     if (number == nullptr || *number < kLeast || *number > kMost) {
-      return Problem{std::string(key) + " must be a number from " + Range()};
+      return Problem{std::string(key) + " must be " + Described()};
     }
     into = static_cast<int>(*number);
     return std::nullopt;
@@ -140,9 +140,50 @@ struct Number {
     return std::to_string(value);
   }
 
- private:
-  static std::string Range() {
-    return std::to_string(kLeast) + " to " + std::to_string(kMost);
+  // "a number from 1 to 8", as the refusals say.
+  static std::string Described() {
+    return "a number from " + std::to_string(kLeast) + " to " +
+           std::to_string(kMost);
+  }
+};
+
+// The values of Kind, or auto, which leaves the value to what the source
+// itself shows: --NAME=auto; "auto".  Auto is the Value{} of Kind, which
+// must be none of Kind's own values (Number<1, 8>: 0).
+template <typename Kind>
+struct OrAuto {
+  using Value = typename Kind::Value;
+  static constexpr bool kSwitch = false;
+  static bool FromText(std::string_view option, std::string_view arg,
+                       std::string_view text, Value& into,
+                       std::string& refusal) {
+    if (text == "auto") {
+      into = Value{};
+      return true;
+    }
+    if (Kind::FromText(option, arg, text, into, refusal)) return true;
+    refusal = std::string(option) + " takes auto or " + Kind::Described() +
+              ": " + std::string(arg);
+    return false;
+  }
+  static std::optional<Problem> Read(const FileValue& value,
+                                     std::string_view key,
+                                     const std::string& directory,
+                                     Value& into) {
+    const auto* text = std::get_if<std::string>(&value.value);
+    if (text != nullptr && *text == "auto") {
+      into = Value{};
+      return std::nullopt;
+    }
+    if (text == nullptr && !Kind::Read(value, key, directory, into).has_value()) {
+      return std::nullopt;  // one of Kind's values
+    }
+    return Problem{std::string(key) + " must be \"auto\" or " +
+                   Kind::Described()};
+  }
+  static std::optional<std::string> Written(Value value) {
+    return value == Value{} ? std::optional<std::string>("\"auto\"")
+                            : Kind::Written(value);
   }
 };
 

@@ -54,6 +54,50 @@ TEST(SettingKinds, ANumberInItsRange) {
   EXPECT_EQ(Width::Written(5), "5");
 }
 
+// auto, or a value of the kind within: auto is the kind's Value{}, and what
+// the kind refuses is refused naming both.
+TEST(SettingKinds, AutoOrANumber) {
+  using AutoWidth = OrAuto<Width>;
+  struct Case {
+    const char* text;
+    bool taken;
+    int value;
+  };
+  const Case cases[] = {{"auto", true, 0}, {"3", true, 3},  {"0", false, -1},
+                        {"Auto", false, -1}, {"", false, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int value = -1;
+    std::string refusal;
+    const std::string arg = std::string("--width=") + c.text;
+    EXPECT_EQ(AutoWidth::FromText("--width", arg, c.text, value, refusal),
+              c.taken);
+    if (c.taken) {
+      EXPECT_EQ(value, c.value);
+    }
+    EXPECT_EQ(refusal, c.taken ? ""
+                               : "--width takes auto or a number from 1 to 8: " +
+                                     arg);
+  }
+  int value = -1;
+  EXPECT_EQ(AutoWidth::Read({std::string("auto")}, "width", "", value),
+            std::nullopt);
+  EXPECT_EQ(value, 0);
+  EXPECT_EQ(AutoWidth::Read({std::int64_t{8}}, "width", "", value),
+            std::nullopt);
+  EXPECT_EQ(value, 8);
+  for (const FileValue& wrong :
+       {FileValue{std::int64_t{0}}, FileValue{std::string("4")},
+        FileValue{false}}) {
+    const std::optional<Problem> problem =
+        AutoWidth::Read(wrong, "width", "", value);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->what, "width must be \"auto\" or a number from 1 to 8");
+  }
+  EXPECT_EQ(AutoWidth::Written(0), "\"auto\"");
+  EXPECT_EQ(AutoWidth::Written(4), "4");
+}
+
 TEST(SettingKinds, OneOfTheNamedValues) {
   Side side = Side::kLeft;
   std::string refusal;

@@ -6,22 +6,75 @@
 // --print-config take it from there.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/settings.h"
 #include "settings/setting_kinds.h"
+#include "structured/structured_style.h"
 
 namespace settings {
 
-// What a file is formatted with: the pass's settings, the keyword file and
-// what a walk leaves out.
+// The rules the formatter formats with.  The menu's runs and morandex
+// always take the classic ones.
+enum class Style : std::uint8_t { kStructured, kClassic };
+
+// The words the structured style spells by the case mode and the keyword
+// file: its reserved words, or every word of the program text.
+enum class Respell : std::uint8_t { kReserved, kAll };
+
+struct StyleNames {
+  using Value = Style;
+  static constexpr std::array<std::pair<std::string_view, Style>, 2> kNames =
+      {{{"structured", Style::kStructured}, {"classic", Style::kClassic}}};
+};
+
+struct RespellNames {
+  using Value = Respell;
+  static constexpr std::array<std::pair<std::string_view, Respell>, 2> kNames =
+      {{{"reserved", Respell::kReserved}, {"all", Respell::kAll}}};
+};
+
+struct BeginNames {
+  using Value = structured::BeginPlacement;
+  static constexpr std::array<std::pair<std::string_view, Value>, 3> kNames = {
+      {{"auto", Value::kAuto},
+       {"aligned", Value::kAligned},
+       {"indented", Value::kIndented}}};
+};
+
+struct IndentCharNames {
+  using Value = structured::IndentChars;
+  static constexpr std::array<std::pair<std::string_view, Value>, 3> kNames = {
+      {{"auto", Value::kAuto},
+       {"spaces", Value::kSpaces},
+       {"tabs", Value::kTabs}}};
+};
+
+// What a file is formatted with: the pass's settings, the keyword file,
+// what a walk leaves out, the style and the structured style's settings.
 struct SettingValues : Settings {
   std::string keys_file;  // empty: the one the start-up's search finds
   std::vector<std::string> exclude;
+  Style style = Style::kStructured;
+  Respell respell = Respell::kReserved;
+  int indent_width = 0;  // 0: auto, the source's own
+  structured::BeginPlacement begin = structured::BeginPlacement::kAuto;
+  structured::IndentChars indent_with = structured::IndentChars::kAuto;
+};
+
+// The rules a setting plays a part in.  The menu and morandex format with
+// the classic rules only and take no setting of the structured style's.
+enum class Rules : std::uint8_t {
+  kEvery,       // every style's
+  kClassic,     // a stage of the classic rules, which the structured style has not
+  kStructured,  // the structured style's, and the choice of the style
 };
 
 // A setting of the kind Kind, held in the field kField of SettingValues
@@ -32,6 +85,7 @@ struct Setting {
   using Value = typename Kind::Value;
   std::string_view key;     // in a settings file
   std::string_view option;  // "--NAME"; empty where there is none
+  Rules rules = Rules::kEvery;
 
   static Value& Of(SettingValues& values) { return values.*kField; }
   static const Value& Of(const SettingValues& values) {
@@ -41,10 +95,22 @@ struct Setting {
 
 // In the order --print-config writes them.
 inline constexpr std::tuple kSettings{
+    Setting<Choice<StyleNames>, &SettingValues::style>{"style", "--style",
+                                                       Rules::kStructured},
     Setting<CaseLetter, &Settings::case_mode>{"case", "--case"},
+    Setting<Choice<RespellNames>, &SettingValues::respell>{
+        "respell", "--respell", Rules::kStructured},
     Setting<Switch, &Settings::indent>{"indent", "--indent"},
-    Setting<Switch, &Settings::compact>{"compact", "--compact"},
-    Setting<Switch, &Settings::convert_umlauts>{"umlauts", "--umlauts"},
+    Setting<OrAuto<Number<1, 8>>, &SettingValues::indent_width>{
+        "indent_width", "--indent-width", Rules::kStructured},
+    Setting<Choice<BeginNames>, &SettingValues::begin>{"begin", "--begin",
+                                                       Rules::kStructured},
+    Setting<Choice<IndentCharNames>, &SettingValues::indent_with>{
+        "indent_with", "--indent-with", Rules::kStructured},
+    Setting<Switch, &Settings::compact>{"compact", "--compact",
+                                        Rules::kClassic},
+    Setting<Switch, &Settings::convert_umlauts>{"umlauts", "--umlauts",
+                                                Rules::kClassic},
     Setting<KeywordFile, &SettingValues::keys_file>{"keys", "--keys"},
     Setting<GlobList, &SettingValues::exclude>{"exclude", ""},
 };

@@ -94,17 +94,46 @@ bool ReadSettingsOption(std::string_view arg, SettingsOptions& options,
   return read || ReadConfigOption(arg, options, refusal);
 }
 
-std::string SettingsUsage() {
+std::string SettingsUsage(bool structured_style) {
+  if (!structured_style) {
+    return "SETTINGS (the nearest kavendor.toml gives the defaults):\n"
+           "  --case=N|G|K|U         first letter upper, upper, lower, "
+           "unchanged\n"
+           "                         (default U)\n"
+           "  --indent, --no-indent  re-indent by block nesting (default "
+           "on)\n"
+           "  --compact, --no-compact      squeeze out unneeded blanks\n"
+           "  --umlauts, --no-umlauts      convert the CPC umlaut "
+           "substitutes\n"
+           "  --keys=FILE            the keyword file, never written back\n"
+           "  --config=FILE, --no-config   the settings file for every "
+           "file,\n"
+           "                         or none\n";
+  }
   return "SETTINGS (the nearest kavendor.toml gives the defaults):\n"
+         "  --style=structured|classic   the structured style (default), or\n"
+         "                         the classic rules of the menu's runs\n"
          "  --case=N|G|K|U         first letter upper, upper, lower, "
          "unchanged\n"
-         "                         (default U)\n"
-         "  --indent, --no-indent  re-indent by block nesting (default on)\n"
-         "  --compact, --no-compact      squeeze out unneeded blanks\n"
-         "  --umlauts, --no-umlauts      convert the CPC umlaut substitutes\n"
+         "                         (default U; structured: reserved words)\n"
+         "  --indent, --no-indent  re-indent (default on); structured\n"
+         "                         --no-indent changes the case alone\n"
+         "  --respell=reserved|all         structured: the words --case and\n"
+         "                         the keyword file spell (default "
+         "reserved)\n"
+         "  --indent-width=auto|1..8       structured: the blanks of a level\n"
+         "  --begin=auto|aligned|indented  structured: a begin under its\n"
+         "                         statement, or one level in\n"
+         "  --indent-with=auto|spaces|tabs structured: blanks or tabs\n"
+         "  --compact, --no-compact      classic: squeeze out unneeded "
+         "blanks\n"
+         "  --umlauts, --no-umlauts      classic: convert the CPC umlaut\n"
+         "                         substitutes\n"
          "  --keys=FILE            the keyword file, never written back\n"
          "  --config=FILE, --no-config   the settings file for every file,\n"
-         "                         or none\n";
+         "                         or none\n"
+         "  (structured: no effect with --style=classic, auto: as the file\n"
+         "  has it; classic: refused with the structured style)\n";
 }
 
 }  // namespace settings

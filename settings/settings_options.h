@@ -33,7 +33,9 @@ bool ReadSettingsOption(std::string_view arg, SettingsOptions& options,
                         std::string& refusal);
 
 // The lines of a usage text that name these options, under the heading
-// "SETTINGS".
-std::string SettingsUsage();
+// "SETTINGS"; the style and the structured style's settings only where
+// structured_style (a program that formats with the classic rules alone
+// takes none of them).
+std::string SettingsUsage(bool structured_style);
 
 }  // namespace settings

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,22 @@ TEST_F(CommandLineTest, HelpVersionAndUsageErrorsTouchNothingOnDisk) {
        "kavendor: --case given twice with different values: --case=K"},
       {kavendor + " --keys=A.KEY --stdout --keys=B.KEY", 2, "",
        "kavendor: --keys given twice"},
-      {kavendor + " --case=G --stdout --case=g --compact --compact", 0, "", ""},
+      {kavendor + " --case=G --stdout --case=g --compact --compact "
+                  "--style=classic",
+       0, "", ""},
+      {kavendor + " --style=fancy --stdout", 2, "",
+       "kavendor: --style takes structured or classic: --style=fancy\n"},
+      {kavendor + " --indent-width=9 --stdout", 2, "",
+       "kavendor: --indent-width takes auto or a number from 1 to 8: "
+       "--indent-width=9\n"},
+      {kavendor + " --begin=Aligned --lsp", 2, "",
+       "kavendor: --begin takes auto, aligned or indented: --begin=Aligned\n"},
+      {kavendor + " --style=classic --stdout --indent-with=tabs", 2, "",
+       "kavendor: --indent-with is the structured style's and has no effect "
+       "with --style=classic\n"},
+      {kavendor + " --umlauts --print-config --style=structured", 2, "",
+       "kavendor: --umlauts is a stage of the classic rules, not of "
+       "--style=structured\n"},
       {morandex + " -h", 0, "Usage: morandex ", ""},
       {morandex + " --help", 0, "Usage: morandex ", ""},
       {morandex + " --version", 0, "morandex 4.01 (build ", ""},
@@ -111,6 +127,12 @@ TEST_F(CommandLineTest, HelpVersionAndUsageErrorsTouchNothingOnDisk) {
       {morandex + " KUNDEN.PAS -", 2, "",
        "morandex: standard input (-) cannot be rewritten in place"},
       {morandex + " --case=X KUNDEN.PAS", 2, "", "morandex: --case takes"},
+      {morandex + " --style=classic KUNDEN.PAS", 2, "",
+       "morandex: --style is kavendor's; morandex formats with the classic "
+       "rules\n"},
+      {morandex + " KUNDEN.PAS --respell=all", 2, "",
+       "morandex: --respell is kavendor's; morandex formats with the classic "
+       "rules\n"},
       {morandex + " --case=G --case=K KUNDEN.PAS", 2, "",
        "morandex: --case given twice with different values: --case=K"},
       {morandex + " --stdout", 2, "", "morandex: unknown option --stdout"},
@@ -167,7 +189,7 @@ struct Setting {
     return keys + "S\x1b";
   }
   std::string Options() const {
-    std::string o = std::string(" --case=") + case_mode;
+    std::string o = std::string(" --style=classic --case=") + case_mode;
     if (!indent) o += " --no-indent";
     if (compact) o += " --compact";
     if (umlauts) o += " --umlauts";
@@ -213,6 +235,37 @@ TEST_F(CommandLineTest, StdoutAndCheckAgreeWithTheMenusRunForEverySetting) {
   }
 }
 
+// --style=classic over sources of another code base, a tenth of the units
+// of the compile-identity sample of the Free Pascal tree where it is
+// installed: what the menu's run writes, byte for byte.
+TEST_F(CommandLineTest, ClassicIsTheMenusRunOverFreePascalSources) {
+  const std::string tree = "/usr/share/fpcsrc/3.2.2";
+  if (!std::filesystem::is_directory(tree)) {
+    GTEST_SKIP() << "no Free Pascal sources at " << tree;
+  }
+  std::istringstream sample(TestDir::Read(std::string(KAV_SOURCE_DIR) +
+                                          "/tests/compile_identity_sample.txt"));
+  std::vector<std::string> names;
+  int n = 0;
+  for (std::string unit; std::getline(sample, unit);) {
+    if (unit.empty() || unit[0] == '#' || n++ % 28 != 0) continue;
+    const std::string name = "F" + std::to_string(names.size()) + ".PAS";
+    dir.Put("original/" + name, TestDir::Read(tree + "/" + unit));
+    names.push_back(name);
+  }
+  ASSERT_GE(names.size(), 10u);
+  dir.Put("original/TP.KEY", "");
+  std::filesystem::copy(dir.path() + "/original", dir.path() + "/menu");
+  // U: the case as typed, the formatter's default.
+  ASSERT_EQ(Run("menu", "'" + kKavendor + "' --script", "NUS\x1b").status, 0);
+  for (const std::string& name : names) {
+    const Outcome o =
+        Run("original", "'" + kKavendor + "' --style=classic --stdout " + name);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(o.out == dir.Get("menu/" + name)) << name;
+  }
+}
+
 // --check compares the new text with the file as they come: a difference
 // anywhere counts, past the first buffer and in the length alone too.
 TEST_F(CommandLineTest, CheckSeesADifferenceAnywhere) {
@@ -239,7 +292,8 @@ TEST_F(CommandLineTest, CheckSeesADifferenceAnywhere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dir.Put("work/A.PAS", c.text);
-    const Outcome o = Run("work", "'" + kKavendor + "' --check --case=N A.PAS");
+    const Outcome o = Run(
+        "work", "'" + kKavendor + "' --check --style=classic --case=N A.PAS");
     EXPECT_EQ(o.status, c.status) << o.err;
     EXPECT_EQ(o.out, c.status == 1 ? "A.PAS\n" : "");
     EXPECT_EQ(dir.Get("work/A.PAS"), c.text);
@@ -287,7 +341,8 @@ TEST_F(CommandLineTest, InPlaceRewritesAsTheMenuAndLeavesTheKeywordFile) {
   const Tree menu = Snapshot(dir.path() + "/menu");
 
   // -v names each file rewritten; the empty one stays as it is.
-  const Outcome o = Run("work", "'" + kKavendor + "' --in-place -v --case=G");
+  const Outcome o =
+      Run("work", "'" + kKavendor + "' --in-place -v --case=G --style=classic");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out,
             "Bearbeite : HILFEN.INC    23 Zeilen\n"

@@ -112,6 +112,9 @@ TEST_P(CompletionsTest, OffersOptionsTheirValuesFilesAndDirectories) {
   } cases[] = {
       {"kavendor --case=", {"N", "G", "K", "U"}},
       {"kavendor --ca", {"--case"}},
+      {"kavendor --style=", {"structured", "classic"}},
+      {"kavendor --indent-w", {"--indent-width", "--indent-with"}},
+      {"kavendor --indent-with=", {"auto", "spaces", "tabs"}},
       {"kavendor --no-c", {"--no-compact", "--no-config"}},
       {"kavendor --keys=ex", {"example.key", "exdir"}},
       {"kavendor --check ex", {"example.key", "exdir"}},

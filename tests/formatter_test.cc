@@ -198,6 +198,112 @@ TEST_F(FormatterTest, APathThatCannotBeTakenFailsOneFileAlone) {
   if (!as_other_user) GTEST_SKIP() << "no user but root to read as";
 }
 
+// Every mode in each style, on a source of every kind of line end whose
+// last line has none and which holds text behind a Ctrl-Z: the structured
+// style changes the indentation alone, byte for byte; the classic rules
+// end every line as the first one ends.  Files, standard input and a range
+// alike; a text as formatted is left as it is.
+TEST_F(FormatterTest, EveryModeGivesEachStylesText) {
+  const std::string before =
+      "begin\r\nif a then\rbegin\nx;\nend;\nend.\n\x1a junk\n  x";
+  struct Style {
+    const char* option;
+    std::string after;
+    std::string line_4;  // --lines=4:4
+  };
+  const Style styles[] = {
+      {"",
+       "begin\r\n  if a then\r  begin\n    x;\n  end;\nend.\n\x1a junk\n  x",
+       "begin\r\nif a then\rbegin\n    x;\nend;\nend.\n\x1a junk\n  x"},
+      {"--style=classic",
+       "begin\r\n  if a then\r\n  begin\r\n    x;\r\n  end;\r\nend.\r\n\x1a "
+       "junk\n  x",
+       "begin\r\nif a then\rbegin\n    x;\r\nend;\nend.\n\x1a junk\n  x"},
+  };
+  for (const Style& style : styles) {
+    SCOPED_TRACE(style.option);
+    const std::string k = std::string(style.option) + " ";
+    Put("A.PAS", before);
+    struct Mode {
+      std::string args;
+      std::string input;
+      std::string out;
+    };
+    const Mode modes[] = {
+        {"--stdout A.PAS", "", style.after},
+        {"--stdout", before, style.after},
+        {"--stdout --stdin-filename=B.PAS", before, style.after},
+        {"--stdout --lines=4:4 A.PAS", "", style.line_4},
+        {"--stdout --lines=4:4 -", before, style.line_4},
+        {"--check A.PAS", "", "A.PAS\n"},
+    };
+    for (const Mode& m : modes) {
+      SCOPED_TRACE(m.args);
+      const Outcome o = Run(k + m.args, m.input);
+      EXPECT_EQ(o.status, m.args.starts_with("--check") ? 1 : 0) << o.err;
+      EXPECT_EQ(o.out, m.out);
+    }
+    const Outcome diff = Run(k + "--diff A.PAS");
+    EXPECT_EQ(diff.status, 1) << diff.err;
+    dir.Put("diff", diff.out);
+    ASSERT_EQ(std::system(("cd '" + Work() + "' && patch -p0 --batch --silent <'" +
+                           dir.path() + "/diff'")
+                              .c_str()),
+              0);
+    EXPECT_EQ(Get("A.PAS"), style.after);
+    Put("A.PAS", before);
+    const Outcome in_place = Run(k + "--in-place A.PAS");
+    EXPECT_EQ(in_place.status, 0) << in_place.err;
+    EXPECT_EQ(Get("A.PAS"), style.after);
+    for (const char* again : {"--check A.PAS", "--diff A.PAS"}) {
+      const Outcome o = Run(k + again);
+      EXPECT_EQ(o.status, 0) << again << ": " << o.err;
+      EXPECT_EQ(o.out, "") << again;
+    }
+  }
+}
+
+// A source larger than the workers hold, done at its turn: the structured
+// style reads it whole there, and keeps every byte it keeps in a small one.
+// Beyond what the style reads whole, a source is refused in one line, the
+// others still done; the classic rules would stream it.
+TEST_F(FormatterTest, ALargeSourceKeepsItsBytesAndTooLargeAOneIsRefused) {
+  std::string before = "begin\r\n";
+  std::string after = before;
+  // Long lines of few tokens: the reading is quick even under the sanitizers.
+  const std::string statement = std::string(1000, 'x') + ";\r\n";
+  while (before.size() < (std::size_t{17} << 20)) {
+    before += statement;
+    after += "  " + statement;
+  }
+  before += "end.\r\n\x1a junk";
+  after += "end.\r\n\x1a junk";
+  Put("LARGE.PAS", before);
+  Put("SMALL.PAS", kUntidy);
+  const Outcome shown = Run("--stdout LARGE.PAS SMALL.PAS");
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_TRUE(shown.out == after + kTidy);
+  const Outcome check = Run("--check SMALL.PAS LARGE.PAS");
+  EXPECT_EQ(check.status, 1) << check.err;
+  EXPECT_EQ(check.out, "SMALL.PAS\nLARGE.PAS\n");
+  ASSERT_EQ(Run("--in-place LARGE.PAS SMALL.PAS").status, 0);
+  EXPECT_TRUE(Get("LARGE.PAS") == after);
+  EXPECT_EQ(Run("--check LARGE.PAS").status, 0);
+
+  // Sparse: it takes no room on the disk.
+  ASSERT_EQ(::truncate((Work() + "/LARGE.PAS").c_str(), off_t{257} << 20),
+            0);
+  Put("SMALL.PAS", kUntidy);
+  const Outcome refused = Run("--in-place LARGE.PAS SMALL.PAS");
+  EXPECT_EQ(refused.status, 8);
+  EXPECT_EQ(refused.err,
+            "kavendor: LARGE.PAS: larger than 256 MiB, more than the "
+            "structured style reads whole (--style=classic streams it)\n");
+  EXPECT_EQ(Get("SMALL.PAS"), kTidy);
+  EXPECT_EQ(std::filesystem::file_size(Work() + "/LARGE.PAS"),
+            std::uintmax_t{257} << 20);
+}
+
 // 'M}nchen' with the umlauts converted: UTF-8 in a file written in UTF-8
 // (a wide character in it, or Linux line ends), code page 437 otherwise;
 // from standard input too, and in the menu's run.
@@ -216,10 +322,13 @@ TEST_F(FormatterTest, UmlautsAreWrittenInTheFilesOwnEncoding) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Put(c.name, c.before);
-    const Outcome piped = Run("--umlauts --stdout", c.before);
+    const Outcome piped = Run("--style=classic --umlauts --stdout", c.before);
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(piped.out, c.after);
-    ASSERT_EQ(Run(std::string("--umlauts --in-place ") + c.name).status, 0);
+    ASSERT_EQ(
+        Run(std::string("--style=classic --umlauts --in-place ") + c.name)
+            .status,
+        0);
     EXPECT_EQ(Get(c.name), c.after);
     Put(c.name, c.before);
   }

@@ -133,6 +133,10 @@ TEST_F(KavendorTest, SRewritesTheDirectoryAndComesBackToTheMenu) {
   dir.Put("arbeit/TP.KEY", "begin\r\nend\r\nWriteLn\r\n");
   dir.Put("arbeit/A.PAS", "BEGIN\r\nwriteln;\r\nEND.\r\n");
   dir.Put("arbeit/B.INC", "PROCEDURE p;\r\nBEGIN\r\nEND;\r\n");
+  // The formatter's settings file: the menu's runs take the classic rules
+  // and the menu's settings whatever it says.
+  dir.Put("arbeit/kavendor.toml",
+          "style = \"structured\"\ncase = \"U\"\nindent_width = 4\n");
   // A turns the indentation off for the second run.
   const Result e = StartProgram(std::string("sas") + kEsc);
   EXPECT_EQ(e.status, 0) << dir.Get("errors");

@@ -227,6 +227,47 @@ TEST_F(LanguageServerTest, ASessionFormatsAsStdoutAndTheLinesOptionDo) {
   EXPECT_FALSE(dir.Exists("TEMP.PAS") || dir.Exists("src/TEMP.PAS"));
 }
 
+// The style and its settings are each document's, the options after --lsp
+// over its settings file's: a range takes its indentation from the nesting
+// of the whole document, and the structured style keeps the last line
+// without its line end.
+TEST_F(LanguageServerTest, EachDocumentHasItsStyleAndItsSettings) {
+  dir.Put("kavendor.toml", "indent_width = 4\n");
+  dir.Put("old/kavendor.toml", "style = \"classic\"\nindent_width = 4\n");
+  const std::string text = "begin\nif a then\nbegin\nx;\nend;\nend.";
+  const std::string range =
+      Request(2, "textDocument/rangeFormatting",
+              {{"textDocument", {{"uri", Uri("A.PAS")}}},
+               {"range",
+                {{"start", {{"line", 3}, {"character", 0}}},
+                 {"end", {{"line", 3}, {"character", 2}}}}},
+               {"options", {{"tabSize", 2}, {"insertSpaces", true}}}});
+  const std::string input = kInitialize + DidOpen("A.PAS", text) +
+                            DidOpen("old/B.PAS", text) + Formatting(1, "A.PAS") +
+                            range + Formatting(3, "old/B.PAS") + kShutdown +
+                            kExit;
+  const struct {
+    std::string options;
+    std::string whole;  // A.PAS formatted
+    std::string range;  // its fourth line alone
+  } kCases[] = {
+      {"", "begin\n    if a then\n    begin\n        x;\n    end;\nend.",
+       "begin\nif a then\nbegin\n        x;\nend;\nend."},
+      {"--indent-width=3", "begin\n   if a then\n   begin\n      x;\n   end;\nend.",
+       "begin\nif a then\nbegin\n      x;\nend;\nend."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.options);
+    const Session s = Serve(input, c.options);
+    EXPECT_EQ(s.status, 0) << s.log;
+    EXPECT_EQ(Edited(text, s.answers.at("1")), c.whole);
+    EXPECT_EQ(Edited(text, s.answers.at("2")), c.range);
+    // The classic rules, which the file below chooses, take no width.
+    EXPECT_EQ(Edited(text, s.answers.at("3")),
+              "begin\n  if a then\n  begin\n    x;\n  end;\nend.");
+  }
+}
+
 TEST_F(LanguageServerTest, TheExitStatusTellsWhetherShutdownCameFirst) {
   const struct {
     const char* name;

@@ -363,8 +363,10 @@ TEST_F(MorandexFilesTest, TheSourceAndItsListingAreTheMenusForEachSetting) {
 // The settings are the formatter's: the command line's over the nearest
 // settings file's (or the one --config names, or none) over the built-in
 // defaults (case mode U, indentation on).  A setting morandex has no use
-// for, exclude, is passed over without a word; the keyword file a settings
-// file or --keys names is read where it lies and never written back.
+// for, exclude and the structured style's, is passed over without a word:
+// the classic rules format the file whatever the style.  The keyword file a
+// settings file or --keys names is read where it lies and never written
+// back.
 TEST_F(MorandexFilesTest, SettingsAreTheFormattersForTheFile) {
   const std::string kSource = "Program P;\nBEGIN\nWriteLn(1);\nEnd.\n";
   const std::string kUntidy = "writeLN\r\nbegin\r\n";
@@ -386,6 +388,9 @@ TEST_F(MorandexFilesTest, SettingsAreTheFormattersForTheFile) {
        "Program P;\nBEGIN\nWriteLn(1);\nEnd.\n"},
       {"case = \"G\"\nexclude = [\"**\"]", nullptr, "",
        "PROGRAM P;\nBEGIN\n  WRITELN(1);\nEND.\n"},
+      {"case = \"G\"\nstyle = \"structured\"\nrespell = \"reserved\"\n"
+       "indent_width = 4\nbegin = \"indented\"\nindent_with = \"tabs\"",
+       nullptr, "", "PROGRAM P;\nBEGIN\n  WRITELN(1);\nEND.\n"},
       {"keys = \"my.key\"\ncase = \"K\"", nullptr, "",
        "program p;\nbegin\n  writeLN(1);\nend.\n"},
       {nullptr, nullptr, "--keys=my.key --case=G",

@@ -60,8 +60,8 @@ TEST_F(SafeDefaultsTest, WithoutATerminalKavendorIsAFilter) {
   EXPECT_NE(o.out.find("Begin\r\n"), std::string::npos) << o.out;
   EXPECT_TRUE(Snapshot(Work()) == before);
   // Keys for the menu that the old program took from standard input do
-  // not start a run: they are Pascal text to it now.
-  EXPECT_EQ(Run("'" + kKavendor + "'", "s\x1b").out, "s\x1b\r\n");
+  // not start a run: they are Pascal text to it now, kept as they are.
+  EXPECT_EQ(Run("'" + kKavendor + "'", "s\x1b").out, "s\x1b");
   EXPECT_TRUE(Snapshot(Work()) == before);
   // --script asks for the menu, whose S rewrites the directory.
   EXPECT_EQ(Run("'" + kKavendor + "' --script", "s\x1b").status, 0);
@@ -145,7 +145,7 @@ TEST_F(SafeDefaultsTest, TheInstalledKeywordFileIsReadAndLeftAsItIs) {
   dir.Put("prefix/share/kavendor/TP.KEY", keys);
   std::filesystem::remove(Work() + "/TP.KEY");
   const Outcome o =
-      Run("'" + installed + "' --stdout -", "Begin writeln end.\n");
+      Run("'" + installed + "' --stdout --respell=all -", "Begin writeln end.\n");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out, "begin WRITELN end.\n");
   // The menu's S needs a dictionary: the installed one is loaded.

@@ -191,7 +191,8 @@ TEST_F(WorkflowTest, PatchAppliesTheDiffToGiveTheStdoutText) {
 // The nearest kavendor.toml (or .kavendor.toml) of a file's directory or
 // above gives the defaults, alone; each option given overrides its
 // setting; --config names one file for all, --no-config none.  Each case
-// gives what the options it stands for give without any settings file.
+// gives what the options it stands for give without any settings file,
+// under the classic rules, whose stages the settings files turn on.
 TEST_F(WorkflowTest, TheNearestSettingsFileGivesTheDefaultsUnderTheOptions) {
   dir.Put("proj/kavendor.toml", "case = \"G\"\nindent = false\n");
   dir.Put("proj/A.PAS", kSource);
@@ -227,25 +228,98 @@ TEST_F(WorkflowTest, TheNearestSettingsFileGivesTheDefaultsUnderTheOptions) {
       {"proj", "--stdin-filename=A.PAS", "--case=G --no-indent"},
   };
   dir.Put("plain/S.PAS", kSource);
-  const std::string plain = Formatted("plain", "S.PAS");
+  const std::string plain = Formatted("plain", "--style=classic S.PAS");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.work + ": " + c.args);
-    const std::string expected = Formatted("plain", c.same_as + " S.PAS");
+    const std::string expected =
+        Formatted("plain", "--style=classic " + c.same_as + " S.PAS");
     if (c.same_as != "--case=U") {
       EXPECT_NE(expected, plain);
     }
-    const ShellOutcome o = Kavendor(c.work, "--stdout " + c.args, kSource);
+    const ShellOutcome o =
+        Kavendor(c.work, "--stdout --style=classic " + c.args, kSource);
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_TRUE(o.out == expected) << o.out;
   }
+}
+
+// The structured style's settings the same way: each option over the
+// nearest settings file's; under the classic rules, which a settings file
+// may choose, they have no effect and make no file bad.
+TEST_F(WorkflowTest, TheStructuredStylesSettingsComeFromTheFileUnderTheOptions) {
+  const std::string source = "begin\nif a then\nbegin\nwriteln(x);\nend;\nend.\n";
+  dir.Put("proj/kavendor.toml", "indent_width = 4\nbegin = \"aligned\"\n");
+  dir.Put("proj/tabs/kavendor.toml",
+          "indent_with = \"tabs\"\nrespell = \"all\"\ncase = \"G\"\n");
+  dir.Put("proj/old/kavendor.toml", "style = \"classic\"\nindent_width = 4\n");
+  for (const char* name : {"proj/A.PAS", "proj/tabs/B.PAS", "proj/old/C.PAS"}) {
+    dir.Put(name, source);
+  }
+  // Its lines at the levels 0, 1, 1, 2, 1, 0.
+  const auto levels = [](const std::string& unit) {
+    return "begin\n" + unit + "if a then\n" + unit + "begin\n" + unit + unit +
+           "writeln(x);\n" + unit + "end;\nend.\n";
+  };
+  struct Case {
+    std::string args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"A.PAS", levels("    ")},
+      {"--indent-width=3 A.PAS", levels("   ")},
+      {"--indent-width=auto A.PAS", levels("  ")},
+      {"tabs/B.PAS", "BEGIN\n\tIF A THEN\n\tBEGIN\n\t\tWRITELN(X);\n\tEND;\nEND.\n"},
+      {"--respell=reserved --indent-with=spaces tabs/B.PAS",
+       "BEGIN\n  IF a THEN\n  BEGIN\n    writeln(x);\n  END;\nEND.\n"},
+      {"--no-indent tabs/B.PAS", "BEGIN\nIF A THEN\nBEGIN\nWRITELN(X);\nEND;\nEND.\n"},
+      {"old/C.PAS", levels("  ")},
+      {"--indent-width=3 old/C.PAS", levels("  ")},
+      {"--style=structured old/C.PAS", levels("    ")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ShellOutcome o = Kavendor("proj", "--stdout " + c.args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, c.out);
+  }
+}
+
+// A settings file of the classic rules' stages, from before the structured
+// style was the default: its files are refused, before anything is done,
+// in one line that names the setting and the way back to the classic rules.
+TEST_F(WorkflowTest, AClassicStageInASettingsFileNamesTheWayToTheClassicRules) {
+  dir.Put("proj/kavendor.toml", "compact = true\n");
+  dir.Put("proj/A.PAS", "begin\nx  :=  1;\nend.\n");
+  dir.Put("proj/B.PAS", "begin\nx;\nend.\n");
+  const std::string settings_file =
+      std::filesystem::canonical(At("proj")).string() + "/kavendor.toml";
+  const std::string refusal =
+      "kavendor: " + settings_file +
+      ": compact = true is a stage of the classic rules, which the structured "
+      "style (the default) has not: add style = \"classic\" there, or give "
+      "--style=classic\n";
+  for (const char* mode : {"--check", "--in-place"}) {
+    SCOPED_TRACE(mode);
+    const ShellOutcome o = Kavendor("proj", std::string(mode) + " .");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, refusal);
+    EXPECT_EQ(o.out, "");
+  }
+  EXPECT_EQ(dir.Get("proj/B.PAS"), "begin\nx;\nend.\n");
+  EXPECT_EQ(Formatted("proj", "--style=classic A.PAS"), "begin\n  x:=1;\nend.\n");
+  dir.Put("proj/kavendor.toml", "compact = true\nstyle = \"classic\"\n");
+  EXPECT_EQ(Formatted("proj", "A.PAS"), "begin\n  x:=1;\nend.\n");
 }
 
 // --print-config writes the settings in force for a file or directory as
 // a settings file, each with where it comes from; given back with --config,
 // that file formats as the settings it was printed from.
 TEST_F(WorkflowTest, PrintConfigWritesTheSettingsInForceWithTheirSources) {
+  // A setting of the structured style's is no fault of a file the classic
+  // rules format.
   dir.Put("proj/kavendor.toml",
-          "case = \"G\"\nkeys = \"../tools/K.KEY\"\nexclude = [\"old\"]\n");
+          "case = \"G\"\nkeys = \"../tools/K.KEY\"\nexclude = [\"old\"]\n"
+          "indent_with = \"tabs\"\n");
   dir.Put("tools/K.KEY", "demo\r\nThen\r\n");
   dir.Put("proj/src/A.PAS", kSource);
   dir.Put("proj/old/O.PAS", kSource);
@@ -258,23 +332,38 @@ TEST_F(WorkflowTest, PrintConfigWritesTheSettingsInForceWithTheirSources) {
     std::string printed;
   };
   const Case cases[] = {
-      {"proj", "--umlauts", "src/A.PAS",
+      {"proj", "--style=classic --umlauts", "src/A.PAS",
+       "style = \"classic\"  # command line\n"
        "case = \"G\"  # " + settings_file +
            "\n"
+           "respell = \"reserved\"  # default\n"
            "indent = true  # default\n"
+           "indent_width = \"auto\"  # default\n"
+           "begin = \"auto\"  # default\n"
+           "indent_with = \"tabs\"  # " + settings_file +
+           "\n"
            "compact = false  # default\n"
            "umlauts = true  # command line\n"
            "keys = \"" + real + "/tools/K.KEY\"  # " + settings_file +
            "\n"
            "exclude = [\"old\"]  # " + settings_file + "\n"},
-      {"proj/src", "--no-config --case=K --keys=../../TOOLS/k.key", "A.PAS",
+      {"proj/src",
+       "--no-config --case=K --keys=../../TOOLS/k.key --indent-width=3 "
+       "--begin=indented --respell=all",
+       "A.PAS",
+       "style = \"structured\"  # default\n"
        "case = \"K\"  # command line\n"
+       "respell = \"all\"  # command line\n"
        "indent = true  # default\n"
+       "indent_width = 3  # command line\n"
+       "begin = \"indented\"  # command line\n"
+       "indent_with = \"auto\"  # default\n"
        "compact = false  # default\n"
        "umlauts = false  # default\n"
        "keys = \"" + real + "/tools/K.KEY\"  # command line\n"
        "exclude = []  # default\n"},
-      {"proj", "--compact --no-indent", ".", ""},
+      {"proj", "--style=classic --compact --no-indent", ".", ""},
+      {"proj", "--indent-width=5", "src", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.work + ": " + c.args);
@@ -317,7 +406,9 @@ TEST_F(WorkflowTest, TheSettingsFileNamesItsKeywordFileRelativeToItself) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys + " " + c.args);
-    dir.Put("proj/src/kavendor.toml", "keys = \"" + c.keys + "\"\n");
+    // Every word, so that the keyword file spells writeln too.
+    dir.Put("proj/src/kavendor.toml",
+            "keys = \"" + c.keys + "\"\nrespell = \"all\"\n");
     const ShellOutcome o = Kavendor(c.work, "--stdout " + c.args);
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, c.out);
@@ -473,19 +564,25 @@ TEST_F(WorkflowTest, LinesChangeOnlyTheLinesChosenInEveryMode) {
   EXPECT_TRUE(dir.Get("work/sub/A.PAS") == expected);
 }
 
-// An empty file, and a last line without a line end, in every mode.
+// An empty file, and a last line without a line end, in every mode: the
+// classic rules end a line of a range, the structured style keeps its end
+// as it is.
 TEST_F(WorkflowTest, LinesTakeAnEmptyFileAndALastLineWithoutItsEnd) {
   struct Case {
     std::string text;
-    std::string lines;
-    std::string out;  // --stdout
+    std::string lines;  // and the style
+    std::string out;    // --stdout
   };
   const Case cases[] = {
       {"", "--lines=1:3", ""},
       {"begin\nx;\nend.", "--lines=2:2", "begin\n  x;\nend."},
-      {"begin\nx;\nend.", "--lines=3:3", "begin\nx;\nend.\n"},
+      {"begin\nx;\nend.", "--style=classic --lines=2:2", "begin\n  x;\nend."},
+      {"begin\nx;\nend.", "--style=classic --lines=3:3", "begin\nx;\nend.\n"},
+      {"begin\nx;\nend.", "--lines=3:3", "begin\nx;\nend."},
       {"begin\nx;\nend.", "--lines=4:9", "begin\nx;\nend."},
-      {"begin\r\nx;", "--lines=2:2", "begin\r\n  x;\r\n"},
+      {"begin\r\nx;", "--style=classic --lines=2:2", "begin\r\n  x;\r\n"},
+      {"begin\r\nx;", "--lines=2:2", "begin\r\n  x;"},
+      {"begin\rif a then\rx;", "--lines=3:3", "begin\rif a then\r    x;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + " " + c.lines);
@@ -587,7 +684,10 @@ class ChangedTest : public WorkflowTest {
     dir.Put("repo/sub dir/B \xFC.pas", kSource);
     dir.Put("repo/Same.PAS", kSource);
     dir.Put("repo/vendor/V.PAS", kSource);
-    dir.Put("repo/kavendor.toml", "case = \"G\"\nexclude = [\"vendor\"]\n");
+    // The classic rules: the lines they format are the same however the
+    // rest of the file is indented.
+    dir.Put("repo/kavendor.toml",
+            "style = \"classic\"\ncase = \"G\"\nexclude = [\"vendor\"]\n");
     Git("repo", "init -q");
     Git("repo", "add -A");
     Git("repo", "commit -q -m first");
@@ -612,7 +712,8 @@ class ChangedTest : public WorkflowTest {
   std::string Expected(const std::string& text,
                        const std::set<std::size_t>& lines) {
     dir.Put("plain/S.PAS", text);
-    return Spliced(text, Formatted("plain", "--case=G S.PAS"), lines);
+    return Spliced(text, Formatted("plain", "--style=classic --case=G S.PAS"),
+                   lines);
   }
 
   std::string edited_;
