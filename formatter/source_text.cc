@@ -123,8 +123,12 @@ Status FormatStructuredBytes(std::string_view text,
                              const KeyIndex& key_index,
                              const std::vector<project::LineRange>& lines,
                              std::string& new_text, long long* lines_read) {
+  // The lines kept as they are show the house style, not those the range
+  // changes, so that formatting a range again gives what it gave.
+  std::vector<structured::LineSpan> changing;
+  for (const project::LineRange& r : lines) changing.push_back({r.first, r.last});
   std::string formatted = structured::FormatStructured(
-      text, StructuredSettingsOf(settings), &key_index);
+      text, StructuredSettingsOf(settings), &key_index, changing);
   if (lines_read != nullptr) *lines_read = project::LineCount(text);
   if (lines.empty()) {
     new_text = std::move(formatted);

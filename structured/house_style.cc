@@ -23,11 +23,12 @@ std::string_view Whitespace(const Source& s, std::uint32_t n) {
 
 // The leading whitespace most lines at the top level have (none where there
 // is a tie).
-std::string_view Margin(const Source& s, const Reading& reading) {
+std::string_view Margin(const Source& s, const Reading& reading, const PartialRun& run) {
   std::vector<std::pair<std::string_view, int>> seen;
   for (std::uint32_t n = 0; n < reading.lines.size(); ++n) {
     const LinePlan& p = reading.lines[n];
     if (p.mode != LineMode::kLevel || p.level != 0 || p.paren_line != Line::kNoLine) continue;
+    if (!run.Shows(n)) continue;
     const std::string_view ws = Whitespace(s, n);
     auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& e) { return e.first == ws; });
     if (it == seen.end()) {
@@ -87,18 +88,22 @@ bool SameFirsts(const FirstLevels& a, const FirstLevels& b) {
 }  // namespace
 
 BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
-                            const StyleSettings& settings) {
+                            const StyleSettings& settings, const PartialRun& run) {
   // Where the begins stand under their statements, and their statements
   // under them.
   int indented = 0, aligned = 0, flat = 0, deep = 0;
   const auto column_of = [&](std::uint32_t n) { return ColumnOf(Whitespace(s, n)); };
+  // A sample counts only where the lines it compares show the house style;
+  // a line it may lack shows none.
+  const auto shows = [&](std::uint32_t n) { return n != Line::kNoLine && run.Shows(n); };
   for (const BeginSample& b : reading.begins) {
+    if (!shows(b.begin_line) || !shows(b.head_line)) continue;
     const int begin_column = column_of(b.begin_line);
     const int step = begin_column - column_of(b.head_line);
     if (step == 0) ++aligned;
     if (step <= 0) continue;
     ++indented;
-    if (b.inner_line == Line::kNoLine) continue;
+    if (!shows(b.inner_line)) continue;
     if (column_of(b.inner_line) == begin_column) ++flat;
     if (column_of(b.inner_line) > begin_column) ++deep;
   }
@@ -109,13 +114,14 @@ BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
   style.flat_blocks = style.begin_indented && flat > deep;
   int flat_cases = 0, indented_cases = 0;
   for (const CaseSample& c : reading.cases) {
+    if (!shows(c.case_line) || !shows(c.label_line)) continue;
     const int at = column_of(c.case_line);
     const int step = column_of(c.label_line) - at;
     // A source without indentation shows nothing; a case inside a block is
     // indented wherever the file has it (whose flat labels around it take
     // a level each).
     const bool shown = (at > 0 && reading.lines[c.case_line].level > c.cases_around) ||
-                       (c.arm_line != Line::kNoLine &&
+                       (shows(c.arm_line) && shows(c.arm_label_line) &&
                         column_of(c.arm_line) > column_of(c.arm_label_line));
     if (step == 0 && shown) ++flat_cases;
     if (step > 0) ++indented_cases;
@@ -123,8 +129,9 @@ BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
   style.flat_cases = flat_cases > indented_cases;
   int aligned_ifs = 0, indented_ifs = 0;
   for (const ElseIfSample& e : reading.else_ifs) {
+    if (!shows(e.if_line) || !shows(e.else_line)) continue;
     const int step = column_of(e.if_line) - column_of(e.else_line);
-    if (step == 0 && e.branch_line != Line::kNoLine &&
+    if (step == 0 && shows(e.branch_line) &&
         column_of(e.branch_line) > column_of(e.if_line))
       ++aligned_ifs;
     if (step > 0) ++indented_ifs;
@@ -134,9 +141,9 @@ BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
 }
 
 Indentation DetectIndentation(const Source& s, const Reading& reading,
-                              const StyleSettings& settings) {
+                              const StyleSettings& settings, const PartialRun& run) {
   Indentation style;
-  style.margin = std::string(Margin(s, reading));
+  style.margin = std::string(Margin(s, reading, run));
   // The width: the steps from a line to the next one a level deeper; tabs or
   // blanks: what the lines below the top level have behind the margin.
   // The first levels under sections, bodies and types apart, where the
@@ -149,10 +156,12 @@ Indentation DetectIndentation(const Source& s, const Reading& reading,
     // Lines that go under a token of another line show no level.
     if (p.mode != LineMode::kLevel || p.paren_line != Line::kNoLine) continue;
     const std::string_view ws = Whitespace(s, n);
-    if (p.level >= 1 && ws.size() > style.margin.size() &&
+    const bool shows = run.Shows(n);
+    if (shows && p.level >= 1 && ws.size() > style.margin.size() &&
         ws.substr(0, style.margin.size()) == style.margin)
       (ws[style.margin.size()] == '\t' ? tab_lines : blank_lines)++;
-    if (prev != Line::kNoLine && p.level == reading.lines[prev].level + 1) {
+    if (shows && prev != Line::kNoLine && run.Shows(prev) &&
+        p.level == reading.lines[prev].level + 1) {
       const int step = ColumnOf(ws) - ColumnOf(Whitespace(s, prev));
       steps.Add(step);
       if (SameFirsts(p.firsts, reading.lines[prev].firsts)) other_steps.Add(step);
@@ -171,6 +180,7 @@ Indentation DetectIndentation(const Source& s, const Reading& reading,
   // The first levels: each kind by its own samples.
   Steps items, body, members;
   for (const StepSample& sample : reading.steps) {
+    if (!run.Shows(sample.outer_line) || !run.Shows(sample.inner_line)) continue;
     const int step = ColumnOf(Whitespace(s, sample.inner_line)) -
                      ColumnOf(Whitespace(s, sample.outer_line));
     if (sample.kind == FirstLevel::kItems) items.Add(step);

@@ -11,15 +11,17 @@
 #include <string_view>
 
 #include "structured/indenter.h"
+#include "structured/partial_run.h"
 #include "structured/structured_style.h"
 #include "structured/tokenizer.h"
 
 namespace structured {
 
 // Where begins and their statements go: the reading of the source in the
-// default block style decides, whose begins show where the file puts them.
+// default block style decides, whose begins show where the file puts them
+// (of the lines that show the house style, as all the traits below).
 BlockStyle DetectBlockStyle(const Source& source, const Reading& reading,
-                            const StyleSettings& settings);
+                            const StyleSettings& settings, const PartialRun& run);
 
 struct Indentation {
   int indent_width = 2;
@@ -40,7 +42,7 @@ struct Indentation {
 // The width, tabs or blanks, and the margin, from the reading in the
 // file's block style.
 Indentation DetectIndentation(const Source& source, const Reading& reading,
-                              const StyleSettings& settings);
+                              const StyleSettings& settings, const PartialRun& run);
 
 // The column behind leading whitespace, tabs to multiples of eight.
 int ColumnOf(std::string_view whitespace);

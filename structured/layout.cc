@@ -8,8 +8,9 @@ namespace {
 
 class Layout {
  public:
-  Layout(const Source& source, const Reading& reading, const Indentation& style)
-      : src_(source), plans_(reading.lines), style_(style), margin_(style.margin),
+  Layout(const Source& source, const Reading& reading, const Indentation& style,
+         const PartialRun& run)
+      : src_(source), plans_(reading.lines), style_(style), run_(run), margin_(style.margin),
         unit_(style.tabs ? std::string("\t")
                          : std::string(static_cast<std::size_t>(style.indent_width), ' ')),
         final_level_(reading.final_level) {
@@ -56,8 +57,10 @@ class Layout {
     return src_.text.substr(l.begin, l.ws_end - l.begin);
   }
 
+  // A line kept stays where it is, and the lines placed against it go
+  // there.
   void Set(std::uint32_t n, std::string ws) {
-    ws_[n] = std::move(ws);
+    ws_[n] = run_.Keeps(n) ? std::string(Original(n)) : std::move(ws);
     done_[n] = true;
   }
 
@@ -173,6 +176,7 @@ class Layout {
   const Source& src_;
   const std::vector<LinePlan>& plans_;
   const Indentation& style_;
+  const PartialRun& run_;
   const std::string_view margin_;
   const std::string unit_;
   const std::int32_t final_level_;
@@ -186,8 +190,8 @@ class Layout {
 }  // namespace
 
 std::vector<std::string> LayOut(const Source& source, const Reading& reading,
-                                const Indentation& style) {
-  return Layout(source, reading, style).Run();
+                                const Indentation& style, const PartialRun& run) {
+  return Layout(source, reading, style, run).Run();
 }
 
 }  // namespace structured
