@@ -53,15 +53,21 @@ std::string_view Margin(const Source& s, const Reading& reading, const PartialRu
 class Steps {
  public:
   void Add(int step) {
+    ++all_;
     if (step >= 1 && step <= 8) ++count_[static_cast<std::size_t>(step)];
   }
-  bool Any() const {
-    for (const int c : count_)
-      if (c > 0) return true;
-    return false;
-  }
+  // Whether any step was seen, of no width too.
+  bool Any() const { return all_ > 0; }
   // The width most steps have (the narrowest of a tie), else otherwise.
   int Most(int otherwise) const { return MostFrom(0, otherwise); }
+  // The width most steps have where more than half of all steps have it,
+  // and more than one, else otherwise: the odd steps of a ragged file, or
+  // a file whose lines mostly stand flat, tell no house style.
+  int Clear(int otherwise) const {
+    const int width = Most(otherwise);
+    const int count = count_[static_cast<std::size_t>(width)];
+    return count >= 2 && 2 * count > all_ ? width : otherwise;
+  }
   // The width more steps have than usual has, else usual.
   int MostOver(int usual) const {
     return MostFrom(count_[static_cast<std::size_t>(usual)], usual);
@@ -79,6 +85,7 @@ class Steps {
   }
 
   std::array<int, 9> count_{};
+  int all_ = 0;  // steps of any width, none or backwards included
 };
 
 bool SameFirsts(const FirstLevels& a, const FirstLevels& b) {
@@ -147,8 +154,18 @@ Indentation DetectIndentation(const Source& s, const Reading& reading,
   // The width: the steps from a line to the next one a level deeper; tabs or
   // blanks: what the lines below the top level have behind the margin.
   // The first levels under sections, bodies and types apart, where the
-  // other levels show the width.
+  // other levels show the width.  Each step counts once for every line that stands where it put the
+  // level (up to the first line of that level that stands elsewhere), so
+  // that a long list behind one step weighs as its lines do, and a step
+  // no other line follows weighs as one.
   Steps steps, other_steps;
+  struct Stepped {
+    std::int32_t level;
+    int column;
+    int step;
+    bool other;
+  };
+  std::vector<Stepped> stepped;
   int tab_lines = 0, blank_lines = 0;
   std::uint32_t prev = Line::kNoLine;
   for (std::uint32_t n = 0; n < reading.lines.size(); ++n) {
@@ -160,16 +177,26 @@ Indentation DetectIndentation(const Source& s, const Reading& reading,
     if (shows && p.level >= 1 && ws.size() > style.margin.size() &&
         ws.substr(0, style.margin.size()) == style.margin)
       (ws[style.margin.size()] == '\t' ? tab_lines : blank_lines)++;
+    while (!stepped.empty() && stepped.back().level > p.level) stepped.pop_back();
+    const bool at_open = !stepped.empty() && stepped.back().level == p.level;
     if (shows && prev != Line::kNoLine && run.Shows(prev) &&
         p.level == reading.lines[prev].level + 1) {
       const int step = ColumnOf(ws) - ColumnOf(Whitespace(s, prev));
+      const bool other = SameFirsts(p.firsts, reading.lines[prev].firsts);
       steps.Add(step);
-      if (SameFirsts(p.firsts, reading.lines[prev].firsts)) other_steps.Add(step);
+      if (other) other_steps.Add(step);
+      if (at_open) stepped.pop_back();
+      stepped.push_back({p.level, ColumnOf(ws), step, other});
+    } else if (at_open && shows && ColumnOf(ws) == stepped.back().column) {
+      steps.Add(stepped.back().step);
+      if (stepped.back().other) other_steps.Add(stepped.back().step);
+    } else if (at_open) {
+      stepped.pop_back();
     }
     prev = n;
   }
   const bool by_others = other_steps.Any();
-  style.indent_width = (by_others ? other_steps : steps).Most(2);
+  style.indent_width = (by_others ? other_steps : steps).Clear(2);
   if (settings.indent_width >= 1 && settings.indent_width <= 8)
     style.indent_width = settings.indent_width;
   style.tabs = settings.indent_with == IndentChars::kAuto

@@ -3,7 +3,9 @@
 // its statements at its level or one under it), whether the labels of a case
 // sit at its level, tabs or blanks, each by the majority of the lines that
 // show it (else two blanks, aligned, labels one in, blanks), and the left
-// margin of its top level.  What it finds in a file the structured style
+// margin of its top level.  A width it takes only where more than half of
+// the lines a level deeper than the line before (and those that follow them
+// at their column) step it: a ragged file gets two blanks.  What it finds in a file the structured style
 // formatted is what that formatting used, so formatting again changes nothing.
 #pragma once
 
