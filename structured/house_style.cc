@@ -144,6 +144,17 @@ BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
     if (step > 0) ++indented_ifs;
   }
   style.else_if_aligned = aligned_ifs > indented_ifs;
+  int elses_with_labels = 0, elses_with_case = 0;
+  for (const CaseElseSample& e : reading.case_elses) {
+    if (!shows(e.case_line) || !shows(e.label_line) || !shows(e.else_line)) continue;
+    const int at = column_of(e.case_line);
+    const int labels = column_of(e.label_line);
+    const int column = column_of(e.else_line);
+    if (labels <= at) continue;
+    if (column == labels) ++elses_with_labels;
+    if (column == at) ++elses_with_case;
+  }
+  style.case_else_with_labels = elses_with_labels > elses_with_case;
   return style;
 }
 

@@ -1,7 +1,7 @@
 // The indentation a file itself uses, where the settings leave it open: the
 // width of a level, whether a begin under then/else/do sits one level in (and
 // its statements at its level or one under it), whether the labels of a case
-// sit at its level, tabs or blanks, each by the majority of the lines that
+// sit at its level (and its else at theirs or at its own), tabs or blanks, each by the majority of the lines that
 // show it (else two blanks, aligned, labels one in, blanks), and the left
 // margin of its top level.  A width it takes only where more than half of
 // the lines a level deeper than the line before (and those that follow them

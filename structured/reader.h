@@ -151,7 +151,11 @@ class Reader {
   static bool SingleStatement(const Frame& f);
 
   // The level of a statement or item that begins a line in f.
-  static std::int32_t NewLevel(const Frame& f);
+  std::int32_t NewLevel(const Frame& f) const;
+  // Whether the else of case f goes with its labels, one level in.
+  bool CaseElseWithLabels(const Frame& f) const {
+    return f.ctx == Ctx::kCase && !f.flat && style_.case_else_with_labels;
+  }
 
   // The first levels of a line at level in f.
   static FirstLevels FirstsAt(const Frame& f, std::int32_t level);

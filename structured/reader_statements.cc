@@ -145,7 +145,11 @@ bool Reader::Else() {
   if (!(for_if || for_case || for_try)) return false;
   while (st_.frames.size() - 1 > k) Pop();
   Frame& f = Top();
-  Put(for_if || for_case ? f.level : f.level + 1);
+  if (for_case && !f.flat && f.case_sample >= 0 && at_line_start_) {
+    const CaseSample& c = out_.cases[static_cast<std::size_t>(f.case_sample)];
+    out_.case_elses.push_back({c.case_line, c.label_line, tok_[cur_].line});
+  }
+  Put(for_if || (for_case && !CaseElseWithLabels(f)) ? f.level : f.level + 1);
   f.phase = kElseBranch;
   f.in_stmt = false;
   return true;
