@@ -155,6 +155,16 @@ BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
     if (column == at) ++elses_with_case;
   }
   style.case_else_with_labels = elses_with_labels > elses_with_case;
+  int aligned_arms = 0, indented_arms = 0;
+  for (const ArmBeginSample& a : reading.arm_begins) {
+    if (!shows(a.label_line) || !shows(a.begin_line)) continue;
+    const int step = column_of(a.begin_line) - column_of(a.label_line);
+    if (step == 0 && shows(a.inner_line) &&
+        column_of(a.inner_line) > column_of(a.begin_line))
+      ++aligned_arms;
+    if (step > 0) ++indented_arms;
+  }
+  style.arm_begin_aligned = aligned_arms > indented_arms;
   return style;
 }
 

@@ -58,6 +58,7 @@ struct Frame {
   bool flat = false;          // kBlock: its statements at its own level; kCase: its labels
   std::int32_t sample = -1;   // kBlock: its BeginSample, until its first statement
   std::int32_t case_sample = -1;  // kCase: its CaseSample
+  std::int32_t arm_sample = -1;   // kBlock: its ArmBeginSample, until its first statement
   std::int32_t else_if_sample = -1;  // kIf: its ElseIfSample
   std::int32_t level = 0;
   FirstLevels firsts;              // of its level
