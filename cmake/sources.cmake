@@ -81,6 +81,7 @@ set(STRUCTURED_SOURCES
   structured/reader_statements.cc
   structured/keywords.cc
   structured/layout.cc
+  structured/partial_run.cc
   structured/reserved_case.cc
   structured/structured_style.cc
   structured/tokenizer.cc

@@ -118,8 +118,14 @@ Status SourceFormat::MakeStructured(std::string_view text, dos::ByteSink& out,
                                     rewrite::Transformed& made) const {
   made.taken = text.size();
   if (count_lines_) made.line_count = project::LineCount(text);
+  // The lines kept as they are show the house style, not those the ranges
+  // change, so that formatting a range again gives what it gave.
+  std::vector<structured::LineSpan> changing;
+  if (ranges_ != nullptr) {
+    for (const project::LineRange& r : *ranges_) changing.push_back({r.first, r.last});
+  }
   std::string formatted =
-      structured::FormatStructured(text, style_, &key_index_);
+      structured::FormatStructured(text, style_, &key_index_, changing);
   if (ranges_ != nullptr) {
     std::optional<std::string> spliced =
         project::SpliceKeptLines(text, formatted, *ranges_);

@@ -23,11 +23,12 @@ std::string_view Whitespace(const Source& s, std::uint32_t n) {
 
 // The leading whitespace most lines at the top level have (none where there
 // is a tie).
-std::string_view Margin(const Source& s, const Reading& reading) {
+std::string_view Margin(const Source& s, const Reading& reading, const PartialRun& run) {
   std::vector<std::pair<std::string_view, int>> seen;
   for (std::uint32_t n = 0; n < reading.lines.size(); ++n) {
     const LinePlan& p = reading.lines[n];
     if (p.mode != LineMode::kLevel || p.level != 0 || p.paren_line != Line::kNoLine) continue;
+    if (!run.Shows(n)) continue;
     const std::string_view ws = Whitespace(s, n);
     auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& e) { return e.first == ws; });
     if (it == seen.end()) {
@@ -52,15 +53,21 @@ std::string_view Margin(const Source& s, const Reading& reading) {
 class Steps {
  public:
   void Add(int step) {
+    ++all_;
     if (step >= 1 && step <= 8) ++count_[static_cast<std::size_t>(step)];
   }
-  bool Any() const {
-    for (const int c : count_)
-      if (c > 0) return true;
-    return false;
-  }
+  // Whether any step was seen, of no width too.
+  bool Any() const { return all_ > 0; }
   // The width most steps have (the narrowest of a tie), else otherwise.
   int Most(int otherwise) const { return MostFrom(0, otherwise); }
+  // The width most steps have where more than half of all steps have it,
+  // and more than one, else otherwise: the odd steps of a ragged file, or
+  // a file whose lines mostly stand flat, tell no house style.
+  int Clear(int otherwise) const {
+    const int width = Most(otherwise);
+    const int count = count_[static_cast<std::size_t>(width)];
+    return count >= 2 && 2 * count > all_ ? width : otherwise;
+  }
   // The width more steps have than usual has, else usual.
   int MostOver(int usual) const {
     return MostFrom(count_[static_cast<std::size_t>(usual)], usual);
@@ -78,6 +85,7 @@ class Steps {
   }
 
   std::array<int, 9> count_{};
+  int all_ = 0;  // steps of any width, none or backwards included
 };
 
 bool SameFirsts(const FirstLevels& a, const FirstLevels& b) {
@@ -87,18 +95,22 @@ bool SameFirsts(const FirstLevels& a, const FirstLevels& b) {
 }  // namespace
 
 BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
-                            const StyleSettings& settings) {
+                            const StyleSettings& settings, const PartialRun& run) {
   // Where the begins stand under their statements, and their statements
   // under them.
   int indented = 0, aligned = 0, flat = 0, deep = 0;
   const auto column_of = [&](std::uint32_t n) { return ColumnOf(Whitespace(s, n)); };
+  // A sample counts only where the lines it compares show the house style;
+  // a line it may lack shows none.
+  const auto shows = [&](std::uint32_t n) { return n != Line::kNoLine && run.Shows(n); };
   for (const BeginSample& b : reading.begins) {
+    if (!shows(b.begin_line) || !shows(b.head_line)) continue;
     const int begin_column = column_of(b.begin_line);
     const int step = begin_column - column_of(b.head_line);
     if (step == 0) ++aligned;
     if (step <= 0) continue;
     ++indented;
-    if (b.inner_line == Line::kNoLine) continue;
+    if (!shows(b.inner_line)) continue;
     if (column_of(b.inner_line) == begin_column) ++flat;
     if (column_of(b.inner_line) > begin_column) ++deep;
   }
@@ -109,13 +121,14 @@ BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
   style.flat_blocks = style.begin_indented && flat > deep;
   int flat_cases = 0, indented_cases = 0;
   for (const CaseSample& c : reading.cases) {
+    if (!shows(c.case_line) || !shows(c.label_line)) continue;
     const int at = column_of(c.case_line);
     const int step = column_of(c.label_line) - at;
     // A source without indentation shows nothing; a case inside a block is
     // indented wherever the file has it (whose flat labels around it take
     // a level each).
     const bool shown = (at > 0 && reading.lines[c.case_line].level > c.cases_around) ||
-                       (c.arm_line != Line::kNoLine &&
+                       (shows(c.arm_line) && shows(c.arm_label_line) &&
                         column_of(c.arm_line) > column_of(c.arm_label_line));
     if (step == 0 && shown) ++flat_cases;
     if (step > 0) ++indented_cases;
@@ -123,25 +136,57 @@ BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
   style.flat_cases = flat_cases > indented_cases;
   int aligned_ifs = 0, indented_ifs = 0;
   for (const ElseIfSample& e : reading.else_ifs) {
+    if (!shows(e.if_line) || !shows(e.else_line)) continue;
     const int step = column_of(e.if_line) - column_of(e.else_line);
-    if (step == 0 && e.branch_line != Line::kNoLine &&
+    if (step == 0 && shows(e.branch_line) &&
         column_of(e.branch_line) > column_of(e.if_line))
       ++aligned_ifs;
     if (step > 0) ++indented_ifs;
   }
   style.else_if_aligned = aligned_ifs > indented_ifs;
+  int elses_with_labels = 0, elses_with_case = 0;
+  for (const CaseElseSample& e : reading.case_elses) {
+    if (!shows(e.case_line) || !shows(e.label_line) || !shows(e.else_line)) continue;
+    const int at = column_of(e.case_line);
+    const int labels = column_of(e.label_line);
+    const int column = column_of(e.else_line);
+    if (labels <= at) continue;
+    if (column == labels) ++elses_with_labels;
+    if (column == at) ++elses_with_case;
+  }
+  style.case_else_with_labels = elses_with_labels > elses_with_case;
+  int aligned_arms = 0, indented_arms = 0;
+  for (const ArmBeginSample& a : reading.arm_begins) {
+    if (!shows(a.label_line) || !shows(a.begin_line)) continue;
+    const int step = column_of(a.begin_line) - column_of(a.label_line);
+    if (step == 0 && shows(a.inner_line) &&
+        column_of(a.inner_line) > column_of(a.begin_line))
+      ++aligned_arms;
+    if (step > 0) ++indented_arms;
+  }
+  style.arm_begin_aligned = aligned_arms > indented_arms;
   return style;
 }
 
 Indentation DetectIndentation(const Source& s, const Reading& reading,
-                              const StyleSettings& settings) {
+                              const StyleSettings& settings, const PartialRun& run) {
   Indentation style;
-  style.margin = std::string(Margin(s, reading));
+  style.margin = std::string(Margin(s, reading, run));
   // The width: the steps from a line to the next one a level deeper; tabs or
   // blanks: what the lines below the top level have behind the margin.
   // The first levels under sections, bodies and types apart, where the
-  // other levels show the width.
+  // other levels show the width.  Each step counts once for every line that stands where it put the
+  // level (up to the first line of that level that stands elsewhere), so
+  // that a long list behind one step weighs as its lines do, and a step
+  // no other line follows weighs as one.
   Steps steps, other_steps;
+  struct Stepped {
+    std::int32_t level;
+    int column;
+    int step;
+    bool other;
+  };
+  std::vector<Stepped> stepped;
   int tab_lines = 0, blank_lines = 0;
   std::uint32_t prev = Line::kNoLine;
   for (std::uint32_t n = 0; n < reading.lines.size(); ++n) {
@@ -149,18 +194,30 @@ Indentation DetectIndentation(const Source& s, const Reading& reading,
     // Lines that go under a token of another line show no level.
     if (p.mode != LineMode::kLevel || p.paren_line != Line::kNoLine) continue;
     const std::string_view ws = Whitespace(s, n);
-    if (p.level >= 1 && ws.size() > style.margin.size() &&
+    const bool shows = run.Shows(n);
+    if (shows && p.level >= 1 && ws.size() > style.margin.size() &&
         ws.substr(0, style.margin.size()) == style.margin)
       (ws[style.margin.size()] == '\t' ? tab_lines : blank_lines)++;
-    if (prev != Line::kNoLine && p.level == reading.lines[prev].level + 1) {
+    while (!stepped.empty() && stepped.back().level > p.level) stepped.pop_back();
+    const bool at_open = !stepped.empty() && stepped.back().level == p.level;
+    if (shows && prev != Line::kNoLine && run.Shows(prev) &&
+        p.level == reading.lines[prev].level + 1) {
       const int step = ColumnOf(ws) - ColumnOf(Whitespace(s, prev));
+      const bool other = SameFirsts(p.firsts, reading.lines[prev].firsts);
       steps.Add(step);
-      if (SameFirsts(p.firsts, reading.lines[prev].firsts)) other_steps.Add(step);
+      if (other) other_steps.Add(step);
+      if (at_open) stepped.pop_back();
+      stepped.push_back({p.level, ColumnOf(ws), step, other});
+    } else if (at_open && shows && ColumnOf(ws) == stepped.back().column) {
+      steps.Add(stepped.back().step);
+      if (stepped.back().other) other_steps.Add(stepped.back().step);
+    } else if (at_open) {
+      stepped.pop_back();
     }
     prev = n;
   }
   const bool by_others = other_steps.Any();
-  style.indent_width = (by_others ? other_steps : steps).Most(2);
+  style.indent_width = (by_others ? other_steps : steps).Clear(2);
   if (settings.indent_width >= 1 && settings.indent_width <= 8)
     style.indent_width = settings.indent_width;
   style.tabs = settings.indent_with == IndentChars::kAuto
@@ -171,6 +228,7 @@ Indentation DetectIndentation(const Source& s, const Reading& reading,
   // The first levels: each kind by its own samples.
   Steps items, body, members;
   for (const StepSample& sample : reading.steps) {
+    if (!run.Shows(sample.outer_line) || !run.Shows(sample.inner_line)) continue;
     const int step = ColumnOf(Whitespace(s, sample.inner_line)) -
                      ColumnOf(Whitespace(s, sample.outer_line));
     if (sample.kind == FirstLevel::kItems) items.Add(step);

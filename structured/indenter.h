@@ -93,6 +93,23 @@ struct CaseSample {
   std::int32_t cases_around = 0;  // the case statements it stands in
 };
 
+// A begin on the line after a case label alone on its own, and the first
+// statement in it: a begin at the label's column tells of the file's way
+// only where that statement stands deeper than the begin.
+struct ArmBeginSample {
+  std::uint32_t label_line = 0;
+  std::uint32_t begin_line = 0;
+  std::uint32_t inner_line = Line::kNoLine;
+};
+
+// An else that begins its line in a case whose labels stand one level in:
+// at the labels' column or at the case's, it tells where the file puts it.
+struct CaseElseSample {
+  std::uint32_t case_line = 0;
+  std::uint32_t label_line = 0;  // the case's first label
+  std::uint32_t else_line = 0;
+};
+
 // An else alone on its line with an if on the next, and the first line of
 // that if's then branch where it begins one: an if under its else tells of
 // the file's way only where that branch stands deeper than the if.
@@ -117,6 +134,8 @@ struct Reading {
   std::vector<BeginSample> begins;
   std::vector<CaseSample> cases;
   std::vector<ElseIfSample> else_ifs;
+  std::vector<CaseElseSample> case_elses;
+  std::vector<ArmBeginSample> arm_begins;
   std::vector<StepSample> steps;
 };
 
@@ -133,9 +152,16 @@ struct BlockStyle {
   // An if on the line after an else alone on its own sits at the else's
   // level, not one in.
   bool else_if_aligned = false;
+  // The else of a case whose labels sit one level in sits at their level,
+  // its statements one under it, not at the case's.
+  bool case_else_with_labels = false;
+  // A begin on the line after a case label alone on its own sits at the
+  // label's level, not one in.
+  bool arm_begin_aligned = false;
 
   bool Default() const {
-    return !begin_indented && !flat_blocks && !flat_cases && !else_if_aligned;
+    return !begin_indented && !flat_blocks && !flat_cases && !else_if_aligned &&
+           !case_else_with_labels && !arm_begin_aligned;
   }
 };
 

@@ -8,13 +8,15 @@ namespace {
 
 class Layout {
  public:
-  Layout(const Source& source, const Reading& reading, const Indentation& style)
-      : src_(source), plans_(reading.lines), style_(style), margin_(style.margin),
+  Layout(const Source& source, const Reading& reading, const Indentation& style,
+         const PartialRun& run)
+      : src_(source), plans_(reading.lines), style_(style), run_(run), margin_(style.margin),
         unit_(style.tabs ? std::string("\t")
                          : std::string(static_cast<std::size_t>(style.indent_width), ' ')),
         final_level_(reading.final_level) {
     ws_.resize(source.lines.size());
     done_.assign(source.lines.size(), false);
+    under_trailing_.assign(source.lines.size(), false);
   }
 
   std::vector<std::string> Run() {
@@ -56,8 +58,10 @@ class Layout {
     return src_.text.substr(l.begin, l.ws_end - l.begin);
   }
 
+  // A line kept stays where it is, and the lines placed against it go
+  // there.
   void Set(std::uint32_t n, std::string ws) {
-    ws_[n] = std::move(ws);
+    ws_[n] = run_.Keeps(n) ? std::string(Original(n)) : std::move(ws);
     done_[n] = true;
   }
 
@@ -103,7 +107,8 @@ class Layout {
     for (const std::uint32_t n : pending_) {
       const LinePlan& p = plans_[n];
       if (p.mode == LineMode::kComment) {
-        Set(n, CommentPlace(n, next));
+        under_trailing_[n] = UnderTrailingComment(n);
+        Set(n, under_trailing_[n] ? Moved(Original(n), n - 1) : CommentPlace(n, next));
       } else {
         Set(n, done_[p.anchor] ? Shifted(n, p.anchor) : std::string(Original(n)));
       }
@@ -151,6 +156,31 @@ class Layout {
     return rule;
   }
 
+  // A comment line that goes on from the comment behind the code on the
+  // line above, under it (or under such a line): a remark of several lines
+  // about that code, which stays under it.
+  bool UnderTrailingComment(std::uint32_t n) const {
+    const Line& l = src_.lines[n];
+    if (n == 0 || !done_[n - 1] || l.ws_end == l.begin || l.first_token == Line::kNoToken ||
+        src_.tokens[l.first_token].kind != TokenKind::kComment)
+      return false;
+    const int column = ColumnOf(Original(n));
+    return TrailingCommentColumn(n - 1) == column ||
+           (under_trailing_[n - 1] && ColumnOf(Original(n - 1)) == column);
+  }
+
+  // The column a comment behind code on line n begins at, or -1.
+  int TrailingCommentColumn(std::uint32_t n) const {
+    const Line& l = src_.lines[n];
+    if (l.blank() || !PlacedAsCode(n)) return -1;
+    const auto behind = std::partition_point(src_.tokens.begin(), src_.tokens.end(),
+                                             [&](const Token& t) { return t.line <= n; });
+    if (behind == src_.tokens.begin()) return -1;
+    const Token& last = *(behind - 1);
+    if (last.line != n || last.kind != TokenKind::kComment || last.first_on_line) return -1;
+    return ColumnOf(src_.text.substr(l.begin, last.begin - l.begin));
+  }
+
   // Whitespace own, of a line deeper than line anchor, moved as that line
   // moved.
   std::string Moved(std::string_view own, std::uint32_t anchor) const {
@@ -173,11 +203,13 @@ class Layout {
   const Source& src_;
   const std::vector<LinePlan>& plans_;
   const Indentation& style_;
+  const PartialRun& run_;
   const std::string_view margin_;
   const std::string unit_;
   const std::int32_t final_level_;
   std::vector<std::string> ws_;
   std::vector<bool> done_;
+  std::vector<bool> under_trailing_;  // a comment line placed under the one above
   std::vector<std::uint32_t> pending_;
   std::uint32_t last_code_ = Line::kNoLine;  // the code lines around the pending ones
   std::uint32_t next_code_ = Line::kNoLine;
@@ -186,8 +218,8 @@ class Layout {
 }  // namespace
 
 std::vector<std::string> LayOut(const Source& source, const Reading& reading,
-                                const Indentation& style) {
-  return Layout(source, reading, style).Run();
+                                const Indentation& style, const PartialRun& run) {
+  return Layout(source, reading, style, run).Run();
 }
 
 }  // namespace structured

@@ -14,12 +14,14 @@
 
 #include "structured/house_style.h"
 #include "structured/indenter.h"
+#include "structured/partial_run.h"
 #include "structured/tokenizer.h"
 
 namespace structured {
 
-// The new leading whitespace of each line of source in the house style.
+// The new leading whitespace of each line of source in the house style;
+// the lines run keeps, their own.
 std::vector<std::string> LayOut(const Source& source, const Reading& reading,
-                                const Indentation& style);
+                                const Indentation& style, const PartialRun& run);
 
 }  // namespace structured

@@ -151,11 +151,11 @@ std::uint32_t Reader::Depth() const {
   return static_cast<std::uint32_t>(st_.parens.size()) - Top().paren_base;
 }
 
-std::int32_t Reader::NewLevel(const Frame& f) {
+std::int32_t Reader::NewLevel(const Frame& f) const {
   switch (f.ctx) {
     case Ctx::kFile: return 0;
     case Ctx::kCase:
-      if (f.phase == kElseBranch) return f.level + 1;
+      if (f.phase == kElseBranch) return f.level + (CaseElseWithLabels(f) ? 2 : 1);
       return f.level + (f.phase == kArm ? 2 : 1) - (f.flat ? 1 : 0);
     case Ctx::kTry: return f.level + (f.phase == kElseBranch ? 2 : 1);
     case Ctx::kBlock: return f.level + (f.flat ? 0 : 1);

@@ -58,6 +58,7 @@ struct Frame {
   bool flat = false;          // kBlock: its statements at its own level; kCase: its labels
   std::int32_t sample = -1;   // kBlock: its BeginSample, until its first statement
   std::int32_t case_sample = -1;  // kCase: its CaseSample
+  std::int32_t arm_sample = -1;   // kBlock: its ArmBeginSample, until its first statement
   std::int32_t else_if_sample = -1;  // kIf: its ElseIfSample
   std::int32_t level = 0;
   FirstLevels firsts;              // of its level
@@ -151,7 +152,11 @@ class Reader {
   static bool SingleStatement(const Frame& f);
 
   // The level of a statement or item that begins a line in f.
-  static std::int32_t NewLevel(const Frame& f);
+  std::int32_t NewLevel(const Frame& f) const;
+  // Whether the else of case f goes with its labels, one level in.
+  bool CaseElseWithLabels(const Frame& f) const {
+    return f.ctx == Ctx::kCase && !f.flat && style_.case_else_with_labels;
+  }
 
   // The first levels of a line at level in f.
   static FirstLevels FirstsAt(const Frame& f, std::int32_t level);

@@ -135,6 +135,7 @@ bool Reader::Class() {
 bool Reader::TypeBody(bool record) {
   Step();
   std::uint32_t last = cur_;
+  bool external = false;
   for (std::uint32_t n = NextCode(last); n < tok_.size(); n = NextCode(last)) {
     const Token& t = tok_[n];
     if (IsSym(t, '(')) {
@@ -142,10 +143,13 @@ bool Reader::TypeBody(bool record) {
       continue;
     }
     const bool word = t.kind == TokenKind::kWord && !t.escaped;
-    // objcclass external name 'NSFoo' (NSObject)
+    // objcclass external name 'NSFoo' (NSObject), class external 'java.awt'
+    // name 'Foo': behind external only, so that a field called name is none
+    // of it.
     const bool external_name =
-        t.kind == TokenKind::kString ||
-        (word && t.kw == Kw::kNone && IsWord(src_.TextOf(t), "name"));
+        external && (t.kind == TokenKind::kString ||
+                     (word && t.kw == Kw::kNone && IsWord(src_.TextOf(t), "name")));
+    if (word && t.kw == Kw::kExternal) external = true;
     if ((word && (t.kw == Kw::kAbstract || t.kw == Kw::kSealed || t.kw == Kw::kHelper ||
                   t.kw == Kw::kExternal)) ||
         external_name) {
@@ -165,7 +169,17 @@ bool Reader::TypeBody(bool record) {
       (IsSym(tok_[n], ';') || (tok_[n].kind == TokenKind::kWord && tok_[n].kw == Kw::kOf)))
     return true;
   if (last >= tok_.size()) return true;
-  type_frame_ = Make(Ctx::kType, LineLevel(), cur_);
+  // A type that is the item on its section keyword's line stands at the
+  // items' level, not the keyword's: its members one under it, its end at
+  // it, and the items after it there too rather than under it.
+  std::int32_t level = LineLevel();
+  Frame& section = Top();
+  if (section.ctx == Ctx::kSection && section.align_token < tok_.size() &&
+      tok_[section.align_token].line == tok_[cur_].line) {
+    level = NewLevel(section);
+    section.align_token = ~std::uint32_t{0};
+  }
+  type_frame_ = Make(Ctx::kType, level, cur_);
   type_frame_.record = record;
   type_push_at_ = last;
   if (last == cur_) PushPendingType();

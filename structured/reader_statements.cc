@@ -21,7 +21,10 @@ void Reader::Step() {
   Frame& f = Top();
   if (f.sample >= 0 && at_line_start_)
     out_.begins[static_cast<std::size_t>(f.sample)].inner_line = tok_[cur_].line;
+  if (f.arm_sample >= 0 && at_line_start_)
+    out_.arm_begins[static_cast<std::size_t>(f.arm_sample)].inner_line = tok_[cur_].line;
   f.sample = -1;
+  f.arm_sample = -1;
   const bool aligned = at_line_start_ && f.align_token < tok_.size();
   Put(NewLevel(f));
   if (aligned) {
@@ -63,6 +66,7 @@ bool Reader::BlockStart(Ctx ctx) {
   bool routine_body = false;
   bool flat = false;
   std::int32_t sample = -1;
+  std::int32_t arm_sample = -1;
   if (f.ctx == Ctx::kRoutine && !f.routine_body) {
     Put(f.level);
     f.routine_body = true;
@@ -80,6 +84,18 @@ bool Reader::BlockStart(Ctx ctx) {
     }
     Put(f.level + (style_.begin_indented ? 1 : 0));
     Begin();
+  } else if (f.ctx == Ctx::kCase && f.phase == kArm && ctx == Ctx::kBlock && at_line_start_ &&
+             have_prev_ && IsSym(tok_[prev_code_], ':') &&
+             out_.lines[tok_[prev_code_].line].mode == LineMode::kLevel &&
+             out_.lines[tok_[prev_code_].line].paren_line == Line::kNoLine &&
+             tok_[f.stmt_first].line == tok_[prev_code_].line &&
+             line_level_[tok_[prev_code_].line] == f.level + (f.flat ? 0 : 1)) {
+    // A begin under a label of the case (not of a goto) alone on its line.
+    const std::uint32_t label = tok_[prev_code_].line;
+    arm_sample = static_cast<std::int32_t>(out_.arm_begins.size());
+    out_.arm_begins.push_back({label, tok_[cur_].line, Line::kNoLine});
+    Put(style_.arm_begin_aligned ? line_level_[label] : NewLevel(f));
+    Begin();
   } else {
     Put(NewLevel(f));
     Begin();
@@ -88,6 +104,7 @@ bool Reader::BlockStart(Ctx ctx) {
   b.routine_body = routine_body;
   b.flat = flat;
   b.sample = sample;
+  b.arm_sample = arm_sample;
   if (ctx == Ctx::kAsm) asm_line_ = tok_[cur_].line;
   Push(b);
   return true;
@@ -145,7 +162,11 @@ bool Reader::Else() {
   if (!(for_if || for_case || for_try)) return false;
   while (st_.frames.size() - 1 > k) Pop();
   Frame& f = Top();
-  Put(for_if || for_case ? f.level : f.level + 1);
+  if (for_case && !f.flat && f.case_sample >= 0 && at_line_start_) {
+    const CaseSample& c = out_.cases[static_cast<std::size_t>(f.case_sample)];
+    out_.case_elses.push_back({c.case_line, c.label_line, tok_[cur_].line});
+  }
+  Put(for_if || (for_case && !CaseElseWithLabels(f)) ? f.level : f.level + 1);
   f.phase = kElseBranch;
   f.in_stmt = false;
   return true;

@@ -3,6 +3,7 @@
 #include "structured/house_style.h"
 #include "structured/indenter.h"
 #include "structured/layout.h"
+#include "structured/partial_run.h"
 #include "structured/reserved_case.h"
 #include "structured/tokenizer.h"
 
@@ -41,18 +42,20 @@ thread_local std::string Scratch::respelled_;
 }  // namespace
 
 std::string FormatStructured(std::string_view text, const StyleSettings& settings,
-                             const dictionary::KeyIndex* spellings) {
+                             const dictionary::KeyIndex* spellings,
+                             std::span<const LineSpan> changing) {
   Scratch scratch;
   const Source& source = scratch.SourceOf(text);
+  const PartialRun run(source, changing);
   Reading reading = ReadStructure(source, BlockStyle{});
-  const BlockStyle blocks = DetectBlockStyle(source, reading, settings);
+  const BlockStyle blocks = DetectBlockStyle(source, reading, settings, run);
   if (!blocks.Default()) reading = ReadStructure(source, blocks);
   std::string& respelled = scratch.CopyOf(text);
   RespellWords(source, reading.reserved, settings.case_mode, settings.respell_all,
                spellings, respelled);
   if (!settings.reindent) return respelled;
-  const Indentation style = DetectIndentation(source, reading, settings);
-  const std::vector<std::string> ws = LayOut(source, reading, style);
+  const Indentation style = DetectIndentation(source, reading, settings, run);
+  const std::vector<std::string> ws = LayOut(source, reading, style, run);
   std::string out;
   out.reserve(text.size() + text.size() / 8);
   for (std::size_t n = 0; n < source.lines.size(); ++n) {

@@ -6,6 +6,7 @@
 // respells change; every other byte comes out as it went in.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,11 +27,22 @@ struct StyleSettings {
   IndentChars indent_with = IndentChars::kAuto;
 };
 
+// Lines first to last of a source, counted from 1.
+struct LineSpan {
+  long long first = 1;
+  long long last = 1;
+};
+
 // The new text of a whole source.  Never fails: a source it cannot read as
 // Pascal is still formatted, the lines it does not follow kept in place
 // relative to the last one it did.  spellings: the keyword file's, or null.
+// changing: where the caller takes only these lines of the new text and
+// keeps the others as they are, the kept lines alone show the house style
+// (all lines where it keeps none), so that the lines taken come out the
+// same however often they are formatted.  Empty: every line changes.
 // A pure function of its arguments, safe to call from many threads at once.
 std::string FormatStructured(std::string_view text, const StyleSettings& settings,
-                             const dictionary::KeyIndex* spellings);
+                             const dictionary::KeyIndex* spellings,
+                             std::span<const LineSpan> changing = {});
 
 }  // namespace structured

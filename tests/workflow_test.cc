@@ -679,6 +679,36 @@ TEST_F(WorkflowTest, LinesTakeAnEmptyFileAndALastLineWithoutItsEnd) {
   }
 }
 
+// A range formatted again comes out as it did, however often: only the
+// lines kept show the file's house style (those of the range show only
+// what the last run made of them), and a line placed against a kept one
+// (inside a comment that line opens) goes where that one stays.
+TEST_F(WorkflowTest, ARangeFormattedAgainComesOutAsItDid) {
+  struct Case {
+    std::string text;
+    std::string lines;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"program P;\nbegin\nif x then\nbegin\ny := 1;\nend;\nend.\n",
+       "--lines=5:6",
+       "program P;\nbegin\nif x then\nbegin\n    y := 1;\n  end;\nend.\n"},
+      {"program P;\nbegin\n{ a\nb }\nx;\nend.\n", "--lines=4:4",
+       "program P;\nbegin\n{ a\nb }\nx;\nend.\n"},
+      {"program P;\nbegin\n{ a\nb }\nx;\nend.\n", "--lines=3:5",
+       "program P;\nbegin\n  { a\n  b }\n  x;\nend.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " " + c.lines);
+    dir.Put("work/A.PAS", c.text);
+    for (int run = 1; run <= 3; ++run) {
+      const ShellOutcome o = Kavendor("work", "--in-place " + c.lines + " A.PAS");
+      EXPECT_EQ(o.status, 0) << o.err;
+      EXPECT_EQ(dir.Get("work/A.PAS"), c.out) << "run " << run;
+    }
+  }
+}
+
 // An unknown option, or a value that does not parse, is a usage error that
 // names it, before anything is read or written.
 TEST_F(WorkflowTest, ArgumentsThatDoNotParseAreUsageErrors) {
@@ -761,10 +791,7 @@ class ChangedTest : public WorkflowTest {
     dir.Put("repo/sub dir/B \xFC.pas", kSource);
     dir.Put("repo/Same.PAS", kSource);
     dir.Put("repo/vendor/V.PAS", kSource);
-    // The classic rules: the lines they format are the same however the
-    // rest of the file is indented.
-    dir.Put("repo/kavendor.toml",
-            "style = \"classic\"\ncase = \"G\"\nexclude = [\"vendor\"]\n");
+    dir.Put("repo/kavendor.toml", "case = \"G\"\nexclude = [\"vendor\"]\n");
     Git("repo", "init -q");
     Git("repo", "add -A");
     Git("repo", "commit -q -m first");
@@ -789,8 +816,7 @@ class ChangedTest : public WorkflowTest {
   std::string Expected(const std::string& text,
                        const std::set<std::size_t>& lines) {
     dir.Put("plain/S.PAS", text);
-    return Spliced(text, Formatted("plain", "--style=classic --case=G S.PAS"),
-                   lines);
+    return Spliced(text, Formatted("plain", "--case=G S.PAS"), lines);
   }
 
   std::string edited_;

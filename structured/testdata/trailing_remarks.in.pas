@@ -1,0 +1,11 @@
+type
+TRec = record
+Count: Integer;     // how many there are,
+                    // never below zero
+                    // and never above Max
+Name: string;       { its name }
+                    { in capitals }
+Flag: Boolean;
+                    // a remark about Last
+Last: Integer;
+end;
