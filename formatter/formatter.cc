@@ -83,6 +83,7 @@ class Run {
   Status StreamToStandardOutput(const Source& source);
   Status LockDirectoryOf(const Source& source);
   bool PassesOver(const Source& source) const;
+  bool TakesNamedBinary() const;
   void PassOver(const Source& source);
   void Verbose(const std::string& line) const;
   Status About(const Source& source, Status status) const;
@@ -146,7 +147,15 @@ void Run::ReportLine(const std::string& line, int status) {
 // Whether a source streamed at its turn, which no job read, is passed over
 // as binary: its start read first.
 bool Run::PassesOver(const Source& source) const {
-  return PassesOverBinary(source, options_.force) && FileLooksBinary(source.host);
+  return PassesOverBinary(source, TakesNamedBinary()) &&
+         FileLooksBinary(source.host);
+}
+
+// --stdout takes a file named as text, as it takes standard input: its
+// output stands for the file (kavendor --stdout a.pas > b.pas), and
+// nothing in its place would lose the file.
+bool Run::TakesNamedBinary() const {
+  return options_.force || options_.mode == Mode::kStdout;
 }
 
 void Run::PassOver(const Source& source) {
@@ -155,7 +164,7 @@ void Run::PassOver(const Source& source) {
   std::fprintf(stderr,
                "kavendor: %s: passed over, it holds a NUL byte (a binary "
                "file); --force takes it%s\n",
-               source.shown.c_str(), options_.force ? " when it is named" : "");
+               source.shown.c_str(), TakesNamedBinary() ? " when it is named" : "");
   std::fflush(stderr);
 }
 
@@ -204,7 +213,7 @@ Status Run::Hold(std::size_t i, read_ahead::Ahead& file, std::string& text,
   KAV_RETURN_IF_ERROR(ReadWhole(sources_[i], file.made, text));
   // A binary file is passed over (by the job) whatever its size.
   too_large = !Streams(sources_[i]) && text.size() > kLargestStructured &&
-              !(PassesOverBinary(sources_[i], options_.force) && LooksBinary(text));
+              !(PassesOverBinary(sources_[i], TakesNamedBinary()) && LooksBinary(text));
   if (too_large) return {};
   file.made.text = text;
   // In memory: no work file is written ahead here.
@@ -445,7 +454,7 @@ RunEnd Run::Go() {
   formats_ = std::make_unique<SourceFormats>(
       sources_, options_.mode == Mode::kInPlace &&
                     options_.verbosity == Verbosity::kVerbose);
-  job_ = JobOf(options_.mode, sources_, *formats_, options_.force);
+  job_ = JobOf(options_.mode, sources_, *formats_, TakesNamedBinary());
   const std::unique_ptr<read_ahead::Job> reading = ReadingAhead(*job_, sources_);
   const bool in_place = options_.mode == Mode::kInPlace;
   // Only --in-place has this thread commit; in the other modes it waits for

@@ -35,8 +35,9 @@ class SourceFormats {
 };
 
 // Whether a source that looks binary (binary_source.h) is passed over:
-// unless it was named with --force (force); standard input never is.
-bool PassesOverBinary(const Source& source, bool force);
+// unless it was named and named binary files are taken (take_named: --force,
+// or --stdout); standard input never is.
+bool PassesOverBinary(const Source& source, bool take_named);
 
 // The job of mode over sources with formats, which must outlive it; what
 // it makes of a source is what the mode shows of it, or puts in its place.

@@ -256,8 +256,8 @@ TEST_F(FormatterTest, VerboseNamesEachFileFormattedAndCountsThem) {
 
 // A file holding a NUL byte in its first 8000 bytes is binary: each mode
 // passes it over with a line that names it, status 0, unless it is named
-// with --force.  Standard input, and the menu's run, take every byte as
-// text.
+// with --force.  Standard input, a file named with --stdout (whose output
+// stands for it) and the menu's run take every byte as text.
 TEST_F(FormatterTest, ABinaryFileIsPassedOverUnlessNamedWithForce) {
   const std::string binary = std::string("begin\0\nx;\nend.\n", 15);
   // The NUL byte behind the first 8000 bytes.
@@ -286,7 +286,9 @@ TEST_F(FormatterTest, ABinaryFileIsPassedOverUnlessNamedWithForce) {
        "kavendor: BIN.PAS" + passed + "\nkavendor: sub/BIN2.PAS" + passed +
            "\n"},
       {"--check -q", 1, "", ""},
-      {"--stdout BIN.PAS", 0, "", "kavendor: BIN.PAS" + passed + "\n"},
+      {"--stdout BIN.PAS", 0, forced, ""},
+      {"--stdout sub", 0, "",
+       "kavendor: sub/BIN2.PAS" + passed + " when it is named\n"},
       {"--diff BIN.PAS", 0, "", "kavendor: BIN.PAS" + passed + "\n"},
       {"--in-place -v sub", 0, "",
        "kavendor: sub/BIN2.PAS" + passed +
@@ -309,13 +311,18 @@ TEST_F(FormatterTest, ABinaryFileIsPassedOverUnlessNamedWithForce) {
   while (large.size() < (std::size_t{17} << 20)) large += "x;\n";
   Put("LARGE.PAS", large);
   for (const char* style : {"", "--style=classic "}) {
-    for (const char* mode : {"--check", "--diff", "--stdout", "--in-place"}) {
+    for (const char* mode : {"--check", "--diff", "--in-place"}) {
       SCOPED_TRACE(std::string(style) + mode);
       const Outcome o = Run(style + std::string(mode) + " LARGE.PAS");
       EXPECT_EQ(o.status, 0);
       EXPECT_EQ(o.out, "");
       EXPECT_EQ(o.err, "kavendor: LARGE.PAS" + passed + "\n");
     }
+    SCOPED_TRACE(std::string(style) + "--stdout");
+    const Outcome named = Run(style + std::string("--stdout LARGE.PAS"));
+    EXPECT_EQ(named.status, 0);
+    EXPECT_EQ(named.err, "");
+    EXPECT_TRUE(named.out == Run(style + std::string("--stdout"), large).out);
   }
   EXPECT_TRUE(Get("LARGE.PAS") == large);
 }
