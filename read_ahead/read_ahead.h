@@ -164,6 +164,12 @@ class ReadAhead {
   void Load(std::size_t i, Room room, OwnRoom& own, Ahead& file);
   // The room file i takes: 0 when it is left for its turn.
   std::size_t Need(std::size_t i) const;
+  // The file a worker takes next (names_.size(): none is left), and the
+  // step past it.
+  std::size_t NextToTake() const;
+  void PassNextTaken();
+  // Whether a worker has taken file i.
+  bool Taken(std::size_t i) const;
 
   const std::vector<std::string>& names_;
   const std::vector<std::uint64_t>& sizes_;
@@ -202,7 +208,16 @@ class ReadAhead {
   };
   std::vector<Slot> slots_;
   Slot& SlotOf(std::size_t i) { return slots_[i % slots_.size()]; }
-  std::size_t next_ = 0;  // the next file a worker takes
+  // The files large enough that one started late would hold the end of
+  // the run up, largest first: where the job keeps nothing of a file made
+  // and every file has a slot of its own, the workers take these before
+  // the others, which they take in order (next_).  early_[i]: whether file
+  // i is one of them, and taken.
+  enum Early : std::uint8_t { kInOrder, kEarly, kEarlyTaken };
+  std::vector<std::size_t> largest_;
+  std::vector<Early> early_;
+  std::size_t largest_taken_ = 0;
+  std::size_t next_ = 0;  // the next file in order a worker takes
   std::size_t released_ = 0;
   // own_rooms_: what the rooms would hold (keeps_nothing_: those being
   // made).
