@@ -254,11 +254,15 @@ class Collector {
   void AddWalked(const std::string& name, const std::string& walked) {
     const std::string prefix = project::WalkedPrefix(walked);
     const std::size_t first = sources_.size();
+    std::vector<project::SourceEntry> entries =
+        project::WalkSources({walked}, lookup_, options_.settings.given);
+    sources_.reserve(first + entries.size());
+    settings_.reserve(first + entries.size());
     std::vector<bool> files;
-    for (project::SourceEntry& entry :
-         project::WalkSources({walked}, lookup_, options_.settings.given)) {
+    files.reserve(entries.size());
+    for (project::SourceEntry& entry : entries) {
       Source source;
-      source.name = source.shown = source.host = entry.path;
+      source.shown = source.host = entry.path;
       switch (entry.kind) {
         case project::SourceEntry::Kind::kFile:
           if (entry.path != name && UnnameableBelow(entry.path, prefix)) {
@@ -278,6 +282,7 @@ class Collector {
           break;
       }
       files.push_back(entry.kind == project::SourceEntry::Kind::kFile);
+      source.name = std::move(entry.path);
       settings_.push_back(std::move(entry.settings));
       sources_.push_back(std::move(source));
     }
