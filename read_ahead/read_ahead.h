@@ -105,6 +105,8 @@ class ReadAhead {
   // budget or of what memory allows; each time the run's thread has to wait
   // for a file, one more, up to the options' and the descriptors' share:
   // the workers follow what the turns take, on as many cores as they need.
+  // Where the job keeps nothing of a file made, the largest files are made
+  // first, and all the workers start at once.
   // sizes: each file's size as found before.  names, sizes and job must
   // outlive the read-ahead and stay unchanged.  With the signals the program
   // asks to end it blocked, so that they reach the run's thread.  Threads
