@@ -91,17 +91,19 @@ std::string DiffNameOf(const std::string& given, const std::string& host) {
   return relative.empty() || Climbs(relative) ? given : relative.string();
 }
 
-// What a walk found, the name its diff calls each and the size (a stat of
-// its path) of each file (files[i]): the tree's files one after another
-// took a third of the time before the first of them was formatted, so they
-// are shared among a few threads where there are many.
+// What a walk found: the size (a stat of its path) of each file (files[i])
+// and, for a diff, the name its diff calls each.  The tree's files one
+// after another took a third of the time before the first of them was
+// formatted, so they are shared among a few threads where there are many;
+// without a diff those threads allocate nothing, and leave no memory of
+// their own to the workers that follow them.
 void SizeAndNameForDiffs(std::span<Source> walked,
-                         const std::vector<bool>& files) {
+                         const std::vector<bool>& files, bool diffs) {
   constexpr std::size_t kFilesAThread = 512;
   constexpr unsigned kMostThreads = 8;
-  const auto complete = [&walked, &files](std::span<Source> part) {
+  const auto complete = [&walked, &files, diffs](std::span<Source> part) {
     for (Source& source : part) {
-      source.diff_name = DiffNameOf(source.name, source.name);
+      if (diffs) source.diff_name = DiffNameOf(source.name, source.name);
       if (files[static_cast<std::size_t>(&source - walked.data())]) {
         source.size = SizeOf(source.name);
       }
@@ -117,7 +119,8 @@ void SizeAndNameForDiffs(std::span<Source> walked,
   std::vector<std::jthread> started;
   try {
     for (std::size_t from = each; from < walked.size(); from += each) {
-      started.emplace_back(complete, walked.subspan(from, std::min(each, walked.size() - from)));
+      started.emplace_back(
+          complete, walked.subspan(from, std::min(each, walked.size() - from)));
     }
   } catch (const std::system_error&) {
     // No more threads: the rest here, after the part of those made.
@@ -286,7 +289,8 @@ class Collector {
       settings_.push_back(std::move(entry.settings));
       sources_.push_back(std::move(source));
     }
-    SizeAndNameForDiffs(std::span(sources_).subspan(first), files);
+    SizeAndNameForDiffs(std::span(sources_).subspan(first), files,
+                        options_.mode == Mode::kDiff);
   }
 
   // Adds source with the settings file that governs the file at path; where
