@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "dos/files.h"
@@ -15,6 +17,7 @@
 #include "dos/missing_path.h"
 #include "project/changed_lines.h"
 #include "project/source_walk.h"
+#include "runtime/cores.h"
 #include "runtime/errors.h"
 #include "runtime/steps.h"
 #include "settings/settings_lookup.h"
@@ -86,6 +89,45 @@ std::string DiffNameOf(const std::string& given, const std::string& host) {
   const fs::path relative =
       (real_dir / file.filename()).lexically_relative(cwd);
   return relative.empty() || Climbs(relative) ? given : relative.string();
+}
+
+// What a walk found: the size (a stat of its path) of each file (files[i])
+// and, for a diff, the name its diff calls each.  The tree's files one
+// after another took a third of the time before the first of them was
+// formatted, so they are shared among a few threads where there are many;
+// without a diff those threads allocate nothing, and leave no memory of
+// their own to the workers that follow them.
+void SizeAndNameForDiffs(std::span<Source> walked,
+                         const std::vector<bool>& files, bool diffs) {
+  constexpr std::size_t kFilesAThread = 512;
+  constexpr unsigned kMostThreads = 8;
+  const auto complete = [&walked, &files, diffs](std::span<Source> part) {
+    for (Source& source : part) {
+      if (diffs) source.diff_name = DiffNameOf(source.name, source.name);
+      if (files[static_cast<std::size_t>(&source - walked.data())]) {
+        source.size = SizeOf(source.name);
+      }
+    }
+  };
+  const std::size_t threads = std::min<std::size_t>(
+      {walked.size() / kFilesAThread, runtime::UsableCores(), kMostThreads});
+  if (threads < 2) {
+    complete(walked);
+    return;
+  }
+  const std::size_t each = (walked.size() + threads - 1) / threads;
+  std::vector<std::jthread> started;
+  try {
+    for (std::size_t from = each; from < walked.size(); from += each) {
+      started.emplace_back(
+          complete, walked.subspan(from, std::min(each, walked.size() - from)));
+    }
+  } catch (const std::system_error&) {
+    // No more threads: the rest here, after the part of those made.
+    const std::size_t done = each * (started.size() + 1);
+    if (done < walked.size()) complete(walked.subspan(done));
+  }
+  complete(walked.first(std::min(each, walked.size())));
 }
 
 class Collector {
@@ -214,14 +256,18 @@ class Collector {
   // The files of the directory name, walked as walked names it.
   void AddWalked(const std::string& name, const std::string& walked) {
     const std::string prefix = project::WalkedPrefix(walked);
-    for (project::SourceEntry& entry :
-         project::WalkSources({walked}, lookup_, options_.settings.given)) {
+    const std::size_t first = sources_.size();
+    std::vector<project::SourceEntry> entries =
+        project::WalkSources({walked}, lookup_, options_.settings.given);
+    sources_.reserve(first + entries.size());
+    settings_.reserve(first + entries.size());
+    std::vector<bool> files;
+    files.reserve(entries.size());
+    for (project::SourceEntry& entry : entries) {
       Source source;
-      source.name = source.shown = source.host = entry.path;
-      source.diff_name = DiffNameOf(entry.path, entry.path);
+      source.shown = source.host = entry.path;
       switch (entry.kind) {
         case project::SourceEntry::Kind::kFile:
-          source.size = SizeOf(entry.path);
           if (entry.path != name && UnnameableBelow(entry.path, prefix)) {
             source.failure_line = entry.path + std::string(dos::kUnnameable);
           } else if (dos::TooLong(entry.path, cwd_length_)) {
@@ -238,9 +284,13 @@ class Collector {
           source.failure_code = runtime::FromErrno(entry.error_number, 2);
           break;
       }
+      files.push_back(entry.kind == project::SourceEntry::Kind::kFile);
+      source.name = std::move(entry.path);
       settings_.push_back(std::move(entry.settings));
       sources_.push_back(std::move(source));
     }
+    SizeAndNameForDiffs(std::span(sources_).subspan(first), files,
+                        options_.mode == Mode::kDiff);
   }
 
   // Adds source with the settings file that governs the file at path; where

@@ -29,7 +29,8 @@ struct Source {
   // is asked about.
   std::string host;
   // What its diff calls it: a name by which patch -p0 finds it from the
-  // current directory where it lies in or below it (DiffNameOf).
+  // current directory where it lies in or below it (DiffNameOf).  Of a
+  // file a walk found, only where the mode is --diff.
   std::string diff_name;
   bool standard_input = false;
   bool named = false;  // on the command line, not found by a walk or git

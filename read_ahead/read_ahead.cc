@@ -43,6 +43,30 @@ bool WritesAhead(const DescriptorShares& shares,
          dos::MakesUnnamedFiles(dos::path::DirectoryPart(names[0]));
 }
 
+// A file counts as large, and is taken before the others where files need
+// not be taken in order, at this fraction or more of the bytes of the run
+// for each worker: on 15 cores the Free Pascal sources' Unicode tables,
+// taken where they lie, ended --check 20 ms after the rest.
+constexpr std::uint64_t kLargeShare = 16;
+
+// The files of a run large enough to be taken first, largest first.
+std::vector<std::size_t> LargestOf(const std::vector<std::uint64_t>& sizes,
+                                   unsigned workers) {
+  std::uint64_t total = 0;
+  for (const std::uint64_t size : sizes) total += size;
+  const std::uint64_t large =
+      std::max<std::uint64_t>(total / (std::max(workers, 1u) * kLargeShare), 1);
+  std::vector<std::size_t> largest;
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    if (sizes[i] >= large) largest.push_back(i);
+  }
+  std::stable_sort(largest.begin(), largest.end(),
+                   [&sizes](std::size_t a, std::size_t b) {
+                     return sizes[a] > sizes[b];
+                   });
+  return largest;
+}
+
 }  // namespace
 
 unsigned DefaultWorkers() {
@@ -90,7 +114,17 @@ ReadAhead::ReadAhead(const std::vector<std::string>& names,
   if (ring_.capacity() == 0) return;
   most_workers_ = static_cast<unsigned>(std::min<std::size_t>(
       shares_.workers, std::max<std::size_t>(names.size(), 1)));
-  AddWorker();
+  // Answers wait for their turns in slots of their own: the order the files
+  // are made in is free.
+  if (keeps_nothing_ && names.size() <= max_in_flight_ && most_workers_ > 1) {
+    largest_ = LargestOf(sizes, most_workers_);
+    early_.assign(names.size(), kInOrder);
+    for (const std::size_t i : largest_) early_[i] = kEarly;
+  }
+  // With the large files first, the turns wait behind them from the start
+  // and would add the workers only one a wait: all of them start at once.
+  while (AddWorker() && !largest_.empty()) {
+  }
 }
 
 bool ReadAhead::AddWorker() {
@@ -142,7 +176,7 @@ Ahead ReadAhead::Take(std::size_t i) {
   }
   std::unique_lock lock(mutex_);
   Slot& slot = SlotOf(i);
-  if (!slot.ready && next_ <= i) {
+  if (!slot.ready && !Taken(i)) {
     // Not taken yet: the room given back since the last wake may hold it.
     given_back_ = released_since_wake_ = 0;
     room_changed_.notify_one();
@@ -239,9 +273,10 @@ bool ReadAhead::TakeNext(std::size_t& i) {
   std::unique_lock lock(mutex_);
   char* start = nullptr;
   room_changed_.wait(lock, [&] {
-    if (stopping_ || next_ == names_.size()) return true;
-    if (next_ - released_ >= max_in_flight_) return false;
-    const std::size_t need = Need(next_);
+    const std::size_t next = NextToTake();
+    if (stopping_ || next == names_.size()) return true;
+    if (next - released_ >= max_in_flight_) return false;
+    const std::size_t need = Need(next);
     if (need == 0) return true;
     if (own_rooms_) {
       return bytes_in_flight_ == 0 ||
@@ -249,9 +284,10 @@ bool ReadAhead::TakeNext(std::size_t& i) {
     }
     return (start = ring_.Take(need)) != nullptr;
   });
-  const bool taken = !stopping_ && next_ != names_.size();
+  const bool taken = !stopping_ && NextToTake() != names_.size();
   if (taken) {
-    i = next_++;
+    i = NextToTake();
+    PassNextTaken();
     const std::size_t need = Need(i);
     if (own_rooms_) {
       bytes_in_flight_ += need;
@@ -265,6 +301,28 @@ bool ReadAhead::TakeNext(std::size_t& i) {
   // worker looks.
   room_changed_.notify_one();
   return taken;
+}
+
+std::size_t ReadAhead::NextToTake() const {
+  return largest_taken_ < largest_.size() ? largest_[largest_taken_] : next_;
+}
+
+void ReadAhead::PassNextTaken() {
+  if (largest_taken_ < largest_.size()) {
+    early_[largest_[largest_taken_++]] = kEarlyTaken;
+  } else if (next_ < names_.size()) {
+    ++next_;
+  }
+  // The large ones were taken before.
+  while (largest_taken_ == largest_.size() && next_ < early_.size() &&
+         early_[next_] != kInOrder) {
+    ++next_;
+  }
+}
+
+bool ReadAhead::Taken(std::size_t i) const {
+  if (!early_.empty() && early_[i] != kInOrder) return early_[i] == kEarlyTaken;
+  return i < next_;
 }
 
 std::size_t ReadAhead::Need(std::size_t i) const {

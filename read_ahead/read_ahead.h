@@ -105,6 +105,8 @@ class ReadAhead {
   // budget or of what memory allows; each time the run's thread has to wait
   // for a file, one more, up to the options' and the descriptors' share:
   // the workers follow what the turns take, on as many cores as they need.
+  // Where the job keeps nothing of a file made, the largest files are made
+  // first, and all the workers start at once.
   // sizes: each file's size as found before.  names, sizes and job must
   // outlive the read-ahead and stay unchanged.  With the signals the program
   // asks to end it blocked, so that they reach the run's thread.  Threads
@@ -164,6 +166,12 @@ class ReadAhead {
   void Load(std::size_t i, Room room, OwnRoom& own, Ahead& file);
   // The room file i takes: 0 when it is left for its turn.
   std::size_t Need(std::size_t i) const;
+  // The file a worker takes next (names_.size(): none is left), and the
+  // step past it.
+  std::size_t NextToTake() const;
+  void PassNextTaken();
+  // Whether a worker has taken file i.
+  bool Taken(std::size_t i) const;
 
   const std::vector<std::string>& names_;
   const std::vector<std::uint64_t>& sizes_;
@@ -202,7 +210,16 @@ class ReadAhead {
   };
   std::vector<Slot> slots_;
   Slot& SlotOf(std::size_t i) { return slots_[i % slots_.size()]; }
-  std::size_t next_ = 0;  // the next file a worker takes
+  // The files large enough that one started late would hold the end of
+  // the run up, largest first: where the job keeps nothing of a file made
+  // and every file has a slot of its own, the workers take these before
+  // the others, which they take in order (next_).  early_[i]: whether file
+  // i is one of them, and taken.
+  enum Early : std::uint8_t { kInOrder, kEarly, kEarlyTaken };
+  std::vector<std::size_t> largest_;
+  std::vector<Early> early_;
+  std::size_t largest_taken_ = 0;
+  std::size_t next_ = 0;  // the next file in order a worker takes
   std::size_t released_ = 0;
   // own_rooms_: what the rooms would hold (keeps_nothing_: those being
   // made).

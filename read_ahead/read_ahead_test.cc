@@ -253,5 +253,50 @@ TEST(ReadAheadTest, AComparisonsFilesAreMadeBehindASlowOne) {
   EXPECT_TRUE(all_behind);
 }
 
+// Where only answers wait, the files large enough to end the run late if
+// taken where they lie are made first, all workers at work from the start;
+// each still comes at its own turn.
+TEST(ReadAheadTest, AComparisonsLargestFilesAreMadeFirst) {
+  TestDir dir;
+  std::vector<std::string> names;
+  std::vector<std::uint64_t> sizes;
+  const auto large = [](std::size_t i) { return i == 150 || i == 190; };
+  for (std::size_t i = 0; i < 200; ++i) {
+    const std::size_t size = i == 150 ? 16000 : i == 190 ? 20000 : 500;
+    names.push_back("C" + std::to_string(1000 + i) + ".PAS");
+    dir.Put(names.back(), std::string(size, 'C'));
+    sizes.push_back(size);
+  }
+  // Each small file waits until both large ones are being made, for two
+  // seconds in all at most: taken in order, the large ones would wait
+  // behind the small ones the workers hold.
+  std::atomic<int> large_made{0};
+  std::atomic<int> waits{0};
+  std::atomic<bool> small_first{false};
+  const CompareJob job([&](std::size_t i) -> const rewrite::TextTransform& {
+    if (large(i)) {
+      ++large_made;
+      return kUpper;
+    }
+    while (large_made < 2 && waits < 2000) {
+      ++waits;
+      usleep(1000);
+    }
+    if (large_made < 2) small_first = true;
+    return kUpper;
+  });
+  ReadAhead ahead(names, sizes, job, {3, kBudget});
+  EXPECT_EQ(ahead.workers(), 3u);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    Ahead file = ahead.Take(i);
+    ASSERT_FALSE(file.left) << i;
+    EXPECT_FALSE(file.changed) << i;
+    EXPECT_EQ(file.made.source->Name(), names[i]);
+    ahead.Release(i, std::move(file));
+  }
+  EXPECT_FALSE(small_first);
+  EXPECT_EQ(large_made, 2);
+}
+
 }  // namespace
 }  // namespace read_ahead
