@@ -37,7 +37,8 @@ class Layout {
           break;
         case LineMode::kLevel:
         case LineMode::kContinue: {
-          std::string ws = Compute(n);
+          // The comment lines in front go with where this line stands.
+          std::string ws = run_.Keeps(n) ? std::string(Original(n)) : Compute(n);
           next_code_ = n;
           Flush(ws);
           Set(n, std::move(ws));
