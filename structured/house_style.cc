@@ -185,6 +185,7 @@ Indentation DetectIndentation(const Source& s, const Reading& reading,
     int column;
     int step;
     bool other;
+    FirstLevels firsts;
   };
   std::vector<Stepped> stepped;
   int tab_lines = 0, blank_lines = 0;
@@ -207,7 +208,9 @@ Indentation DetectIndentation(const Source& s, const Reading& reading,
       steps.Add(step);
       if (other) other_steps.Add(step);
       if (at_open) stepped.pop_back();
-      stepped.push_back({p.level, ColumnOf(ws), step, other});
+      stepped.push_back({p.level, ColumnOf(ws), step, other, p.firsts});
+    } else if (at_open && !SameFirsts(p.firsts, stepped.back().firsts)) {
+      // Placed by first levels of its own: it tells nothing of the step.
     } else if (at_open && shows && ColumnOf(ws) == stepped.back().column) {
       steps.Add(stepped.back().step);
       if (stepped.back().other) other_steps.Add(stepped.back().step);
