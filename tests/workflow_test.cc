@@ -700,6 +700,9 @@ TEST_F(WorkflowTest, ARangeFormattedAgainComesOutAsItDid) {
        "program P;\nbegin\n  { a\n  b }\n  x;\nend.\n"},
       {"begin\n        x :=\n  // c\n   1;\nend.\n", "--lines=2:3",
        "begin\n  x :=\n   // c\n   1;\nend.\n"},
+      // Blanks in front of the Ctrl-Z that ends the text are a line of
+      // their own, which a range must keep.
+      {"begin\n    { a\n  \x1a", "--lines=2:3", "begin\n{ a\n  \x1a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + " " + c.lines);
