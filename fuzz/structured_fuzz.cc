@@ -8,13 +8,17 @@
 // What must always hold: no crash or sanitizer report, however deep the
 // nesting; every line keeps its bytes behind its leading blanks and tabs,
 // letters aside, and in mode U those too; a line of blanks only stays as it
-// is; and formatting the output again gives the output.
+// is; and formatting the output again gives the output.  A partial run (a
+// range of lines taken from the new text, the rest kept, as --lines does)
+// formatted again with the same range gives what it gave.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "project/line_ranges.h"
 #include "structured/structured_style.h"
 
 namespace {
@@ -56,6 +60,19 @@ std::string BlankLines(std::string_view text) {
   return out;
 }
 
+// The lines of range taken from the new text of text, the rest kept.
+std::string PartialRun(std::string_view text,
+                       const structured::StyleSettings& settings,
+                       const project::LineRange& range) {
+  const structured::LineSpan changing[] = {{range.first, range.last}};
+  const std::string formatted =
+      structured::FormatStructured(text, settings, nullptr, changing);
+  const std::optional<std::string> spliced =
+      project::SpliceKeptLines(text, formatted, {range});
+  if (!spliced) std::abort();  // the style keeps every line
+  return *spliced;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -78,5 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   if (BlankLines(out) != BlankLines(text)) std::abort();
   if (structured::FormatStructured(out, settings, nullptr) != out) std::abort();
+  const long long first = 1 + static_cast<long long>(text.size() % 5);
+  const project::LineRange range{first, first + static_cast<long long>(b % 4)};
+  const std::string partial = PartialRun(text, settings, range);
+  if (PartialRun(partial, settings, range) != partial) std::abort();
   return 0;
 }

@@ -92,6 +92,16 @@ bool SameFirsts(const FirstLevels& a, const FirstLevels& b) {
   return a.items == b.items && a.body == b.body && a.members == b.members;
 }
 
+// Whether inner has the first levels of outer and one more of kind: the
+// step between the two lines is then a level and that kind's extra alone.
+bool OneFirstMore(const FirstLevels& outer, const FirstLevels& inner, FirstLevel kind) {
+  FirstLevels more = outer;
+  if (kind == FirstLevel::kItems) ++more.items;
+  if (kind == FirstLevel::kBody) ++more.body;
+  if (kind == FirstLevel::kMembers) ++more.members;
+  return SameFirsts(more, inner);
+}
+
 }  // namespace
 
 BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
@@ -185,6 +195,7 @@ Indentation DetectIndentation(const Source& s, const Reading& reading,
     int column;
     int step;
     bool other;
+    FirstLevels firsts;
   };
   std::vector<Stepped> stepped;
   int tab_lines = 0, blank_lines = 0;
@@ -207,7 +218,9 @@ Indentation DetectIndentation(const Source& s, const Reading& reading,
       steps.Add(step);
       if (other) other_steps.Add(step);
       if (at_open) stepped.pop_back();
-      stepped.push_back({p.level, ColumnOf(ws), step, other});
+      stepped.push_back({p.level, ColumnOf(ws), step, other, p.firsts});
+    } else if (at_open && !SameFirsts(p.firsts, stepped.back().firsts)) {
+      // Placed by first levels of its own: it tells nothing of the step.
     } else if (at_open && shows && ColumnOf(ws) == stepped.back().column) {
       steps.Add(stepped.back().step);
       if (stepped.back().other) other_steps.Add(stepped.back().step);
@@ -228,7 +241,10 @@ Indentation DetectIndentation(const Source& s, const Reading& reading,
   // The first levels: each kind by its own samples.
   Steps items, body, members;
   for (const StepSample& sample : reading.steps) {
-    if (!run.Shows(sample.outer_line) || !run.Shows(sample.inner_line)) continue;
+    if (!run.Shows(sample.outer_line) || !run.Shows(sample.inner_line) ||
+        !OneFirstMore(reading.lines[sample.outer_line].firsts,
+                      reading.lines[sample.inner_line].firsts, sample.kind))
+      continue;
     const int step = ColumnOf(Whitespace(s, sample.inner_line)) -
                      ColumnOf(Whitespace(s, sample.outer_line));
     if (sample.kind == FirstLevel::kItems) items.Add(step);

@@ -37,7 +37,8 @@ class Layout {
           break;
         case LineMode::kLevel:
         case LineMode::kContinue: {
-          std::string ws = Compute(n);
+          // The comment lines in front go with where this line stands.
+          std::string ws = run_.Keeps(n) ? std::string(Original(n)) : Compute(n);
           next_code_ = n;
           Flush(ws);
           Set(n, std::move(ws));
@@ -108,7 +109,7 @@ class Layout {
       const LinePlan& p = plans_[n];
       if (p.mode == LineMode::kComment) {
         under_trailing_[n] = UnderTrailingComment(n);
-        Set(n, under_trailing_[n] ? Moved(Original(n), n - 1) : CommentPlace(n, next));
+        Set(n, under_trailing_[n] ? UnderTrailing(n) : CommentPlace(n, next));
       } else {
         Set(n, done_[p.anchor] ? Shifted(n, p.anchor) : std::string(Original(n)));
       }
@@ -169,16 +170,39 @@ class Layout {
            (under_trailing_[n - 1] && ColumnOf(Original(n - 1)) == column);
   }
 
-  // The column a comment behind code on line n begins at, or -1.
-  int TrailingCommentColumn(std::uint32_t n) const {
+  // Line n moved as the line above moved, and still under the comment
+  // behind its code: a tab in front of that comment may have stopped it
+  // elsewhere.
+  std::string UnderTrailing(std::uint32_t n) const {
+    std::string ws = Moved(Original(n), n - 1);
+    const Token* comment = TrailingComment(n - 1);
+    if (comment == nullptr) return ws;
+    const Line& above = src_.lines[n - 1];
+    const int column = ColumnOf(
+        ws_[n - 1] + std::string(src_.text.substr(above.ws_end, comment->begin - above.ws_end)));
+    if (ColumnOf(ws) == column) return ws;
+    ws = ws_[n - 1];
+    ws.append(static_cast<std::size_t>(column - ColumnOf(ws)), ' ');
+    return ws;
+  }
+
+  // The comment behind code that ends line n, or null.
+  const Token* TrailingComment(std::uint32_t n) const {
     const Line& l = src_.lines[n];
-    if (l.blank() || !PlacedAsCode(n)) return -1;
+    if (l.blank() || !PlacedAsCode(n)) return nullptr;
     const auto behind = std::partition_point(src_.tokens.begin(), src_.tokens.end(),
                                              [&](const Token& t) { return t.line <= n; });
-    if (behind == src_.tokens.begin()) return -1;
+    if (behind == src_.tokens.begin()) return nullptr;
     const Token& last = *(behind - 1);
-    if (last.line != n || last.kind != TokenKind::kComment || last.first_on_line) return -1;
-    return ColumnOf(src_.text.substr(l.begin, last.begin - l.begin));
+    if (last.line != n || last.kind != TokenKind::kComment || last.first_on_line) return nullptr;
+    return &last;
+  }
+
+  // The column a comment behind code on line n begins at, or -1.
+  int TrailingCommentColumn(std::uint32_t n) const {
+    const Token* comment = TrailingComment(n);
+    if (comment == nullptr) return -1;
+    return ColumnOf(src_.text.substr(src_.lines[n].begin, comment->begin - src_.lines[n].begin));
   }
 
   // Whitespace own, of a line deeper than line anchor, moved as that line

@@ -145,6 +145,11 @@ TEST(StructuredStyle, HouseStyleIsTheFilesOwn) {
        "begin\n  if a then\n  begin\n    b;\n  end;\nend.\n"},
       {"a file's left margin kept", {}, "  const\n    A = 1;\n  var\n    B: Integer;\n",
        "  const\n    A = 1;\n  var\n    B: Integer;\n"},
+      {"a line at a step's column placed by first levels of its own shows no width", {},
+       "uses;\n ;\nimplementation if then\n   ;\n   e,", "uses;\n ;\nimplementation if then\n  ;\n e,"},
+      {"a first line under a type that gains a body's first level too shows no extra", {},
+       "procedure;begin\n =class(\nend\nrepeat\n)e;\n;",
+       "procedure;begin\n =class(\nend\n  repeat\n  )e;\n   ;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -57,7 +57,7 @@ void SplitLines(std::string_view text, std::size_t program_end, std::vector<Line
       end = static_cast<std::size_t>(static_cast<const char*>(cr) - base);
     line.ws_end = static_cast<std::uint32_t>(ws);
     line.end = static_cast<std::uint32_t>(end);
-    line.past_end = at >= program_end && at < n;
+    line.past_end = ws >= program_end && at < n;
     lines.push_back(line);
     if (end == n) break;
     at = end + (text[end] == '\r' && end + 1 < n && text[end + 1] == '\n' ? 2 : 1);

@@ -47,7 +47,9 @@ struct Line {
   // else kNoLine.
   std::uint32_t inside_of = kNoLine;
   std::uint32_t first_token = kNoToken;  // the token at ws_end, if one begins there
-  bool past_end = false;      // at or behind the Ctrl-Z that ends the text
+  // No program text: the line begins at or behind the Ctrl-Z that ends the
+  // text, or only blanks and tabs stand in front of it.
+  bool past_end = false;
 
   static constexpr std::uint32_t kNoLine = ~std::uint32_t{0};
   static constexpr std::uint32_t kNoToken = ~std::uint32_t{0};

@@ -682,7 +682,8 @@ TEST_F(WorkflowTest, LinesTakeAnEmptyFileAndALastLineWithoutItsEnd) {
 // A range formatted again comes out as it did, however often: only the
 // lines kept show the file's house style (those of the range show only
 // what the last run made of them), and a line placed against a kept one
-// (inside a comment that line opens) goes where that one stays.
+// (inside a comment that line opens, a comment in front of it) goes where
+// that one stays.
 TEST_F(WorkflowTest, ARangeFormattedAgainComesOutAsItDid) {
   struct Case {
     std::string text;
@@ -697,6 +698,11 @@ TEST_F(WorkflowTest, ARangeFormattedAgainComesOutAsItDid) {
        "program P;\nbegin\n{ a\nb }\nx;\nend.\n"},
       {"program P;\nbegin\n{ a\nb }\nx;\nend.\n", "--lines=3:5",
        "program P;\nbegin\n  { a\n  b }\n  x;\nend.\n"},
+      {"begin\n        x :=\n  // c\n   1;\nend.\n", "--lines=2:3",
+       "begin\n  x :=\n   // c\n   1;\nend.\n"},
+      // Blanks in front of the Ctrl-Z that ends the text are a line of
+      // their own, which a range must keep.
+      {"begin\n    { a\n  \x1a", "--lines=2:3", "begin\n{ a\n  \x1a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + " " + c.lines);

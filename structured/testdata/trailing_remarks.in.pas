@@ -5,6 +5,8 @@ Count: Integer;     // how many there are,
                     // and never above Max
 Name: string;       { its name }
                     { in capitals }
+Size: Word;	// in bytes,
+                // past the tab
 Flag: Boolean;
                     // a remark about Last
 Last: Integer;
