@@ -210,7 +210,7 @@ Lines DeepNesting(std::size_t blocks) {
 }
 
 dictionary::Dictionary MostFrequentWords(const Lines& text, std::size_t count,
-                             std::size_t maximum) {
+                                         std::size_t maximum) {
   struct WordCount {
     std::string spelling;
     std::size_t number = 0;
@@ -225,7 +225,8 @@ dictionary::Dictionary MostFrequentWords(const Lines& text, std::size_t count,
         continue;
       }
       std::size_t e = i;
-      while (e < line.size() && char_class::IsWordChar(text::UpCase(line[e]))) ++e;
+      while (e < line.size() && char_class::IsWordChar(text::UpCase(line[e])))
+        ++e;
       if (e - i <= text::kWordLength) {
         word.assign(line, i, e - i);
         WordCount& w = words[text::Upper(word)];

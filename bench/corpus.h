@@ -38,6 +38,6 @@ Lines DeepNesting(std::size_t blocks);
 // would name them, in the spelling first seen), topped up with generated
 // identifiers when the text has fewer distinct words.
 dictionary::Dictionary MostFrequentWords(const Lines& text, std::size_t count,
-                             std::size_t maximum);
+                                         std::size_t maximum);
 
 }  // namespace bench

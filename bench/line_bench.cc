@@ -55,7 +55,8 @@ void Report(benchmark::State& state, const Lines& text) {
 }
 
 void Pipeline(benchmark::State& state, const Lines& text,
-              const engine::Settings& settings, const dictionary::Dictionary& dictionary) {
+              const engine::Settings& settings,
+              const dictionary::Dictionary& dictionary) {
   for (auto _ : state) {
     engine::LineState line_state(settings, dictionary);
     for (const std::string& line : text.lines) {
@@ -170,7 +171,9 @@ void BM_Stage_Masking(benchmark::State& state) {
 BENCHMARK(BM_Stage_Masking)->Unit(benchmark::kMillisecond);
 
 void BM_Stage_Unmask(benchmark::State& state) {
-  Single(state, Inputs().masked, [](engine::LineState& line_state) { engine::Unmask(line_state.line); });
+  Single(state, Inputs().masked, [](engine::LineState& line_state) {
+    engine::Unmask(line_state.line);
+  });
 }
 BENCHMARK(BM_Stage_Unmask)->Unit(benchmark::kMillisecond);
 

@@ -152,7 +152,8 @@ std::string EverySecondLineFlat(std::string_view formatted) {
 }
 
 void WriteKeywordFile(const bench::Lines& text, const std::string& path) {
-  const dictionary::Dictionary dictionary = bench::MostFrequentWords(text, 300, 800);
+  const dictionary::Dictionary dictionary =
+      bench::MostFrequentWords(text, 300, 800);
   std::ofstream out(path, std::ios::binary);
   for (std::size_t i = 1; i <= dictionary.count; ++i) {
     out << dictionary.spellings[i].view() << "\r\n";

@@ -31,11 +31,13 @@ int main(int argc, char** argv) {
   for (int a = 1; a < argc; ++a) {
     const std::string_view arg = argv[a];
     const auto value = [&](std::string_view name) -> std::string_view {
-      return arg.substr(0, name.size()) == name ? arg.substr(name.size()) : std::string_view();
+      return arg.substr(0, name.size()) == name ? arg.substr(name.size())
+                                                : std::string_view();
     };
     if (const auto v = value("--indent-width="); !v.empty()) {
       settings.indent_width = std::stoi(std::string(v));
-      if (settings.indent_width < 1 || settings.indent_width > 8) return Usage(arg);
+      if (settings.indent_width < 1 || settings.indent_width > 8)
+        return Usage(arg);
     } else if (arg == "--begin=aligned") {
       settings.begin = structured::BeginPlacement::kAligned;
     } else if (arg == "--begin=indented") {
@@ -44,7 +46,8 @@ int main(int argc, char** argv) {
       settings.indent_with = structured::IndentChars::kSpaces;
     } else if (arg == "--indent-with=tabs") {
       settings.indent_with = structured::IndentChars::kTabs;
-    } else if (const auto c = value("--case="); c.size() == 1 && engine::CaseModeOfKey(c[0])) {
+    } else if (const auto c = value("--case=");
+               c.size() == 1 && engine::CaseModeOfKey(c[0])) {
       settings.case_mode = *engine::CaseModeOfKey(c[0]);
     } else if (arg == "--all") {
       settings.respell_all = true;
@@ -59,7 +62,8 @@ int main(int argc, char** argv) {
   dictionary::Dictionary dictionary(800);
   std::unique_ptr<dictionary::KeyIndex> index;
   if (!keys.empty()) {
-    const keyword_file::KeysLoaded load = keyword_file::LoadKeysWithoutWriteBack(dictionary, keys);
+    const keyword_file::KeysLoaded load =
+        keyword_file::LoadKeysWithoutWriteBack(dictionary, keys);
     if (load.result != keyword_file::LoadResult::kRead) {
       std::cerr << "structured_format: cannot read " << keys << "\n";
       return 1;
@@ -68,8 +72,10 @@ int main(int argc, char** argv) {
   }
   std::string text;
   char buffer[1 << 16];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) text.append(buffer, n);
-  const std::string out = structured::FormatStructured(text, settings, index.get());
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
+    text.append(buffer, n);
+  const std::string out =
+      structured::FormatStructured(text, settings, index.get());
   std::fwrite(out.data(), 1, out.size(), stdout);
   return std::ferror(stdout) ? 1 : 0;
 }

@@ -134,15 +134,16 @@ TEST(ConsoleInTerminal, CrashSignalsGiveTheTerminalBackAndStillKill) {
     ExpectGivenBack(run);
   }
   // A real fault: a write to a page that may only be read.
-  const TerminalRun run = RunInTerminal(
-      no_core([] {
-        console::Write("vorher");
-        console::ReadKey();
-        void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        *static_cast<volatile char*>(page) = 1;
-        std::exit(0);
-      }),
-      {{"vorher", "x"}});
+  const TerminalRun run =
+      RunInTerminal(no_core([] {
+                      console::Write("vorher");
+                      console::ReadKey();
+                      void* page = mmap(nullptr, 4096, PROT_READ,
+                                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                      *static_cast<volatile char*>(page) = 1;
+                      std::exit(0);
+                    }),
+                    {{"vorher", "x"}});
   EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGSEGV);
   ExpectGivenBack(run);
 }
@@ -225,7 +226,8 @@ TEST(ConsoleInTerminal, FatalErrorReportStaysReadableAfterTheEnd) {
 // Busy for up to ms milliseconds without any safe point; true when input
 // came in meanwhile.
 bool WorkUntilInput(int ms) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  const auto until =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (std::chrono::steady_clock::now() < until) {
     pollfd p{STDIN_FILENO, POLLIN, 0};
     if (poll(&p, 1, 10) > 0) return true;

@@ -9,9 +9,9 @@ namespace console {
 class Display {
  public:
   enum class Moment {
-    kWritten,         // after a Write: may be held back to keep a run fast
-    kFlush,           // the program asks for it now
-    kWaitingForKey,   // the user is to see everything, cursor included
+    kWritten,        // after a Write: may be held back to keep a run fast
+    kFlush,          // the program asks for it now
+    kWaitingForKey,  // the user is to see everything, cursor included
   };
 
   virtual ~Display() = default;

@@ -14,31 +14,53 @@ constexpr std::size_t kLongestSequence = 32;
 
 // The keys that come as sequences, with their BIOS second codes plain, with
 // Shift, with Ctrl and with Alt.
-enum Named { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel,
-             kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
-             kNone };
+enum Named {
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kPgUp,
+  kPgDn,
+  kIns,
+  kDel,
+  kF1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kF11,
+  kF12,
+  kNone
+};
 
 struct Codes {
   std::uint8_t plain, shift, ctrl, alt;
 };
 
 constexpr std::array<Codes, kNone> kCodes = {{
-    {72, 72, 141, 152},   // Up
-    {80, 80, 145, 160},   // Down
-    {75, 75, 115, 155},   // Left
-    {77, 77, 116, 157},   // Right
-    {71, 71, 119, 151},   // Home
-    {79, 79, 117, 159},   // End
-    {73, 73, 132, 153},   // PgUp
-    {81, 81, 118, 161},   // PgDn
-    {82, 82, 146, 162},   // Ins
-    {83, 83, 147, 163},   // Del
+    {72, 72, 141, 152},  // Up
+    {80, 80, 145, 160},  // Down
+    {75, 75, 115, 155},  // Left
+    {77, 77, 116, 157},  // Right
+    {71, 71, 119, 151},  // Home
+    {79, 79, 117, 159},  // End
+    {73, 73, 132, 153},  // PgUp
+    {81, 81, 118, 161},  // PgDn
+    {82, 82, 146, 162},  // Ins
+    {83, 83, 147, 163},  // Del
     {59, 84, 94, 104},    {60, 85, 95, 105},  {61, 86, 96, 106},
     {62, 87, 97, 107},    {63, 88, 98, 108},  {64, 89, 99, 109},
     {65, 90, 100, 110},   {66, 91, 101, 111}, {67, 92, 102, 112},
-    {68, 93, 103, 113},   // F1 .. F10
-    {133, 135, 137, 139}, // F11
-    {134, 136, 138, 140}, // F12
+    {68, 93, 103, 113},    // F1 .. F10
+    {133, 135, 137, 139},  // F11
+    {134, 136, 138, 140},  // F12
 }};
 
 // The xterm modifier parameter: 1 + (Shift 1, Alt 2, Ctrl 4).  Ctrl wins
@@ -58,36 +80,66 @@ constexpr int kCtrlShiftModifier = 6;
 
 Named FromCursorFinal(char final) {
   switch (final) {
-    case 'A': return kUp;
-    case 'B': return kDown;
-    case 'C': return kRight;
-    case 'D': return kLeft;
-    case 'H': return kHome;
-    case 'F': return kEnd;
-    case 'P': return kF1;
-    case 'Q': return kF2;
-    case 'R': return kF3;
-    case 'S': return kF4;
-    default: return kNone;
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEnd;
+    case 'P':
+      return kF1;
+    case 'Q':
+      return kF2;
+    case 'R':
+      return kF3;
+    case 'S':
+      return kF4;
+    default:
+      return kNone;
   }
 }
 
 // ESC [ n ~ (VT220; 7 and 8 from rxvt).
 Named FromTildeNumber(int n) {
   switch (n) {
-    case 1: case 7: return kHome;
-    case 2: return kIns;
-    case 3: return kDel;
-    case 4: case 8: return kEnd;
-    case 5: return kPgUp;
-    case 6: return kPgDn;
-    case 11: case 12: case 13: case 14: case 15:
+    case 1:
+    case 7:
+      return kHome;
+    case 2:
+      return kIns;
+    case 3:
+      return kDel;
+    case 4:
+    case 8:
+      return kEnd;
+    case 5:
+      return kPgUp;
+    case 6:
+      return kPgDn;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
       return static_cast<Named>(kF1 + n - 11);
-    case 17: case 18: case 19: case 20: case 21:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
       return static_cast<Named>(kF6 + n - 17);
-    case 23: return kF11;
-    case 24: return kF12;
-    default: return kNone;
+    case 23:
+      return kF11;
+    case 24:
+      return kF12;
+    default:
+      return kNone;
   }
 }
 
@@ -103,19 +155,32 @@ int AltCode(std::uint8_t ch) {
   }
   if (ch >= '1' && ch <= '9') return 120 + (ch - '1');
   switch (ch) {
-    case '0': return 129;
-    case '-': return 130;
-    case '=': return 131;
-    case '[': return 26;
-    case ']': return 27;
-    case ';': return 39;
-    case '\'': return 40;
-    case '`': return 41;
-    case '\\': return 43;
-    case ',': return 51;
-    case '.': return 52;
-    case '/': return 53;
-    default: return 0;
+    case '0':
+      return 129;
+    case '-':
+      return 130;
+    case '=':
+      return 131;
+    case '[':
+      return 26;
+    case ']':
+      return 27;
+    case ';':
+      return 39;
+    case '\'':
+      return 40;
+    case '`':
+      return 41;
+    case '\\':
+      return 43;
+    case ',':
+      return 51;
+    case '.':
+      return 52;
+    case '/':
+      return 53;
+    default:
+      return 0;
   }
 }
 
@@ -227,7 +292,8 @@ std::size_t KeyDecoder::Escape(std::string_view in, bool timed_out) {
     }
     return in.size();  // an unfinished sequence: dropped
   }
-  if (second >= 0x80) return 1;  // Alt with a non-ASCII character: the character
+  if (second >= 0x80)
+    return 1;  // Alt with a non-ASCII character: the character
   if (const int alt = AltCode(second)) TwoCode(static_cast<std::uint8_t>(alt));
   return 2;  // Alt keys the PC has no code for are dropped
 }
@@ -255,12 +321,26 @@ std::size_t KeyDecoder::Csi(std::string_view in) {
   Named key = kNone;
   int mod = modifier;
   switch (final) {
-    case '~': key = FromTildeNumber(number); break;
-    case '^': key = FromTildeNumber(number); mod = kCtrlModifier; break;
-    case '$': key = FromTildeNumber(number); mod = kShiftModifier; break;
-    case '@': key = FromTildeNumber(number); mod = kCtrlShiftModifier; break;
-    case 'Z': TwoCode(15); return i + 1;  // Shift+Tab
-    default: key = FromCursorFinal(final);
+    case '~':
+      key = FromTildeNumber(number);
+      break;
+    case '^':
+      key = FromTildeNumber(number);
+      mod = kCtrlModifier;
+      break;
+    case '$':
+      key = FromTildeNumber(number);
+      mod = kShiftModifier;
+      break;
+    case '@':
+      key = FromTildeNumber(number);
+      mod = kCtrlShiftModifier;
+      break;
+    case 'Z':
+      TwoCode(15);
+      return i + 1;  // Shift+Tab
+    default:
+      key = FromCursorFinal(final);
   }
   if (key != kNone) TwoCode(CodeOf(key, mod));
   return i + 1;
@@ -281,7 +361,8 @@ std::size_t KeyDecoder::Ss3(std::string_view in) {
   } else if (final == 'M') {
     Key(13);  // keypad Enter in application mode
   } else if (final >= 'j' && final <= 'y') {
-    Key(static_cast<std::uint8_t>('*' + (final - 'j')));  // keypad * + , - . / 0-9
+    Key(static_cast<std::uint8_t>('*' +
+                                  (final - 'j')));  // keypad * + , - . / 0-9
   } else if (final == 'X') {
     Key('=');
   }

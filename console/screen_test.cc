@@ -9,7 +9,8 @@ namespace {
 
 std::string Row(const ScreenModel& s, int y, int x1 = 1, int x2 = kColumns) {
   std::string row;
-  for (int x = x1; x <= x2; ++x) row.push_back(static_cast<char>(s.At(x, y).ch));
+  for (int x = x1; x <= x2; ++x)
+    row.push_back(static_cast<char>(s.At(x, y).ch));
   return row;
 }
 
@@ -144,8 +145,8 @@ TEST(ScreenModel, InvalidWindowIsIgnored) {
   ScreenModel s;
   s.Window(5, 5, 10, 10);
   s.GotoXY(2, 2);
-  const int invalid[][4] = {{0, 1, 80, 25},  {1, 0, 80, 25}, {1, 1, 81, 25},
-                            {1, 1, 80, 26},  {6, 1, 5, 25},  {1, 9, 80, 8}};
+  const int invalid[][4] = {{0, 1, 80, 25}, {1, 0, 80, 25}, {1, 1, 81, 25},
+                            {1, 1, 80, 26}, {6, 1, 5, 25},  {1, 9, 80, 8}};
   for (const auto& w : invalid) {
     s.Window(w[0], w[1], w[2], w[3]);
     EXPECT_EQ(s.WhereX(), 2);
@@ -166,10 +167,10 @@ TEST(ScreenModel, ColoursChangeTheirPartOfTheAttribute) {
     std::uint8_t expected;
   };
   const Case cases[] = {
-      {0x07, true, 15, 0x0F},         {0x47, true, 12, 0x4C},
-      {0x47, true, 12 + 128, 0xCC},   {0xC7, true, 10, 0x4A},
-      {0x47, true, 0x3E, 0x4E},       {0x07, false, 1, 0x17},
-      {0x8F, false, 4, 0xCF},         {0x1F, false, 12, 0x4F},
+      {0x07, true, 15, 0x0F},       {0x47, true, 12, 0x4C},
+      {0x47, true, 12 + 128, 0xCC}, {0xC7, true, 10, 0x4A},
+      {0x47, true, 0x3E, 0x4E},     {0x07, false, 1, 0x17},
+      {0x8F, false, 4, 0xCF},       {0x1F, false, 12, 0x4F},
       {0x7F, false, 0, 0x0F},
   };
   for (const Case& c : cases) {

@@ -10,7 +10,8 @@ namespace {
 void AppendTextRow(std::string& out, const ScreenModel& screen, int y) {
   int last = kColumns;
   // Code 0 shows as a blank too.
-  while (last >= 1 && (screen.At(last, y).ch == ' ' || screen.At(last, y).ch == 0)) {
+  while (last >= 1 &&
+         (screen.At(last, y).ch == ' ' || screen.At(last, y).ch == 0)) {
     --last;
   }
   for (int x = 1; x <= last; ++x) {
@@ -45,7 +46,9 @@ void SnapshotDisplay::Show(const ScreenModel& screen, Moment moment) {
   if (moment == Moment::kWaitingForKey) WriteIfChanged(screen);
 }
 
-void SnapshotDisplay::Close(const ScreenModel& screen) { WriteIfChanged(screen); }
+void SnapshotDisplay::Close(const ScreenModel& screen) {
+  WriteIfChanged(screen);
+}
 
 void SnapshotDisplay::WriteIfChanged(const ScreenModel& screen) {
   if (written_version_ == screen.Version()) return;

@@ -113,7 +113,8 @@ TerminalDisplay::TerminalDisplay(int fd) : fd_(fd) {
 
 void TerminalDisplay::QuerySize() {
   winsize size = {};
-  if (ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+  if (ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 &&
+      size.ws_row > 0) {
     renderer_.SetSize(size.ws_col, size.ws_row);
   }
 }

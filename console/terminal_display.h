@@ -37,8 +37,8 @@ class Renderer {
   bool message_shown_ = false;
   int columns_ = kColumns;
   int rows_ = kRowCount;
-  int attr_ = -1;             // the SGR in force in the terminal; -1 unknown
-  int at_x_ = 0, at_y_ = 0;   // the terminal's cursor; 0 unknown
+  int attr_ = -1;            // the SGR in force in the terminal; -1 unknown
+  int at_x_ = 0, at_y_ = 0;  // the terminal's cursor; 0 unknown
   int cursor_x_ = 0, cursor_y_ = 0;  // where the visible cursor was left
 };
 

@@ -59,7 +59,10 @@ class MiniTerminal {
 
   std::size_t Glyph(std::string_view b, std::size_t i) {
     const auto lead = static_cast<unsigned char>(b[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::size_t length = lead < 0x80   ? 1
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                                             : 4;
     char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
     for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (b[i + k] & 0x3F);
     EXPECT_GE(x_, 1);
@@ -84,7 +87,8 @@ void ExpectShows(const MiniTerminal& terminal, const ScreenModel& screen) {
   for (int y = 1; y <= kRowCount; ++y) {
     for (int x = 1; x <= kColumns; ++x) {
       const Cell& cell = screen.At(x, y);
-      ASSERT_EQ(terminal.At(x, y).cp, cp437::ToUnicode(cell.ch)) << x << "," << y;
+      ASSERT_EQ(terminal.At(x, y).cp, cp437::ToUnicode(cell.ch))
+          << x << "," << y;
       ASSERT_EQ(terminal.At(x, y).sgr, SgrParams(cell.attr)) << x << "," << y;
     }
   }
@@ -99,12 +103,15 @@ TEST(Renderer, SgrOfThePcColours) {
     const char* sgr;
   };
   const Case cases[] = {
-      {0x07, "\x1b[0;37;40m"}, {0x0F, "\x1b[0;97;40m"}, {0x1E, "\x1b[0;93;44m"},
-      {0x0C, "\x1b[0;91;40m"}, {0x0A, "\x1b[0;92;40m"}, {0x0B, "\x1b[0;96;40m"},
-      {0x08, "\x1b[0;90;40m"}, {0x06, "\x1b[0;33;40m"}, {0x35, "\x1b[0;35;46m"},
-      {0x70, "\x1b[0;30;47m"}, {0xCF, "\x1b[0;97;41;5m"}, {0x21, "\x1b[0;34;42m"},
+      {0x07, "\x1b[0;37;40m"},   {0x0F, "\x1b[0;97;40m"},
+      {0x1E, "\x1b[0;93;44m"},   {0x0C, "\x1b[0;91;40m"},
+      {0x0A, "\x1b[0;92;40m"},   {0x0B, "\x1b[0;96;40m"},
+      {0x08, "\x1b[0;90;40m"},   {0x06, "\x1b[0;33;40m"},
+      {0x35, "\x1b[0;35;46m"},   {0x70, "\x1b[0;30;47m"},
+      {0xCF, "\x1b[0;97;41;5m"}, {0x21, "\x1b[0;34;42m"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Renderer::Sgr(c.attr), c.sgr) << int(c.attr);
+  for (const Case& c : cases)
+    EXPECT_EQ(Renderer::Sgr(c.attr), c.sgr) << int(c.attr);
 }
 
 TEST(Renderer, FramesPlayedBackShowTheScreenAfterEveryChange) {
@@ -156,7 +163,8 @@ TEST(Renderer, SmallTerminalGetsOneMessageUntilItIsBigEnough) {
   EXPECT_EQ(message.find("Men"), std::string::npos);
   EXPECT_EQ(renderer.Frame(screen), "");
   renderer.SetSize(80, 24);
-  EXPECT_NE(renderer.Frame(screen).find(Renderer::kTooSmall), std::string::npos);
+  EXPECT_NE(renderer.Frame(screen).find(Renderer::kTooSmall),
+            std::string::npos);
   renderer.SetSize(120, 50);  // bigger than needed: the top left corner
   MiniTerminal terminal;
   terminal.Play(renderer.Frame(screen));

@@ -22,7 +22,7 @@ bool EnterRaw(int fd) {
   if (!isatty(fd) || tcgetattr(fd, &saved) != 0) return false;
   raw = saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP |
-                                         INLCR | IGNCR | ICRNL | IXON | IXOFF);
+                                        INLCR | IGNCR | ICRNL | IXON | IXOFF);
   // IEXTEN off too, or Ctrl+V and Ctrl+O would never reach the editor.
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);

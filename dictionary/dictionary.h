@@ -17,10 +17,12 @@ struct Dictionary {
   explicit Dictionary(std::size_t maximum)
       : capacity(maximum), keys(maximum + 1), spellings(maximum + 1) {}
 
-  std::size_t capacity;          // 800 in kavendor, 1000 in morandex
-  std::vector<text::WordString> keys;  // [1..capacity]; [1..count] strictly ascending
-  std::vector<text::WordString> spellings;  // [1..capacity]; the spellings to write
-  std::uint16_t count = 0;            // entries in use
+  std::size_t capacity;  // 800 in kavendor, 1000 in morandex
+  std::vector<text::WordString>
+      keys;  // [1..capacity]; [1..count] strictly ascending
+  std::vector<text::WordString>
+      spellings;            // [1..capacity]; the spellings to write
+  std::uint16_t count = 0;  // entries in use
 };
 
 // Index of the entry whose key equals Id, or 0: the binary search of the

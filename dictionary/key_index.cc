@@ -10,7 +10,7 @@ KeyIndex::KeyIndex(const Dictionary& dictionary) : dictionary_(&dictionary) {
   if constexpr (std::endian::native != std::endian::little) return;
   for (std::size_t i = 2; i <= dictionary.count; ++i) {
     if (text::WordString::CompareBytes(dictionary.keys[i - 1].view(),
-                                 dictionary.keys[i].view()) >= 0) {
+                                       dictionary.keys[i].view()) >= 0) {
       return;  // not strictly ascending: the binary search decides
     }
   }

@@ -1,16 +1,16 @@
 // Directory search by DOS wildcard pattern and attribute.
 #include <dirent.h>
 #include <fcntl.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <string>
 #include <utility>
 
-#include "dos/files.h"
 #include "dos/dos_path.h"
+#include "dos/files.h"
 #include "dos/host_path.h"
 #include "dos/name_list.h"
 #include "runtime/errors.h"
@@ -54,7 +54,8 @@ bool PartMatches(std::string_view name_pattern, std::string_view part) {
       if (n < part.size()) ++n;
       continue;
     }
-    if (n >= part.size() || text::UpCase(m) != text::UpCase(part[n])) return false;
+    if (n >= part.size() || text::UpCase(m) != text::UpCase(part[n]))
+      return false;
     ++n;
   }
   return n == part.size();
@@ -175,10 +176,10 @@ int FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec,
     ::closedir(d);
   }
   std::sort(names.begin(), names.end());
-  const int dir_fd =
-      names.size() < 2 ? -1
-                       : ::open(place.path.c_str(),
-                                O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+  const int dir_fd = names.size() < 2
+                         ? -1
+                         : ::open(place.path.c_str(), O_RDONLY | O_DIRECTORY |
+                                                          O_NOCTTY | O_CLOEXEC);
   for (const std::string& n : names) {
     SearchRec found;
     if (Entry(dir_fd, place.path, n, attr, found)) {

@@ -46,7 +46,8 @@ TEST(DosPath, DrivesSeparatorsAndJoins) {
   EXPECT_EQ(Join("C:\\", "SUB\\X.PAS"), "C:\\SUB\\X.PAS");
   // A directory under no drive is a host path, joined the host's way.
   EXPECT_EQ(Join("/home/x", "SUB\\X.PAS"), "/home/x/SUB/X.PAS");
-  EXPECT_EQ(Components("a\\b/c"), (std::vector<std::string_view>{"a", "b", "c"}));
+  EXPECT_EQ(Components("a\\b/c"),
+            (std::vector<std::string_view>{"a", "b", "c"}));
   EXPECT_EQ(Components("a\\"), (std::vector<std::string_view>{"a", ""}));
 }
 

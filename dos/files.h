@@ -102,7 +102,6 @@ int FindNext(SearchRec& rec);
 // Whether a file name matches a DOS wildcard pattern; exposed for tests.
 bool MatchesPattern(std::string_view pattern, std::string_view name);
 
-
 // Writes everything the file system holding the directory host_dir keeps
 // in memory to its disk: once at the end of a run, since a flush of each
 // file would cost more than the whole rewrite.

@@ -5,7 +5,6 @@
 #include <ctime>
 #include <string>
 
-
 namespace dos {
 namespace {
 

@@ -22,7 +22,7 @@ enum class LookupResult {
 
 // Where a DOS path leads on the host.
 struct HostPlace {
-  std::string path;      // host path, each existing component spelled as on disk
+  std::string path;  // host path, each existing component spelled as on disk
   bool is_root = false;  // the root of a drive, or the host root "/"
   LookupResult last = LookupResult::kUnknown;
   struct stat lst {};

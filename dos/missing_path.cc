@@ -35,8 +35,8 @@ PathProblem WhyNotFound(const std::string& name, int resolved,
   }
   if (resolved == runtime::kInvalidDrive) {
     const char drive = text::UpCase(name.front());
-    return {name + ": there is no drive " + drive + ": (no DOSDRIVE_" +
-                drive + " names its directory)",
+    return {name + ": there is no drive " + drive + ": (no DOSDRIVE_" + drive +
+                " names its directory)",
             runtime::kInvalidDrive};
   }
   return {};

@@ -41,9 +41,9 @@ std::string Resolved(std::string_view name,
 }
 
 TEST_F(NameListTest, HeldListingAnswersAsTheScan) {
-  for (const char* name : {"Alpha.PAS", "beta.pas", "GAMMA.INC", "gamma.inc",
-                           "Gamma.inc", "Delta.", "keep.pas",
-                           "M\xC3\xBCll.pas", "\xC3\x84rger.inc"}) {
+  for (const char* name :
+       {"Alpha.PAS", "beta.pas", "GAMMA.INC", "gamma.inc", "Gamma.inc",
+        "Delta.", "keep.pas", "M\xC3\xBCll.pas", "\xC3\x84rger.inc"}) {
     WriteBytes(name, "x");
   }
   MakeDir("Sub");
@@ -98,7 +98,7 @@ TEST_F(NameListTest, HeldListingAnswersAsTheScan) {
 TEST_F(NameListTest, ExclusiveCreationFailsOnEveryNameTheScanWouldFind) {
   MakeDir("Sub");
   struct Case {
-    const char* name;  // created exclusively
+    const char* name;   // created exclusively
     const char* there;  // what holds a name before (the listing sees it)
     const char* since;  // and after the listing was read
     bool link;          // since is a dangling link
@@ -127,8 +127,8 @@ TEST_F(NameListTest, ExclusiveCreationFailsOnEveryNameTheScanWouldFind) {
       work.Assign(c.name, listed ? &list : nullptr);
       EXPECT_EQ(work.CreateNew(), c.created) << listed;
       work.Close();
-      for (const char* n : {"TEMP.PAS", "temp.pas", "Sub/TEMP.PAS",
-                            "Sub/Temp.Pas"}) {
+      for (const char* n :
+           {"TEMP.PAS", "temp.pas", "Sub/TEMP.PAS", "Sub/Temp.Pas"}) {
         ::unlink(Path(n).c_str());
       }
     }

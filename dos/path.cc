@@ -96,7 +96,8 @@ void LoadDrives(DriveTable& drives) {
   const std::string cwd = HostCwd();
   std::size_t deepest = 0;
   for (int d = 0; d < kDriveCount; ++d) {
-    const std::string var = std::string("DOSDRIVE_") + static_cast<char>('A' + d);
+    const std::string var =
+        std::string("DOSDRIVE_") + static_cast<char>('A' + d);
     drives.root_dir[d] = RootOf(std::getenv(var.c_str()));
     drives.directory[d] = drives.root_dir[d];
     if (drives.root_dir[d].empty() || !IsUnder(cwd, drives.root_dir[d]))
@@ -439,7 +440,5 @@ void ResetDrives() {
   drives.current = kNoDrive;
   drives.loaded.store(false, std::memory_order_release);
 }
-
-
 
 }  // namespace dos

@@ -46,7 +46,8 @@ TEST_F(PathTest, ResolvesEachComponentCaseInsensitively) {
   for (const ResolveCase& c : cases) {
     std::string host = "unchanged";
     EXPECT_EQ(ResolvePath(c.dos_path, host), c.code) << c.dos_path;
-    EXPECT_EQ(host, c.code == kOk ? Path(c.host_rel) : "unchanged") << c.dos_path;
+    EXPECT_EQ(host, c.code == kOk ? Path(c.host_rel) : "unchanged")
+        << c.dos_path;
   }
 }
 
@@ -177,7 +178,8 @@ TEST_F(PathTest, WithoutACurrentDriveHostPathsStayHostPaths) {
   EXPECT_EQ(GetDir(), Path("host/sub"));
   EXPECT_EQ(ChDir(".."), kOk);
   EXPECT_EQ(GetDir(), Path("host"));
-  EXPECT_EQ(ChDir(Path("c/tp")), kOk);  // a drive's tree, reached as a host path
+  EXPECT_EQ(ChDir(Path("c/tp")),
+            kOk);  // a drive's tree, reached as a host path
   EXPECT_EQ(GetDir(), Path("c/TP"));
   EXPECT_EQ(ChDir("C:"), kOk);
   EXPECT_EQ(GetDir(), "C:\\");

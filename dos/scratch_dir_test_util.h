@@ -55,7 +55,9 @@ class ScratchDir : public ::testing::Test {
     dos::ResetDrives();
   }
 
-  static std::string Var(char drive) { return std::string("DOSDRIVE_") + drive; }
+  static std::string Var(char drive) {
+    return std::string("DOSDRIVE_") + drive;
+  }
 
   // Maps a drive to a directory below the scratch directory.
   void MapDrive(char drive, const std::string& rel) {
@@ -78,7 +80,8 @@ class ScratchDir : public ::testing::Test {
 
   std::string ReadBytes(std::string_view rel) const {
     std::ifstream in(Path(rel), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return {std::istreambuf_iterator<char>(in),
+            std::istreambuf_iterator<char>()};
   }
 
   bool Exists(std::string_view rel) const {

@@ -42,8 +42,8 @@ int WriteCtrlZ(ByteSink& out, std::uint64_t count) {
   std::array<char, 512> block;
   block.fill(kCtrlZ);
   while (count > 0) {
-    const std::size_t n = static_cast<std::size_t>(
-        std::min<std::uint64_t>(count, block.size()));
+    const std::size_t n =
+        static_cast<std::size_t>(std::min<std::uint64_t>(count, block.size()));
     if (const int e = out.Write(std::string_view(block.data(), n)); e != kOk) {
       return e;
     }
@@ -158,17 +158,18 @@ int TextFile::Rewrite() {
   if (const int e = Prepare(Op::kCreate, path); e != kOk) return e;
   // Never through a link and never waiting on a pipe or a device: only an
   // ordinary file is emptied, and only once it is known to be one.
-  const int fd = ::open(path.c_str(),
-                        O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK |
-                            O_NOCTTY | O_CLOEXEC,
-                        0666);
+  const int fd = ::open(
+      path.c_str(),
+      O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+      0666);
   if (fd < 0) {
     return errno == ELOOP || errno == ENXIO ? kAccessDenied
                                             : FromErrno(errno, kAccessDenied);
   }
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      (st.st_mode & S_IWUSR) == 0 ||  // read-only for every user, as DOS shows it
+      (st.st_mode & S_IWUSR) ==
+          0 ||  // read-only for every user, as DOS shows it
       ::ftruncate(fd, 0) != 0) {
     ::close(fd);
     return kAccessDenied;
@@ -188,9 +189,9 @@ int TextFile::CreateNew(unsigned mode) {
   // A signal that ends the program at once must find the new file tracked,
   // so that it is removed, not left to stop the next run.
   const runtime::signals::HoldSignals until_tracked;
-  const int fd = ::open(path.c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        mode & 07777);
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+             mode & 07777);
   if (fd < 0) return FromErrno(errno, kAccessDenied);
   struct stat st;
   if (::fstat(fd, &st) != 0) {
@@ -408,9 +409,9 @@ int TextFile::ReadRest(std::string& bytes) {
   // Straight into bytes rather than through the buffer, a file's size in
   // one read where it can be told.
   std::size_t want = std::max<std::size_t>(
-      std::size_t{1} << 16,
-      S_ISREG(opened_.st_mode) ? static_cast<std::size_t>(opened_.st_size) + 1
-                               : 0);
+      std::size_t{1} << 16, S_ISREG(opened_.st_mode)
+                                ? static_cast<std::size_t>(opened_.st_size) + 1
+                                : 0);
   while (!eof_) {
     if (const int f = disk_->Allow(Op::kRead, name_); f != kOk) return f;
     const std::size_t have = bytes.size();
@@ -497,8 +498,7 @@ int TextFile::Write(std::string_view text) {
     if (end_ == 0 && text.size() > kBufferSize) {
       // The buffer's worths with more behind them go out as the full buffer
       // would, one after another, but from the text itself and at once.
-      const std::size_t size =
-          (text.size() - 1) / kBufferSize * kBufferSize;
+      const std::size_t size = (text.size() - 1) / kBufferSize * kBufferSize;
       std::size_t done = 0;
       const int err = WriteOut(text.data(), size, done);
       if (err != kOk) {
@@ -521,8 +521,7 @@ int TextFile::Write(std::string_view text) {
 
 int TextFile::WriteLn() { return Write("\r\n"); }
 
-int TextFile::WriteOut(const char* bytes, std::size_t size,
-                       std::size_t& done) {
+int TextFile::WriteOut(const char* bytes, std::size_t size, std::size_t& done) {
   done = 0;
   // The disk is asked for each buffer's worth, as each flush would ask.
   std::size_t allowed = 0;

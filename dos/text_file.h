@@ -179,10 +179,10 @@ class TextFile final : public LineSource, public ByteSink {
   int fd_ = -1;
   struct stat opened_ {};
   bool writing_ = false;
-  std::size_t pos_ = 0;  // next byte to read
-  std::size_t end_ = 0;  // bytes in the buffer
-  bool eof_ = false;     // the host file has no more bytes
-  bool borrowed_ = false;           // the descriptor is not ours to close
+  std::size_t pos_ = 0;    // next byte to read
+  std::size_t end_ = 0;    // bytes in the buffer
+  bool eof_ = false;       // the host file has no more bytes
+  bool borrowed_ = false;  // the descriptor is not ours to close
   LineEnd last_line_end_ = LineEnd::kNone;
 };
 

@@ -34,7 +34,8 @@ using Lines = std::vector<std::string>;
 class TextFileTest : public testing::ScratchDir {
  protected:
   // Every line of the file, read as the line pass reads it.
-  Lines ReadAll(const std::string& name, std::size_t max_chars = std::string::npos) {
+  Lines ReadAll(const std::string& name,
+                std::size_t max_chars = std::string::npos) {
     TextFile f;
     f.Assign(name);
     EXPECT_EQ(f.Reset(), kOk);
@@ -42,8 +43,9 @@ class TextFileTest : public testing::ScratchDir {
     int err = kOk;
     while (!f.Eof(err)) {
       std::string line;
-      const int e = max_chars == std::string::npos ? f.ReadLine(line)
-                                                   : f.ReadLine(line, max_chars);
+      const int e = max_chars == std::string::npos
+                        ? f.ReadLine(line)
+                        : f.ReadLine(line, max_chars);
       EXPECT_EQ(e, kOk);
       lines.push_back(line);
     }
@@ -310,7 +312,8 @@ TEST_F(TextFileTest, CreateNewMakesAFileOfItsOwn) {
 TEST_F(TextFileTest, RewriteRefusesLinksPipesAndDevices) {
   ::alarm(30);
   for (const Entry& e : EveryKind()) {
-    if (std::string(e.what) == "file" || std::string(e.what) == "dangling link") {
+    if (std::string(e.what) == "file" ||
+        std::string(e.what) == "dangling link") {
       continue;
     }
     SCOPED_TRACE(e.what);

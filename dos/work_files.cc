@@ -214,7 +214,8 @@ int TakeOwnerModeAndAttributes(int fd, const struct stat& created,
   const bool none = (replaced.without_attributes ||
                      (replaced.fd >= 0 && !MayHaveAttributes(replaced.fd))) &&
                     (created_plain || !MayHaveAttributes(fd));
-  if (none) return ::fchmod(fd, mode) == 0 ? kOk : FromErrno(errno, kAccessDenied);
+  if (none)
+    return ::fchmod(fd, mode) == 0 ? kOk : FromErrno(errno, kAccessDenied);
   int err;
   const AttributeSource source(replaced, err);
   if (err != kOk) return err;

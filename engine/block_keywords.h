@@ -105,7 +105,8 @@ inline constexpr std::array<KeywordWords, kKeywordCount> kKeywordWords = [] {
     const std::string_view text = kKeywordText[w];
     for (std::size_t i = 0; i < text.size(); ++i) {
       std::uint64_t& word = i < 8 ? words[w].low : words[w].high;
-      word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * (i % 8));
+      word |= std::uint64_t{static_cast<unsigned char>(text[i])}
+              << (8 * (i % 8));
     }
   }
   return words;
@@ -120,11 +121,13 @@ inline bool IsKeyword(const char* p, std::size_t n, Keyword w) {
   }
   std::uint64_t low;
   std::memcpy(&low, p, 8);
-  if (n < 8) return (low & ((std::uint64_t{1} << (8 * n)) - 1)) == kKeywordWords[w].low;
+  if (n < 8)
+    return (low & ((std::uint64_t{1} << (8 * n)) - 1)) == kKeywordWords[w].low;
   if (low != kKeywordWords[w].low) return false;
   std::uint64_t high;
   std::memcpy(&high, p + 8, 8);
-  return (high & ((std::uint64_t{1} << (8 * (n - 8))) - 1)) == kKeywordWords[w].high;
+  return (high & ((std::uint64_t{1} << (8 * (n - 8))) - 1)) ==
+         kKeywordWords[w].high;
 }
 
 // The keyword that a run of identifier characters is, or kNoKeyword; the

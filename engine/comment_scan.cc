@@ -127,7 +127,8 @@ void ConvertedString(Cursor& c, OpenText& open) {
     if (umlaut.empty()) {
       PutInside(c, ch);
     } else {
-      for (const char byte : umlaut) PutInside(c, static_cast<unsigned char>(byte));
+      for (const char byte : umlaut)
+        PutInside(c, static_cast<unsigned char>(byte));
     }
   } else {
     PutInside(c,
@@ -154,31 +155,48 @@ void ParenStarComment(Cursor& c, OpenText& open) {
 
 char ConvertUmlaut(char c) {
   switch (c) {
-    case '[': return '\x8E';   // Ä
-    case '\\': return '\x99';  // Ö
-    case ']': return '\x9A';   // Ü
-    case '{': return '\x84';   // ä
-    case '|': return '\x94';   // ö
-    case '}': return '\x81';   // ü
-    case '~': return '\xE1';   // ß
-    default: return c;
+    case '[':
+      return '\x8E';  // Ä
+    case '\\':
+      return '\x99';  // Ö
+    case ']':
+      return '\x9A';  // Ü
+    case '{':
+      return '\x84';  // ä
+    case '|':
+      return '\x94';  // ö
+    case '}':
+      return '\x81';  // ü
+    case '~':
+      return '\xE1';  // ß
+    default:
+      return c;
   }
 }
 
 std::string_view Utf8Umlaut(char c) {
   switch (c) {
-    case '[': return "\xC3\x84";   // Ä
-    case '\\': return "\xC3\x96";  // Ö
-    case ']': return "\xC3\x9C";   // Ü
-    case '{': return "\xC3\xA4";   // ä
-    case '|': return "\xC3\xB6";   // ö
-    case '}': return "\xC3\xBC";   // ü
-    case '~': return "\xC3\x9F";   // ß
-    default: return {};
+    case '[':
+      return "\xC3\x84";  // Ä
+    case '\\':
+      return "\xC3\x96";  // Ö
+    case ']':
+      return "\xC3\x9C";  // Ü
+    case '{':
+      return "\xC3\xA4";  // ä
+    case '|':
+      return "\xC3\xB6";  // ö
+    case '}':
+      return "\xC3\xBC";  // ü
+    case '~':
+      return "\xC3\x9F";  // ß
+    default:
+      return {};
   }
 }
 
-std::size_t MaskedLengthBound(const char* in, std::size_t n, UmlautForm umlauts) {
+std::size_t MaskedLengthBound(const char* in, std::size_t n,
+                              UmlautForm umlauts) {
   // A substitute that becomes an umlaut: one byte behind a marker, or two.
   const std::size_t umlaut_extra = umlauts == UmlautForm::kUtf8 ? 3 : 1;
   std::size_t bound = n;

@@ -50,7 +50,8 @@ std::size_t MaskText(const char* in, std::size_t n, OpenText& open,
 // The most characters MaskText can give for the n characters at in: more
 // than n only for those that may come out behind a marker.  A long line needs
 // far less room than 2 n when few of its characters are such.
-std::size_t MaskedLengthBound(const char* in, std::size_t n, UmlautForm umlauts);
+std::size_t MaskedLengthBound(const char* in, std::size_t n,
+                              UmlautForm umlauts);
 // The room MaskText needs at most for n characters of any kind.
 constexpr std::size_t MaskedRoom(std::size_t n, UmlautForm umlauts) {
   return (umlauts == UmlautForm::kUtf8 ? 4 : 2) * n;
@@ -70,7 +71,8 @@ std::string_view Utf8Umlaut(char c);
 // masked first character of a // comment).
 constexpr bool JoinOpensComment(char left, char right) {
   return (left == '(' && right == '*') ||
-         (left == '/' && (right == '/' || right == static_cast<char>('/' | 0x80)));
+         (left == '/' &&
+          (right == '/' || right == static_cast<char>('/' | 0x80)));
 }
 
 }  // namespace engine

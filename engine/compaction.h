@@ -40,11 +40,13 @@ struct LineCompaction {
   bool KeepsBlank(const unsigned char* right) const {
     if (!any_kept) return false;  // a leading blank
     const bool right_not_alpha =
-        right != nullptr && !char_class::Is(static_cast<char>(*right), char_class::kAlpha);
-    const bool left_not_alpha = !char_class::Is(static_cast<char>(last), char_class::kAlpha);
+        right != nullptr &&
+        !char_class::Is(static_cast<char>(*right), char_class::kAlpha);
+    const bool left_not_alpha =
+        !char_class::Is(static_cast<char>(last), char_class::kAlpha);
     if (!right_not_alpha && !left_not_alpha) return true;
-    return right != nullptr && JoinOpensComment(static_cast<char>(last),
-                                                static_cast<char>(*right));
+    return right != nullptr &&
+           JoinOpensComment(static_cast<char>(last), static_cast<char>(*right));
   }
 };
 

@@ -6,8 +6,8 @@
 
 #include "engine/engine.h"
 #include "engine/engine_test_util.h"
-#include "engine/reference/reference.h"
 #include "engine/pipeline.h"
+#include "engine/reference/reference.h"
 
 namespace engine {
 
@@ -124,12 +124,28 @@ TEST(Compaction, MatchesTheDeletingForm) {
     reference::Unmask(reference.line);
   };
   const std::vector<std::string> table = {
-      "",         " ",        "  ",        "a",
-      " a",       "a ",       "a  ",       "  a  b ",
-      ";  ",      " ;",       "; ;",       "a ; b",
-      " ( a )",   "'x' a",    "a 'x'",     "a { x } b",
-      "x \x84 y", "\t \t",    "_ 9 Z z",   "a / // c",
-      "a  (* b *) c",         std::string("x \0 y", 5),
+      "",
+      " ",
+      "  ",
+      "a",
+      " a",
+      "a ",
+      "a  ",
+      "  a  b ",
+      ";  ",
+      " ;",
+      "; ;",
+      "a ; b",
+      " ( a )",
+      "'x' a",
+      "a 'x'",
+      "a { x } b",
+      "x \x84 y",
+      "\t \t",
+      "_ 9 Z z",
+      "a / // c",
+      "a  (* b *) c",
+      std::string("x \0 y", 5),
   };
   for (const std::string& s : table) {
     run(s);

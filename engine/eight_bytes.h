@@ -72,7 +72,8 @@ inline std::size_t LeadingBlanks(const void* p, std::size_t n) {
     for (; k < n; k += 8) {
       // Bytes in memory order are the bytes from the lowest up.
       if (const std::uint64_t other = Load(s + k) ^ Every(' '); other != 0)
-        return std::min(n, k + static_cast<std::size_t>(std::countr_zero(other) / 8));
+        return std::min(
+            n, k + static_cast<std::size_t>(std::countr_zero(other) / 8));
     }
     return n;
   }

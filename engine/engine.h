@@ -34,7 +34,8 @@ constexpr std::size_t kLongLine = std::size_t{1} << 16;
 
 // The umlauts a pass with these settings writes, in a code page 437 source.
 constexpr UmlautForm UmlautFormOf(const Settings& settings) {
-  return settings.convert_umlauts ? UmlautForm::kCodePage437 : UmlautForm::kNone;
+  return settings.convert_umlauts ? UmlautForm::kCodePage437
+                                  : UmlautForm::kNone;
 }
 
 struct LineState {
@@ -63,7 +64,7 @@ struct LineState {
   // pass's caller found the source to be UTF-8.
   UmlautForm umlauts;
 
-  nesting::NestingState nesting;        // the nesting, across lines
+  nesting::NestingState nesting;         // the nesting, across lines
   OpenText open_text = OpenText::kNone;  // string or comment open, across lines
   long long line_count = 0;              // lines read in this pass
   std::string line;                      // the line being transformed
@@ -72,7 +73,7 @@ struct LineState {
   // engine/masking.h, RewrittenLine in engine/rewritten_line.h).
   std::string buffer;      // the masked line
   std::string upper_line;  // the upper-case copy of the rewritten line
-  std::string rewritten;   // the rewritten line, behind room for its indentation
+  std::string rewritten;  // the rewritten line, behind room for its indentation
 };
 
 }  // namespace engine

@@ -34,7 +34,8 @@ inline dictionary::Dictionary DictionaryOf(
   std::vector<std::string> sorted(spellings.begin(), spellings.end());
   std::sort(sorted.begin(), sorted.end(),
             [](const std::string& a, const std::string& b) {
-              return text::WordString::CompareBytes(text::Upper(a), text::Upper(b)) < 0;
+              return text::WordString::CompareBytes(text::Upper(a),
+                                                    text::Upper(b)) < 0;
             });
   dictionary::Dictionary dictionary(maximum);
   for (const std::string& s : sorted) {

@@ -37,7 +37,8 @@ using char_class::kTable;
 // Stores the upper-case form of eight characters of a run of which left are
 // still to come: all eight, or with kExact only those of the run.
 template <bool kExact>
-inline void StoreUpper(unsigned char* upper, std::uint64_t x, std::size_t left) {
+inline void StoreUpper(unsigned char* upper, std::uint64_t x,
+                       std::size_t left) {
   if (!kExact || left >= 8) {
     eight_bytes::Store(upper, x);
     return;
@@ -66,7 +67,8 @@ inline void CopyAndUpper(const unsigned char* from, std::size_t n,
 // is one.
 template <bool kExact>
 inline bool CapitalizeEight(const unsigned char* from, unsigned char* line,
-                            unsigned char* upper, bool before, std::size_t left) {
+                            unsigned char* upper, bool before,
+                            std::size_t left) {
   const std::uint64_t x = eight_bytes::Load(from);
   const std::uint64_t lower_form = eight_bytes::Between(x, 'a', 'z');
   const std::uint64_t upper_form = eight_bytes::Between(x, 'A', 'Z');
@@ -77,7 +79,8 @@ inline bool CapitalizeEight(const unsigned char* from, unsigned char* line,
   const std::uint64_t raised = x - (lower_form >> 2);   // 0x20 off each a..z
   const std::uint64_t lowered = x + (upper_form >> 2);  // 0x20 onto each A..Z
   const std::uint64_t becomes_lower = eight_bytes::Full(letter & after_letter);
-  eight_bytes::Store(line, (lowered & becomes_lower) | (raised & ~becomes_lower));
+  eight_bytes::Store(line,
+                     (lowered & becomes_lower) | (raised & ~becomes_lower));
   StoreUpper<kExact>(upper, raised, left);
   return (letter >> 63) != 0;
 }
@@ -102,7 +105,8 @@ inline void Capitalize(const unsigned char* from, std::size_t n, bool in_hex,
     upper[i] = upper_form;
     const bool letter = (a & kLetter) != 0;
     const unsigned char spelling =
-        letter ? static_cast<unsigned char>(upper_form | (letter_before ? 0x20 : 0))
+        letter ? static_cast<unsigned char>(upper_form |
+                                            (letter_before ? 0x20 : 0))
                : c;
     letter_before = letter;
     in_hex = in_hex && (a & kHexDigit) != 0;

@@ -22,7 +22,9 @@ void ExpectCase(const Case& f) {
   const std::pair<char, const std::string*> modes[] = {
       {'U', &f.u}, {'K', &f.k}, {'G', &f.g}, {'N', &f.n}};
   for (const auto& [mode, expected] : modes) {
-    EXPECT_EQ(Transform(WithoutNesting(*CaseModeOfKey(mode)), dictionary, f.line), *expected)
+    EXPECT_EQ(
+        Transform(WithoutNesting(*CaseModeOfKey(mode)), dictionary, f.line),
+        *expected)
         << "mode " << mode << ": " << f.line;
   }
 }

@@ -15,9 +15,10 @@ MaskedLine MaskLine(LineState& line_state) {
       n > kLongLine
           ? MaskedLengthBound(line_state.line.data(), n, line_state.umlauts)
           : MaskedRoom(n, line_state.umlauts);
-  if (line_state.buffer.size() < room + kSlack) line_state.buffer.resize(room + kSlack);
-  return {MaskText(line_state.line.data(), n, line_state.open_text, line_state.umlauts,
-                   line_state.buffer.data())};
+  if (line_state.buffer.size() < room + kSlack)
+    line_state.buffer.resize(room + kSlack);
+  return {MaskText(line_state.line.data(), n, line_state.open_text,
+                   line_state.umlauts, line_state.buffer.data())};
 }
 
 void Mask(LineState& line_state) {

@@ -197,8 +197,9 @@ TEST(Mask, UmlautsOfAUtf8SourceComeOutInUtf8) {
     TransformLine(line_state);
     return line_state.line;
   };
-  EXPECT_EQ(utf8("s := '[\\]{|}~'; { ~ } x"),
-            "S := '\xC3\x84\xC3\x96\xC3\x9C\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F'; { ~ } X");
+  EXPECT_EQ(
+      utf8("s := '[\\]{|}~'; { ~ } x"),
+      "S := '\xC3\x84\xC3\x96\xC3\x9C\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F'; { ~ } X");
   EXPECT_EQ(utf8("s:='\xC3\xA4'+'}}'"), "S:='\xC3\xA4'+'\xC3\xBC\xC3\xBC'");
   const std::string braces(kLongLine + 100, '}');
   std::string expected;

@@ -34,7 +34,10 @@ constexpr unsigned kMaxIndentation = 79;
 struct NestingStage {
   NestingStage(NestingState& carried, const LineFindings& findings,
                std::string_view upper)
-      : state(carried), b(findings), upper_line(upper), old_depth(carried.depth) {}
+      : state(carried),
+        b(findings),
+        upper_line(upper),
+        old_depth(carried.depth) {}
 
   NestingState& state;
   const LineFindings& b;
@@ -119,9 +122,8 @@ struct NestingStage {
   bool EndTest() {
     static constexpr std::array<Keyword, 2> kIdentifiers = {kFinally, kExcept};
     if (Find(kIdentifiers) == kNoKeyword) return false;
-    ApplyIndentation(state.depth == 0
-                         ? 0
-                         : static_cast<std::uint8_t>(state.depth - 1));
+    ApplyIndentation(
+        state.depth == 0 ? 0 : static_cast<std::uint8_t>(state.depth - 1));
     return true;
   }
 
@@ -188,7 +190,8 @@ void IndentLine(LineState& line_state, const RewrittenLine& rewritten) {
   // The new indentation goes in front of the text behind the old one, eight
   // blanks at a time: the rewritten line has room behind it (kSlack) and
   // in front of it (kLineMargin).
-  const std::size_t old_width = eight_bytes::LeadingBlanks(rewritten.text, rewritten.length);
+  const std::size_t old_width =
+      eight_bytes::LeadingBlanks(rewritten.text, rewritten.length);
   char* const text = rewritten.text + old_width;
   const auto blanks = static_cast<std::size_t>(s.indentation);
   for (std::size_t k = 0; k < blanks; k += 8)

@@ -91,7 +91,8 @@ struct RewritePass {
     const std::size_t k = eight_bytes::LeadingBlanks(in + i, n - i);
     for (std::size_t j = 0; j < k; j += 8) {
       eight_bytes::Store(line + out + j, eight_bytes::Every(' '));
-      if (!kInPlace) eight_bytes::Store(upper + out + j, eight_bytes::Every(' '));
+      if (!kInPlace)
+        eight_bytes::Store(upper + out + j, eight_bytes::Every(' '));
     }
     if (kInPlace) std::memset(upper + out, ' ', k);
     out += k;
@@ -126,12 +127,13 @@ struct RewritePass {
     const std::size_t length = end - i;
     // Read before the copy of the run may overwrite it.
     const unsigned char last = in[end - 1];
-    const bool exponent =
-        casing.Run<kInPlace>(in + i, length, kept.last, line + out, upper + out);
-    if (nesting) findings.NoteRun(reinterpret_cast<const char*>(upper), out, length);
-    const bool spelled =
-        spelling::SpellRun(state.key_index, reinterpret_cast<const char*>(upper + out),
-                           length, reinterpret_cast<char*>(line + out));
+    const bool exponent = casing.Run<kInPlace>(in + i, length, kept.last,
+                                               line + out, upper + out);
+    if (nesting)
+      findings.NoteRun(reinterpret_cast<const char*>(upper), out, length);
+    const bool spelled = spelling::SpellRun(
+        state.key_index, reinterpret_cast<const char*>(upper + out), length,
+        reinterpret_cast<char*>(line + out));
     // A run the dictionary spells keeps its spelling, which comes after the
     // case: a sign behind it changes nothing.
     if (exponent && !spelled) casing.ExponentEndsAt(out + length);
@@ -150,14 +152,18 @@ struct RewritePass {
         // character one.
         const std::uint64_t alpha =
             eight_bytes::Between(x | eight_bytes::Every(0x20), 'a', 'z') |
-            eight_bytes::Between(x, '0', '9') | eight_bytes::Between(x, '_', '_');
+            eight_bytes::Between(x, '0', '9') |
+            eight_bytes::Between(x, '_', '_');
         // Bytes in memory order are the bytes from the lowest up.
         if (const std::uint64_t stop = ~alpha & eight_bytes::Every(0x80))
-          return std::min(n, j + static_cast<std::size_t>(std::countr_zero(stop) / 8));
+          return std::min(
+              n, j + static_cast<std::size_t>(std::countr_zero(stop) / 8));
       }
       return n;
     }
-    while (j < n && char_class::Is(static_cast<char>(in[j]), char_class::kAlpha)) ++j;
+    while (j < n &&
+           char_class::Is(static_cast<char>(in[j]), char_class::kAlpha))
+      ++j;
     return j;
   }
 
@@ -175,7 +181,8 @@ struct RewritePass {
         // The masking marks it, and it stays as it is.
         Keep(c, c);
         ++i;
-      } else if (c == '\'' || c == '{' || (c == '(' && i + 1 < n && in[i + 1] == '*') ||
+      } else if (c == '\'' || c == '{' ||
+                 (c == '(' && i + 1 < n && in[i + 1] == '*') ||
                  (c == '/' && i + 1 < n && in[i + 1] == '/')) {
         MaskRest();
         Masked<false>();
@@ -248,7 +255,8 @@ RewrittenLine Rewritten(LineState& line_state, const RewritePass& pass,
 
 }  // namespace
 
-RewrittenLine RewriteLine(LineState& line_state, nesting::LineFindings& findings) {
+RewrittenLine RewriteLine(LineState& line_state,
+                          nesting::LineFindings& findings) {
   // The rewritten line is never longer than the line read, but for umlauts
   // written in UTF-8, two bytes where a substitute stood; in front of it is
   // room for the indentation that the nesting stage may give it.
@@ -257,7 +265,8 @@ RewrittenLine RewriteLine(LineState& line_state, nesting::LineFindings& findings
   const auto room = [&line_state, most] {
     if (line_state.rewritten.size() < kLineMargin + most + kSlack)
       line_state.rewritten.resize(kLineMargin + most + kSlack);
-    return reinterpret_cast<unsigned char*>(line_state.rewritten.data() + kLineMargin);
+    return reinterpret_cast<unsigned char*>(line_state.rewritten.data() +
+                                            kLineMargin);
   };
   if (n > kLongLine) {
     const MaskedLine masked = MaskLine(line_state);
@@ -265,25 +274,31 @@ RewrittenLine RewriteLine(LineState& line_state, nesting::LineFindings& findings
     // before the rewritten line takes as much.
     std::string().swap(line_state.line);
     unsigned char* const text = room();
-    auto* const upper = reinterpret_cast<unsigned char*>(line_state.buffer.data());
-    RewritePass pass(line_state, line_state.buffer.data(), masked.length, text, upper, findings);
+    auto* const upper =
+        reinterpret_cast<unsigned char*>(line_state.buffer.data());
+    RewritePass pass(line_state, line_state.buffer.data(), masked.length, text,
+                     upper, findings);
     pass.LeadingBlanks();
     pass.Masked<true>();
     return Rewritten(line_state, pass, upper, findings);
   }
   unsigned char* const text = room();
-  if (line_state.upper_line.size() < most + kSlack) line_state.upper_line.resize(most + kSlack);
-  auto* const upper = reinterpret_cast<unsigned char*>(line_state.upper_line.data());
+  if (line_state.upper_line.size() < most + kSlack)
+    line_state.upper_line.resize(most + kSlack);
+  auto* const upper =
+      reinterpret_cast<unsigned char*>(line_state.upper_line.data());
   if (line_state.open_text != OpenText::kNone) {
     const MaskedLine masked = MaskLine(line_state);
-    RewritePass pass(line_state, line_state.buffer.data(), masked.length, text, upper, findings);
+    RewritePass pass(line_state, line_state.buffer.data(), masked.length, text,
+                     upper, findings);
     pass.LeadingBlanks();
     pass.Masked<false>();
     return Rewritten(line_state, pass, upper, findings);
   }
   // Eight characters at a time read past the end of a run.
   line_state.line.resize(n + kSlack);
-  RewritePass pass(line_state, line_state.line.data(), n, text, upper, findings);
+  RewritePass pass(line_state, line_state.line.data(), n, text, upper,
+                   findings);
   pass.LeadingBlanks();
   pass.Unmasked();
   return Rewritten(line_state, pass, upper, findings);

@@ -15,6 +15,7 @@ struct LineState;
 // where a string or comment opens or stands open, and leaves its upper-case
 // copy in line_state.upper_line (a long line's in line_state.buffer).  findings: room for what
 // the pass finds, filled when the nesting is on.
-RewrittenLine RewriteLine(LineState& line_state, nesting::LineFindings& findings);
+RewrittenLine RewriteLine(LineState& line_state,
+                          nesting::LineFindings& findings);
 
 }  // namespace engine

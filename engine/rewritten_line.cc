@@ -14,7 +14,8 @@ void TakeLine(LineState& line_state, const char* text, std::size_t length) {
   }
   // A long line is moved to the front of its work space, which becomes the
   // line: it is not copied, and no room is kept for the next one.
-  line_state.rewritten.erase(0, static_cast<std::size_t>(text - line_state.rewritten.data()));
+  line_state.rewritten.erase(
+      0, static_cast<std::size_t>(text - line_state.rewritten.data()));
   line_state.rewritten.resize(length);
   line_state.line.swap(line_state.rewritten);
   std::string().swap(line_state.rewritten);

@@ -19,11 +19,16 @@ enum class CaseMode : std::uint8_t {
 // or N, upper case only.
 constexpr std::optional<CaseMode> CaseModeOfKey(char key) {
   switch (key) {
-    case 'U': return CaseMode::kUnchanged;
-    case 'K': return CaseMode::kLower;
-    case 'G': return CaseMode::kUpper;
-    case 'N': return CaseMode::kCapitalized;
-    default: return std::nullopt;
+    case 'U':
+      return CaseMode::kUnchanged;
+    case 'K':
+      return CaseMode::kLower;
+    case 'G':
+      return CaseMode::kUpper;
+    case 'N':
+      return CaseMode::kCapitalized;
+    default:
+      return std::nullopt;
   }
 }
 

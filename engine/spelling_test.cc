@@ -16,7 +16,8 @@ using engine_testing::Transform;
 using engine_testing::WithoutNesting;
 
 TEST(Spelling, DictionarySpellingWinsOverEveryCaseMode) {
-  const dictionary::Dictionary dictionary = DictionaryOf({"Begin", "WriteLn", "eNd"});
+  const dictionary::Dictionary dictionary =
+      DictionaryOf({"Begin", "WriteLn", "eNd"});
   for (const char mode : {'U', 'K', 'G', 'N'}) {
     EXPECT_EQ(Transform(WithoutNesting(*CaseModeOfKey(mode)), dictionary,
                         "begin BEGIN bEgIn writeln(x); END"),
@@ -57,7 +58,8 @@ TEST(Spelling, FindsWordsAsRunsFromALetterThroughWordChars) {
       {"(abc)", "(Abc)"},
   };
   for (const Case& f : cases) {
-    EXPECT_EQ(Transform(WithoutNesting(CaseMode::kUnchanged), dictionary, std::string(f.line)),
+    EXPECT_EQ(Transform(WithoutNesting(CaseMode::kUnchanged), dictionary,
+                        std::string(f.line)),
               f.result)
         << f.line;
   }
@@ -65,12 +67,14 @@ TEST(Spelling, FindsWordsAsRunsFromALetterThroughWordChars) {
 
 TEST(Spelling, EmptyDictionaryLeavesTheLine) {
   const dictionary::Dictionary dictionary(800);
-  EXPECT_EQ(Transform(WithoutNesting(CaseMode::kUnchanged), dictionary, std::string("bEgIn x")),
+  EXPECT_EQ(Transform(WithoutNesting(CaseMode::kUnchanged), dictionary,
+                      std::string("bEgIn x")),
             "bEgIn x");
 }
 
 TEST(Spelling, BothEndsOfTheDictionary) {
-  const dictionary::Dictionary dictionary = DictionaryOf({"Bb", "Dd", "Ff", "Hh", "Jj"});
+  const dictionary::Dictionary dictionary =
+      DictionaryOf({"Bb", "Dd", "Ff", "Hh", "Jj"});
   EXPECT_EQ(Transform(WithoutNesting(CaseMode::kUnchanged), dictionary,
                       std::string("aa bb cc dd hh jj kk _ z")),
             "aa Bb cc Dd Hh Jj kk _ z");
@@ -103,9 +107,12 @@ TEST(FindKey, FindsEveryKeyAndNothingElse) {
     }
     dictionary.count = static_cast<std::uint16_t>(n);
     for (std::size_t i = 1; i <= n; ++i) {
-      EXPECT_EQ(dictionary::FindKey(dictionary, dictionary.keys[i].view()), i) << n;
+      EXPECT_EQ(dictionary::FindKey(dictionary, dictionary.keys[i].view()), i)
+          << n;
       // Sorts right behind key i and before key i + 1.
-      EXPECT_EQ(dictionary::FindKey(dictionary, dictionary.keys[i].str() + "0"), 0u) << n;
+      EXPECT_EQ(dictionary::FindKey(dictionary, dictionary.keys[i].str() + "0"),
+                0u)
+          << n;
     }
     EXPECT_EQ(dictionary::FindKey(dictionary, "K"), 0u) << n;
     EXPECT_EQ(dictionary::FindKey(dictionary, "KA"), 0u) << n;

@@ -11,9 +11,8 @@ namespace {
 
 std::vector<std::pair<std::size_t, std::size_t>> RunsOf(const std::string& s) {
   std::vector<std::pair<std::size_t, std::size_t>> runs;
-  ScanWordRuns(s, [&runs](WordRun run) {
-    runs.emplace_back(run.start, run.length);
-  });
+  ScanWordRuns(
+      s, [&runs](WordRun run) { runs.emplace_back(run.start, run.length); });
   return runs;
 }
 
@@ -21,8 +20,8 @@ std::vector<std::pair<std::size_t, std::size_t>> RunsOf(const std::string& s) {
 // lies among the eight the scan looks at together: each length and offset,
 // with each neighbour of the identifier ranges and a masked letter as stop.
 TEST(ScanWordRuns, RunEndsAtEachStopInEveryPosition) {
-  const std::string stops = {'@', '[', '/', ':', '^', '`', 'a', ' ', ';',
-                             '\0', '\xC1', '\xDF', '\xB0'};
+  const std::string stops = {'@', '[', '/',  ':',    '^',    '`',   'a',
+                             ' ', ';', '\0', '\xC1', '\xDF', '\xB0'};
   const std::string word_chars = "AZ09_QX";
   for (const char stop : stops) {
     for (std::size_t offset = 0; offset < 9; ++offset) {

@@ -69,8 +69,7 @@ lsp::FormatResult DocumentFormatter::Format(const lsp::FormatRequest& request) {
       settings::SettingsFor(file != nullptr ? &file->given : nullptr, given_);
   const std::string refusal = settings::ClassicStageRefusal(resolved);
   if (!refusal.empty()) return Failed("kavendor: " + refusal);
-  const bool structured =
-      resolved.values.style == settings::Style::kStructured;
+  const bool structured = resolved.values.style == settings::Style::kStructured;
   if (structured && request.text.size() > kLargestStructured) {
     return Failed("kavendor: " + TooLargeForStructured(name));
   }

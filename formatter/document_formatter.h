@@ -38,8 +38,8 @@
 #include "formatter/options.h"
 #include "formatter/sources.h"
 #include "lsp/formatter.h"
-#include "settings/settings_file.h"
 #include "settings/keyword_files.h"
+#include "settings/settings_file.h"
 #include "settings/settings_lookup.h"
 
 namespace formatter {

@@ -101,11 +101,20 @@ TEST_F(DocumentFormatterTest, SettingsAreThoseOfTheDocumentsPathAndTheGiven) {
       {"a file where a directory should be", none, "A.PAS/inner.pas", "",
        "  WRITELN(ZAHL);"},
       {"no path: the current directory's", none, "", "sub", "writeln(zahl);"},
-      {"the given over the file's", {"--case=N", "--indent"}, "sub/B.PAS", "",
+      {"the given over the file's",
+       {"--case=N", "--indent"},
+       "sub/B.PAS",
+       "",
        "  Writeln(Zahl);"},
-      {"--config for every document", {"--config=" + dir.path() + "/other.toml"},
-       "sub/B.PAS", "", "  Writeln(Zahl);"},
-      {"--no-config: the built-in defaults", {"--no-config"}, "sub/B.PAS", "",
+      {"--config for every document",
+       {"--config=" + dir.path() + "/other.toml"},
+       "sub/B.PAS",
+       "",
+       "  Writeln(Zahl);"},
+      {"--no-config: the built-in defaults",
+       {"--no-config"},
+       "sub/B.PAS",
+       "",
        "  WriteLn(Zahl);"},
   };
   for (const SettingsCase& c : kCases) {
@@ -195,9 +204,7 @@ TEST_F(DocumentFormatterTest, TheNewTextIsThePasssWithTheDocumentsLineEnds) {
                        static_cast<long long>(c.lines->last)});
     }
     std::string pass;
-    ASSERT_TRUE(
-        FormatBytes(c.text, classic, keys, lines, pass)
-            .ok());
+    ASSERT_TRUE(FormatBytes(c.text, classic, keys, lines, pass).ok());
     if (c.last_line_open) {
       ASSERT_TRUE(pass.ends_with('\n'));
       pass.pop_back();
@@ -229,19 +236,30 @@ TEST_F(DocumentFormatterTest, TheStructuredStyleKeepsEveryOtherByte) {
     std::string new_text;
   };
   const Case kCases[] = {
-      {"mixed line ends, the last open", {},
+      {"mixed line ends, the last open",
+       {},
        "begin\r\nif a then\rbegin\nx;\nend;\nend.",
-       std::nullopt, "begin\r\n  if a then\r  begin\n    x;\n  end;\nend."},
-      {"Ctrl-Z and behind it", {}, "begin\nx;\nend.\n\x1a   junk\n  more",
-       std::nullopt, "begin\n  x;\nend.\n\x1a   junk\n  more"},
-      {"a range two levels in", {},
-       "begin\nif a then\nbegin\nx;\nend;\nend.\n", lsp::LineRange{4, 4},
+       std::nullopt,
+       "begin\r\n  if a then\r  begin\n    x;\n  end;\nend."},
+      {"Ctrl-Z and behind it",
+       {},
+       "begin\nx;\nend.\n\x1a   junk\n  more",
+       std::nullopt,
+       "begin\n  x;\nend.\n\x1a   junk\n  more"},
+      {"a range two levels in",
+       {},
+       "begin\nif a then\nbegin\nx;\nend;\nend.\n",
+       lsp::LineRange{4, 4},
        "begin\nif a then\nbegin\n    x;\nend;\nend.\n"},
-      {"the case of reserved words", {"--case=G"},
-       "begin\nwriteln(x);\nend.", std::nullopt,
+      {"the case of reserved words",
+       {"--case=G"},
+       "begin\nwriteln(x);\nend.",
+       std::nullopt,
        "BEGIN\n  writeln(x);\nEND."},
-      {"every word", {"--case=G", "--respell=all"},
-       "begin\nwriteln(x);\nend.", std::nullopt,
+      {"every word",
+       {"--case=G", "--respell=all"},
+       "begin\nwriteln(x);\nend.",
+       std::nullopt,
        "BEGIN\n  WRITELN(X);\nEND."},
   };
   for (const Case& c : kCases) {
@@ -259,7 +277,8 @@ TEST_F(DocumentFormatterTest, TheStructuredStyleKeepsEveryOtherByte) {
 // A stage of the classic rules that a settings file turns on fails each of
 // its documents in the structured style, in the line the formatter's run
 // gives; under the classic rules it is applied.
-TEST_F(DocumentFormatterTest, AClassicStageUnderTheStructuredStyleFailsTheRequest) {
+TEST_F(DocumentFormatterTest,
+       AClassicStageUnderTheStructuredStyleFailsTheRequest) {
   dir.Put("kavendor.toml", "compact = true\n");
   const std::string text = "begin\nx  :=  1;\nend.\n";
   DocumentFormatter structured(Given({}));
@@ -283,11 +302,11 @@ TEST_F(DocumentFormatterTest, ConvertedUmlautsComeInUtf8) {
             "  writeln('M\xC3\xBCnchen');");
   const dictionary::Dictionary dictionary(kavendor::kKavendorMaximum);
   std::string stdout_text;
-  ASSERT_TRUE(FormatBytes(kCpc,
-                          settings::SettingsFor(nullptr, options.settings.given)
-                              .values,
-                          dictionary::KeyIndex(dictionary), {}, stdout_text)
-                  .ok());
+  ASSERT_TRUE(
+      FormatBytes(kCpc,
+                  settings::SettingsFor(nullptr, options.settings.given).values,
+                  dictionary::KeyIndex(dictionary), {}, stdout_text)
+          .ok());
   EXPECT_NE(stdout_text.find("M\x81nchen"), std::string::npos);
 }
 
@@ -305,11 +324,17 @@ TEST_F(DocumentFormatterTest,
   dir.Put("TP.KEY", "begin\r\n");
   const StartCase kCases[] = {
       {"nothing given", {}, 0, ""},
-      {"a good --config and --keys", {"--config=good.toml", "--keys=TP.KEY"},
-       0, ""},
-      {"a bad --config", {"--config=bad.toml"}, 2,
+      {"a good --config and --keys",
+       {"--config=good.toml", "--keys=TP.KEY"},
+       0,
+       ""},
+      {"a bad --config",
+       {"--config=bad.toml"},
+       2,
        "kavendor: bad.toml:1: case must be \"U\", \"N\", \"G\" or \"K\"\n"},
-      {"--keys not there", {"--keys=NONE.KEY"}, 2,
+      {"--keys not there",
+       {"--keys=NONE.KEY"},
+       2,
        "kavendor: the keyword file NONE.KEY does not exist. (Runtime error 2 "
        "at Lese_Schluessel)\n"},
   };

@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -61,8 +61,7 @@ class Run {
       : options_(options),
         advice_(AdviceIn(options.mode)),
         keywords_(options.dictionary_capacity),
-        colour_(project::UsesColour(options.colour,
-                                    isatty(STDOUT_FILENO) != 0,
+        colour_(project::UsesColour(options.colour, isatty(STDOUT_FILENO) != 0,
                                     std::getenv("NO_COLOR"),
                                     std::getenv("TERM"))) {}
 
@@ -98,9 +97,9 @@ class Run {
   settings::KeywordFiles keywords_;
   const bool colour_;  // the diff coloured
   std::vector<Source> sources_;
-  RunSummary summary_;  // -v's
-  std::vector<std::string> names_;     // of the sources, for the read-ahead
-  std::vector<std::uint64_t> sizes_;   // of the sources
+  RunSummary summary_;                // -v's
+  std::vector<std::string> names_;    // of the sources, for the read-ahead
+  std::vector<std::uint64_t> sizes_;  // of the sources
   std::unique_ptr<SourceFormats> formats_;
   std::unique_ptr<read_ahead::Job> job_;
   read_ahead::ReadAhead* ahead_ = nullptr;  // while the sources are done
@@ -164,7 +163,8 @@ void Run::PassOver(const Source& source) {
   std::fprintf(stderr,
                "kavendor: %s: passed over, it holds a NUL byte (a binary "
                "file); --force takes it%s\n",
-               source.shown.c_str(), TakesNamedBinary() ? " when it is named" : "");
+               source.shown.c_str(),
+               TakesNamedBinary() ? " when it is named" : "");
   std::fflush(stderr);
 }
 
@@ -177,9 +177,8 @@ void Run::Verbose(const std::string& line) const {
 }
 
 Status Run::About(const Source& source, Status status) const {
-  const std::string work = options_.mode == Mode::kInPlace
-                               ? rewrite::WorkFileOf(source.name)
-                               : "";
+  const std::string work =
+      options_.mode == Mode::kInPlace ? rewrite::WorkFileOf(source.name) : "";
   return std::move(status).About(source.shown, advice_, work);
 }
 
@@ -212,8 +211,9 @@ Status Run::Hold(std::size_t i, read_ahead::Ahead& file, std::string& text,
                  std::string& room, bool& too_large) const {
   KAV_RETURN_IF_ERROR(ReadWhole(sources_[i], file.made, text));
   // A binary file is passed over (by the job) whatever its size.
-  too_large = !Streams(sources_[i]) && text.size() > kLargestStructured &&
-              !(PassesOverBinary(sources_[i], TakesNamedBinary()) && LooksBinary(text));
+  too_large =
+      !Streams(sources_[i]) && text.size() > kLargestStructured &&
+      !(PassesOverBinary(sources_[i], TakesNamedBinary()) && LooksBinary(text));
   if (too_large) return {};
   file.made.text = text;
   // In memory: no work file is written ahead here.
@@ -342,8 +342,7 @@ Status Run::Show(const Source& source, const read_ahead::Ahead& file) {
         return {};
       }
       // The names, not the files, failed to reach standard output.
-      return Write(source.shown + "\n")
-          .About("standard output", {});
+      return Write(source.shown + "\n").About("standard output", {});
     case Mode::kInPlace:
       break;
   }
@@ -455,7 +454,8 @@ RunEnd Run::Go() {
       sources_, options_.mode == Mode::kInPlace &&
                     options_.verbosity == Verbosity::kVerbose);
   job_ = JobOf(options_.mode, sources_, *formats_, TakesNamedBinary());
-  const std::unique_ptr<read_ahead::Job> reading = ReadingAhead(*job_, sources_);
+  const std::unique_ptr<read_ahead::Job> reading =
+      ReadingAhead(*job_, sources_);
   const bool in_place = options_.mode == Mode::kInPlace;
   // Only --in-place has this thread commit; in the other modes it waits for
   // the workers and writes what they made (on two cores one more worker

@@ -21,8 +21,8 @@ enum class Mode {
 };
 
 enum class Verbosity {
-  kQuiet,    // nothing but failures; the status tells
-  kNormal,   // --check: the names of the files to change; else nothing
+  kQuiet,   // nothing but failures; the status tells
+  kNormal,  // --check: the names of the files to change; else nothing
   // On standard error, --in-place: a line for each file put in place;
   // --in-place, --check and --diff: the count of the files at the end.
   kVerbose,

@@ -29,11 +29,12 @@ int Refuse(const std::string& line) {
 
 int PrintConfig(const Options& options) {
   runtime::UseOneLineReports(kProgram);
-  settings::SettingsLookup lookup = settings::SettingsLookup::Of(options.settings);
+  settings::SettingsLookup lookup =
+      settings::SettingsLookup::Of(options.settings);
   const std::string& target = options.print_config_for;
   struct stat st;
-  const bool directory =
-      target.empty() || (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+  const bool directory = target.empty() || (::stat(target.c_str(), &st) == 0 &&
+                                            S_ISDIR(st.st_mode));
   const settings::SettingsFileResult governing =
       directory ? lookup.ForDirectory(target.empty() ? "." : target)
                 : lookup.ForFile(target);

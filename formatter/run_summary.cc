@@ -4,7 +4,8 @@ namespace formatter {
 
 namespace {
 
-std::string Counted(std::size_t n, std::string_view one, std::string_view many) {
+std::string Counted(std::size_t n, std::string_view one,
+                    std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 

@@ -17,12 +17,15 @@ TEST(RunSummary, CountsEachKindInTheSingularForOne) {
   };
   const Case cases[] = {
       {{}, false, "0 files formatted, 0 unchanged\n"},
-      {{Kind::kFormatted, Kind::kUnchanged}, false,
+      {{Kind::kFormatted, Kind::kUnchanged},
+       false,
        "1 file formatted, 1 unchanged\n"},
-      {{Kind::kFormatted, Kind::kFormatted, Kind::kUnchanged}, true,
+      {{Kind::kFormatted, Kind::kFormatted, Kind::kUnchanged},
+       true,
        "2 files would be formatted, 1 unchanged\n"},
       {{Kind::kUnchanged, Kind::kPassedOver, Kind::kFailed, Kind::kFailed},
-       false, "0 files formatted, 1 unchanged, 1 passed over, 2 failed\n"},
+       false,
+       "0 files formatted, 1 unchanged, 1 passed over, 2 failed\n"},
   };
   for (const Case& c : cases) {
     RunSummary summary;
@@ -32,7 +35,8 @@ TEST(RunSummary, CountsEachKindInTheSingularForOne) {
 }
 
 TEST(RunSummary, NamesAFileFormattedWithItsLines) {
-  EXPECT_EQ(FormattedLine("src/a.pas", 120), "formatted src/a.pas (120 lines)\n");
+  EXPECT_EQ(FormattedLine("src/a.pas", 120),
+            "formatted src/a.pas (120 lines)\n");
   EXPECT_EQ(FormattedLine("b.pas", 1), "formatted b.pas (1 line)\n");
 }
 

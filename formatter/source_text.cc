@@ -122,7 +122,8 @@ Status SourceFormat::MakeStructured(std::string_view text, dos::ByteSink& out,
   // change, so that formatting a range again gives what it gave.
   std::vector<structured::LineSpan> changing;
   if (ranges_ != nullptr) {
-    for (const project::LineRange& r : *ranges_) changing.push_back({r.first, r.last});
+    for (const project::LineRange& r : *ranges_)
+      changing.push_back({r.first, r.last});
   }
   std::string formatted =
       structured::FormatStructured(text, style_, &key_index_, changing);
@@ -165,7 +166,8 @@ Status SourceFormat::Stream(dos::LineSource& source, dos::ByteSink& out,
 }
 
 Status FormatText(dos::TextFile& in, dos::TextFile& out,
-                  const engine::Settings& settings, const dictionary::KeyIndex& key_index,
+                  const engine::Settings& settings,
+                  const dictionary::KeyIndex& key_index,
                   long long* line_count) {
   const rewrite::LinePassTransform pass(settings, key_index);
   rewrite::Transformed made;
@@ -177,8 +179,7 @@ Status FormatText(dos::TextFile& in, dos::TextFile& out,
 }
 
 std::string TooLargeForStructured(const std::string& shown) {
-  return shown + ": larger than " +
-         std::to_string(kLargestStructured >> 20) +
+  return shown + ": larger than " + std::to_string(kLargestStructured >> 20) +
          " MiB, more than the structured style reads whole (--style=classic "
          "streams it)";
 }

@@ -66,7 +66,8 @@ class SourceFormat final : public rewrite::TextTransform {
 // The pass from in to out and what stands behind it; both are closed.
 // line_count: the lines the pass read.
 runtime::Status FormatText(dos::TextFile& in, dos::TextFile& out,
-                           const engine::Settings& settings, const dictionary::KeyIndex& key_index,
+                           const engine::Settings& settings,
+                           const dictionary::KeyIndex& key_index,
                            long long* line_count = nullptr);
 
 // The largest source the structured style takes: it reads the text whole
@@ -95,7 +96,9 @@ runtime::Status FormatBytes(
 // Whether the new text of the source named differs from it, comparing as
 // both come, so that no more than a buffer of either is held however large
 // the source; the pass ends at the first difference.
-runtime::Status WouldChange(const std::string& name, const engine::Settings& settings,
-                            const dictionary::KeyIndex& key_index, bool& differs);
+runtime::Status WouldChange(const std::string& name,
+                            const engine::Settings& settings,
+                            const dictionary::KeyIndex& key_index,
+                            bool& differs);
 
 }  // namespace formatter

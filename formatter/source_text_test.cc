@@ -55,11 +55,11 @@ TEST(SourceFormatTest, EveryWayInGivesTheSameNewTextInEachStyle) {
     const bool no_line = c.ranges && c.ranges->empty();
     std::string expected(kText);
     if (!no_line) {
-      ASSERT_TRUE(FormatBytes(kText, values, keys,
-                              c.ranges.value_or(
-                                  std::vector<project::LineRange>{}),
-                              expected)
-                      .ok());
+      ASSERT_TRUE(
+          FormatBytes(kText, values, keys,
+                      c.ranges.value_or(std::vector<project::LineRange>{}),
+                      expected)
+              .ok());
       EXPECT_NE(expected, kText);
     }
 

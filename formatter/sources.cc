@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <span>
 #include <set>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <utility>
 
 #include "dos/files.h"
-#include "formatter/source_text.h"
 #include "dos/missing_path.h"
+#include "formatter/source_text.h"
 #include "project/changed_lines.h"
 #include "project/source_walk.h"
 #include "runtime/cores.h"

@@ -33,10 +33,11 @@ struct Source {
   // file a walk found, only where the mode is --diff.
   std::string diff_name;
   bool standard_input = false;
-  bool named = false;  // on the command line, not found by a walk or git
+  bool named = false;      // on the command line, not found by a walk or git
   std::uint64_t size = 0;  // as the walk or a stat found it
   settings::SettingValues settings;
-  const dictionary::KeyIndex* keys = nullptr;  // lives as long as the KeywordFiles
+  const dictionary::KeyIndex* keys =
+      nullptr;  // lives as long as the KeywordFiles
   // Where lines_only: the lines that may change (none: no line may).
   bool lines_only = false;
   std::vector<project::LineRange> lines;

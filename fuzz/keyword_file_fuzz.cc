@@ -95,19 +95,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   dictionary.spellings[1] = "Vorher";
   dictionary.count = 1;
   bool loaded = false;
-  const keyword_file::KeysLoaded load = keyword_file::LoadKeywordFile(dictionary, kName, loaded);
+  const keyword_file::KeysLoaded load =
+      keyword_file::LoadKeywordFile(dictionary, kName, loaded);
   ExpectCase(load.status.ok(), "load failed on a file that can be read");
   const keyword_file::LoadResult result = load.result;
 
   if (expected.size() > dictionary.capacity) {
-    ExpectCase(result == keyword_file::LoadResult::kTooMany, "too many keys not refused");
+    ExpectCase(result == keyword_file::LoadResult::kTooMany,
+               "too many keys not refused");
     ExpectCase(!loaded && dictionary.count == 1 &&
                    dictionary.keys[1].view() == "VORHER",
                "refused load changed the dictionary");
     ExpectCase(ReadFile(kName) == contents, "refused load changed the file");
     return 0;
   }
-  ExpectCase(result == keyword_file::LoadResult::kRead && loaded, "load failed");
+  ExpectCase(result == keyword_file::LoadResult::kRead && loaded,
+             "load failed");
   ExpectCase(dictionary.count == expected.size(), "wrong number of entries");
   std::string file;
   for (std::size_t i = 1; i <= dictionary.count; ++i) {
@@ -124,9 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   dictionary::Dictionary again(dictionary.capacity);
   bool reloaded = false;
-  ExpectCase(
-      keyword_file::LoadKeywordFile(again, kName, reloaded).result == keyword_file::LoadResult::kRead,
-      "written file not read back");
+  ExpectCase(keyword_file::LoadKeywordFile(again, kName, reloaded).result ==
+                 keyword_file::LoadResult::kRead,
+             "written file not read back");
   ExpectCase(again.count == dictionary.count, "reload changed the count");
   for (std::size_t k = 1; k <= dictionary.count; ++k) {
     ExpectCase(again.keys[k] == dictionary.keys[k] &&

@@ -82,7 +82,8 @@ const std::vector<std::string> kFixedWords = {"Begin",
 
 // Runs the pass over the file named SOURCE.PAS as the batch program does and
 // gives the number of lines read; the output is in TEMP.PAS.
-long long PassOverFile(const engine::Settings& settings, const dictionary::Dictionary& dictionary) {
+long long PassOverFile(const engine::Settings& settings,
+                       const dictionary::Dictionary& dictionary) {
   fuzz_files::FilePair files("SOURCE.PAS", "TEMP.PAS");
   const dictionary::KeyIndex key_index(dictionary);
   engine::LinePass pass(settings, key_index);
@@ -118,8 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   settings.convert_umlauts = (pick & 0x01) != 0;
   settings.indent = (pick & 0x02) != 0;
   settings.compact = (pick & 0x04) != 0;
-  constexpr engine::CaseMode kModes[] = {engine::CaseMode::kUnchanged, engine::CaseMode::kLower,
-                                 engine::CaseMode::kUpper, engine::CaseMode::kCapitalized};
+  constexpr engine::CaseMode kModes[] = {
+      engine::CaseMode::kUnchanged, engine::CaseMode::kLower,
+      engine::CaseMode::kUpper, engine::CaseMode::kCapitalized};
   settings.case_mode = kModes[(pick >> 3) & 3];
 
   dictionary::Dictionary dictionary(1000);
@@ -155,7 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                        text[lines[0].text.size()] == '\n';
   const std::string_view line_end = lf_file ? "\n" : "\r\n";
   engine::LineState reference_state(settings, dictionary);
-  if (umlauts == Umlauts::kUtf8) reference_state.umlauts = engine::UmlautForm::kUtf8;
+  if (umlauts == Umlauts::kUtf8)
+    reference_state.umlauts = engine::UmlautForm::kUtf8;
   std::size_t pos = 0;
   for (std::size_t n = 0; n < static_cast<std::size_t>(read_count); ++n) {
     const std::size_t end = out.find(line_end, pos);

@@ -94,11 +94,11 @@ std::string Expected(std::string_view line, fuzz_model::Mask& mask,
 std::uint64_t ListOf(const dictionary::Dictionary& dictionary) {
   fuzz_files::FilePair files("SOURCE.PAS", "SOURCE.TXT");
   std::uint64_t n = 0;
-  fuzz_files::ExpectCase(WriteListingFile(files.source(), files.target(),
-                                          dictionary, dos::Date{9, 4, 2026},
-                                          kPath, n)
-                             .ok(),
-                         "listing not written");
+  fuzz_files::ExpectCase(
+      WriteListingFile(files.source(), files.target(), dictionary,
+                       dos::Date{9, 4, 2026}, kPath, n)
+          .ok(),
+      "listing not written");
   files.Close();
   return n;
 }

@@ -64,14 +64,22 @@ inline std::string UpperChar(std::string_view s) {
 // The CPC umlaut substitutes and their code page 437 characters.
 inline char Umlaut(char c) {
   switch (c) {
-    case '[': return '\x8E';
-    case '\\': return '\x99';
-    case ']': return '\x9A';
-    case '{': return '\x84';
-    case '|': return '\x94';
-    case '}': return '\x81';
-    case '~': return '\xE1';
-    default: return c;
+    case '[':
+      return '\x8E';
+    case '\\':
+      return '\x99';
+    case ']':
+      return '\x9A';
+    case '{':
+      return '\x84';
+    case '|':
+      return '\x94';
+    case '}':
+      return '\x81';
+    case '~':
+      return '\xE1';
+    default:
+      return c;
   }
 }
 
@@ -83,7 +91,8 @@ inline std::string Utf8Umlaut(char c) {
   const char32_t code[] = {U'\u00C4', U'\u00D6', U'\u00DC', U'\u00E4',
                            U'\u00F6', U'\u00FC', U'\u00DF'};
   const char32_t cp = code[cp437.find(u)];
-  return {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+  return {static_cast<char>(0xC0 | (cp >> 6)),
+          static_cast<char>(0x80 | (cp & 0x3F))};
 }
 
 // Whether text is well-formed UTF-8 (RFC 3629), each character decoded and
@@ -114,7 +123,8 @@ inline bool WellFormedUtf8(std::string_view s, bool& multi) {
       cp = (cp << 6) | (next & 0x3F);
     }
     const char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < shortest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    if (cp < shortest[length] || cp > 0x10FFFF ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
       return false;
     multi = multi || length > 1;
     i += length;
@@ -226,7 +236,8 @@ inline void Fill(dictionary::Dictionary& dictionary,
   std::vector<std::pair<text::WordString, text::WordString>> entries;
   for (const std::string& w : words) {
     const text::WordString spelling(w);
-    entries.emplace_back(text::WordString(UpperChar(spelling.view())), spelling);
+    entries.emplace_back(text::WordString(UpperChar(spelling.view())),
+                         spelling);
   }
   std::stable_sort(
       entries.begin(), entries.end(),

@@ -55,7 +55,10 @@ std::string BlankLines(std::string_view text) {
     if (line.find_first_not_of(" \t") == std::string_view::npos) out += line;
     out += '|';
     if (end == text.size()) break;
-    begin = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    begin = end +
+            (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n'
+                 ? 2
+                 : 1);
   }
   return out;
 }
@@ -75,23 +78,28 @@ std::string PartialRun(std::string_view text,
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   if (size == 0) return 0;
   const unsigned b = data[0];
-  const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string_view text(reinterpret_cast<const char*>(data) + 1,
+                              size - 1);
   structured::StyleSettings settings;
   settings.indent_width = (b & 3) == 0 ? 0 : static_cast<int>(b & 3) * 2 + 1;
   settings.begin = static_cast<structured::BeginPlacement>((b >> 2) % 3);
-  settings.indent_with = (b & 16) ? structured::IndentChars::kTabs : structured::IndentChars::kAuto;
+  settings.indent_with = (b & 16) ? structured::IndentChars::kTabs
+                                  : structured::IndentChars::kAuto;
   settings.case_mode = static_cast<engine::CaseMode>((b >> 5) & 3);
   settings.respell_all = (b & 0x80) != 0;
   settings.reindent = (b % 7) != 6;
   const std::string out = structured::FormatStructured(text, settings, nullptr);
-  const bool unchanged_case = settings.case_mode == engine::CaseMode::kUnchanged;
-  if (Normal(out, !unchanged_case) != Normal(text, !unchanged_case)) std::abort();
+  const bool unchanged_case =
+      settings.case_mode == engine::CaseMode::kUnchanged;
+  if (Normal(out, !unchanged_case) != Normal(text, !unchanged_case))
+    std::abort();
   // Not re-indenting, only letters change.
-  if (!settings.reindent && (out.size() != text.size() ||
-                             Folded(out) != Folded(text)))
+  if (!settings.reindent &&
+      (out.size() != text.size() || Folded(out) != Folded(text)))
     std::abort();
   if (BlankLines(out) != BlankLines(text)) std::abort();
   if (structured::FormatStructured(out, settings, nullptr) != out) std::abort();

@@ -240,7 +240,8 @@ TEST(BatchReadAheadTest, AFileLargerThanHalfTheBudgetIsReadAtItsTurn) {
   engine::Settings settings;
   settings.case_mode = engine::CaseMode::kUpper;
   settings.indent = false;
-  RunOrEnd(settings, dictionary::Dictionary{800}, BatchOptions{3, 64 << 10, false, &disk});
+  RunOrEnd(settings, dictionary::Dictionary{800},
+           BatchOptions{3, 64 << 10, false, &disk});
   EXPECT_EQ(renames_before_b_is_read, 1);
   EXPECT_EQ(dir.Get("A.INC"), "FIRST := 1;\n");
   EXPECT_EQ(dir.Get("B.PAS"), Lines("SECOND := 1;\n", 3000));
@@ -265,7 +266,8 @@ TEST(BatchReadAheadDeathTest, KeepsWithinTheLimitOfOpenDescriptors) {
         rlimit limit{};
         limit.rlim_cur = limit.rlim_max = 64;
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0) std::exit(120);
-        RunOrEnd(settings, dictionary::Dictionary{800}, BatchOptions{3, 1 << 20, true});
+        RunOrEnd(settings, dictionary::Dictionary{800},
+                 BatchOptions{3, 1 << 20, true});
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
@@ -414,7 +416,8 @@ TEST(BatchReadAheadDeathTest, ThreadsThatCannotBeMadeMeanFewerWorkers) {
         pthread_attr_init(&huge);
         pthread_attr_setstacksize(&huge, std::size_t{1} << 46);
         if (pthread_setattr_default_np(&huge) != 0) std::exit(120);
-        RunOrEnd(settings, dictionary::Dictionary{800}, BatchOptions{3, 1 << 20, true});
+        RunOrEnd(settings, dictionary::Dictionary{800},
+                 BatchOptions{3, 1 << 20, true});
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");

@@ -61,8 +61,10 @@ Status RewriteEach(const std::vector<std::string>& names,
   for (const std::string& name : names) {
     KAV_RETURN_IF_ERROR(BetweenFiles(written, disk));
     KAV_RETURN_IF_ERROR(AboutTheFile(runtime::CatchOutOfMemory([&] {
-      return RewriteStreamed(name, transform, &listing, disk);
-    }), name));
+                                       return RewriteStreamed(name, transform,
+                                                              &listing, disk);
+                                     }),
+                                     name));
     written = true;
   }
   return written ? FlushToDisk(disk) : Status();
@@ -94,19 +96,21 @@ Status RewriteReadAhead(const std::vector<std::string>& names,
   bool written = false;
   for (std::size_t i = 0; i < names.size(); ++i) {
     KAV_RETURN_IF_ERROR(BetweenFiles(written, disk));
-    KAV_RETURN_IF_ERROR(AboutTheFile(runtime::CatchOutOfMemory([&] {
-      read_ahead::Ahead file = ahead.Take(i);
-      if (file.left) {
-        KAV_RETURN_IF_ERROR(
-            RewriteStreamed(names[i], transform, &listing, disk));
-      } else {
-        rewrite::SourceRewrite commit(disk, &listing);
-        KAV_RETURN_IF_ERROR(
-            rewrite::CommitMadeAhead(commit, file.made, kOnTheScreen));
-      }
-      ahead.Release(i, std::move(file));
-      return Status();
-    }), names[i]));
+    KAV_RETURN_IF_ERROR(AboutTheFile(
+        runtime::CatchOutOfMemory([&] {
+          read_ahead::Ahead file = ahead.Take(i);
+          if (file.left) {
+            KAV_RETURN_IF_ERROR(
+                RewriteStreamed(names[i], transform, &listing, disk));
+          } else {
+            rewrite::SourceRewrite commit(disk, &listing);
+            KAV_RETURN_IF_ERROR(
+                rewrite::CommitMadeAhead(commit, file.made, kOnTheScreen));
+          }
+          ahead.Release(i, std::move(file));
+          return Status();
+        }),
+        names[i]));
     written = true;
   }
   ahead.Stop();
@@ -124,7 +128,8 @@ Status RewriteStreamed(const std::string& file_name,
       file_name);
 }
 
-Status RewriteFile(const std::string& file_name, const engine::Settings& settings,
+Status RewriteFile(const std::string& file_name,
+                   const engine::Settings& settings,
                    const dictionary::Dictionary& dictionary, dos::Disk& disk) {
   const dictionary::KeyIndex key_index(dictionary);
   return RewriteStreamed(file_name,
@@ -139,7 +144,8 @@ BatchOptions DefaultBatchOptions(dos::Disk& disk) {
                       read_ahead::FreesBlocksSlowly("."), &disk};
 }
 
-Status RunBatch(const engine::Settings& settings, const dictionary::Dictionary& dictionary,
+Status RunBatch(const engine::Settings& settings,
+                const dictionary::Dictionary& dictionary,
                 const BatchOptions& options) {
   // Taken before the search, so that the names found are not another
   // program's work in progress.
@@ -153,11 +159,10 @@ Status RunBatch(const engine::Settings& settings, const dictionary::Dictionary& 
   const dos::WorkingDirectoryFixed here;
   const dictionary::KeyIndex key_index(dictionary);
   const rewrite::LinePassTransform transform(settings, key_index);
-  Status status =
-      options.workers == 0 || names.size() < 2
-          ? RewriteEach(names, transform, dos::DirectoryListing(),
-                        *options.disk)
-          : RewriteReadAhead(names, sizes, transform, options);
+  Status status = options.workers == 0 || names.size() < 2
+                      ? RewriteEach(names, transform, dos::DirectoryListing(),
+                                    *options.disk)
+                      : RewriteReadAhead(names, sizes, transform, options);
   if (status.ok()) console::Flush();
   return status;
 }

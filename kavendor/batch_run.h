@@ -57,7 +57,8 @@ BatchOptions DefaultBatchOptions(dos::Disk& disk = dos::HostDisk());
 // flush of the file system.  A failure ends the run at its file and comes
 // back as a status about it: the files before it are rewritten, the files
 // behind it untouched.  A break is honoured between two files.
-runtime::Status RunBatch(const engine::Settings& settings, const dictionary::Dictionary& dictionary,
+runtime::Status RunBatch(const engine::Settings& settings,
+                         const dictionary::Dictionary& dictionary,
                          const BatchOptions& options);
 
 }  // namespace kavendor

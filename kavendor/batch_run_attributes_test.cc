@@ -136,8 +136,7 @@ class FileElsewhere {
 TEST_F(BatchRunAttributesDeathTest, AnAttributeTheNewFileCannotTakeFailsIt) {
   const FileElsewhere source("/dev/shm");
   const std::string big(10000, 'x');
-  if (source.path().empty() ||
-      !SetAttribute(source.path(), "user.big", big)) {
+  if (source.path().empty() || !SetAttribute(source.path(), "user.big", big)) {
     GTEST_SKIP() << "/dev/shm takes no user attribute of 10000 bytes";
   }
   dir.Put("PROBE", "");

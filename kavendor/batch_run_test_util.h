@@ -22,12 +22,14 @@ inline std::vector<std::string> FindSourceFiles() {
   return rewrite::RunSources();
 }
 
-inline void RunOrEnd(const engine::Settings& settings, const dictionary::Dictionary& dictionary,
+inline void RunOrEnd(const engine::Settings& settings,
+                     const dictionary::Dictionary& dictionary,
                      const BatchOptions& options = DefaultBatchOptions()) {
   runtime::Check(RunBatch(settings, dictionary, options));
 }
 
-inline void RewriteOrEnd(const std::string& name, const engine::Settings& settings,
+inline void RewriteOrEnd(const std::string& name,
+                         const engine::Settings& settings,
                          const dictionary::Dictionary& dictionary,
                          dos::Disk& disk = dos::HostDisk()) {
   runtime::Check(RewriteFile(name, settings, dictionary, disk));

@@ -23,8 +23,8 @@ struct Parser {
   CommandLine line;
   startup::CommonArguments& common = line.common;
   std::optional<Mode> mode;
-  bool language_server = false;  // --lsp
-  bool print_config = false;     // --print-config
+  bool language_server = false;   // --lsp
+  bool print_config = false;      // --print-config
   bool formatter_option = false;  // an option that needs a formatter mode
   // Each option given, by name, with the value it was given: the same
   // option twice must agree, since either value would be a guess.
@@ -207,9 +207,10 @@ struct Parser {
                     std::string(kModes));
     }
     if (!common.names.empty()) {
-      common.Refuse("--lsp takes no file names, the editor gives the "
-                    "documents: " +
-                    common.names.front());
+      common.Refuse(
+          "--lsp takes no file names, the editor gives the "
+          "documents: " +
+          common.names.front());
     }
     SettingsOnly("--lsp", " (the editor gives the range)");
     line.action = Action::kLanguageServer;
@@ -218,9 +219,11 @@ struct Parser {
   // Refuses for action what is no setting: --script and the options of the
   // formatter's files; lines_note follows the refusal of --lines.
   void SettingsOnly(std::string_view action, std::string_view lines_note) {
-    const std::string takes = std::string(action) + " takes settings only, not ";
+    const std::string takes =
+        std::string(action) + " takes settings only, not ";
     if (line.script) {
-      common.Refuse("--script is the menu's, not " + std::string(action) + "'s");
+      common.Refuse("--script is the menu's, not " + std::string(action) +
+                    "'s");
     }
     const std::pair<const char*, const char*> kNotSettings[] = {
         {"--stdin-filename", "--stdin-filename"},
@@ -240,13 +243,15 @@ struct Parser {
   // they are for in its value.
   void FinishPrintConfig() {
     if (mode || language_server) {
-      common.Refuse("--print-config is an action of its own, not one with "
-                    "--lsp, --stdout, --check, --diff or --in-place");
+      common.Refuse(
+          "--print-config is an action of its own, not one with "
+          "--lsp, --stdout, --check, --diff or --in-place");
     }
     if (!common.names.empty()) {
-      common.Refuse("--print-config takes no file names (--print-config=FILE "
-                    "names one): " +
-                    common.names.front());
+      common.Refuse(
+          "--print-config takes no file names (--print-config=FILE "
+          "names one): " +
+          common.names.front());
     }
     SettingsOnly("--print-config", "");
     line.action = Action::kPrintConfig;
@@ -264,8 +269,9 @@ struct Parser {
       names.emplace_back("-");
     } else if (stdin_named &&
                std::find(names.begin(), names.end(), "-") == names.end()) {
-      common.Refuse("--stdin-filename names standard input (-), which is "
-                    "not read here");
+      common.Refuse(
+          "--stdin-filename names standard input (-), which is "
+          "not read here");
     }
     for (const std::string& name : names) {
       if (name == "-" && *mode == Mode::kInPlace) {

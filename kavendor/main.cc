@@ -52,10 +52,12 @@ int main(int argc, char** argv) {
   // Every failure comes back here, where it ends the program with its
   // report.
   runtime::Check(startup::StartUp(menu.loaded, dictionary));
-  const ui::MenuContext context{settings, menu, dictionary, kavendor::kKavendorTexts};
+  const ui::MenuContext context{settings, menu, dictionary,
+                                kavendor::kKavendorTexts};
   for (;;) {
     menu.dir = dos::GetDir();
     runtime::Check(ui::RunMenu(context));
-    runtime::Check(kavendor::RunBatch(settings, dictionary, kavendor::DefaultBatchOptions()));
+    runtime::Check(kavendor::RunBatch(settings, dictionary,
+                                      kavendor::DefaultBatchOptions()));
   }
 }

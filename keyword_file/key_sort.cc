@@ -5,10 +5,12 @@
 
 namespace keyword_file {
 
-text::WordString SpellingOf(const text::WordString& key, std::uint32_t lower_case) {
+text::WordString SpellingOf(const text::WordString& key,
+                            std::uint32_t lower_case) {
   std::string spelling(key.view());
   for (std::size_t i = 0; i < spelling.size(); ++i) {
-    if (lower_case >> i & 1u) spelling[i] = static_cast<char>(spelling[i] + ('a' - 'A'));
+    if (lower_case >> i & 1u)
+      spelling[i] = static_cast<char>(spelling[i] + ('a' - 'A'));
   }
   return text::WordString(spelling);
 }

@@ -13,12 +13,13 @@
 namespace keyword_file {
 
 struct LineEntry {
-  std::uint32_t rank;        // of the key, in key order: equal keys, equal ranks
+  std::uint32_t rank;  // of the key, in key order: equal keys, equal ranks
   std::uint32_t lower_case;  // bit i: character i of the spelling is a-z
 };
 
 // The spelling a line had, from its key and its lower-case bits.
-text::WordString SpellingOf(const text::WordString& key, std::uint32_t lower_case);
+text::WordString SpellingOf(const text::WordString& key,
+                            std::uint32_t lower_case);
 // The lower-case bits of a spelling.
 std::uint32_t LowerCaseOf(const text::WordString& spelling);
 

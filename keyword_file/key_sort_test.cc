@@ -95,8 +95,8 @@ TEST(RemoveDuplicates, KeepsTheEntriesTheMovingFormKeeps) {
 }
 
 TEST(SpellingOf, GivesBackEverySpellingOfAKey) {
-  for (const char* spelling : {"", "WriteLn", "writeln", "a_b9Z", "x\xE4y",
-                               "abcdefghijklmnopqrstu"}) {
+  for (const char* spelling :
+       {"", "WriteLn", "writeln", "a_b9Z", "x\xE4y", "abcdefghijklmnopqrstu"}) {
     const text::WordString s(spelling);
     std::string key(spelling);
     for (char& c : key) {

@@ -37,9 +37,10 @@ runtime::Status ReadEntries(dos::TextFile& source, std::size_t maximum,
     const bool exhausted = source.Eof(error);
     KAV_RETURN_IF_ERROR(runtime::Status(error, runtime::steps::kReadKeys));
     if (exhausted) return {};
-    KAV_RETURN_IF_ERROR(runtime::Status(source.ReadLine(line, text::kWordLength),
-                                        runtime::steps::kReadKeys));
-    const text::WordString spelling(text::DeleteBlanks(text::OutputString(line)).view());
+    KAV_RETURN_IF_ERROR(runtime::Status(
+        source.ReadLine(line, text::kWordLength), runtime::steps::kReadKeys));
+    const text::WordString spelling(
+        text::DeleteBlanks(text::OutputString(line)).view());
     const auto [it, is_new] =
         numbers.try_emplace(text::WordString(text::Upper(spelling.view())),
                             static_cast<std::uint32_t>(numbers.size()));
@@ -86,8 +87,8 @@ runtime::Status SaveKeys(const dictionary::Dictionary& dictionary,
 
 // Reads the file into dictionary, tidied; source is closed afterwards and
 // still tells what the file was when it was opened.
-KeysLoaded LoadFrom(dictionary::Dictionary& dictionary, std::string_view file_name,
-                    dos::TextFile& source) {
+KeysLoaded LoadFrom(dictionary::Dictionary& dictionary,
+                    std::string_view file_name, dos::TextFile& source) {
   KeysLoaded loaded;
   source.Assign(file_name);
   if (const int e = source.Reset(); e != runtime::kOk) {
@@ -127,7 +128,8 @@ KeysLoaded LoadFrom(dictionary::Dictionary& dictionary, std::string_view file_na
   for (std::size_t i = 1; i <= list.count; ++i) {
     const LineEntry& e = list.entries[i];
     dictionary.keys[i] = *by_rank[e.rank];
-    dictionary.spellings[i] = keyword_file::SpellingOf(dictionary.keys[i], e.lower_case);
+    dictionary.spellings[i] =
+        keyword_file::SpellingOf(dictionary.keys[i], e.lower_case);
   }
   dictionary.count = static_cast<std::uint16_t>(list.count);
   loaded.result = LoadResult::kRead;
@@ -138,10 +140,9 @@ KeysLoaded LoadFrom(dictionary::Dictionary& dictionary, std::string_view file_na
 KeysLoaded AboutTheFile(KeysLoaded loaded, std::string_view file_name) {
   if (!loaded.status.ok()) {
     loaded.result = LoadResult::kFailed;
-    loaded.status =
-        std::move(loaded.status)
-            .About(file_name, KeywordFileAdvice(),
-                   dos::SpelledOnDisk(WorkName(file_name)));
+    loaded.status = std::move(loaded.status)
+                        .About(file_name, KeywordFileAdvice(),
+                               dos::SpelledOnDisk(WorkName(file_name)));
   }
   return loaded;
 }
@@ -155,8 +156,9 @@ KeysLoaded LoadKeysWithoutWriteBack(dictionary::Dictionary& dictionary,
   return AboutTheFile(LoadFrom(dictionary, file_name, source), file_name);
 }
 
-KeysLoaded LoadKeywordFile(dictionary::Dictionary& dictionary, std::string_view file_name,
-                           bool& loaded, dos::Disk& disk) {
+KeysLoaded LoadKeywordFile(dictionary::Dictionary& dictionary,
+                           std::string_view file_name, bool& loaded,
+                           dos::Disk& disk) {
   // Taken before the file is read, so that another program's write-back is
   // either complete or not begun.
   dos::DirectoryLocks locks;

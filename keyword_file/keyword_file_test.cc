@@ -28,7 +28,8 @@ std::string AsFile(const dictionary::Dictionary& dictionary) {
 
 void ExpectOrder(const dictionary::Dictionary& dictionary) {
   for (std::size_t i = 1; i <= dictionary.count; ++i) {
-    EXPECT_EQ(dictionary.keys[i].view(), text::Upper(dictionary.spellings[i].view()))
+    EXPECT_EQ(dictionary.keys[i].view(),
+              text::Upper(dictionary.spellings[i].view()))
         << i;
     if (i > 1) {
       EXPECT_LT(dictionary.keys[i - 1], dictionary.keys[i]) << i;
@@ -84,7 +85,8 @@ TEST_F(LoadKeywordFileTest, LoadedWordsAreFoundWhateverTheirCase) {
   LoadOrEnd(dictionary, "TP.KEY", loaded);
   EXPECT_EQ(dictionary::FindKey(dictionary, "BEGIN"), 1u);
   EXPECT_EQ(dictionary::FindKey(dictionary, "WRITELN"), 3u);
-  EXPECT_EQ(dictionary::FindKey(dictionary, "Begin"), 0u);  // keys are upper case
+  EXPECT_EQ(dictionary::FindKey(dictionary, "Begin"),
+            0u);  // keys are upper case
 }
 
 TEST_F(LoadKeywordFileTest, AFileThatCannotBeOpenedChangesNothing) {

@@ -13,8 +13,9 @@ namespace keyword_file {
 
 // keyword_dir, where given, is set to the file's directory as morandex sets
 // its keyword directory.
-inline LoadResult LoadOrEnd(dictionary::Dictionary& dictionary, std::string_view file_name,
-                            bool& loaded, text::Str80* keyword_dir = nullptr,
+inline LoadResult LoadOrEnd(dictionary::Dictionary& dictionary,
+                            std::string_view file_name, bool& loaded,
+                            text::Str80* keyword_dir = nullptr,
                             dos::Disk& disk = dos::HostDisk()) {
   const KeysLoaded load = LoadKeywordFile(dictionary, file_name, loaded, disk);
   runtime::Check(load.status);

@@ -118,8 +118,10 @@ struct Parser {
       return;
     }
     if (line.script) {
-      common.Refuse("--script is the menu's; a FILE is rewritten without "
-                    "it: " + names.front());
+      common.Refuse(
+          "--script is the menu's; a FILE is rewritten without "
+          "it: " +
+          names.front());
     }
     for (const std::string& name : names) {
       if (name == "-") {

@@ -13,7 +13,8 @@ namespace {
 using dos::path::DirectoryPart;
 using dos::path::OwnName;
 
-text::Filename CompleteName(const text::Filename& input, std::string_view extension) {
+text::Filename CompleteName(const text::Filename& input,
+                            std::string_view extension) {
   if (input.view().find('.') != std::string_view::npos) return input;
   return text::Filename(input.str() + std::string(extension));
 }

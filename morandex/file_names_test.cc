@@ -30,7 +30,8 @@ TEST(FileNamesTest, SourceNameGetsPasOnlyWithoutDotAndAsFarAsTwelveAllow) {
       {"\x84rger", "\x84RGER.PAS"},
   };
   for (const Case& f : cases) {
-    EXPECT_EQ(CompleteSourceName(text::Filename(f.input)).view(), f.name) << f.input;
+    EXPECT_EQ(CompleteSourceName(text::Filename(f.input)).view(), f.name)
+        << f.input;
   }
 }
 
@@ -67,7 +68,8 @@ TEST(FileNamesTest, KeywordNameGetsKeyWithoutDotAndKeepsItsCase) {
       {"abcdefghijkl", "abcdefghijkl"},
   };
   for (const Case& f : cases) {
-    EXPECT_EQ(CompleteKeywordName(text::Filename(f.input)).view(), f.name) << f.input;
+    EXPECT_EQ(CompleteKeywordName(text::Filename(f.input)).view(), f.name)
+        << f.input;
   }
 }
 

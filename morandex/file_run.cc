@@ -64,22 +64,24 @@ Status AboutTheRewriteOf(const std::string& name, Status status) {
 // directory.
 Status RewriteSource(const std::string& name, const engine::Settings& settings,
                      const dictionary::KeyIndex& keys) {
-  return AboutTheRewriteOf(name, runtime::CatchOutOfMemory([&] {
-    dos::DirectoryLocks lock;
-    KAV_RETURN_IF_ERROR(lock.AddDirectoryOf(name));
-    rewrite::SourceRewrite rewrite;
-    const rewrite::LinePassTransform transform(settings, keys);
-    KAV_RETURN_IF_ERROR(
-        rewrite::RewriteStreaming(rewrite, name, transform, {}));
-    return Flushed(rewrite.source().HostPath(), name);
-  }));
+  return AboutTheRewriteOf(
+      name, runtime::CatchOutOfMemory([&] {
+        dos::DirectoryLocks lock;
+        KAV_RETURN_IF_ERROR(lock.AddDirectoryOf(name));
+        rewrite::SourceRewrite rewrite;
+        const rewrite::LinePassTransform transform(settings, keys);
+        KAV_RETURN_IF_ERROR(
+            rewrite::RewriteStreaming(rewrite, name, transform, {}));
+        return Flushed(rewrite.source().HostPath(), name);
+      }));
 }
 
 // The rewritten source read again and listed to NAME.TXT beside it, under
 // the lock of its directory; listing: the listing's name as the disk
 // spells it.  A work file of the listing that a failure keeps from its
 // place is removed, since the run goes on.
-Status WriteListing(const std::string& name, const dictionary::Dictionary& dictionary,
+Status WriteListing(const std::string& name,
+                    const dictionary::Dictionary& dictionary,
                     std::string& listing) {
   const std::string file_name = ListedName(name);
   dos::DirectoryLocks lock;
@@ -100,11 +102,11 @@ Status WriteListing(const std::string& name, const dictionary::Dictionary& dicti
   return Flushed(source.HostPath(), name);
 }
 
-Status ListSource(const std::string& name, const dictionary::Dictionary& dictionary,
+Status ListSource(const std::string& name,
+                  const dictionary::Dictionary& dictionary,
                   std::string& listing) {
-  return runtime::CatchOutOfMemory([&] {
-           return WriteListing(name, dictionary, listing);
-         })
+  return runtime::CatchOutOfMemory(
+             [&] { return WriteListing(name, dictionary, listing); })
       .About(name, ListingAdvice());
 }
 
@@ -169,9 +171,9 @@ Named FilesRun::Find(const std::string& name) {
     named.failure_line = problem.line;
     named.failure_code = problem.code;
     if (problem.line.empty()) {
-      named.failure = Status(
-          resolved != runtime::kOk ? resolved : runtime::kFileNotFound,
-          steps::kOpen);
+      named.failure =
+          Status(resolved != runtime::kOk ? resolved : runtime::kFileNotFound,
+                 steps::kOpen);
     }
     return named;
   }
@@ -203,8 +205,7 @@ Status FilesRun::Take(const Named& named) {
   const settings::GivenSettings resolved = settings::SettingsFor(
       named.settings_file != nullptr ? &named.settings_file->given : nullptr,
       options_.given);
-  const settings::KeywordLookup keys =
-      keywords_.For(resolved.values.keys_file);
+  const settings::KeywordLookup keys = keywords_.For(resolved.values.keys_file);
   if (!keys.ok()) {
     Tell(keys.Report(kProgram), keys.status.code());
     return {};

@@ -102,9 +102,11 @@ Status ShowOnStandardOutput(dos::TextFile& document,
     return {runtime::kDiskWrite, steps::kView};
   }
   int error = 0;
-  wordstar::TerminalRenderer terminal(encoding, [&error](std::string_view text) {
-    if (error == 0) error = WriteAll(STDOUT_FILENO, text);
-  });
+  wordstar::TerminalRenderer terminal(encoding,
+                                      [&error](std::string_view text) {
+                                        if (error == 0)
+                                          error = WriteAll(STDOUT_FILENO, text);
+                                      });
   Paginator paginator(terminal);
   KAV_RETURN_IF_ERROR(
       ReadDocument(document, paginator, [&error] { return error == 0; }));
@@ -123,9 +125,9 @@ Status ShowThroughPager(dos::TextFile& document, TerminalEncoding& encoding,
     // shell did not start is the pager's failure to start.
     const int start =
         runtime::FromErrno(pager.StartError(), runtime::kGeneralFailure);
-    return {start == runtime::kTooManyOpenFiles ? start
-                                                : runtime::kGeneralFailure,
-            steps::kView};
+    return {
+        start == runtime::kTooManyOpenFiles ? start : runtime::kGeneralFailure,
+        steps::kView};
   }
   bool reading = true;
   wordstar::TerminalRenderer terminal(encoding, [&](std::string_view text) {
@@ -173,10 +175,8 @@ Status PrintListing(const std::string& listing, std::string pdf,
   KAV_RETURN_IF_ERROR(locks.AddDirectoryOf(pdf));
   dos::TextFile document;
   KAV_RETURN_IF_ERROR(OpenDocument(document, listing));
-  Status made =
-      runtime::CatchOutOfMemory([&] {
-        return MakePdf(document, pdf, work, wordstar::SheetOf(paper));
-      });
+  Status made = runtime::CatchOutOfMemory(
+      [&] { return MakePdf(document, pdf, work, wordstar::SheetOf(paper)); });
   if (made.ok()) return made;
   return std::move(made).About(pdf, PdfAdvice(), dos::SpelledOnDisk(work));
 }

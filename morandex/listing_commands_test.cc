@@ -109,8 +109,8 @@ class ListingCommandsTest : public ::testing::Test {
           } else {
             setenv("PAGER", pager, 1);
           }
-          execl(kMorandex.c_str(), kMorandex.c_str(), "--view",
-                listing.c_str(), static_cast<char*>(nullptr));
+          execl(kMorandex.c_str(), kMorandex.c_str(), "--view", listing.c_str(),
+                static_cast<char*>(nullptr));
           _exit(121);
         },
         steps, std::chrono::seconds(20));
@@ -134,7 +134,9 @@ class ListingCommandsTest : public ::testing::Test {
 // letter pages of 62 lines each, the footer with the page's number on each,
 // the keywords in the bold face, the umlauts and box drawing as such.
 TEST_F(ListingCommandsTest, ThePdfOfAListingOfSeveralPages) {
-  std::string source = "program Demo;\r\n{ \xC9\xCD\xCD\xBB Gr\x81\xE1" "e }\r\n";
+  std::string source =
+      "program Demo;\r\n{ \xC9\xCD\xCD\xBB Gr\x81\xE1"
+      "e }\r\n";
   for (int i = 3; i < 300; ++i) {
     source += "begin writeln('line " + std::to_string(i) + "') end;\r\n";
   }
@@ -155,7 +157,8 @@ TEST_F(ListingCommandsTest, ThePdfOfAListingOfSeveralPages) {
   EXPECT_TRUE(after == before) << "only DEMO.pdf is new, the listing as it was";
 
   const std::string pdf = Work() + "/DEMO.pdf";
-  EXPECT_EQ(PageSizes(pdf), std::vector<std::string>(5, wordstar::testing::kA4Size));
+  EXPECT_EQ(PageSizes(pdf),
+            std::vector<std::string>(5, wordstar::testing::kA4Size));
   for (int page = 1; page <= 5; ++page) {
     SCOPED_TRACE(page);
     const std::string text = PageText(pdf, page);
@@ -166,10 +169,11 @@ TEST_F(ListingCommandsTest, ThePdfOfAListingOfSeveralPages) {
               std::string::npos);
   }
   EXPECT_NE(PageText(pdf, 1).find("\xE2\x95\x94\xE2\x95\x90\xE2\x95\x90"
-                                  "\xE2\x95\x97 Gr\xC3\xBC\xC3\x9F" "e"),
+                                  "\xE2\x95\x97 Gr\xC3\xBC\xC3\x9F"
+                                  "e"),
             std::string::npos);
-  EXPECT_EQ(FontsOf(pdf), (std::set<std::string>{"DejaVuSansMono",
-                                                 "DejaVuSansMono-Bold"}));
+  EXPECT_EQ(FontsOf(pdf),
+            (std::set<std::string>{"DejaVuSansMono", "DejaVuSansMono-Bold"}));
   // The text from column 6 of the page at ten characters an inch; the
   // footer on line 65, too wide for that at twelve, its second part at the
   // tab stop of column 48.
@@ -241,7 +245,8 @@ TEST_F(ListingCommandsTest, APrintedListingKeepsToOneFooterLineAndItsColumns) {
     wordstar::testing::Grid grid;
   };
   const Case cases[] = {
-      {"", wordstar::testing::kA4Size, 595.276, 841.89, wordstar::testing::A4Grid(66)},
+      {"", wordstar::testing::kA4Size, 595.276, 841.89,
+       wordstar::testing::A4Grid(66)},
       {"--paper=letter", wordstar::testing::kLetterSize, 612, 792,
        wordstar::testing::LetterGrid(66)},
   };
@@ -317,7 +322,9 @@ TEST_F(ListingCommandsTest, RowsThatGoOnCountAsLinesOfThePage) {
 }
 
 TEST_F(ListingCommandsTest, OutputNamedAndAPdfReplacedKeepingItsMode) {
-  dir.Put("work/DEMO.TXT", ListingOf({"\x04" "begin\x04", "end."}));
+  dir.Put("work/DEMO.TXT", ListingOf({"\x04"
+                                      "begin\x04",
+                                      "end."}));
   dir.Put("work/OUT.pdf", "an older PDF");
   dir.Chmod("work/OUT.pdf", 0640);
   const Outcome o = Run("\"$M\" --pdf demo.txt -o OUT.pdf");
@@ -340,7 +347,8 @@ TEST_F(ListingCommandsTest, AFileThatIsNoListingIsPrintedAsPlainText) {
           "Notizen f\x81r M\x81nchen\r\n.xx unknown\r\nzweite Zeile\r\n");
   ASSERT_EQ(Run("LC_ALL=C \"$M\" --pdf NOTES.TXT").status, 0);
   const std::string pdf = Work() + "/NOTES.pdf";
-  EXPECT_EQ(PageSizes(pdf), std::vector<std::string>{wordstar::testing::kA4Size});
+  EXPECT_EQ(PageSizes(pdf),
+            std::vector<std::string>{wordstar::testing::kA4Size});
   const std::string text = PageText(pdf, 1);
   EXPECT_NE(text.find("Notizen f\xC3\xBCr M\xC3\xBCnchen"), std::string::npos);
   EXPECT_EQ(text.find("unknown"), std::string::npos);
@@ -376,8 +384,8 @@ TEST_F(ListingCommandsTest, FailuresAreOneLineAndLeaveNoPdf) {
        "morandex: demo.TXT cannot be made: its name is held by a link, a "
        "pipe, a device, a directory or the listing itself, or its directory "
        "is read-only. Nothing was changed. (Runtime error 5 at Open)\n"},
-      {"a link", "echo kept >ELSE; ln -s ELSE DEMO.pdf", "\"$M\" --pdf DEMO.TXT",
-       5, ""},
+      {"a link", "echo kept >ELSE; ln -s ELSE DEMO.pdf",
+       "\"$M\" --pdf DEMO.TXT", 5, ""},
       {"a directory in the way", "mkdir DEMO.pdf", "\"$M\" --pdf DEMO.TXT", 5,
        ""},
       {"a work file in the way", "echo kept >DEMO.pdf.\\$\\$\\$",
@@ -429,7 +437,9 @@ TEST_F(ListingCommandsTest, FailuresAreOneLineAndLeaveNoPdf) {
 // Ctrl-C while the pages are written: the program ends as a break ends it,
 // the work file is removed, and no PDF is left.
 TEST_F(ListingCommandsTest, ABreakEndsThePdfWithoutLeavingOne) {
-  std::vector<std::string> lines(60000, "\x04" "begin\x04 a line of text;");
+  std::vector<std::string> lines(60000,
+                                 "\x04"
+                                 "begin\x04 a line of text;");
   dir.Put("work/BIG.TXT", ListingOf(lines));
   const std::string work = Work();
   const pid_t pid = fork();
@@ -439,7 +449,8 @@ TEST_F(ListingCommandsTest, ABreakEndsThePdfWithoutLeavingOne) {
           static_cast<char*>(nullptr));
     _exit(121);
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!dir.Exists("work/BIG.pdf.$$$") &&
          std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -460,8 +471,9 @@ const std::string kShown =
     "Ausdruck        Seite - 1 -     Datei : C:\\DEMO.PAS\n";
 
 TEST_F(ListingCommandsTest, ViewWithoutATerminalWritesTheTextToStandardOutput) {
-  dir.Put("work/DEMO.TXT",
-          ListingOf({"\x04" "begin\x04 M\x1B\x81\x1Cll \x1B\xCD\x1C", "end."}));
+  dir.Put("work/DEMO.TXT", ListingOf({"\x04"
+                                      "begin\x04 M\x1B\x81\x1Cll \x1B\xCD\x1C",
+                                      "end."}));
   const Tree before = Files();
   const Outcome utf8 = Run("LC_ALL=C.UTF-8 \"$M\" --view DEMO.TXT");
   EXPECT_EQ(utf8.status, 0) << utf8.err;
@@ -479,8 +491,9 @@ TEST_F(ListingCommandsTest, ViewWithoutATerminalWritesTheTextToStandardOutput) {
 // (arguments and redirections work), or to the terminal itself when PAGER
 // is empty.
 TEST_F(ListingCommandsTest, ViewInATerminalGoesThroughThePager) {
-  dir.Put("work/DEMO.TXT",
-          ListingOf({"\x04" "begin\x04 M\x1B\x81\x1Cll \x1B\xCD\x1C", "end."}));
+  dir.Put("work/DEMO.TXT", ListingOf({"\x04"
+                                      "begin\x04 M\x1B\x81\x1Cll \x1B\xCD\x1C",
+                                      "end."}));
   const auto paged = ViewInTerminal("tr a-z A-Z >\"$PWD/paged\"", "DEMO.TXT");
   EXPECT_EQ(console::testing::ExitStatus(paged), 0) << paged.output;
   std::string upper = kShown;
@@ -509,8 +522,9 @@ TEST_F(ListingCommandsTest, APagerThatCannotStartOrFailsIsReported) {
   std::vector<std::string> many(5000, "a line of the listing");
   dir.Put("work/MANY.TXT", ListingOf(many));
   dir.Put("work/not-executable", "#!/bin/sh\ncat\n");
-  const std::string cannot = "morandex: MANY.TXT cannot be shown: the pager "
-                             "(PAGER, else less -R) ";
+  const std::string cannot =
+      "morandex: MANY.TXT cannot be shown: the pager "
+      "(PAGER, else less -R) ";
   const struct {
     const char* pager;
     int status;
@@ -541,8 +555,7 @@ TEST_F(ListingCommandsTest, APagerThatCannotStartOrFailsIsReported) {
     const auto run = ViewInTerminal(c.pager, "MANY.TXT");
     EXPECT_EQ(console::testing::ExitStatus(run), c.status) << run.output;
     if (c.report.empty()) {
-      EXPECT_EQ(run.output.find("morandex:"), std::string::npos)
-          << run.output;
+      EXPECT_EQ(run.output.find("morandex:"), std::string::npos) << run.output;
     } else {
       EXPECT_NE(run.output.find(c.report + "\r\n"), std::string::npos)
           << run.output;

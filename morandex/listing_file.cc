@@ -16,9 +16,7 @@ constexpr const char* kPageSetup[] = {
     ".pl 66", ".po 6", ".rm 72", ".mt 0", ".mb 4",
 };
 
-runtime::Status Checked(int code) {
-  return {code, runtime::steps::kPrintFile};
-}
+runtime::Status Checked(int code) { return {code, runtime::steps::kPrintFile}; }
 
 }  // namespace
 

@@ -23,7 +23,8 @@ const std::string kHeader =
 class ListingFileTest : public ::testing::Test {
  protected:
   // The listing of the source text, printed on 9 April 2024.
-  std::string Listing(const std::string& text, const dictionary::Dictionary& dictionary) {
+  std::string Listing(const std::string& text,
+                      const dictionary::Dictionary& dictionary) {
     dir.Put("DEMO.PAS", text);
     dos::TextFile source, target;
     source.Assign("DEMO.PAS");
@@ -44,7 +45,8 @@ class ListingFileTest : public ::testing::Test {
 };
 
 TEST_F(ListingFileTest, WholeListingByteForByte) {
-  const dictionary::Dictionary dictionary = DictionaryOf({"begin", "end", "WriteLn"});
+  const dictionary::Dictionary dictionary =
+      DictionaryOf({"begin", "end", "WriteLn"});
   const std::string source =
       "program Demo;\r\n"
       "\r\n"

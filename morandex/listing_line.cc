@@ -54,12 +54,15 @@ void Mask(ListingState& listing_state) {
   // reserved beyond it is touched only if the extended characters need it at
   // the end.
   const std::size_t n = listing_state.line.size();
-  const std::size_t masked = engine::MaskedLengthBound(listing_state.line.data(), n, engine::UmlautForm::kNone);
+  const std::size_t masked = engine::MaskedLengthBound(
+      listing_state.line.data(), n, engine::UmlautForm::kNone);
   std::string out;
-  out.reserve(RoomFor(listing_state.line, CountHighBytes(listing_state.line), masked - n));
+  out.reserve(RoomFor(listing_state.line, CountHighBytes(listing_state.line),
+                      masked - n));
   out.resize(masked);
-  out.resize(engine::MaskText(listing_state.line.data(), n, listing_state.open_text,
-                      engine::UmlautForm::kNone, out.data()));
+  out.resize(engine::MaskText(listing_state.line.data(), n,
+                              listing_state.open_text,
+                              engine::UmlautForm::kNone, out.data()));
   listing_state.line.swap(out);
 }
 
@@ -80,7 +83,8 @@ void EmphasizeKeywords(ListingState& listing_state) {
     // Room for a pair of double strikes around each word still to come (a
     // word and the character that ends it take two places at least) on top
     // of the room the line had, so that the new line never moves.
-    if (!marked) out.reserve(listing_state.line.capacity() + (n - word.start) + 2);
+    if (!marked)
+      out.reserve(listing_state.line.capacity() + (n - word.start) + 2);
     marked = true;
     out.append(listing_state.line, taken, word.start - taken);
     out.push_back(kDoubleStrike);
@@ -101,7 +105,8 @@ void ConvertLine(ListingState& listing_state) {
   listing_state.upper_line = text::Upper(listing_state.line);
   EmphasizeKeywords(listing_state);
   // upper_line has served; a long line's copy is not kept for the next one.
-  if (listing_state.upper_line.size() > engine::kLongLine) std::string().swap(listing_state.upper_line);
+  if (listing_state.upper_line.size() > engine::kLongLine)
+    std::string().swap(listing_state.upper_line);
   listing_state.line.erase(listing_state.line.begin());
   listing_state.line.pop_back();
   engine::Unmask(listing_state.line);

@@ -21,9 +21,11 @@
 
 // The state of one listing, carried from line to line.
 struct ListingState {
-  explicit ListingState(const dictionary::Dictionary& dictionary) : dictionary(dictionary) {}
+  explicit ListingState(const dictionary::Dictionary& dictionary)
+      : dictionary(dictionary) {}
 
-  engine::OpenText open_text = engine::OpenText::kNone;  // string or comment open, across lines
+  engine::OpenText open_text =
+      engine::OpenText::kNone;   // string or comment open, across lines
   std::uint64_t line_count = 0;  // number of the current source line, from 1
   std::string line;              // the line being converted, of any length
   std::string upper_line;        // upper-case copy of line

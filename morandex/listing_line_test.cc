@@ -31,7 +31,8 @@ std::vector<std::string> ListOf(const dictionary::Dictionary& dictionary,
   return texts;
 }
 
-std::string ListOf(const dictionary::Dictionary& dictionary, const std::string& line) {
+std::string ListOf(const dictionary::Dictionary& dictionary,
+                   const std::string& line) {
   return ListOf(dictionary, std::vector<std::string>{line}).front();
 }
 

@@ -35,15 +35,14 @@ runtime::Status PutListingInPlace(const std::string& listing_name,
   return dos::PutDerivedFileInPlace(listing_name, source, target, step);
 }
 
-runtime::Status FinishListing(std::string_view file_name,
-                              dos::TextFile& source, dos::TextFile& target,
+runtime::Status FinishListing(std::string_view file_name, dos::TextFile& source,
+                              dos::TextFile& target,
                               const dictionary::Dictionary& dictionary,
                               const dos::Date& today) {
   std::uint64_t lines = 0;
   KAV_RETURN_IF_ERROR(WriteListingFile(source, target, dictionary, today,
                                        FullPath(FilePath(file_name)), lines));
-  KAV_RETURN_IF_ERROR(
-      runtime::Status(source.Close(), runtime::steps::kClose));
+  KAV_RETURN_IF_ERROR(runtime::Status(source.Close(), runtime::steps::kClose));
   return PutListingInPlace(ListingName(file_name), source, target,
                            runtime::steps::kClose);
 }

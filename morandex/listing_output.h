@@ -20,8 +20,7 @@ namespace morandex {
 // directory, the source itself.  An existing work file is error 80.
 runtime::Status CreateListingFile(const std::string& listing_name,
                                   const dos::TextFile& source,
-                                  dos::TextFile& target,
-                                  std::string_view step);
+                                  dos::TextFile& target, std::string_view step);
 
 // Closes the complete work file and puts it in the place of listing_name, with
 // the owner, group, permission bits, extended attributes and ACL of the
@@ -29,16 +28,15 @@ runtime::Status CreateListingFile(const std::string& listing_name,
 // is looked at again right before: what holds it then is refused as above.
 runtime::Status PutListingInPlace(const std::string& listing_name,
                                   const dos::TextFile& source,
-                                  dos::TextFile& target,
-                                  std::string_view step);
+                                  dos::TextFile& target, std::string_view step);
 
 // The listing of the source named file_name (typed, code page 437, as
 // ListingName and FullPath take it), open as source, written to its work
 // file target (WriteListingFile, its footer dated today), both closed and
 // the listing put in place (PutListingInPlace at runtime::steps::kClose):
 // what the menu's S and morandex FILE both do once the work file is made.
-runtime::Status FinishListing(std::string_view file_name,
-                              dos::TextFile& source, dos::TextFile& target,
+runtime::Status FinishListing(std::string_view file_name, dos::TextFile& source,
+                              dos::TextFile& target,
                               const dictionary::Dictionary& dictionary,
                               const dos::Date& today);
 

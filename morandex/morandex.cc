@@ -50,26 +50,30 @@ Status FlushToDisk(Morandex& program, const std::string& host_path) {
 }
 
 Status RewriteSource(Morandex& program) {
-  return AboutTheRewrite(program, runtime::CatchOutOfMemory([&program] {
-    const dictionary::KeyIndex key_index(program.dictionary);
-    engine::LinePass pass(program.settings, key_index);
-    KAV_RETURN_IF_ERROR(rewrite::FinishStreaming(
-        *program.rewrite, pass, {.opened = nullptr, .counted = ui::WriteLineCount}));
-    return FlushToDisk(program, program.rewrite->source().HostPath());
-  }));
+  return AboutTheRewrite(
+      program, runtime::CatchOutOfMemory([&program] {
+        const dictionary::KeyIndex key_index(program.dictionary);
+        engine::LinePass pass(program.settings, key_index);
+        KAV_RETURN_IF_ERROR(rewrite::FinishStreaming(
+            *program.rewrite, pass,
+            {.opened = nullptr, .counted = ui::WriteLineCount}));
+        return FlushToDisk(program, program.rewrite->source().HostPath());
+      }));
 }
 
 Status WriteListing(Morandex& program) {
-  KAV_RETURN_IF_ERROR(FinishListing(program.file_name.view(), program.source, program.target,
-                                    program.dictionary, program.today()));
+  KAV_RETURN_IF_ERROR(FinishListing(program.file_name.view(), program.source,
+                                    program.target, program.dictionary,
+                                    program.today()));
   return FlushToDisk(program, program.source.HostPath());
 }
 
 // The keyword file chosen for the listing was in force for it alone.
 Status ReloadStandardKeywords(Morandex& program) {
-  const std::string name = dos::path::Join(program.keyword_dir.view(), "TP.KEY");
-  const keyword_file::KeysLoaded load =
-      keyword_file::LoadKeywordFile(program.dictionary, name, program.menu.loaded, program.disk);
+  const std::string name =
+      dos::path::Join(program.keyword_dir.view(), "TP.KEY");
+  const keyword_file::KeysLoaded load = keyword_file::LoadKeywordFile(
+      program.dictionary, name, program.menu.loaded, program.disk);
   KAV_RETURN_IF_ERROR(load.status);
   if (load.result == keyword_file::LoadResult::kRead) {
     program.keyword_dir = text::Str80(dos::FullDirectoryOf(name));
@@ -97,7 +101,8 @@ Status AboutTheRewrite(const Morandex& program, Status status) {
 }
 
 Status StartMorandex(Morandex& program) {
-  return startup::StartUp(program.menu.loaded, program.dictionary, &program.keyword_dir);
+  return startup::StartUp(program.menu.loaded, program.dictionary,
+                          &program.keyword_dir);
 }
 
 Status RunOnce(Morandex& program) {
@@ -110,8 +115,9 @@ Status RunOnce(Morandex& program) {
 }
 
 void MainLoop(Morandex& program) {
-  const ui::MenuContext context{program.settings, program.menu, program.dictionary, kMorandexTexts,
-                            &program.keyword_dir};
+  const ui::MenuContext context{program.settings, program.menu,
+                                program.dictionary, kMorandexTexts,
+                                &program.keyword_dir};
   // Every failure comes back here, where it ends the program with its
   // report.
   for (;;) {

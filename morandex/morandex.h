@@ -63,7 +63,8 @@ runtime::Status RunOnce(Morandex& program);
 
 // A failure of the rewrite of the chosen source, about the source as the
 // user typed it and its work file TEMP.PAS as the disk spells it.
-runtime::Status AboutTheRewrite(const Morandex& program, runtime::Status status);
+runtime::Status AboutTheRewrite(const Morandex& program,
+                                runtime::Status status);
 
 // The menu cycle; ends only through the menu's Esc or with the fatal report
 // of a failure.

@@ -54,8 +54,8 @@ runtime::Status ChooseKeywordFile(Morandex& program) {
     if (program.keyword_name.empty()) return {};
     program.keyword_name = morandex::CompleteKeywordName(program.keyword_name);
     const std::string name = FilePath(program.keyword_name.view());
-    const keyword_file::KeysLoaded load =
-        keyword_file::LoadKeywordFile(program.dictionary, name, program.menu.loaded, program.disk);
+    const keyword_file::KeysLoaded load = keyword_file::LoadKeywordFile(
+        program.dictionary, name, program.menu.loaded, program.disk);
     KAV_RETURN_IF_ERROR(load.status);
     if (load.result == keyword_file::LoadResult::kRead) {
       program.keyword_dir = text::Str80(dos::FullDirectoryOf(name));
@@ -72,8 +72,9 @@ runtime::Status OpenAgain(Morandex& program, bool& opened) {
   // to where the source is.
   const std::string back_to = dos::GetDir();
   program.menu.dir = back_to;
-  KAV_RETURN_IF_ERROR(runtime::Status(
-      dos::ChDir(ChangePath(program.keyword_dir), program.disk), runtime::steps::kOpenAgain));
+  KAV_RETURN_IF_ERROR(
+      runtime::Status(dos::ChDir(ChangePath(program.keyword_dir), program.disk),
+                      runtime::steps::kOpenAgain));
   ShowKeywordFiles();
   KAV_RETURN_IF_ERROR(ChooseKeywordFile(program));
   if (dos::ChDir(back_to, program.disk) != runtime::kOk) return {};

@@ -40,8 +40,8 @@ runtime::Status Open(Morandex& program, bool& opened) {
     return {};
   }
   // TEMP.PAS of the current directory, whatever the source's directory.
-  KAV_RETURN_IF_ERROR(
-      AboutTheRewrite(program, program.rewrite->CreateWorkFile(rewrite::kWorkFile)));
+  KAV_RETURN_IF_ERROR(AboutTheRewrite(
+      program, program.rewrite->CreateWorkFile(rewrite::kWorkFile)));
   opened = true;
   return {};
 }

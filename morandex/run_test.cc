@@ -70,7 +70,8 @@ class MorandexRunTest : public ::testing::Test {
   }
 
   void Load(const std::string& name) {
-    ASSERT_EQ(keyword_file::LoadOrEnd(m->dictionary, name, m->menu.loaded, &m->keyword_dir),
+    ASSERT_EQ(keyword_file::LoadOrEnd(m->dictionary, name, m->menu.loaded,
+                                      &m->keyword_dir),
               keyword_file::LoadResult::kRead);
   }
 
@@ -248,8 +249,9 @@ TEST_F(MorandexRunTest, SourceAndListingKeepTheirAttributesAndAcls) {
   }
   const std::string acl = AclText(program + "DEMO.TXT");
   EXPECT_TRUE(RunWith("demo\r\r"));
-  EXPECT_EQ(Get("DEMO.TXT"),
-            kPageHeader + FooterOf("C:\\TP\\PROGRAMM\\DEMO.PAS") + "   1: x\r\n");
+  EXPECT_EQ(
+      Get("DEMO.TXT"),
+      kPageHeader + FooterOf("C:\\TP\\PROGRAMM\\DEMO.PAS") + "   1: x\r\n");
   for (const char* name : {"DEMO.PAS", "DEMO.TXT"}) {
     EXPECT_EQ(Attribute(program + name, "user.origin"), std::string(name));
     EXPECT_EQ(AclText(program + name), acl) << name;
@@ -448,9 +450,9 @@ struct RunCase {
   int phase;  // 1: from the first opening of the source (the rewrite),
               // 2: from the second (the listing), 3: from the reload
   dos::Op op;
-  const char* file;   // the end of the path the operation is asked about
-                      // ("" for any)
-  int nth;            // the nth such operation within the phase fails
+  const char* file;  // the end of the path the operation is asked about
+                     // ("" for any)
+  int nth;           // the nth such operation within the phase fails
   int error;
   const char* where_at;
   SourceState source;

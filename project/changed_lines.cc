@@ -71,7 +71,8 @@ ChangedBase ResolveChangedBase(std::string_view revision) {
       return base;
     }
   }
-  base.error = "\"" + std::string(revision) + "\" is not a commit of this repository";
+  base.error =
+      "\"" + std::string(revision) + "\" is not a commit of this repository";
   return base;
 }
 

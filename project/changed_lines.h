@@ -24,8 +24,8 @@ struct ChangedBase {
   // revision is HEAD and the repository has no commit yet, so that every
   // file counts as new.
   std::string commit;
-  std::string error;   // why there is none: no git, not in a work tree of a
-                       // repository, not a commit, a revision refused
+  std::string error;  // why there is none: no git, not in a work tree of a
+                      // repository, not a commit, a revision refused
 };
 
 // The revision, checked once for all files.  A revision that begins with

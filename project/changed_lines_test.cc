@@ -43,10 +43,12 @@ class ChangedLinesTest : public testing::TempDir {
  protected:
   void SetUp() override {
     TempDir::SetUp();
-    for (const char* name : {"GIT_CONFIG_GLOBAL", "GIT_CONFIG_NOSYSTEM",
-                             "GIT_CEILING_DIRECTORIES", "GIT_DIR", "GIT_WORK_TREE", "PATH"}) {
+    for (const char* name :
+         {"GIT_CONFIG_GLOBAL", "GIT_CONFIG_NOSYSTEM", "GIT_CEILING_DIRECTORIES",
+          "GIT_DIR", "GIT_WORK_TREE", "PATH"}) {
       const char* value = ::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+      saved_.emplace_back(
+          name, value ? std::optional<std::string>(value) : std::nullopt);
     }
     ::setenv("GIT_CONFIG_GLOBAL", "/dev/null", 1);
     ::setenv("GIT_CONFIG_NOSYSTEM", "1", 1);
@@ -96,9 +98,11 @@ class ChangedLinesTest : public testing::TempDir {
     return changed.ranges;
   }
 
-  static std::string Lines(int first, int last, const std::string& stem = "line") {
+  static std::string Lines(int first, int last,
+                           const std::string& stem = "line") {
     std::string text;
-    for (int i = first; i <= last; ++i) text += stem + std::to_string(i) + "\r\n";
+    for (int i = first; i <= last; ++i)
+      text += stem + std::to_string(i) + "\r\n";
     return text;
   }
 
@@ -140,18 +144,27 @@ TEST_F(ChangedLinesTest, CountsAFileTheRevisionDoesNotHoldWhole) {
   CommitAll("second");
   EXPECT_EQ(RangesOf("old.pas"), std::vector<LineRange>{});
   EXPECT_EQ(RangesOf("old.pas", "HEAD~1"), (std::vector<LineRange>{{3, 3}}));
-  EXPECT_EQ(RangesOf("added.pas", "HEAD~1"), std::vector<LineRange>{kWholeFile});
+  EXPECT_EQ(RangesOf("added.pas", "HEAD~1"),
+            std::vector<LineRange>{kWholeFile});
 }
 
 TEST_F(ChangedLinesTest, TakesFileNamesAsTheyAre) {
   MakeRepository();
-  const std::vector<std::string> names = {
-      "with blank.pas", "q\"uote's.pas", "\xC3\xBC" "ber.pas", "\xFC" "ber.pas",
-      "star*.pas", ":colon.pas", "-dash.pas", "nul\x01.pas"};
+  const std::vector<std::string> names = {"with blank.pas",
+                                          "q\"uote's.pas",
+                                          "\xC3\xBC"
+                                          "ber.pas",
+                                          "\xFC"
+                                          "ber.pas",
+                                          "star*.pas",
+                                          ":colon.pas",
+                                          "-dash.pas",
+                                          "nul\x01.pas"};
   for (const std::string& name : names) Write(name, Lines(1, 3));
   Write("starX.pas", Lines(1, 3));  // what "star*.pas" would match as a glob
   CommitAll("first");
-  for (const std::string& name : names) Write(name, Lines(1, 1) + "two\r\n" + Lines(3, 3));
+  for (const std::string& name : names)
+    Write(name, Lines(1, 1) + "two\r\n" + Lines(3, 3));
   Write("starX.pas", Lines(1, 2) + "three\r\n");
   for (const std::string& name : names) {
     EXPECT_EQ(RangesOf(name), (std::vector<LineRange>{{2, 2}})) << name;
@@ -164,7 +177,8 @@ TEST_F(ChangedLinesTest, TakesFileNamesAsTheyAre) {
   EXPECT_EQ(changed.files, sorted);
 }
 
-TEST_F(ChangedLinesTest, ListsThePascalSourcesChangedOrNewBelowTheCurrentDirectory) {
+TEST_F(ChangedLinesTest,
+       ListsThePascalSourcesChangedOrNewBelowTheCurrentDirectory) {
   MakeRepository();
   Write(".gitignore", "ignored.pas\n");
   for (const char* name : {"kept.pas", "changed.pas", "gone.pas", "moved.pas",
@@ -183,19 +197,20 @@ TEST_F(ChangedLinesTest, ListsThePascalSourcesChangedOrNewBelowTheCurrentDirecto
   Git({"mv", "moved.pas", "sub/moved.dpr"});
   const ChangedFiles all = ChangedSourceFiles(ResolveChangedBase());
   EXPECT_EQ(all.error, "");
-  EXPECT_EQ(all.files, (std::vector<std::string>{"NEW.PAS", "changed.pas",
-                                                 "sub/changed.inc", "sub/moved.dpr",
-                                                 "sub/staged.lpr"}));
+  EXPECT_EQ(all.files, (std::vector<std::string>{
+                           "NEW.PAS", "changed.pas", "sub/changed.inc",
+                           "sub/moved.dpr", "sub/staged.lpr"}));
   std::filesystem::current_path("sub");
   const ChangedFiles below = ChangedSourceFiles(ResolveChangedBase());
-  EXPECT_EQ(below.files,
-            (std::vector<std::string>{"changed.inc", "moved.dpr", "staged.lpr"}));
+  EXPECT_EQ(below.files, (std::vector<std::string>{"changed.inc", "moved.dpr",
+                                                   "staged.lpr"}));
   EXPECT_EQ(RangesOf("changed.inc"), (std::vector<LineRange>{{4, 4}}));
   EXPECT_EQ(RangesOf("../changed.pas"), (std::vector<LineRange>{{4, 4}}));
 }
 
 TEST_F(ChangedLinesTest, SaysWhyThereIsNoBase) {
-  EXPECT_NE(ResolveChangedBase().error.find("not a git repository"), std::string::npos);
+  EXPECT_NE(ResolveChangedBase().error.find("not a git repository"),
+            std::string::npos);
   EXPECT_NE(ChangedSourceFiles(ResolveChangedBase()).error, "");
   Write("outside.pas", "");
   MakeDir("repo");
@@ -216,7 +231,8 @@ TEST_F(ChangedLinesTest, SaysWhyThereIsNoBase) {
   EXPECT_EQ(base.commit.size(), 40u);
   EXPECT_NE(ChangedLinesOf(base, "../outside.pas").error, "");
   std::filesystem::current_path(".git");
-  EXPECT_EQ(ResolveChangedBase().error, "not inside the work tree of a git repository");
+  EXPECT_EQ(ResolveChangedBase().error,
+            "not inside the work tree of a git repository");
   std::filesystem::current_path("..");
   MakeDir("empty");
   ::setenv("PATH", (root_ + "/empty").c_str(), 1);

@@ -14,8 +14,8 @@ enum Shape { kEveryLine, kFewLines, kEveryLineReindented };
 
 // Pascal-like lines: a few hundred statements at eight depths.
 std::string Line(long i, int depth) {
-  static const char* const kWords[] = {"begin", "end;", "x := x + 1;",
-                                       "if a then", "WriteLn(s);", ""};
+  static const char* const kWords[] = {
+      "begin", "end;", "x := x + 1;", "if a then", "WriteLn(s);", ""};
   std::string line(static_cast<std::size_t>(2 * depth), ' ');
   line += kWords[i % 6];
   if (i % 6 == 2 || i % 6 == 4) line += " { " + std::to_string(i % 97) + " }";
@@ -51,7 +51,8 @@ void BM_UnifiedDiff(benchmark::State& state) {
 
 BENCHMARK(BM_UnifiedDiff)
     ->ArgNames({"lines", "shape"})
-    ->ArgsProduct({{10000, 100000}, {kEveryLine, kFewLines, kEveryLineReindented}})
+    ->ArgsProduct({{10000, 100000},
+                   {kEveryLine, kFewLines, kEveryLineReindented}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

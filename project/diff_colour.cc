@@ -51,7 +51,8 @@ std::string ColouredDiff(std::string_view diff) {
   bool in_header = true;
   while (!diff.empty()) {
     const std::size_t lf = diff.find('\n');
-    const std::size_t size = lf == std::string_view::npos ? diff.size() : lf + 1;
+    const std::size_t size =
+        lf == std::string_view::npos ? diff.size() : lf + 1;
     std::string_view line = diff.substr(0, size);
     diff.remove_prefix(size);
     if (line.starts_with("@@")) in_header = false;

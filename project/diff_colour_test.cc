@@ -16,15 +16,13 @@ TEST(ColouredDiff, ColoursEachLineByItsPartOfTheDiff) {
     std::string new_text;
     std::string coloured;
   };
-  const std::string head =
-      "\x1b[1m--- f.pas\x1b[m\n\x1b[1m+++ f.pas\x1b[m\n";
+  const std::string head = "\x1b[1m--- f.pas\x1b[m\n\x1b[1m+++ f.pas\x1b[m\n";
   const Case cases[] = {
       {"a line changed between context", "a\nb\nc\n", "a\nB\nc\n",
        head + "\x1b[36m@@ -1,3 +1,3 @@\x1b[m\n a\n\x1b[31m-b\x1b[m\n"
               "\x1b[32m+B\x1b[m\n c\n"},
       // Lines that read like headers are a hunk's all the same.
-      {"removed and added lines that begin with -- and ++", "-- x\n",
-       "++ y\n",
+      {"removed and added lines that begin with -- and ++", "-- x\n", "++ y\n",
        head + "\x1b[36m@@ -1 +1 @@\x1b[m\n\x1b[31m--- x\x1b[m\n"
               "\x1b[32m+++ y\x1b[m\n"},
       {"the reset in front of a CR LF", "x\r\n", "X\r\n",

@@ -68,8 +68,9 @@ std::vector<std::pair<std::size_t, std::size_t>> KeptLines(
   for (const auto& [id, info] : diff.getSes().getSequence()) {
     if (info.type != dtl::SES_COMMON) continue;
     // dtl counts the elements of each sequence from 1.
-    kept.emplace_back(old_shared.at[static_cast<std::size_t>(info.beforeIdx - 1)],
-                      new_shared.at[static_cast<std::size_t>(info.afterIdx - 1)]);
+    kept.emplace_back(
+        old_shared.at[static_cast<std::size_t>(info.beforeIdx - 1)],
+        new_shared.at[static_cast<std::size_t>(info.afterIdx - 1)]);
   }
   return kept;
 }
@@ -80,7 +81,8 @@ std::vector<std::string_view> DiffLines(std::string_view text) {
   std::vector<std::string_view> lines;
   while (!text.empty()) {
     const std::size_t lf = text.find('\n');
-    const std::size_t length = lf == std::string_view::npos ? text.size() : lf + 1;
+    const std::size_t length =
+        lf == std::string_view::npos ? text.size() : lf + 1;
     lines.push_back(text.substr(0, length));
     text.remove_prefix(length);
   }
@@ -95,12 +97,14 @@ std::vector<Change> EditScript(const std::vector<std::string_view>& old_lines,
   const auto close_at = [&](std::size_t old_at, std::size_t new_at) {
     next.old_end = old_at;
     next.new_end = new_at;
-    if (next.old_begin < old_at || next.new_begin < new_at) changes.push_back(next);
+    if (next.old_begin < old_at || next.new_begin < new_at)
+      changes.push_back(next);
     next.old_begin = old_at + 1;
     next.new_begin = new_at + 1;
   };
   for (const auto& [old_at, new_at] :
-       KeptLines(SharedLines(n.old_ids, n.in_new), SharedLines(n.new_ids, n.in_old))) {
+       KeptLines(SharedLines(n.old_ids, n.in_new),
+                 SharedLines(n.new_ids, n.in_old))) {
     close_at(old_at, new_at);
   }
   close_at(old_lines.size(), new_lines.size());

@@ -24,7 +24,8 @@ TEST(DiffLines, EndEachLineAtAnLfAndKeepEveryOtherByte) {
       {"\n\n", {"\n", "\n"}},
       {"a\r\nb", {"a\r\n", "b"}},
       {"a\rb\r", {"a\rb\r"}},
-      {std::string("n\0\xFF\n\x1A", 5), {std::string_view("n\0\xFF\n", 4), "\x1A"}},
+      {std::string("n\0\xFF\n\x1A", 5),
+       {std::string_view("n\0\xFF\n", 4), "\x1A"}},
   };
   for (const Case& c : cases) EXPECT_EQ(DiffLines(c.text), c.lines);
 }
@@ -42,7 +43,9 @@ TEST(EditScript, NamesWhatIsDeletedAndInsertedBetweenTheSharedLines) {
       {{"a", "b"}, {}, {{0, 2, 0, 0}}},
       {{"a", "b"}, {"c", "d", "e"}, {{0, 2, 0, 3}}},
       // x stands only in the old text and z only in the new one.
-      {{"a", "x", "b", "y", "c"}, {"a", "b", "z", "c"}, {{1, 2, 1, 1}, {3, 4, 2, 3}}},
+      {{"a", "x", "b", "y", "c"},
+       {"a", "b", "z", "c"},
+       {{1, 2, 1, 1}, {3, 4, 2, 3}}},
       {{"a", "b", "c"}, {"a", "b", "c", "d"}, {{3, 3, 3, 4}}},
   };
   for (const Case& c : cases) {
@@ -52,8 +55,8 @@ TEST(EditScript, NamesWhatIsDeletedAndInsertedBetweenTheSharedLines) {
 
 // The number of lines two texts can share, by the textbook table.
 std::size_t LongestCommon(const Lines& a, const Lines& b) {
-  std::vector<std::vector<std::size_t>> t(a.size() + 1,
-                                          std::vector<std::size_t>(b.size() + 1));
+  std::vector<std::vector<std::size_t>> t(
+      a.size() + 1, std::vector<std::size_t>(b.size() + 1));
   for (std::size_t i = 1; i <= a.size(); ++i) {
     for (std::size_t j = 1; j <= b.size(); ++j) {
       t[i][j] = a[i - 1] == b[j - 1] ? t[i - 1][j - 1] + 1
@@ -70,8 +73,10 @@ Lines Apply(const Lines& old_lines, const Lines& new_lines,
   Lines out;
   std::size_t at = 0;
   for (const Change& c : changes) {
-    out.insert(out.end(), old_lines.begin() + at, old_lines.begin() + c.old_begin);
-    out.insert(out.end(), new_lines.begin() + c.new_begin, new_lines.begin() + c.new_end);
+    out.insert(out.end(), old_lines.begin() + at,
+               old_lines.begin() + c.old_begin);
+    out.insert(out.end(), new_lines.begin() + c.new_begin,
+               new_lines.begin() + c.new_end);
     at = c.old_end;
   }
   out.insert(out.end(), old_lines.begin() + at, old_lines.end());

@@ -20,9 +20,8 @@ std::string Refusal(std::string_view value, std::string_view why) {
 }
 
 bool AllDigits(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
+  return !s.empty() && std::all_of(s.begin(), s.end(),
+                                   [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A string of digits as a number; false when it does not fit.
@@ -71,8 +70,9 @@ ParsedLineRange ParseLineRange(std::string_view value) {
   ParsedLineRange parsed;
   const std::size_t colon = value.find(':');
   const std::string_view first = value.substr(0, colon);
-  const std::string_view last =
-      colon == std::string_view::npos ? std::string_view() : value.substr(colon + 1);
+  const std::string_view last = colon == std::string_view::npos
+                                    ? std::string_view()
+                                    : value.substr(colon + 1);
   if (!AllDigits(first) || !AllDigits(last)) {
     parsed.error = Refusal(value, "is not FIRST:LAST");
   } else if (!ToNumber(first, parsed.range.first) ||
@@ -87,8 +87,9 @@ ParsedLineRange ParseLineRange(std::string_view value) {
 }
 
 std::vector<LineRange> MergeLineRanges(std::vector<LineRange> ranges) {
-  std::sort(ranges.begin(), ranges.end(),
-            [](const LineRange& a, const LineRange& b) { return a.first < b.first; });
+  std::sort(
+      ranges.begin(), ranges.end(),
+      [](const LineRange& a, const LineRange& b) { return a.first < b.first; });
   std::vector<LineRange> merged;
   for (const LineRange& r : ranges) {
     // last + 1 without overflow: a range up to the largest line touches all.
@@ -153,12 +154,12 @@ std::optional<std::string> SpliceKeptLines(std::string_view original,
                                            std::vector<LineRange> ranges) {
   const long long line_count = LineCount(original);
   if (LineCount(formatted) != line_count) return std::nullopt;
-  return Splice(original, formatted, line_count, std::move(ranges),
-                [](std::string_view text, std::size_t& pos,
-                   std::string_view& line) {
-                  line = NextDosLine(text, pos);
-                  return !line.empty();
-                });
+  return Splice(
+      original, formatted, line_count, std::move(ranges),
+      [](std::string_view text, std::size_t& pos, std::string_view& line) {
+        line = NextDosLine(text, pos);
+        return !line.empty();
+      });
 }
 
 }  // namespace project

@@ -104,7 +104,14 @@ const std::vector<Pass>& Passes() {
       {"END. in the middle", "x\r\nend.\r\ny\nz", "X\r\nEND.\r\ny\nz", 2,
        "X\r\nEND.\r\ny\nz"},
       {"empty text", "", "", 0, ""},
-      {"Ctrl-Z first", "\x1A" "a\r\n", "\x1A" "a\r\n", 0, "\x1A" "a\r\n"},
+      {"Ctrl-Z first",
+       "\x1A"
+       "a\r\n",
+       "\x1A"
+       "a\r\n",
+       0,
+       "\x1A"
+       "a\r\n"},
   };
   return passes;
 }
@@ -114,9 +121,9 @@ TEST(SpliceLineRanges, NoRangeGivesTheOriginalAndEveryLineTheFormattedText) {
     EXPECT_EQ(SpliceLineRanges(p.original, p.formatted, p.line_count, {}),
               p.original)
         << p.what;
-    EXPECT_EQ(SpliceLineRanges(p.original, p.formatted, p.line_count,
-                               {kWholeFile}),
-              p.every_line)
+    EXPECT_EQ(
+        SpliceLineRanges(p.original, p.formatted, p.line_count, {kWholeFile}),
+        p.every_line)
         << p.what;
   }
 }
@@ -147,7 +154,10 @@ TEST(SpliceLineRanges, FormatsOnlyTheLinesInsideTheRanges) {
       // Lines past the end are not there.
       {0, {{4, 100}}, "a\r\nb\r\nc\r\n"},
       {8, {{1, 5}}, ""},
-      {9, {{1, 5}}, "\x1A" "a\r\n"},
+      {9,
+       {{1, 5}},
+       "\x1A"
+       "a\r\n"},
   };
   for (const Case& c : cases) {
     const Pass& p = Passes()[c.pass];
@@ -163,7 +173,9 @@ TEST(SpliceLineRanges, RefusesTextsThatDoNotHoldTheLinesOfThePass) {
   // Its last line has no line end, which the pass always writes.
   EXPECT_EQ(SpliceLineRanges("a\r\nb", "A\r\nB", 2, {{1, 2}}), std::nullopt);
   // The original ends (at a Ctrl-Z) before the count.
-  EXPECT_EQ(SpliceLineRanges("a\r\n\x1A" "b\r\n", "A\r\nB\r\n", 2, {}),
+  EXPECT_EQ(SpliceLineRanges("a\r\n\x1A"
+                             "b\r\n",
+                             "A\r\nB\r\n", 2, {}),
             std::nullopt);
 }
 
@@ -179,11 +191,17 @@ TEST(SpliceKeptLines, TakesTheRangesLinesAsTheyAre) {
     std::optional<std::string> expected;
   };
   const Case cases[] = {
-      {"mixed ends, no final one", "a\r\nb\rc\nd", "A\r\nB\rC\nD",
-       {{2, 2}, {4, 9}}, "a\r\nB\rc\nD"},
+      {"mixed ends, no final one",
+       "a\r\nb\rc\nd",
+       "A\r\nB\rC\nD",
+       {{2, 2}, {4, 9}},
+       "a\r\nB\rc\nD"},
       {"none", "a\nb\n", "A\nB\n", {}, "a\nb\n"},
       {"every line", "a\nb\n", "A\nB\n", {kWholeFile}, "A\nB\n"},
-      {"behind a Ctrl-Z", "a\nb\x1A c\n d", "A\nB\x1A c\n d", {{1, 9}},
+      {"behind a Ctrl-Z",
+       "a\nb\x1A c\n d",
+       "A\nB\x1A c\n d",
+       {{1, 9}},
        "A\nB\x1A c\n d"},
       {"a line more", "a\nb\n", "A\nB\nC\n", {{1, 1}}, std::nullopt},
       {"a line less", "a\nb", "A\n", {{1, 1}}, std::nullopt},
@@ -193,7 +211,9 @@ TEST(SpliceKeptLines, TakesTheRangesLinesAsTheyAre) {
         << c.what;
   }
   EXPECT_EQ(LineCount("a\r\nb\rc\nd"), 4);
-  EXPECT_EQ(LineCount("a\n\x1A" "b\n"), 1);
+  EXPECT_EQ(LineCount("a\n\x1A"
+                      "b\n"),
+            1);
   EXPECT_EQ(LineCount(""), 0);
 }
 

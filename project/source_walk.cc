@@ -68,7 +68,8 @@ bool WalkedKind(int dir_fd, const dirent& d, bool& is_directory) {
   unsigned char type = d.d_type;
   if (type == DT_UNKNOWN) {
     struct stat st;
-    if (::fstatat(dir_fd, d.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (::fstatat(dir_fd, d.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+      return false;
     type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
   }
   is_directory = type == DT_DIR;
@@ -82,7 +83,8 @@ bool ReadEntries(DIR* dir, std::vector<Entry>& entries) {
     const dirent* d = ::readdir(dir);
     if (d == nullptr) break;
     Entry e{d->d_name};
-    if (e.name.front() == '.' || !WalkedKind(::dirfd(dir), *d, e.is_directory)) {
+    if (e.name.front() == '.' ||
+        !WalkedKind(::dirfd(dir), *d, e.is_directory)) {
       continue;
     }
     entries.push_back(std::move(e));
@@ -119,7 +121,8 @@ class Walk {
       }
     } else if (S_ISDIR(st.st_mode)) {
       NamedDirectory(arg);
-    } else if (const settings::SettingsFileResult s = lookup_.ForFile(arg); Governs(s)) {
+    } else if (const settings::SettingsFileResult s = lookup_.ForFile(arg);
+               Governs(s)) {
       out_.push_back({SourceEntry::Kind::kFile, arg, s.settings, ""});
     }
   }
@@ -167,7 +170,8 @@ class Walk {
     for (const Entry& e : entries) {
       const std::string child_real = Join(place.real, e.name);
       if (governing.settings != nullptr &&
-          settings::IsExcluded(*governing.settings, child_real, e.is_directory)) {
+          settings::IsExcluded(*governing.settings, child_real,
+                               e.is_directory)) {
         continue;
       }
       const std::string below = Join(place.below, e.name);
@@ -236,9 +240,9 @@ std::string WalkedPrefix(std::string_view arg) {
 bool IsPascalSourceName(std::string_view name) {
   static constexpr std::array<std::string_view, 7> kEndings = {
       ".pas", ".pp", ".p", ".inc", ".lpr", ".dpr", ".dpk"};
-  return std::any_of(kEndings.begin(), kEndings.end(), [name](std::string_view e) {
-    return EndsWithIgnoringCase(name, e);
-  });
+  return std::any_of(
+      kEndings.begin(), kEndings.end(),
+      [name](std::string_view e) { return EndsWithIgnoringCase(name, e); });
 }
 
 bool WalkPassesOver(const std::string& path, settings::SettingsLookup& lookup) {
@@ -249,7 +253,8 @@ bool WalkPassesOver(const std::string& path, settings::SettingsLookup& lookup) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     const bool is_directory = i + 1 < names.size();
     const std::string child = Join(dir, names[i]);
-    const settings::SettingsFileResult& governing = lookup.ForRealDirectory(dir);
+    const settings::SettingsFileResult& governing =
+        lookup.ForRealDirectory(dir);
     if (governing.settings != nullptr &&
         settings::IsExcluded(*governing.settings, child, is_directory)) {
       return true;

@@ -27,8 +27,9 @@ TEST(IsPascalSourceName, TakesTheEndingsInAnyLetterCase) {
 class SourceWalkTest : public testing::TempDir {
  protected:
   // Each entry as a line: its path, "missing PATH" or "error MESSAGE".
-  std::vector<std::string> Walked(const std::vector<std::string>& args,
-                                  settings::SettingsLookup lookup = settings::SettingsLookup()) {
+  std::vector<std::string> Walked(
+      const std::vector<std::string>& args,
+      settings::SettingsLookup lookup = settings::SettingsLookup()) {
     std::vector<std::string> lines;
     for (const SourceEntry& e : WalkSources(args, lookup)) {
       switch (e.kind) {
@@ -50,9 +51,9 @@ class SourceWalkTest : public testing::TempDir {
 using Lines = std::vector<std::string>;
 
 TEST_F(SourceWalkTest, WalksInByteOrderTakingPascalFilesOnly) {
-  for (const char* name :
-       {"b.pas", "B.PAS", "a.inc", "b/c.pas", "b/d/e.pp", "b.txt", "\xC3\xA4.pas",
-        "z/.hidden.pas", ".git/x.pas", "q/x.Lpr", "q/y.pas.bak"}) {
+  for (const char* name : {"b.pas", "B.PAS", "a.inc", "b/c.pas", "b/d/e.pp",
+                           "b.txt", "\xC3\xA4.pas", "z/.hidden.pas",
+                           ".git/x.pas", "q/x.Lpr", "q/y.pas.bak"}) {
     Write(std::string("src/") + name, "");
   }
   EXPECT_EQ(Walked({"src"}),
@@ -82,10 +83,11 @@ TEST_F(SourceWalkTest, KeepsTheOrderOfTheArgumentsWithTheMissingOnesInPlace) {
   Write("notes.txt", "");
   Write("dir/a.pas", "");
   ASSERT_EQ(::symlink("nothing", "dangling.pas"), 0);
-  EXPECT_EQ(Walked({"notes.txt", "gone.pas", "dir", "notes.txt/x.pas",
-                    "dangling.pas", "dir/a.pas"}),
-            (Lines{"notes.txt", "missing gone.pas", "dir/a.pas",
-                   "missing notes.txt/x.pas", "missing dangling.pas", "dir/a.pas"}));
+  EXPECT_EQ(
+      Walked({"notes.txt", "gone.pas", "dir", "notes.txt/x.pas", "dangling.pas",
+              "dir/a.pas"}),
+      (Lines{"notes.txt", "missing gone.pas", "dir/a.pas",
+             "missing notes.txt/x.pas", "missing dangling.pas", "dir/a.pas"}));
 }
 
 TEST_F(SourceWalkTest, DropsWhatTheGoverningSettingsExclude) {
@@ -101,9 +103,8 @@ TEST_F(SourceWalkTest, DropsWhatTheGoverningSettingsExclude) {
   for (const char* name : {"lib/a.pas", "lib/b.inc", "lib/deep/c.pas"}) {
     Write(name, "");
   }
-  EXPECT_EQ(Walked({"."}),
-            (Lines{"gen/sub/b.pas", "lib/b.inc", "lib/deep/c.pas",
-                   "notes.pas", "src/y.pas"}));
+  EXPECT_EQ(Walked({"."}), (Lines{"gen/sub/b.pas", "lib/b.inc",
+                                  "lib/deep/c.pas", "notes.pas", "src/y.pas"}));
   // A named file is taken whatever the globs say.
   EXPECT_EQ(Walked({"old/a.pas", "x.inc"}), (Lines{"old/a.pas", "x.inc"}));
 }
@@ -113,10 +114,12 @@ TEST_F(SourceWalkTest, DropsWhatTheGoverningSettingsExclude) {
 TEST_F(SourceWalkTest, PassesOverWhatAWalkOfTheCurrentDirectoryLeavesOut) {
   Write("kavendor.toml", "exclude = [\"old\", \"**/*.INC\", \"gen/*.pas\"]\n");
   Write("lib/.kavendor.toml", "exclude = [\"*.pas\"]\n");
-  Write("old/kavendor.toml", "colour = 1\n");  // not read: old is left out whole
-  const Lines files = {"a.pas",     "old/a.pas",     "old/deep/b.pas", "x.inc",
-                       "src/y.inc", "src/y.pas",     "gen/a.pas",      "gen/sub/b.pas",
-                       "lib/a.pas", "lib/b.inc",     "lib/deep/c.pas"};
+  Write("old/kavendor.toml",
+        "colour = 1\n");  // not read: old is left out whole
+  const Lines files = {"a.pas",     "old/a.pas",     "old/deep/b.pas",
+                       "x.inc",     "src/y.inc",     "src/y.pas",
+                       "gen/a.pas", "gen/sub/b.pas", "lib/a.pas",
+                       "lib/b.inc", "lib/deep/c.pas"};
   for (const std::string& file : files) Write(file, "");
   const Lines walked = Walked({"."});
   EXPECT_EQ(walked, (Lines{"a.pas", "gen/sub/b.pas", "lib/b.inc",
@@ -137,13 +140,15 @@ TEST_F(SourceWalkTest, GivesEachFileTheSettingsThatGovernIt) {
   Write("lib/b.pas", "");
   Write("other/c.pas", "");
   settings::SettingsLookup lookup;
-  const std::vector<SourceEntry> entries = WalkSources({".", "lib/b.pas"}, lookup);
+  const std::vector<SourceEntry> entries =
+      WalkSources({".", "lib/b.pas"}, lookup);
   ASSERT_EQ(entries.size(), 4u);
   const std::string expected[] = {"/kavendor.toml", "/lib/kavendor.toml",
                                   "/kavendor.toml", "/lib/kavendor.toml"};
   for (std::size_t i = 0; i < entries.size(); ++i) {
     ASSERT_NE(entries[i].settings, nullptr) << entries[i].path;
-    EXPECT_EQ(entries[i].settings->path, root_ + expected[i]) << entries[i].path;
+    EXPECT_EQ(entries[i].settings->path, root_ + expected[i])
+        << entries[i].path;
   }
   settings::SettingsLookup none = settings::SettingsLookup::NoFile();
   for (const SourceEntry& e : WalkSources({"."}, none)) {
@@ -155,7 +160,8 @@ TEST_F(SourceWalkTest, OneSettingsFileExcludesRelativeToItsOwnDirectory) {
   Write("conf/all.toml", "exclude = [\"old\"]\n");
   Write("conf/old/a.pas", "");
   Write("old/b.pas", "");
-  EXPECT_EQ(Walked({"conf", "old"}, settings::SettingsLookup::OneFile("conf/all.toml")),
+  EXPECT_EQ(Walked({"conf", "old"},
+                   settings::SettingsLookup::OneFile("conf/all.toml")),
             (Lines{"old/b.pas"}));
 }
 

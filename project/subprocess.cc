@@ -113,8 +113,8 @@ class SpawnSetup {
 // Reads what the program writes on both pipes until it closes them, so
 // that neither fills while the other is read.  False on a read error.
 bool ReadBoth(Pipe& out, Pipe& err, ProgramResult& result) {
-  std::array<pollfd, 2> fds = {{{out.read_end(), POLLIN, 0},
-                                {err.read_end(), POLLIN, 0}}};
+  std::array<pollfd, 2> fds = {
+      {{out.read_end(), POLLIN, 0}, {err.read_end(), POLLIN, 0}}};
   std::array<std::string*, 2> into = {&result.out, &result.err};
   std::array<char, 65536> buffer;
   while (fds[0].fd >= 0 || fds[1].fd >= 0) {
@@ -169,9 +169,8 @@ ProgramResult RunProgram(const std::vector<std::string>& argv,
   const SpawnSetup setup(out, err);
   pid_t pid = 0;
   const int spawned =
-      ::posix_spawnp(&pid, argv[0].c_str(), setup.actions(),
-                     setup.attributes(), Pointers(args).data(),
-                     Pointers(env).data());
+      ::posix_spawnp(&pid, argv[0].c_str(), setup.actions(), setup.attributes(),
+                     Pointers(args).data(), Pointers(env).data());
   out.CloseWrite();
   err.CloseWrite();
   if (spawned != 0) {
@@ -190,8 +189,8 @@ ProgramResult RunProgram(const std::vector<std::string>& argv,
   } else if (WIFEXITED(status)) {
     result.exit_status = WEXITSTATUS(status);
   } else {
-    result.failure = argv[0] + " was ended by signal " +
-                     std::to_string(WTERMSIG(status));
+    result.failure =
+        argv[0] + " was ended by signal " + std::to_string(WTERMSIG(status));
   }
   return result;
 }

@@ -10,8 +10,9 @@ namespace {
 
 TEST(RunProgram, PassesEachArgumentAsItIsAndReadsBothOutputsApart) {
   const std::string odd = "a b'\"c $HOME; *";
-  const ProgramResult r = RunProgram(
-      {"sh", "-c", "printf '%s' \"$1\"; printf 'to err' >&2; exit 3", "sh", odd});
+  const ProgramResult r =
+      RunProgram({"sh", "-c", "printf '%s' \"$1\"; printf 'to err' >&2; exit 3",
+                  "sh", odd});
   EXPECT_EQ(r.failure, "");
   EXPECT_EQ(r.exit_status, 3);
   EXPECT_EQ(r.out, odd);
@@ -36,7 +37,8 @@ TEST(RunProgram, OverridesOnlyTheNamedVariables) {
   ::setenv("PROJECT_TEST_KEPT", "kept", 1);
   ::setenv("PROJECT_TEST_SET", "old", 1);
   const ProgramResult r = RunProgram(
-      {"sh", "-c", "printf '%s %s' \"$PROJECT_TEST_KEPT\" \"$PROJECT_TEST_SET\""},
+      {"sh", "-c",
+       "printf '%s %s' \"$PROJECT_TEST_KEPT\" \"$PROJECT_TEST_SET\""},
       {"PROJECT_TEST_SET=new"});
   EXPECT_EQ(r.out, "kept new");
   // One value of the name, not the old one too.

@@ -43,7 +43,8 @@ class TempDir : public ::testing::Test {
 
   std::string Read(const std::string& rel) const {
     std::ifstream in(std::filesystem::path(root_) / rel, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return {std::istreambuf_iterator<char>(in),
+            std::istreambuf_iterator<char>()};
   }
 
   void MakeDir(const std::string& rel) const {

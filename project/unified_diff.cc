@@ -63,8 +63,8 @@ void AppendLines(std::string& out, char mark, const Lines& lines,
 
 // One hunk: the changes given, the equal lines between them, and up to
 // kContext equal lines in front of the first and behind the last.
-void AppendHunk(std::string& out, const Lines& old_lines, const Lines& new_lines,
-                std::span<const Change> changes) {
+void AppendHunk(std::string& out, const Lines& old_lines,
+                const Lines& new_lines, std::span<const Change> changes) {
   const Change& first = changes.front();
   const Change& last = changes.back();
   const std::size_t lead = std::min(kContext, first.old_begin);
@@ -97,7 +97,8 @@ std::string UnifiedDiff(std::string_view path, std::string_view old_text,
   for (std::size_t first = 0; first < changes.size();) {
     std::size_t last = first;
     while (last + 1 < changes.size() &&
-           changes[last + 1].old_begin - changes[last].old_end <= 2 * kContext) {
+           changes[last + 1].old_begin - changes[last].old_end <=
+               2 * kContext) {
       ++last;
     }
     AppendHunk(out, old_lines, new_lines,

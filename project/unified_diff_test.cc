@@ -17,7 +17,8 @@ namespace {
 std::string Numbered(int n, const std::vector<int>& changed = {}) {
   std::string text;
   for (int i = 1; i <= n; ++i) {
-    const bool upper = std::find(changed.begin(), changed.end(), i) != changed.end();
+    const bool upper =
+        std::find(changed.begin(), changed.end(), i) != changed.end();
     text += (upper ? "LINE " : "line ") + std::to_string(i) + "\n";
   }
   return text;
@@ -26,7 +27,8 @@ std::string Numbered(int n, const std::vector<int>& changed = {}) {
 // The hunk headers of a diff, in order.
 std::vector<std::string> Headers(const std::string& diff) {
   std::vector<std::string> headers;
-  for (std::size_t at = 0; (at = diff.find("\n@@ ", at)) != std::string::npos;) {
+  for (std::size_t at = 0;
+       (at = diff.find("\n@@ ", at)) != std::string::npos;) {
     ++at;
     headers.push_back(diff.substr(at, diff.find('\n', at) - at));
   }
@@ -62,7 +64,9 @@ TEST(UnifiedDiff, CountsTheLinesOfEachHunkAsPatchReadsThem) {
       {"1\n2\n3\n4\n5\n6\n7\n", "1\n2\n3\n4\nnew\n5\n7\n", {"@@ -2,6 +2,6 @@"}},
       // Six equal lines between two changes: one hunk; seven: two.
       {Numbered(20), Numbered(20, {3, 10}), {"@@ -1,13 +1,13 @@"}},
-      {Numbered(20), Numbered(20, {3, 11}), {"@@ -1,6 +1,6 @@", "@@ -8,7 +8,7 @@"}},
+      {Numbered(20),
+       Numbered(20, {3, 11}),
+       {"@@ -1,6 +1,6 @@", "@@ -8,7 +8,7 @@"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Headers(UnifiedDiff("f.pas", c.old_text, c.new_text)), c.headers)
@@ -76,12 +80,9 @@ TEST(UnifiedDiff, QuotesPathsThatPatchWouldReadOtherwise) {
     std::string written;
   };
   const Case cases[] = {
-      {"src/a.pas", "src/a.pas"},
-      {"a b.pas", "\"a b.pas\""},
-      {"tab\there", "\"tab\\there\""},
-      {"line\nend", "\"line\\nend\""},
-      {"q\"b\\", "\"q\\\"b\\\\\""},
-      {"\xC3\xBC.pas", "\"\\303\\274.pas\""},
+      {"src/a.pas", "src/a.pas"},      {"a b.pas", "\"a b.pas\""},
+      {"tab\there", "\"tab\\there\""}, {"line\nend", "\"line\\nend\""},
+      {"q\"b\\", "\"q\\\"b\\\\\""},    {"\xC3\xBC.pas", "\"\\303\\274.pas\""},
   };
   for (const Case& c : cases) {
     const std::string diff = UnifiedDiff(c.path, "a\n", "b\n");
@@ -99,8 +100,8 @@ class PatchTest : public testing::TempDir {
     Write(path, old_text);
     const std::string diff = UnifiedDiff(path, old_text, new_text);
     Write("the.diff", diff);
-    const ProgramResult r = RunProgram(
-        {"patch", "-p0", "--batch", "--silent", "-i", "the.diff"});
+    const ProgramResult r =
+        RunProgram({"patch", "-p0", "--batch", "--silent", "-i", "the.diff"});
     ASSERT_EQ(r.failure, "") << "the tests need GNU patch (Debian: patch)";
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err << diff;
     EXPECT_EQ(Read(path), new_text) << diff;
@@ -143,7 +144,9 @@ TEST_F(PatchTest, GivesTheNewTextByteForByte) {
 TEST_F(PatchTest, FindsFilesWhateverTheirNames) {
   for (const std::string path :
        {"sub dir/with blanks.pas", "q\"uote's.pas", "tab\there.pas",
-        "\xFC" "ml\xC3\xA4ut.pas", "back\\slash.pas"}) {
+        "\xFC"
+        "ml\xC3\xA4ut.pas",
+        "back\\slash.pas"}) {
     SCOPED_TRACE(path);
     ExpectPatchGives(path, "a\r\nb\r\n", "a\r\nB\r\n");
   }

@@ -90,12 +90,11 @@ DescriptorShares ShareFreeDescriptors(unsigned workers, bool keep_open,
   // files in flight keep up to three quarters of what the workers leave.
   const std::size_t kept =
       shares.keep_open || shares.work_files ? 3 * shares.in_flight : 0;
-  const std::size_t most = kCommitterDescriptors +
-                           shares.workers * kWorkerWritingDescriptors + kept;
+  const std::size_t most =
+      kCommitterDescriptors + shares.workers * kWorkerWritingDescriptors + kept;
   rlimit limit{};
   const std::size_t ceiling =
-      ::getrlimit(RLIMIT_NOFILE, &limit) == 0 &&
-              limit.rlim_cur != RLIM_INFINITY
+      ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
           ? static_cast<std::size_t>(limit.rlim_cur) - 1
           : most + kPlenty;
   GrowTableTo(std::min(OpenDescriptors(ceiling) + most, ceiling));

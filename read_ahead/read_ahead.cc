@@ -60,10 +60,9 @@ std::vector<std::size_t> LargestOf(const std::vector<std::uint64_t>& sizes,
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     if (sizes[i] >= large) largest.push_back(i);
   }
-  std::stable_sort(largest.begin(), largest.end(),
-                   [&sizes](std::size_t a, std::size_t b) {
-                     return sizes[a] > sizes[b];
-                   });
+  std::stable_sort(
+      largest.begin(), largest.end(),
+      [&sizes](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
   return largest;
 }
 

@@ -32,8 +32,8 @@ TEST(TextRingTest, RoomsNeverOverlapAndComeBackInOrder) {
   char fill = 0;
   for (int step = 0; step < 20000; ++step) {
     // Mostly small rooms, now and then one of up to the whole block.
-    const std::size_t size = random() % 8 == 0 ? 1 + random() % kCapacity
-                                                : 1 + random() % 200;
+    const std::size_t size =
+        random() % 8 == 0 ? 1 + random() % kCapacity : 1 + random() % 200;
     if (random() % 2 == 0) {
       char* room = ring.Take(size);
       if (room == nullptr) {

@@ -37,8 +37,8 @@ class EncodingScan {
 
 runtime::Status IsUtf8Source(dos::LineSource& source, bool& utf8) {
   EncodingScan scan;
-  const int error =
-      source.ScanFromStart([&scan](std::string_view bytes) { scan.Feed(bytes); });
+  const int error = source.ScanFromStart(
+      [&scan](std::string_view bytes) { scan.Feed(bytes); });
   utf8 = error == runtime::kOk && scan.Utf8();
   return {error, runtime::steps::kProcessFile};
 }

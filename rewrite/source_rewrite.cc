@@ -12,7 +12,9 @@ namespace rewrite {
 using runtime::Status;
 namespace steps = runtime::steps;
 
-bool IsWorkFileName(std::string_view name) { return text::Upper(name) == kWorkFile; }
+bool IsWorkFileName(std::string_view name) {
+  return text::Upper(name) == kWorkFile;
+}
 
 std::string WorkFileOf(std::string_view source_name) {
   return std::string(dos::path::DirectoryPart(source_name)) + kWorkFile;
@@ -140,13 +142,13 @@ Status CommitMadeAhead(SourceRewrite& rewrite, TextMadeAhead& made,
   dos::TextFile& work = rewrite.work_file();
   KAV_RETURN_IF_ERROR(Status(made.read_error, steps::kProcessFile));
   KAV_RETURN_IF_ERROR(made.made);
-  KAV_RETURN_IF_ERROR(ahead ? failed_at(Part::kLines)
-                            : Status(work.Write(made.lines),
-                                     steps::kTranslateLine));
+  KAV_RETURN_IF_ERROR(
+      ahead ? failed_at(Part::kLines)
+            : Status(work.Write(made.lines), steps::kTranslateLine));
   Counted(progress, made.line_count);
-  KAV_RETURN_IF_ERROR(ahead ? failed_at(Part::kRest)
-                            : Status(work.Write(made.rest),
-                                     steps::kProcessFile));
+  KAV_RETURN_IF_ERROR(ahead
+                          ? failed_at(Part::kRest)
+                          : Status(work.Write(made.rest), steps::kProcessFile));
   KAV_RETURN_IF_ERROR(Status(made.close_error, steps::kClose));
   KAV_RETURN_IF_ERROR(failed_at(Part::kCompletion));
   return rewrite.Commit();

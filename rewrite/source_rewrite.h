@@ -88,7 +88,7 @@ class SourceRewrite {
   dos::TextFile work_;
   std::unique_ptr<dos::TextFile> written_;  // the work file written ahead
   dos::TextFile* work_file_ = &work_;       // or written_
-  bool work_created_ = false;  // and not yet put in place
+  bool work_created_ = false;               // and not yet put in place
   bool without_attributes_ = false;
   int open_descriptor_ = -1;
 };

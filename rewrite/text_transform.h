@@ -51,7 +51,8 @@ runtime::Status MakeWhole(const TextTransform& transform, std::string_view text,
 // own encoding.
 class LinePassTransform final : public TextTransform {
  public:
-  LinePassTransform(const engine::Settings& settings, const dictionary::KeyIndex& key_index,
+  LinePassTransform(const engine::Settings& settings,
+                    const dictionary::KeyIndex& key_index,
                     bool umlauts_in_utf8 = false)
       : settings_(settings),
         key_index_(key_index),

@@ -82,12 +82,11 @@ std::string ReportOf(const Status& status) {
   }
   if (const std::string& program = OneLineProgram(); !program.empty()) {
     return program + ": " +
-           PlainWords(status.code(), status.step(), advice, file, work) +
-           " (" + core_text + ")\n";
+           PlainWords(status.code(), status.step(), advice, file, work) + " (" +
+           core_text + ")\n";
   }
   return core_text + ".\n" +
-         PlainSentence(status.code(), status.step(), advice, file, work) +
-         "\n";
+         PlainSentence(status.code(), status.step(), advice, file, work) + "\n";
 }
 
 void UseOneLineReports(std::string_view program) {

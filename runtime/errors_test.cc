@@ -96,8 +96,9 @@ TEST(PlainWords, TheWorksSentenceElseTheSharedOneElseTheReason) {
   // as it is spelled.
   EXPECT_EQ(PlainSentence(kNotEnoughMemory, steps::kMemory, {}, ""),
             "Memory ran out.");
-  EXPECT_EQ(PlainSentence(kFileExists, steps::kOpen, kWork, "a.pas", "temp.pas"),
-            "temp.pas beside a.pas is in the way.");
+  EXPECT_EQ(
+      PlainSentence(kFileExists, steps::kOpen, kWork, "a.pas", "temp.pas"),
+      "temp.pas beside a.pas is in the way.");
   EXPECT_EQ(PlainSentence(kAccessDenied, steps::kOpen, kWork, "a.pas", ""),
             "a.pas: check the permissions.");
 }
@@ -145,12 +146,12 @@ TEST(CatchOutOfMemoryDeathTest, HandsTheFailureUpOnlyFromTheWork) {
 
 TEST(FromErrno, MapsToTheDosNumbers) {
   const std::vector<std::pair<int, int>> cases = {
-      {ENOENT, kFileNotFound},   {ENOTDIR, kPathNotFound},
+      {ENOENT, kFileNotFound},     {ENOTDIR, kPathNotFound},
       {EMFILE, kTooManyOpenFiles}, {EACCES, kAccessDenied},
-      {EPERM, kAccessDenied},    {EROFS, kAccessDenied},
-      {EEXIST, kFileExists},     {ENOSPC, kDiskWrite},
-      {EDQUOT, kDiskWrite},      {EFBIG, kDiskWrite},
-      {EXDEV, kNotSameDevice},   {EIO, kDiskRead},
+      {EPERM, kAccessDenied},      {EROFS, kAccessDenied},
+      {EEXIST, kFileExists},       {ENOSPC, kDiskWrite},
+      {EDQUOT, kDiskWrite},        {EFBIG, kDiskWrite},
+      {EXDEV, kNotSameDevice},     {EIO, kDiskRead},
   };
   for (const auto& [err, code] : cases) {
     EXPECT_EQ(FromErrno(err, kDiskRead), code) << err;

@@ -19,18 +19,28 @@ constexpr Advice kShared[] = {
 // What an error number means where no sentence speaks of it.
 std::string_view Reason(int code) {
   switch (code) {
-    case kFileNotFound: return "there is no such file.";
-    case kPathNotFound: return "the directory does not exist.";
+    case kFileNotFound:
+      return "there is no such file.";
+    case kPathNotFound:
+      return "the directory does not exist.";
     case kTooManyOpenFiles:
       return "too many files are open (raise the limit: ulimit -n).";
-    case kAccessDenied: return "access was denied.";
-    case kNotEnoughMemory: return "there is not enough memory.";
-    case kSharingViolation: return "another program changed the file.";
-    case kLockViolation: return "another program holds the directory's lock.";
-    case kFileExists: return "the file exists already.";
-    case kDiskRead: return "reading failed.";
-    case kDiskWrite: return "writing failed (disk full or file size limit).";
-    default: return "the operation failed.";
+    case kAccessDenied:
+      return "access was denied.";
+    case kNotEnoughMemory:
+      return "there is not enough memory.";
+    case kSharingViolation:
+      return "another program changed the file.";
+    case kLockViolation:
+      return "another program holds the directory's lock.";
+    case kFileExists:
+      return "the file exists already.";
+    case kDiskRead:
+      return "reading failed.";
+    case kDiskWrite:
+      return "writing failed (disk full or file size limit).";
+    default:
+      return "the operation failed.";
   }
 }
 

@@ -30,8 +30,8 @@ int wake_write = -1;
 // SIGQUIT and SIGXCPU would also dump core, but they are requests from the
 // user or the system, not faults of the program.
 constexpr int kTerminating[] = {
-    SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM,   SIGUSR1, SIGUSR2, SIGPIPE,
-    SIGALRM, SIGXCPU, SIGXFSZ,   SIGVTALRM, SIGPROF, SIGIO,
+    SIGHUP,    SIGINT,  SIGQUIT, SIGTERM,   SIGUSR1, SIGUSR2, SIGPIPE,
+    SIGALRM,   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,
 #ifdef SIGPWR
     SIGPWR,
 #endif
@@ -40,7 +40,8 @@ constexpr int kTerminating[] = {
 #endif
 };
 // Signals of a fault of the program itself (or sent as if it were one).
-constexpr int kCrash[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS};
+constexpr int kCrash[] = {SIGSEGV, SIGBUS,  SIGILL, SIGFPE,
+                          SIGABRT, SIGTRAP, SIGSYS};
 
 template <typename Visit>
 void ForEachTerminating(Visit visit) {
@@ -194,12 +195,15 @@ void RequestBreak(int exit_status) {
 
 bool TakeResize() { return resized.exchange(false); }
 
-void SetTerminalHandlers(TerminalHandler give_back, TerminalHandler take_again) {
+void SetTerminalHandlers(TerminalHandler give_back,
+                         TerminalHandler take_again) {
   give_back_handler = give_back;
   take_again_handler = take_again;
 }
 
-void SetAbruptEndCleanup(TerminalHandler cleanup) { abrupt_end_cleanup = cleanup; }
+void SetAbruptEndCleanup(TerminalHandler cleanup) {
+  abrupt_end_cleanup = cleanup;
+}
 
 BlockForNewThreads::BlockForNewThreads() {
   sigset_t all;

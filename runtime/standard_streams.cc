@@ -18,7 +18,8 @@ void OpenClosedStandardStreams() {
     closed_at_start[fd] = true;
     // open gives the lowest free number, which is fd: the ones below it are
     // open by now.
-    const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    const int opened =
+        open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
     // Without /dev/null the program cannot run safely at all.
     if (opened != fd) std::_Exit(EXIT_FAILURE);
   }

@@ -57,8 +57,7 @@ ConfigText ConfigTextOf(const GivenSettings& settings) {
         value && value->empty()
             ? "# " + std::string(setting.key) + ": none"
             : std::string(setting.key) + " = " + value.value_or("");
-    config.text +=
-        line + "  # " + OriginText(settings.origins[index]) + "\n";
+    config.text += line + "  # " + OriginText(settings.origins[index]) + "\n";
   });
   return config;
 }

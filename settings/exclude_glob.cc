@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::string_view kAnyNames = "**";
 
-bool NamesMatch(std::span<const std::string> glob, std::span<const std::string> names) {
+bool NamesMatch(std::span<const std::string> glob,
+                std::span<const std::string> names) {
   if (glob.empty()) return names.empty();
   if (glob.front() == kAnyNames) {
     for (std::size_t skipped = 0; skipped <= names.size(); ++skipped) {
@@ -23,7 +24,8 @@ bool NamesMatch(std::span<const std::string> glob, std::span<const std::string> 
     return false;
   }
   return !names.empty() &&
-         ::fnmatch(glob.front().c_str(), names.front().c_str(), FNM_CASEFOLD) == 0 &&
+         ::fnmatch(glob.front().c_str(), names.front().c_str(), FNM_CASEFOLD) ==
+             0 &&
          NamesMatch(glob.subspan(1), names.subspan(1));
 }
 
@@ -78,7 +80,8 @@ std::string GlobProblem(std::string_view glob) {
   return {};
 }
 
-bool GlobMatches(std::string_view glob, std::string_view path, bool is_directory) {
+bool GlobMatches(std::string_view glob, std::string_view path,
+                 bool is_directory) {
   if (glob.ends_with('/') && !is_directory) return false;
   return NamesMatch(GlobNames(glob), text::NonEmptyParts(path, '/'));
 }

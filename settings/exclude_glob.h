@@ -30,7 +30,8 @@
 
 namespace settings {
 
-bool GlobMatches(std::string_view glob, std::string_view path, bool is_directory);
+bool GlobMatches(std::string_view glob, std::string_view path,
+                 bool is_directory);
 
 // Why glob could never match, or empty where it may.
 std::string GlobProblem(std::string_view glob);

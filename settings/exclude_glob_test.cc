@@ -18,7 +18,7 @@ TEST(GlobMatches, MatchesTheWholePathNameByName) {
       {"old", "src/old", true, false},
       {"*.inc", "a.inc", false, true},
       {"*.inc", "src/a.inc", false, false},  // * stays within a name
-      {"*.inc", "A.INC", false, true},  // letters whatever their case
+      {"*.inc", "A.INC", false, true},       // letters whatever their case
       {"Old/**", "OLD/x.pas", false, true},
       {"[a-c].pas", "B.PAS", false, true},
       {"src/*.pas", "src/a.pas", false, true},

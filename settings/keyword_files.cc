@@ -43,9 +43,10 @@ bool LinkLoop(const std::string& host) {
 // Loads file into dictionary without writing it back; true when it was
 // read.  A file that cannot be opened is a failure only where it must be
 // there.
-bool LoadInto(dictionary::Dictionary& dictionary, const std::string& file, bool must_open,
-              Status& status, std::string& told) {
-  const keyword_file::KeysLoaded load = keyword_file::LoadKeysWithoutWriteBack(dictionary, file);
+bool LoadInto(dictionary::Dictionary& dictionary, const std::string& file,
+              bool must_open, Status& status, std::string& told) {
+  const keyword_file::KeysLoaded load =
+      keyword_file::LoadKeysWithoutWriteBack(dictionary, file);
   const auto fail = [&](int code) {
     status = Status(code, runtime::steps::kReadKeys)
                  .About(file, keyword_file::KeywordFileAdvice());

@@ -21,7 +21,8 @@ namespace settings {
 
 // The keyword lookup of a file, or why there is none.
 struct KeywordLookup {
-  const dictionary::KeyIndex* index = nullptr;  // lives as long as the KeywordFiles
+  const dictionary::KeyIndex* index =
+      nullptr;  // lives as long as the KeywordFiles
   // The keyword file, named or found (empty: none), as it was named.
   std::string file;
   // The failure, about the keyword file, and where set what it is told as

@@ -21,10 +21,14 @@ std::string Quoted(std::string_view text) {
 
 char LetterOf(engine::CaseMode mode) {
   switch (mode) {
-    case engine::CaseMode::kUnchanged: return 'U';
-    case engine::CaseMode::kLower: return 'K';
-    case engine::CaseMode::kUpper: return 'G';
-    case engine::CaseMode::kCapitalized: return 'N';
+    case engine::CaseMode::kUnchanged:
+      return 'U';
+    case engine::CaseMode::kLower:
+      return 'K';
+    case engine::CaseMode::kUpper:
+      return 'G';
+    case engine::CaseMode::kCapitalized:
+      return 'N';
   }
   return 'U';
 }
@@ -64,7 +68,8 @@ std::optional<Problem> Switch::Read(const FileValue& value,
                                     std::string_view key, const std::string&,
                                     bool& into) {
   const bool* on = std::get_if<bool>(&value.value);
-  if (on == nullptr) return Problem{std::string(key) + " must be true or false"};
+  if (on == nullptr)
+    return Problem{std::string(key) + " must be true or false"};
   into = *on;
   return std::nullopt;
 }
@@ -77,9 +82,10 @@ bool CaseLetter::FromText(std::string_view option, std::string_view arg,
                           std::string_view text, engine::CaseMode& into,
                           std::string& refusal) {
   // Lower case as in the menu, where n, g, k and u work too.
-  const char letter = text.size() != 1                    ? '\0'
-                      : text[0] >= 'a' && text[0] <= 'z' ? static_cast<char>(text[0] - 0x20)
-                                                           : text[0];
+  const char letter = text.size() != 1 ? '\0'
+                      : text[0] >= 'a' && text[0] <= 'z'
+                          ? static_cast<char>(text[0] - 0x20)
+                          : text[0];
   const std::optional<engine::CaseMode> mode = engine::CaseModeOfKey(letter);
   if (!mode) {
     refusal = std::string(option) + " takes N, G, K or U: " + std::string(arg);
@@ -91,7 +97,8 @@ bool CaseLetter::FromText(std::string_view option, std::string_view arg,
 
 std::optional<Problem> CaseLetter::Read(const FileValue& value,
                                         std::string_view key,
-                                        const std::string&, engine::CaseMode& into) {
+                                        const std::string&,
+                                        engine::CaseMode& into) {
   const std::string* text = StringOf(value);
   const std::optional<engine::CaseMode> mode =
       text != nullptr && text->size() == 1 ? engine::CaseModeOfKey((*text)[0])
@@ -152,8 +159,9 @@ std::optional<Problem> GlobList::Read(const FileValue& value,
   for (const FileValue& element : *list) {
     const std::string* glob = StringOf(element);
     if (glob == nullptr || glob->empty()) {
-      return Problem{std::string(key) + " must hold globs in quotes, none empty",
-                     element.line};
+      return Problem{
+          std::string(key) + " must hold globs in quotes, none empty",
+          element.line};
     }
     if (glob->front() == '/') {
       return Problem{std::string(key) + " glob " + Quoted(*glob) +

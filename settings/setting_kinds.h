@@ -102,8 +102,7 @@ struct GlobList {
   static constexpr bool kSwitch = false;
   static std::optional<Problem> Read(const FileValue& value,
                                      std::string_view key,
-                                     const std::string& directory,
-                                     Value& into);
+                                     const std::string& directory, Value& into);
   static std::optional<std::string> Written(const Value& value);
 };
 
@@ -175,7 +174,8 @@ struct OrAuto {
       into = Value{};
       return std::nullopt;
     }
-    if (text == nullptr && !Kind::Read(value, key, directory, into).has_value()) {
+    if (text == nullptr &&
+        !Kind::Read(value, key, directory, into).has_value()) {
       return std::nullopt;  // one of Kind's values
     }
     return Problem{std::string(key) + " must be \"auto\" or " +
@@ -198,8 +198,8 @@ struct Choice {
                        std::string_view text, Value& into,
                        std::string& refusal) {
     if (Find(text, into)) return true;
-    refusal = std::string(option) + " takes " + List(false) + ": " +
-              std::string(arg);
+    refusal =
+        std::string(option) + " takes " + List(false) + ": " + std::string(arg);
     return false;
   }
   static std::optional<Problem> Read(const FileValue& value,

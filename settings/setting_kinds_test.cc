@@ -28,8 +28,8 @@ TEST(SettingKinds, ANumberInItsRange) {
     bool taken;
     int value;
   };
-  const Case cases[] = {{"1", true, 1}, {"8", true, 8},   {"0", false, 0},
-                        {"9", false, 0}, {"", false, 0},  {"2x", false, 0},
+  const Case cases[] = {{"1", true, 1},   {"8", true, 8},  {"0", false, 0},
+                        {"9", false, 0},  {"", false, 0},  {"2x", false, 0},
                         {"-3", false, 0}, {" 4", false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -47,7 +47,8 @@ TEST(SettingKinds, ANumberInItsRange) {
   for (const FileValue& wrong :
        {FileValue{std::int64_t{9}}, FileValue{std::string("3")},
         FileValue{true}, FileValue{std::int64_t{1} << 40}}) {
-    const std::optional<Problem> problem = Width::Read(wrong, "width", "", value);
+    const std::optional<Problem> problem =
+        Width::Read(wrong, "width", "", value);
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->what, "width must be a number from 1 to 8");
   }
@@ -63,8 +64,11 @@ TEST(SettingKinds, AutoOrANumber) {
     bool taken;
     int value;
   };
-  const Case cases[] = {{"auto", true, 0}, {"3", true, 3},  {"0", false, -1},
-                        {"Auto", false, -1}, {"", false, -1}};
+  const Case cases[] = {{"auto", true, 0},
+                        {"3", true, 3},
+                        {"0", false, -1},
+                        {"Auto", false, -1},
+                        {"", false, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     int value = -1;
@@ -75,9 +79,9 @@ TEST(SettingKinds, AutoOrANumber) {
     if (c.taken) {
       EXPECT_EQ(value, c.value);
     }
-    EXPECT_EQ(refusal, c.taken ? ""
-                               : "--width takes auto or a number from 1 to 8: " +
-                                     arg);
+    EXPECT_EQ(
+        refusal,
+        c.taken ? "" : "--width takes auto or a number from 1 to 8: " + arg);
   }
   int value = -1;
   EXPECT_EQ(AutoWidth::Read({std::string("auto")}, "width", "", value),

@@ -31,8 +31,8 @@ enum class Respell : std::uint8_t { kReserved, kAll };
 
 struct StyleNames {
   using Value = Style;
-  static constexpr std::array<std::pair<std::string_view, Style>, 2> kNames =
-      {{{"structured", Style::kStructured}, {"classic", Style::kClassic}}};
+  static constexpr std::array<std::pair<std::string_view, Style>, 2> kNames = {
+      {{"structured", Style::kStructured}, {"classic", Style::kClassic}}};
 };
 
 struct RespellNames {
@@ -73,8 +73,8 @@ struct SettingValues : engine::Settings {
 // The rules a setting plays a part in.  The menu and morandex format with
 // the classic rules only and take no setting of the structured style's.
 enum class Rules : std::uint8_t {
-  kEvery,       // every style's
-  kClassic,     // a stage of the classic rules, which the structured style has not
+  kEvery,    // every style's
+  kClassic,  // a stage of the classic rules, which the structured style has not
   kStructured,  // the structured style's, and the choice of the style
 };
 
@@ -89,9 +89,7 @@ struct Setting {
   Rules rules = Rules::kEvery;
 
   static Value& Of(SettingValues& values) { return values.*kField; }
-  static const Value& Of(const SettingValues& values) {
-    return values.*kField;
-  }
+  static const Value& Of(const SettingValues& values) { return values.*kField; }
 };
 
 // In the order --print-config writes them.
@@ -109,14 +107,13 @@ inline constexpr std::tuple kSettings{
     Setting<Choice<IndentCharNames>, &SettingValues::indent_with>{
         "indent_with", "--indent-with", Rules::kStructured},
     Setting<Switch, &engine::Settings::compact>{"compact", "--compact",
-                                        Rules::kClassic},
-    Setting<Switch, &engine::Settings::convert_umlauts>{"umlauts", "--umlauts",
                                                 Rules::kClassic},
+    Setting<Switch, &engine::Settings::convert_umlauts>{"umlauts", "--umlauts",
+                                                        Rules::kClassic},
     Setting<KeywordFile, &SettingValues::keys_file>{"keys", "--keys"},
     Setting<GlobList, &SettingValues::exclude>{"exclude", ""},
     // Its option is kavendor's --no-ignore, since only a walk heeds it.
-    Setting<Switch, &SettingValues::respect_gitignore>{"respect_gitignore",
-                                                       ""},
+    Setting<Switch, &SettingValues::respect_gitignore>{"respect_gitignore", ""},
 };
 
 inline constexpr std::size_t kSettingCount =

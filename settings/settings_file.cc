@@ -128,7 +128,8 @@ std::string LinkTarget(const std::string& path) {
 
 // The whole file, or why it cannot be had.
 bool ReadWhole(const std::string& path, std::string& text, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int fd =
+      ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     const int open_error = errno;
     const std::string target = LinkTarget(path);

@@ -46,7 +46,8 @@ TEST(ParseSettings, ReadsEverySetting) {
 }
 
 TEST(ParseSettings, LeavesUnsetWhatTheFileDoesNotSay) {
-  const SettingsFileResult r = Parse("compact = false\nkeys = \"/etc/TP.KEY\"\n");
+  const SettingsFileResult r =
+      Parse("compact = false\nkeys = \"/etc/TP.KEY\"\n");
   ASSERT_NE(r.settings, nullptr);
   EXPECT_EQ(Gives<SettingIndex("case")>(*r.settings), std::nullopt);
   EXPECT_EQ(Gives<SettingIndex("indent")>(*r.settings), std::nullopt);
@@ -67,19 +68,27 @@ TEST(ParseSettings, NamesTheLineOfWhatIsWrong) {
     const char* error;
   };
   const Case cases[] = {
-      {"case = \"X\"", "src/kavendor.toml:1: case must be \"U\", \"N\", \"G\" or \"K\""},
-      {"case = \"g\"", "src/kavendor.toml:1: case must be \"U\", \"N\", \"G\" or \"K\""},
-      {"case = \"GK\"", "src/kavendor.toml:1: case must be \"U\", \"N\", \"G\" or \"K\""},
+      {"case = \"X\"",
+       "src/kavendor.toml:1: case must be \"U\", \"N\", \"G\" or \"K\""},
+      {"case = \"g\"",
+       "src/kavendor.toml:1: case must be \"U\", \"N\", \"G\" or \"K\""},
+      {"case = \"GK\"",
+       "src/kavendor.toml:1: case must be \"U\", \"N\", \"G\" or \"K\""},
       {"\n\nindent = 1", "src/kavendor.toml:3: indent must be true or false"},
-      {"compact = \"yes\"", "src/kavendor.toml:1: compact must be true or false"},
+      {"compact = \"yes\"",
+       "src/kavendor.toml:1: compact must be true or false"},
       {"umlauts = []", "src/kavendor.toml:1: umlauts must be true or false"},
       {"keys = 3", "src/kavendor.toml:1: keys must be a file name in quotes"},
-      {"keys = \"\"", "src/kavendor.toml:1: keys must be a file name in quotes"},
-      {"keys = \"a\\u0000b\"", "src/kavendor.toml:1: keys must be a file name in quotes"},
-      {"exclude = \"old\"", "src/kavendor.toml:1: exclude must be a list of globs in quotes"},
+      {"keys = \"\"",
+       "src/kavendor.toml:1: keys must be a file name in quotes"},
+      {"keys = \"a\\u0000b\"",
+       "src/kavendor.toml:1: keys must be a file name in quotes"},
+      {"exclude = \"old\"",
+       "src/kavendor.toml:1: exclude must be a list of globs in quotes"},
       {"exclude = [\n  \"a\",\n  3,\n]",
        "src/kavendor.toml:3: exclude must hold globs in quotes, none empty"},
-      {"exclude = [\"\"]", "src/kavendor.toml:1: exclude must hold globs in quotes, none empty"},
+      {"exclude = [\"\"]",
+       "src/kavendor.toml:1: exclude must hold globs in quotes, none empty"},
       {"exclude = [\"/old\"]",
        "src/kavendor.toml:1: exclude glob \"/old\" must be relative to the settings "
        "file's directory"},
@@ -101,13 +110,17 @@ TEST(ParseSettings, NamesTheLineOfWhatIsWrong) {
       {"exclude = ['old\\']",
        "src/kavendor.toml:1: exclude glob \"old\\\" can never match: \\ makes "
        "only the next *, ?, [ or ] plain, and only / parts names"},
-      {"indent = true\ncolour = true", "src/kavendor.toml:2: unknown setting \"colour\""},
-      {"[case]\nx = 1", "src/kavendor.toml:1: case must be \"U\", \"N\", \"G\" or \"K\""},
-      {"[format]\ncase = \"G\"", "src/kavendor.toml:1: unknown setting \"format\""},
+      {"indent = true\ncolour = true",
+       "src/kavendor.toml:2: unknown setting \"colour\""},
+      {"[case]\nx = 1",
+       "src/kavendor.toml:1: case must be \"U\", \"N\", \"G\" or \"K\""},
+      {"[format]\ncase = \"G\"",
+       "src/kavendor.toml:1: unknown setting \"format\""},
       // A line end in a key is written as an escape: the error is one line.
       {"\"a\\nb\" = 1", "src/kavendor.toml:1: unknown setting \"a\\nb\""},
       // The first in the text, though the table sorts "case" first.
-      {"umlauts = 1\ncase = \"Q\"", "src/kavendor.toml:1: umlauts must be true or false"},
+      {"umlauts = 1\ncase = \"Q\"",
+       "src/kavendor.toml:1: umlauts must be true or false"},
   };
   for (const Case& c : cases) {
     const SettingsFileResult r = Parse(c.text);
@@ -156,7 +169,8 @@ TEST_F(ReadSettingsFileTest, TakesItsDirectoryAsARealPath) {
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.settings->path, "link/kavendor.toml");
   EXPECT_EQ(r.settings->directory, root_ + "/tree/sub");
-  EXPECT_EQ(Gives<SettingIndex("keys")>(*r.settings), root_ + "/tree/sub/TP.KEY");
+  EXPECT_EQ(Gives<SettingIndex("keys")>(*r.settings),
+            root_ + "/tree/sub/TP.KEY");
 }
 
 TEST_F(ReadSettingsFileTest, RefusesWhatIsNoOrdinaryFile) {
@@ -165,9 +179,12 @@ TEST_F(ReadSettingsFileTest, RefusesWhatIsNoOrdinaryFile) {
   Write("large.toml", std::string((1 << 20) + 1, '#'));
   EXPECT_EQ(ReadSettingsFile("missing.toml").error,
             "missing.toml: cannot read: No such file or directory");
-  EXPECT_EQ(ReadSettingsFile("dir.toml").error, "dir.toml: not an ordinary file");
-  EXPECT_EQ(ReadSettingsFile("pipe.toml").error, "pipe.toml: not an ordinary file");
-  EXPECT_EQ(ReadSettingsFile("large.toml").error, "large.toml: larger than 1 MiB");
+  EXPECT_EQ(ReadSettingsFile("dir.toml").error,
+            "dir.toml: not an ordinary file");
+  EXPECT_EQ(ReadSettingsFile("pipe.toml").error,
+            "pipe.toml: not an ordinary file");
+  EXPECT_EQ(ReadSettingsFile("large.toml").error,
+            "large.toml: larger than 1 MiB");
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ SettingsLookup SettingsLookup::Of(const SettingsOptions& options) {
 
 bool SettingsLookup::ReadIn(const std::string& real_dir,
                             SettingsFileResult& found) {
-  for (const std::string_view name : {kSettingsFileName, kHiddenSettingsFileName}) {
+  for (const std::string_view name :
+       {kSettingsFileName, kHiddenSettingsFileName}) {
     const std::string path = Join(real_dir, name);
     // A link is taken for the file it leads to: one that leads nowhere, or
     // round in a loop, is a settings file that cannot be read.
@@ -103,7 +104,8 @@ SettingsFileResult SettingsLookup::ForPath(const std::string& path,
                                            bool is_directory) {
   if (mode_ != Mode::kNearest) return one_file_;
   SettingsFileResult unknown;
-  const std::string real = SettingsDirectoryOf(path, is_directory, unknown.error);
+  const std::string real =
+      SettingsDirectoryOf(path, is_directory, unknown.error);
   if (real.empty()) return unknown;
   return ForRealDirectory(real);
 }

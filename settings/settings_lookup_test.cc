@@ -23,10 +23,14 @@ class SettingsLookupTest : public project::testing::TempDir {
             : ValueGiven<SettingIndex("case")>(r.settings->given);
     if (!mode) return '-';
     switch (*mode) {
-      case engine::CaseMode::kUnchanged: return 'U';
-      case engine::CaseMode::kLower: return 'K';
-      case engine::CaseMode::kUpper: return 'G';
-      case engine::CaseMode::kCapitalized: return 'N';
+      case engine::CaseMode::kUnchanged:
+        return 'U';
+      case engine::CaseMode::kLower:
+        return 'K';
+      case engine::CaseMode::kUpper:
+        return 'G';
+      case engine::CaseMode::kCapitalized:
+        return 'N';
     }
     return '?';
   }
@@ -82,7 +86,8 @@ TEST_F(SettingsLookupTest, GivesTheErrorOfABadFileToEveryDirectoryItGoverns) {
   Write("kavendor.toml", "\ncase = 7\n");
   MakeDir("a");
   SettingsLookup lookup;
-  const std::string error = root_ + "/kavendor.toml:2: case must be \"U\", \"N\", \"G\" or \"K\"";
+  const std::string error =
+      root_ + "/kavendor.toml:2: case must be \"U\", \"N\", \"G\" or \"K\"";
   EXPECT_EQ(lookup.ForRealDirectory(root_).error, error);
   EXPECT_EQ(lookup.ForRealDirectory(root_ + "/a").error, error);
   EXPECT_EQ(lookup.ForRealDirectory(root_ + "/a").settings, nullptr);
@@ -116,9 +121,9 @@ TEST_F(SettingsLookupTest, OneFileGovernsEveryFileAndNoFileNone) {
   EXPECT_EQ(CaseIn(chosen, ""), 'K');
   EXPECT_EQ(CaseOf(chosen.ForRealDirectory("/")), 'K');
   EXPECT_EQ(CaseOf(chosen.ForFile("x.pas")), 'K');
-  EXPECT_EQ(ValueGiven<SettingIndex("keys")>(
-                chosen.ForFile("x.pas").settings->given),
-            root_ + "/conf/TP.KEY");
+  EXPECT_EQ(
+      ValueGiven<SettingIndex("keys")>(chosen.ForFile("x.pas").settings->given),
+      root_ + "/conf/TP.KEY");
   SettingsLookup bad = SettingsLookup::OneFile("conf/bad.toml");
   EXPECT_EQ(bad.ForFile("x.pas").error,
             "conf/bad.toml:1: case must be \"U\", \"N\", \"G\" or \"K\"");

@@ -19,8 +19,8 @@ bool TakeValue(std::string_view arg, std::string_view option,
 }
 
 std::string GivenTwice(std::string_view option, std::string_view arg) {
-  return std::string(option) + " given twice with different values: " +
-         std::string(arg);
+  return std::string(option) +
+         " given twice with different values: " + std::string(arg);
 }
 
 // Whether arg is an option of setting; value then holds what it gives, or
@@ -35,7 +35,7 @@ bool ValueOf(const S& setting, std::string_view arg, typename S::Value& value,
     if (arg != setting.option && arg != off) return false;
     value = arg == setting.option;
     return true;
-  } else if constexpr (requires(std::string& into) {
+  } else if constexpr (requires(std::string & into) {
                          Kind::FromText(arg, arg, arg, value, into);
                        }) {
     std::string_view text;

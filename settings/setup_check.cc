@@ -1,6 +1,5 @@
 #include "settings/setup_check.h"
 
-
 namespace settings {
 
 SetupFailure CheckSetup(std::string_view program, const SettingsLookup& lookup,

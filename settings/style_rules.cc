@@ -17,9 +17,9 @@ std::string_view FirstGiven(const GivenSettings& given, Rules rules) {
         !given.Given(index)) {
       return;
     }
-    if constexpr (std::is_same_v<typename std::remove_cvref_t<
-                                     decltype(setting)>::Value,
-                                 bool>) {
+    if constexpr (std::is_same_v<
+                      typename std::remove_cvref_t<decltype(setting)>::Value,
+                      bool>) {
       if (!setting.Of(given.values)) return;  // --no-compact asks for nothing
     }
     found = setting.option;
@@ -31,9 +31,9 @@ std::string_view FirstGiven(const GivenSettings& given, Rules rules) {
 std::size_t StageOn(const GivenSettings& in_force) {
   std::size_t stage = kSettingCount;
   ForEachSetting([&](const auto& setting, std::size_t index) {
-    if constexpr (std::is_same_v<typename std::remove_cvref_t<
-                                     decltype(setting)>::Value,
-                                 bool>) {
+    if constexpr (std::is_same_v<
+                      typename std::remove_cvref_t<decltype(setting)>::Value,
+                      bool>) {
       if (stage == kSettingCount && setting.rules == Rules::kClassic &&
           setting.Of(in_force.values)) {
         stage = index;

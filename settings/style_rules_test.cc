@@ -58,33 +58,38 @@ TEST(StyleRules, AClassicStageInForceUnderTheStructuredStyleIsRefused) {
     std::string refusal;
   };
   const Case cases[] = {
-      {"compact = true\n", {},
+      {"compact = true\n",
+       {},
        file + ": compact = true is a stage of the classic rules, which the "
               "structured style (the default) has not: add style = "
               "\"classic\" there, or give --style=classic"},
       {"compact = true\nstyle = \"classic\"\n", {}, ""},
       {"compact = true\n", {"--style=classic"}, ""},
       {"compact = true\n", {"--no-compact"}, ""},
-      {"compact = true\n", {"--style=structured"},
+      {"compact = true\n",
+       {"--style=structured"},
        file + ": compact = true is a stage of the classic rules, which the "
               "structured style (--style=structured) has not: give "
               "--no-compact with it"},
-      {"style = \"structured\"\n", {"--umlauts"},
+      {"style = \"structured\"\n",
+       {"--umlauts"},
        "--umlauts is a stage of the classic rules, which the structured "
-       "style (style = \"structured\" in " + file +
-           ") has not: give --style=classic with it"},
-      {"", {"--compact"},
+       "style (style = \"structured\" in " +
+           file + ") has not: give --style=classic with it"},
+      {"",
+       {"--compact"},
        "--compact is a stage of the classic rules, which the structured "
        "style (the default) has not: give --style=classic with it"},
       {"umlauts = false\nindent_width = 3\n", {}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.settings_file);
-    const SettingsFileResult parsed = ParseSettings(c.settings_file, file, "/p");
+    const SettingsFileResult parsed =
+        ParseSettings(c.settings_file, file, "/p");
     ASSERT_EQ(parsed.error, "");
-    const GivenSettings in_force = SettingsFor(
-        c.settings_file.empty() ? nullptr : &parsed.settings->given,
-        CommandLine(c.args));
+    const GivenSettings in_force =
+        SettingsFor(c.settings_file.empty() ? nullptr : &parsed.settings->given,
+                    CommandLine(c.args));
     EXPECT_EQ(ClassicStageRefusal(in_force), c.refusal);
   }
 }

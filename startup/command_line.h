@@ -43,11 +43,11 @@ struct CommonArguments {
 // What the common arguments ask for before anything of the program's own:
 // a refusal of the arguments, the usage text, the version.
 enum class Answer {
-  kNone,        // the program's own work
+  kNone,  // the program's own work
   // "PROGRAM: why" and "Try 'PROGRAM --help'." on standard error, status 2
   kUsageError,
-  kHelp,        // the usage text on standard output, status 0
-  kVersion,     // program, version and build on standard output, status 0
+  kHelp,     // the usage text on standard output, status 0
+  kVersion,  // program, version and build on standard output, status 0
 };
 // The answer common asks for, the refusal first.
 Answer AnswerOf(const CommonArguments& common);

@@ -16,11 +16,14 @@ constexpr const char* kStartDirectory = "C:\\TP\\PROGRAMM";
 
 // A keyword file that cannot be opened is passed over; a failure once it
 // was open comes back.
-runtime::Status Load(dictionary::Dictionary& dictionary, std::string_view file_name,
-                     bool& loaded, text::Str80* keyword_dir) {
-  const keyword_file::KeysLoaded load = keyword_file::LoadKeywordFile(dictionary, file_name, loaded);
+runtime::Status Load(dictionary::Dictionary& dictionary,
+                     std::string_view file_name, bool& loaded,
+                     text::Str80* keyword_dir) {
+  const keyword_file::KeysLoaded load =
+      keyword_file::LoadKeywordFile(dictionary, file_name, loaded);
   KAV_RETURN_IF_ERROR(load.status);
-  if (load.result == keyword_file::LoadResult::kRead && keyword_dir != nullptr) {
+  if (load.result == keyword_file::LoadResult::kRead &&
+      keyword_dir != nullptr) {
     *keyword_dir = text::Str80(dos::FullDirectoryOf(file_name));
   }
   return {};
@@ -30,7 +33,8 @@ runtime::Status Load(dictionary::Dictionary& dictionary, std::string_view file_n
 // back: it is not the user's to tidy.
 runtime::Status LoadInstalled(dictionary::Dictionary& dictionary,
                               const std::string& installed, bool& loaded) {
-  const keyword_file::KeysLoaded load = keyword_file::LoadKeysWithoutWriteBack(dictionary, installed);
+  const keyword_file::KeysLoaded load =
+      keyword_file::LoadKeysWithoutWriteBack(dictionary, installed);
   KAV_RETURN_IF_ERROR(load.status);
   if (load.result == keyword_file::LoadResult::kRead) loaded = true;
   return {};

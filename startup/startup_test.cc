@@ -101,7 +101,8 @@ TEST_F(StartUpTest, FallbackThroughMappedDriveC) {
   EXPECT_EQ(dictionary.spellings[1].view(), "BEGIN");
   EXPECT_EQ(keyword_dir.view(), "C:\\tp\\daten");
   // Appending the standard name gives the same file again.
-  EXPECT_EQ(keyword_file::LoadOrEnd(dictionary, keyword_dir.str() + "\\TP.KEY", loaded),
+  EXPECT_EQ(keyword_file::LoadOrEnd(dictionary, keyword_dir.str() + "\\TP.KEY",
+                                    loaded),
             keyword_file::LoadResult::kRead);
   EXPECT_EQ(dos::GetDir(), "C:\\TP\\PROGRAMM");
   EXPECT_EQ(std::filesystem::current_path().string(),

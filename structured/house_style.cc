@@ -10,7 +10,8 @@ namespace structured {
 
 int ColumnOf(std::string_view whitespace) {
   int column = 0;
-  for (const char c : whitespace) column = c == '\t' ? (column / 8 + 1) * 8 : column + 1;
+  for (const char c : whitespace)
+    column = c == '\t' ? (column / 8 + 1) * 8 : column + 1;
   return column;
 }
 
@@ -23,14 +24,18 @@ std::string_view Whitespace(const Source& s, std::uint32_t n) {
 
 // The leading whitespace most lines at the top level have (none where there
 // is a tie).
-std::string_view Margin(const Source& s, const Reading& reading, const PartialRun& run) {
+std::string_view Margin(const Source& s, const Reading& reading,
+                        const PartialRun& run) {
   std::vector<std::pair<std::string_view, int>> seen;
   for (std::uint32_t n = 0; n < reading.lines.size(); ++n) {
     const LinePlan& p = reading.lines[n];
-    if (p.mode != LineMode::kLevel || p.level != 0 || p.paren_line != Line::kNoLine) continue;
+    if (p.mode != LineMode::kLevel || p.level != 0 ||
+        p.paren_line != Line::kNoLine)
+      continue;
     if (!run.Shows(n)) continue;
     const std::string_view ws = Whitespace(s, n);
-    auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& e) { return e.first == ws; });
+    auto it = std::find_if(seen.begin(), seen.end(),
+                           [&](const auto& e) { return e.first == ws; });
     if (it == seen.end()) {
       if (seen.size() >= 16) continue;
       seen.emplace_back(ws, 0);
@@ -94,7 +99,8 @@ bool SameFirsts(const FirstLevels& a, const FirstLevels& b) {
 
 // Whether inner has the first levels of outer and one more of kind: the
 // step between the two lines is then a level and that kind's extra alone.
-bool OneFirstMore(const FirstLevels& outer, const FirstLevels& inner, FirstLevel kind) {
+bool OneFirstMore(const FirstLevels& outer, const FirstLevels& inner,
+                  FirstLevel kind) {
   FirstLevels more = outer;
   if (kind == FirstLevel::kItems) ++more.items;
   if (kind == FirstLevel::kBody) ++more.body;
@@ -105,14 +111,19 @@ bool OneFirstMore(const FirstLevels& outer, const FirstLevels& inner, FirstLevel
 }  // namespace
 
 BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
-                            const StyleSettings& settings, const PartialRun& run) {
+                            const StyleSettings& settings,
+                            const PartialRun& run) {
   // Where the begins stand under their statements, and their statements
   // under them.
   int indented = 0, aligned = 0, flat = 0, deep = 0;
-  const auto column_of = [&](std::uint32_t n) { return ColumnOf(Whitespace(s, n)); };
+  const auto column_of = [&](std::uint32_t n) {
+    return ColumnOf(Whitespace(s, n));
+  };
   // A sample counts only where the lines it compares show the house style;
   // a line it may lack shows none.
-  const auto shows = [&](std::uint32_t n) { return n != Line::kNoLine && run.Shows(n); };
+  const auto shows = [&](std::uint32_t n) {
+    return n != Line::kNoLine && run.Shows(n);
+  };
   for (const BeginSample& b : reading.begins) {
     if (!shows(b.begin_line) || !shows(b.head_line)) continue;
     const int begin_column = column_of(b.begin_line);
@@ -137,9 +148,10 @@ BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
     // A source without indentation shows nothing; a case inside a block is
     // indented wherever the file has it (whose flat labels around it take
     // a level each).
-    const bool shown = (at > 0 && reading.lines[c.case_line].level > c.cases_around) ||
-                       (shows(c.arm_line) && shows(c.arm_label_line) &&
-                        column_of(c.arm_line) > column_of(c.arm_label_line));
+    const bool shown =
+        (at > 0 && reading.lines[c.case_line].level > c.cases_around) ||
+        (shows(c.arm_line) && shows(c.arm_label_line) &&
+         column_of(c.arm_line) > column_of(c.arm_label_line));
     if (step == 0 && shown) ++flat_cases;
     if (step > 0) ++indented_cases;
   }
@@ -156,7 +168,8 @@ BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
   style.else_if_aligned = aligned_ifs > indented_ifs;
   int elses_with_labels = 0, elses_with_case = 0;
   for (const CaseElseSample& e : reading.case_elses) {
-    if (!shows(e.case_line) || !shows(e.label_line) || !shows(e.else_line)) continue;
+    if (!shows(e.case_line) || !shows(e.label_line) || !shows(e.else_line))
+      continue;
     const int at = column_of(e.case_line);
     const int labels = column_of(e.label_line);
     const int column = column_of(e.else_line);
@@ -179,7 +192,8 @@ BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
 }
 
 Indentation DetectIndentation(const Source& s, const Reading& reading,
-                              const StyleSettings& settings, const PartialRun& run) {
+                              const StyleSettings& settings,
+                              const PartialRun& run) {
   Indentation style;
   style.margin = std::string(Margin(s, reading, run));
   // The width: the steps from a line to the next one a level deeper; tabs or
@@ -209,7 +223,8 @@ Indentation DetectIndentation(const Source& s, const Reading& reading,
     if (shows && p.level >= 1 && ws.size() > style.margin.size() &&
         ws.substr(0, style.margin.size()) == style.margin)
       (ws[style.margin.size()] == '\t' ? tab_lines : blank_lines)++;
-    while (!stepped.empty() && stepped.back().level > p.level) stepped.pop_back();
+    while (!stepped.empty() && stepped.back().level > p.level)
+      stepped.pop_back();
     const bool at_open = !stepped.empty() && stepped.back().level == p.level;
     if (shows && prev != Line::kNoLine && run.Shows(prev) &&
         p.level == reading.lines[prev].level + 1) {

@@ -23,7 +23,8 @@ namespace structured {
 // default block style decides, whose begins show where the file puts them
 // (of the lines that show the house style, as all the traits below).
 BlockStyle DetectBlockStyle(const Source& source, const Reading& reading,
-                            const StyleSettings& settings, const PartialRun& run);
+                            const StyleSettings& settings,
+                            const PartialRun& run);
 
 struct Indentation {
   int indent_width = 2;
@@ -37,14 +38,16 @@ struct Indentation {
   int members_extra = 0;
 
   int ExtraOf(const FirstLevels& f) const {
-    return f.items * items_extra + f.body * body_extra + f.members * members_extra;
+    return f.items * items_extra + f.body * body_extra +
+           f.members * members_extra;
   }
 };
 
 // The width, tabs or blanks, and the margin, from the reading in the
 // file's block style.
 Indentation DetectIndentation(const Source& source, const Reading& reading,
-                              const StyleSettings& settings, const PartialRun& run);
+                              const StyleSettings& settings,
+                              const PartialRun& run);
 
 // The column behind leading whitespace, tabs to multiples of eight.
 int ColumnOf(std::string_view whitespace);

@@ -77,7 +77,8 @@ struct LinePlan {
 // line: where the file puts it tells its house style.
 struct BeginSample {
   std::uint32_t begin_line = 0;
-  std::uint32_t head_line = 0;   // the line of the if, else, while ... it belongs to
+  std::uint32_t head_line =
+      0;  // the line of the if, else, while ... it belongs to
   std::uint32_t inner_line = Line::kNoLine;  // its first statement's line
 };
 
@@ -128,9 +129,9 @@ struct StepSample {
 };
 
 struct Reading {
-  std::vector<LinePlan> lines;      // one a line of the source
-  std::vector<bool> reserved;       // one a token: a word read as a keyword
-  std::int32_t final_level = 0;     // where a statement would begin at the end
+  std::vector<LinePlan> lines;   // one a line of the source
+  std::vector<bool> reserved;    // one a token: a word read as a keyword
+  std::int32_t final_level = 0;  // where a statement would begin at the end
   std::vector<BeginSample> begins;
   std::vector<CaseSample> cases;
   std::vector<ElseIfSample> else_ifs;

@@ -173,7 +173,8 @@ struct Key {
   constexpr bool operator==(const Key&) const = default;
 
   constexpr std::size_t Hash() const {
-    const std::uint64_t h = (lo ^ (hi * 0x9e3779b97f4a7c15u) ^ size) * 0x9e3779b97f4a7c15u;
+    const std::uint64_t h =
+        (lo ^ (hi * 0x9e3779b97f4a7c15u) ^ size) * 0x9e3779b97f4a7c15u;
     return static_cast<std::size_t>(h >> 55);
   }
 };
@@ -211,7 +212,9 @@ constexpr bool Valid() {
   }
   return true;
 }
-static_assert(Valid(), "a keyword out of order, too short, too long or not in lower case");
+static_assert(
+    Valid(),
+    "a keyword out of order, too short, too long or not in lower case");
 
 Kw Find(const Key& key) {
   for (std::size_t at = key.Hash();; at = (at + 1) % kSlots) {
@@ -228,8 +231,9 @@ std::uint64_t LowerBytes(const char* p) {
   std::memcpy(&x, p, sizeof x);
   constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = kOnes * 0x80;
   const std::uint64_t low7 = x & ~kHigh;
-  const std::uint64_t from_a = low7 + kOnes * (0x80 - 'A');      // high bit: >= 'A'
-  const std::uint64_t past_z = low7 + kOnes * (0x80 - 'Z' - 1);  // high bit: > 'Z'
+  const std::uint64_t from_a = low7 + kOnes * (0x80 - 'A');  // high bit: >= 'A'
+  const std::uint64_t past_z =
+      low7 + kOnes * (0x80 - 'Z' - 1);  // high bit: > 'Z'
   return x | ((from_a & ~past_z & ~x & kHigh) >> 2);
 }
 
@@ -250,7 +254,8 @@ Kw KeywordOfPadded(const char* word, std::size_t size) {
   } else {
     if (size < 2 || size > kLongest) return Kw::kNone;
     const std::uint64_t lo = LowerBytes(word) & Low(size);
-    const std::uint64_t hi = size > 8 ? LowerBytes(word + 8) & Low(size - 8) : 0;
+    const std::uint64_t hi =
+        size > 8 ? LowerBytes(word + 8) & Low(size - 8) : 0;
     return Find(Key(lo, hi, size));
   }
 }

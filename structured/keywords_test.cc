@@ -48,7 +48,8 @@ TEST(KeywordOf, FindsEveryKindInAnyCaseAndNothingElse) {
     EXPECT_EQ(KeywordOf(c.word), c.kw) << c.word;
     // Read eight bytes at a time, the letters behind the word in the same
     // words of eight bytes: they must not count.
-    const std::string padded = std::string(c.word) + std::string(kKeywordSlack, 'E');
+    const std::string padded =
+        std::string(c.word) + std::string(kKeywordSlack, 'E');
     EXPECT_EQ(KeywordOfPadded(padded.data(), c.word.size()), c.kw) << c.word;
   }
 }

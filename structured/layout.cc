@@ -10,9 +10,15 @@ class Layout {
  public:
   Layout(const Source& source, const Reading& reading, const Indentation& style,
          const PartialRun& run)
-      : src_(source), plans_(reading.lines), style_(style), run_(run), margin_(style.margin),
-        unit_(style.tabs ? std::string("\t")
-                         : std::string(static_cast<std::size_t>(style.indent_width), ' ')),
+      : src_(source),
+        plans_(reading.lines),
+        style_(style),
+        run_(run),
+        margin_(style.margin),
+        unit_(style.tabs
+                  ? std::string("\t")
+                  : std::string(static_cast<std::size_t>(style.indent_width),
+                                ' ')),
         final_level_(reading.final_level) {
     ws_.resize(source.lines.size());
     done_.assign(source.lines.size(), false);
@@ -38,7 +44,8 @@ class Layout {
         case LineMode::kLevel:
         case LineMode::kContinue: {
           // The comment lines in front go with where this line stands.
-          std::string ws = run_.Keeps(n) ? std::string(Original(n)) : Compute(n);
+          std::string ws =
+              run_.Keeps(n) ? std::string(Original(n)) : Compute(n);
           next_code_ = n;
           Flush(ws);
           Set(n, std::move(ws));
@@ -73,13 +80,15 @@ class Layout {
     if (extra > 0) ws.append(static_cast<std::size_t>(extra), ' ');
     // Fewer columns: blanks only carry extras, and never into the margin.
     const std::size_t fewer = extra < 0 ? static_cast<std::size_t>(-extra) : 0;
-    if (fewer > 0) ws.resize(ws.size() - std::min(fewer, ws.size() - margin_.size()));
+    if (fewer > 0)
+      ws.resize(ws.size() - std::min(fewer, ws.size() - margin_.size()));
     return ws;
   }
 
   bool PlacedAsCode(std::uint32_t n) const {
     const LineMode m = plans_[n].mode;
-    return m == LineMode::kLevel || m == LineMode::kContinue || m == LineMode::kKeep;
+    return m == LineMode::kLevel || m == LineMode::kContinue ||
+           m == LineMode::kKeep;
   }
 
   std::string Compute(std::uint32_t n) const {
@@ -111,7 +120,8 @@ class Layout {
         under_trailing_[n] = UnderTrailingComment(n);
         Set(n, under_trailing_[n] ? UnderTrailing(n) : CommentPlace(n, next));
       } else {
-        Set(n, done_[p.anchor] ? Shifted(n, p.anchor) : std::string(Original(n)));
+        Set(n,
+            done_[p.anchor] ? Shifted(n, p.anchor) : std::string(Original(n)));
       }
     }
     pending_.clear();
@@ -125,13 +135,15 @@ class Layout {
     const bool has_last = last_code_ != Line::kNoLine;
     const bool has_next = next_code_ != Line::kNoLine;
     const LinePlan& p = plans_[n];
-    const bool conditional = p.conditional_line != Line::kNoLine && done_[p.conditional_line];
+    const bool conditional =
+        p.conditional_line != Line::kNoLine && done_[p.conditional_line];
     if (conditional && !p.in_branch) return ws_[p.conditional_line];
     // Flush left in indented code: left out of the layout on purpose
     // (commented-out code, a directive in the first column); indented as it
     // was and as it goes, so that it stays so formatted again.
     if (own.empty() && (has_last || has_next) &&
-        (!has_last || (!Original(last_code_).empty() && !ws_[last_code_].empty())) &&
+        (!has_last ||
+         (!Original(last_code_).empty() && !ws_[last_code_].empty())) &&
         (!has_next || (!Original(next_code_).empty() && !next.empty())))
       return std::string();
     // A directive of a conditional of directives keeps its offset from the
@@ -147,13 +159,16 @@ class Layout {
     const std::string rule = closing ? Levels(p.level, p.firsts) : next;
     // In front of a keyword that closes a block: where the lines around
     // stand as one, so that nothing tells, the block's level.
-    if (closing && (own == rule || (has_next && next == ws_[last_code_]))) return rule;
+    if (closing && (own == rule || (has_next && next == ws_[last_code_])))
+      return rule;
     const std::string_view last = Original(last_code_);
     const bool as_next = has_next && own == Original(next_code_);
     if (as_next != (own == last)) return as_next ? next : ws_[last_code_];
     if (as_next) return rule;
-    const bool under_next = has_next && ColumnOf(own) == ColumnOf(Original(next_code_));
-    if (under_next != (ColumnOf(own) == ColumnOf(last))) return under_next ? next : ws_[last_code_];
+    const bool under_next =
+        has_next && ColumnOf(own) == ColumnOf(Original(next_code_));
+    if (under_next != (ColumnOf(own) == ColumnOf(last)))
+      return under_next ? next : ws_[last_code_];
     return rule;
   }
 
@@ -162,7 +177,8 @@ class Layout {
   // about that code, which stays under it.
   bool UnderTrailingComment(std::uint32_t n) const {
     const Line& l = src_.lines[n];
-    if (n == 0 || !done_[n - 1] || l.ws_end == l.begin || l.first_token == Line::kNoToken ||
+    if (n == 0 || !done_[n - 1] || l.ws_end == l.begin ||
+        l.first_token == Line::kNoToken ||
         src_.tokens[l.first_token].kind != TokenKind::kComment)
       return false;
     const int column = ColumnOf(Original(n));
@@ -179,7 +195,8 @@ class Layout {
     if (comment == nullptr) return ws;
     const Line& above = src_.lines[n - 1];
     const int column = ColumnOf(
-        ws_[n - 1] + std::string(src_.text.substr(above.ws_end, comment->begin - above.ws_end)));
+        ws_[n - 1] + std::string(src_.text.substr(
+                         above.ws_end, comment->begin - above.ws_end)));
     if (ColumnOf(ws) == column) return ws;
     ws = ws_[n - 1];
     ws.append(static_cast<std::size_t>(column - ColumnOf(ws)), ' ');
@@ -190,11 +207,14 @@ class Layout {
   const Token* TrailingComment(std::uint32_t n) const {
     const Line& l = src_.lines[n];
     if (l.blank() || !PlacedAsCode(n)) return nullptr;
-    const auto behind = std::partition_point(src_.tokens.begin(), src_.tokens.end(),
-                                             [&](const Token& t) { return t.line <= n; });
+    const auto behind =
+        std::partition_point(src_.tokens.begin(), src_.tokens.end(),
+                             [&](const Token& t) { return t.line <= n; });
     if (behind == src_.tokens.begin()) return nullptr;
     const Token& last = *(behind - 1);
-    if (last.line != n || last.kind != TokenKind::kComment || last.first_on_line) return nullptr;
+    if (last.line != n || last.kind != TokenKind::kComment ||
+        last.first_on_line)
+      return nullptr;
     return &last;
   }
 
@@ -202,7 +222,8 @@ class Layout {
   int TrailingCommentColumn(std::uint32_t n) const {
     const Token* comment = TrailingComment(n);
     if (comment == nullptr) return -1;
-    return ColumnOf(src_.text.substr(src_.lines[n].begin, comment->begin - src_.lines[n].begin));
+    return ColumnOf(src_.text.substr(src_.lines[n].begin,
+                                     comment->begin - src_.lines[n].begin));
   }
 
   // Whitespace own, of a line deeper than line anchor, moved as that line
@@ -210,7 +231,8 @@ class Layout {
   std::string Moved(std::string_view own, std::uint32_t anchor) const {
     const std::string_view was = Original(anchor);
     if (ws_[anchor] == was) return std::string(own);
-    if (own.substr(0, was.size()) == was) return ws_[anchor] + std::string(own.substr(was.size()));
+    if (own.substr(0, was.size()) == was)
+      return ws_[anchor] + std::string(own.substr(was.size()));
     return ws_[anchor] + std::string(ColumnOf(own) - ColumnOf(was), ' ');
   }
 
@@ -219,7 +241,8 @@ class Layout {
     const std::string_view was = Original(anchor);
     const std::string& now = ws_[anchor];
     if (now == was) return std::string(own);
-    if (own.substr(0, was.size()) == was) return now + std::string(own.substr(was.size()));
+    if (own.substr(0, was.size()) == was)
+      return now + std::string(own.substr(was.size()));
     const int target = ColumnOf(own) + ColumnOf(now) - ColumnOf(was);
     return std::string(target > 0 ? target : 0, ' ');
   }
@@ -233,16 +256,19 @@ class Layout {
   const std::int32_t final_level_;
   std::vector<std::string> ws_;
   std::vector<bool> done_;
-  std::vector<bool> under_trailing_;  // a comment line placed under the one above
+  std::vector<bool>
+      under_trailing_;  // a comment line placed under the one above
   std::vector<std::uint32_t> pending_;
-  std::uint32_t last_code_ = Line::kNoLine;  // the code lines around the pending ones
+  std::uint32_t last_code_ =
+      Line::kNoLine;  // the code lines around the pending ones
   std::uint32_t next_code_ = Line::kNoLine;
 };
 
 }  // namespace
 
 std::vector<std::string> LayOut(const Source& source, const Reading& reading,
-                                const Indentation& style, const PartialRun& run) {
+                                const Indentation& style,
+                                const PartialRun& run) {
   return Layout(source, reading, style, run).Run();
 }
 

@@ -22,6 +22,7 @@ namespace structured {
 // The new leading whitespace of each line of source in the house style;
 // the lines run keeps, their own.
 std::vector<std::string> LayOut(const Source& source, const Reading& reading,
-                                const Indentation& style, const PartialRun& run);
+                                const Indentation& style,
+                                const PartialRun& run);
 
 }  // namespace structured

@@ -26,7 +26,9 @@ class PartialRun {
   PartialRun(const Source& source, std::span<const LineSpan> changing);
 
   // Whether the caller keeps line as it is.
-  bool Keeps(std::uint32_t line) const { return !changing_.empty() && !changing_[line]; }
+  bool Keeps(std::uint32_t line) const {
+    return !changing_.empty() && !changing_[line];
+  }
   // Whether the whitespace of line shows the house style: a line kept, or
   // any line where no line of program text that is not blank is kept.
   bool Shows(std::uint32_t line) const { return all_show_ || Keeps(line); }

@@ -27,7 +27,8 @@ Reading Reader::Run() {
     if (t.line != placed_line_) placed_line_ = t.line;
     if (!at_line_start_ && src_.lines[t.line].inside_of != Line::kNoLine &&
         t.line != logical_line_) {
-      line_level_[t.line] = Top().in_stmt ? Top().anchor_level : NewLevel(Top());
+      line_level_[t.line] =
+          Top().in_stmt ? Top().anchor_level : NewLevel(Top());
       line_firsts_[t.line] = Top().in_stmt ? line_firsts_[Top().anchor]
                                            : FirstsAt(Top(), NewLevel(Top()));
     }
@@ -49,8 +50,8 @@ void Reader::PlanQuietLines() {
       p.mode = LineMode::kKeep;
     } else if (l.inside_of != Line::kNoLine) {
       p = LinePlan::Of(LineMode::kShift, 0, l.inside_of);
-    } else if (l.first_token != Line::kNoToken && !IsCode(tok_[l.first_token]) &&
-               !HasCodeOnLine(l.first_token)) {
+    } else if (l.first_token != Line::kNoToken &&
+               !IsCode(tok_[l.first_token]) && !HasCodeOnLine(l.first_token)) {
       p.mode = LineMode::kComment;
       p.level = LinePlan::kWithNext;
     } else if (l.first_token == Line::kNoToken) {
@@ -64,8 +65,8 @@ void Reader::PlanConditionalLines() {
   // An {$ELSE} or {$ENDIF} alone on its line goes where its {$IF} went; the
   // directives of a conditional that holds no code, one level in from it.
   struct Open {
-    std::uint32_t line;         // of the {$IF}, kNoLine unless alone on it
-    std::size_t first_inner;    // into inner
+    std::uint32_t line;       // of the {$IF}, kNoLine unless alone on it
+    std::size_t first_inner;  // into inner
     bool directives_only;
   };
   std::vector<Open> opened;
@@ -78,10 +79,12 @@ void Reader::PlanConditionalLines() {
       continue;
     }
     if (t.kind != TokenKind::kDirective) continue;
-    const bool alone = t.first_on_line && out_.lines[t.line].mode == LineMode::kComment;
+    const bool alone =
+        t.first_on_line && out_.lines[t.line].mode == LineMode::kComment;
     const structured::Conditional c = t.conditional;
-    if (alone && !opened.empty() && (c == structured::Conditional::kNone ||
-                                     c == structured::Conditional::kIf))
+    if (alone && !opened.empty() &&
+        (c == structured::Conditional::kNone ||
+         c == structured::Conditional::kIf))
       inner.push_back(t.line);
     if (c == structured::Conditional::kIf) {
       opened.push_back({alone ? t.line : Line::kNoLine, inner.size(), true});
@@ -114,7 +117,8 @@ bool Reader::HasCodeOnLine(std::uint32_t i) const {
 }
 
 Frame* Reader::Below(std::size_t k) {
-  return st_.frames.size() > k ? &st_.frames[st_.frames.size() - 1 - k] : nullptr;
+  return st_.frames.size() > k ? &st_.frames[st_.frames.size() - 1 - k]
+                               : nullptr;
 }
 
 bool Reader::Push(Frame f) {
@@ -123,7 +127,8 @@ bool Reader::Push(Frame f) {
   // Its first levels are those of the line it opens on where it takes that
   // line's level, else those of its level in the frame it opens in: no line
   // has more of them than levels.
-  f.firsts = line_level_[f.anchor] == f.level ? line_firsts_[f.anchor] : FirstsAt(Top(), f.level);
+  f.firsts = line_level_[f.anchor] == f.level ? line_firsts_[f.anchor]
+                                              : FirstsAt(Top(), f.level);
   st_.frames.push_back(f);
   return true;
 }
@@ -153,13 +158,18 @@ std::uint32_t Reader::Depth() const {
 
 std::int32_t Reader::NewLevel(const Frame& f) const {
   switch (f.ctx) {
-    case Ctx::kFile: return 0;
+    case Ctx::kFile:
+      return 0;
     case Ctx::kCase:
-      if (f.phase == kElseBranch) return f.level + (CaseElseWithLabels(f) ? 2 : 1);
+      if (f.phase == kElseBranch)
+        return f.level + (CaseElseWithLabels(f) ? 2 : 1);
       return f.level + (f.phase == kArm ? 2 : 1) - (f.flat ? 1 : 0);
-    case Ctx::kTry: return f.level + (f.phase == kElseBranch ? 2 : 1);
-    case Ctx::kBlock: return f.level + (f.flat ? 0 : 1);
-    default: return f.level + 1;
+    case Ctx::kTry:
+      return f.level + (f.phase == kElseBranch ? 2 : 1);
+    case Ctx::kBlock:
+      return f.level + (f.flat ? 0 : 1);
+    default:
+      return f.level + 1;
   }
 }
 
@@ -182,15 +192,17 @@ void Reader::Put(std::int32_t level) {
   line_level_[line] = level;
   line_firsts_[line] = plan.firsts;
   at_line_start_ = false;
-  if (f.ctx == Ctx::kIf && f.phase == kBranch && f.else_if_sample >= 0 && level > f.level) {
+  if (f.ctx == Ctx::kIf && f.phase == kBranch && f.else_if_sample >= 0 &&
+      level > f.level) {
     ElseIfSample& e = out_.else_ifs[static_cast<std::size_t>(f.else_if_sample)];
     if (e.branch_line == Line::kNoLine) e.branch_line = line;
   }
   if (f.ctx == Ctx::kCase && f.phase == kArm && f.case_sample >= 0) {
     CaseSample& c = out_.cases[static_cast<std::size_t>(f.case_sample)];
     const LinePlan& label = out_.lines[f.anchor];
-    if (c.arm_line == Line::kNoLine && f.anchor < line && label.mode == LineMode::kLevel &&
-        label.paren_line == Line::kNoLine && level == label.level + 1) {
+    if (c.arm_line == Line::kNoLine && f.anchor < line &&
+        label.mode == LineMode::kLevel && label.paren_line == Line::kNoLine &&
+        level == label.level + 1) {
       c.arm_label_line = f.anchor;
       c.arm_line = line;
     }
@@ -198,9 +210,10 @@ void Reader::Put(std::int32_t level) {
   if (level <= f.level || f.stepped) return;
   f.stepped = true;
   const LinePlan& outer = out_.lines[f.anchor];
-  if (f.ctx == Ctx::kCase && f.phase == kBranch && tok_[f.stmt_first].first_on_line &&
-      outer.mode == LineMode::kLevel && outer.paren_line == Line::kNoLine &&
-      outer.level == f.level && level == f.level + 1) {
+  if (f.ctx == Ctx::kCase && f.phase == kBranch &&
+      tok_[f.stmt_first].first_on_line && outer.mode == LineMode::kLevel &&
+      outer.paren_line == Line::kNoLine && outer.level == f.level &&
+      level == f.level + 1) {
     f.case_sample = static_cast<std::int32_t>(out_.cases.size());
     CaseSample c{f.anchor, line};
     for (std::size_t k = 0; k + 1 < st_.frames.size(); ++k)
@@ -227,7 +240,9 @@ void Reader::PutClosing(std::int32_t level, std::int32_t body) {
       LinePlan& p = out_.lines[n];
       const Line& l = src_.lines[n];
       if (p.mode == LineMode::kShift || l.blank()) continue;
-      if (p.mode != LineMode::kComment || tok_[l.first_token].kind != TokenKind::kComment) break;
+      if (p.mode != LineMode::kComment ||
+          tok_[l.first_token].kind != TokenKind::kComment)
+        break;
       p.level = body;
       p.firsts = FirstsAt(Top(), body);
     }
@@ -261,8 +276,8 @@ void Reader::PutContinuation() {
       p.paren_line = tok_[prev_code_].line;
       p.paren_column = 0;
     }
-  } else if (Depth() == 0 && f.ctx == Ctx::kCase && f.phase == kBranch && have_prev_ &&
-             IsSym(tok_[prev_code_], ',')) {
+  } else if (Depth() == 0 && f.ctx == Ctx::kCase && f.phase == kBranch &&
+             have_prev_ && IsSym(tok_[prev_code_], ',')) {
     // The labels of a case on the next line, under those before.
     if (src_.lines[tok_[prev_code_].line].inside_of == Line::kNoLine) {
       p.paren_line = tok_[prev_code_].line;
@@ -278,7 +293,8 @@ void Reader::PutContinuation() {
     // The condition of an if, while or until goes on under its first token.
     const std::uint32_t first = NextCode(f.stmt_first);
     const Line& al = src_.lines[f.anchor];
-    if (first < cur_ && tok_[first].line == f.anchor && al.inside_of == Line::kNoLine) {
+    if (first < cur_ && tok_[first].line == f.anchor &&
+        al.inside_of == Line::kNoLine) {
       p.paren_line = f.anchor;
       p.paren_column = tok_[first].begin - al.ws_end;
     }
@@ -287,9 +303,11 @@ void Reader::PutContinuation() {
     // routine's header opened on its first line leaves its lines one level in.
     const std::uint32_t open = st_.parens.back();
     const std::uint32_t next = NextCode(open);
-    const bool declaration = DeclContext(f.ctx) && f.ctx != Ctx::kFile && !f.header;
+    const bool declaration =
+        DeclContext(f.ctx) && f.ctx != Ctx::kFile && !f.header;
     if (next < tok_.size() && tok_[next].line == tok_[open].line &&
-        tok_[open].line != line && (declaration || tok_[open].line != f.anchor)) {
+        tok_[open].line != line &&
+        (declaration || tok_[open].line != f.anchor)) {
       const Line& pl = src_.lines[tok_[open].line];
       if (pl.inside_of == Line::kNoLine) {
         p.paren_line = tok_[open].line;
@@ -325,8 +343,8 @@ std::uint32_t Reader::NextCode(std::uint32_t i) const {
 
 bool Reader::NextIs(std::uint32_t i, Kw kw) const {
   const std::uint32_t n = NextCode(i);
-  return n < tok_.size() && tok_[n].kind == TokenKind::kWord && tok_[n].kw == kw &&
-         !tok_[n].escaped;
+  return n < tok_.size() && tok_[n].kind == TokenKind::kWord &&
+         tok_[n].kw == kw && !tok_[n].escaped;
 }
 
 bool Reader::NextIsSym(std::uint32_t i, char c) const {
@@ -357,7 +375,8 @@ bool Reader::IsAsmEnd(std::uint32_t i) const {
 
 void Reader::ConditionalDirective(structured::Conditional c) {
   switch (c) {
-    case structured::Conditional::kNone: return;
+    case structured::Conditional::kNone:
+      return;
     case structured::Conditional::kIf:
       if (conditionals_.size() < kMaxConditionals) {
         conditionals_.push_back({st_, std::nullopt});
@@ -368,7 +387,8 @@ void Reader::ConditionalDirective(structured::Conditional c) {
     case structured::Conditional::kElse:
     case structured::Conditional::kElseIf:
       if (ignored_conditionals_ > 0 || conditionals_.empty()) return;
-      if (!conditionals_.back().first_branch) conditionals_.back().first_branch = st_;
+      if (!conditionals_.back().first_branch)
+        conditionals_.back().first_branch = st_;
       st_ = conditionals_.back().at_if;
       return;
     case structured::Conditional::kEnd:
@@ -377,7 +397,8 @@ void Reader::ConditionalDirective(structured::Conditional c) {
         return;
       }
       if (conditionals_.empty()) return;
-      if (conditionals_.back().first_branch) st_ = *conditionals_.back().first_branch;
+      if (conditionals_.back().first_branch)
+        st_ = *conditionals_.back().first_branch;
       conditionals_.pop_back();
       return;
   }
@@ -408,9 +429,12 @@ void Reader::ReadCode(std::uint32_t i) {
 bool Reader::Word(Kw kw) {
   Frame& f = Top();
   switch (kw) {
-    case Kw::kEnd: return End();
-    case Kw::kBegin: return BlockStart(Ctx::kBlock);
-    case Kw::kAsm: return BlockStart(Ctx::kAsm);
+    case Kw::kEnd:
+      return End();
+    case Kw::kBegin:
+      return BlockStart(Ctx::kBlock);
+    case Kw::kAsm:
+      return BlockStart(Ctx::kAsm);
     case Kw::kIf:
       If();
       return true;
@@ -422,7 +446,8 @@ bool Reader::Word(Kw kw) {
       PushStatement(Ctx::kLoop);
       return true;
     case Kw::kOn:
-      if (f.ctx != Ctx::kTry || f.phase != kExceptPart || f.in_stmt) return false;
+      if (f.ctx != Ctx::kTry || f.phase != kExceptPart || f.in_stmt)
+        return false;
       Reserve();
       Step();
       PushStatement(Ctx::kLoop);
@@ -439,14 +464,18 @@ bool Reader::Word(Kw kw) {
       f.phase = kBranch;
       f.in_stmt = false;
       return true;
-    case Kw::kElse: return Else();
+    case Kw::kElse:
+      return Else();
     case Kw::kOtherwise:
-      if (f.ctx != Ctx::kCase || f.phase < kBranch || (f.phase == kBranch && f.in_stmt))
+      if (f.ctx != Ctx::kCase || f.phase < kBranch ||
+          (f.phase == kBranch && f.in_stmt))
         return false;
       Reserve();
       return Else();
-    case Kw::kCase: return Case();
-    case Kw::kOf: return Of();
+    case Kw::kCase:
+      return Case();
+    case Kw::kOf:
+      return Of();
     case Kw::kRepeat:
       Step();
       PushStatement(Ctx::kRepeat);
@@ -457,9 +486,11 @@ bool Reader::Word(Kw kw) {
       PushStatement(Ctx::kTry);
       Top().in_stmt = false;
       return true;
-    case Kw::kUntil: return Until();
+    case Kw::kUntil:
+      return Until();
     case Kw::kExcept:
-    case Kw::kFinally: return TryPart(kw == Kw::kExcept ? kExceptPart : kFinallyPart);
+    case Kw::kFinally:
+      return TryPart(kw == Kw::kExcept ? kExceptPart : kFinallyPart);
     case Kw::kInterface:
       if (f.in_stmt) return TypeBody(false);
       [[fallthrough]];
@@ -478,7 +509,8 @@ bool Reader::Word(Kw kw) {
         Push(b);
       }
       return true;
-    case Kw::kClass: return Class();
+    case Kw::kClass:
+      return Class();
     case Kw::kObjcClass:
       if (!f.in_stmt || !PrevIsSym('=')) return false;
       return TypeBody(false);
@@ -521,7 +553,8 @@ bool Reader::Word(Kw kw) {
       if (!f.in_stmt && f.ctx == Ctx::kFile) Reserve();
       return false;
     case Kw::kOperator:
-      if (!(DeclContext(f.ctx) && (!f.in_stmt || PrevIs(Kw::kClass)))) return false;
+      if (!(DeclContext(f.ctx) && (!f.in_stmt || PrevIs(Kw::kClass))))
+        return false;
       Reserve();
       return Header();
     case Kw::kProcedure:
@@ -550,7 +583,8 @@ void Reader::Symbol(const Token& t) {
   Frame& f = Top();
   if (t.c1 == '\0') {
     switch (t.c0) {
-      case ';': return Semicolon();
+      case ';':
+        return Semicolon();
       case '(':
       case '[':
         Step();
@@ -558,7 +592,10 @@ void Reader::Symbol(const Token& t) {
         return;
       case ')':
       case ']':
-        if (f.in_stmt) PutContinuation(); else Step();
+        if (f.in_stmt)
+          PutContinuation();
+        else
+          Step();
         if (Depth() > 0) st_.parens.pop_back();
         // An attribute in front of a declaration is an item of its own.
         if (Depth() == 0 && t.c0 == ']' && DeclContext(f.ctx) &&
@@ -578,7 +615,8 @@ void Reader::Symbol(const Token& t) {
           f.in_stmt = false;  // a label
         }
         return;
-      default: break;
+      default:
+        break;
     }
   }
   Step();
@@ -586,9 +624,13 @@ void Reader::Symbol(const Token& t) {
 
 void Reader::Semicolon() {
   Frame& f = Top();
-  if (f.in_stmt) PutContinuation(); else Put(NewLevel(f));
+  if (f.in_stmt)
+    PutContinuation();
+  else
+    Put(NewLevel(f));
   if (Depth() > 0) {
-    if (DeclContext(f.ctx) || f.ctx == Ctx::kRoutine) return;  // parameters, fields
+    if (DeclContext(f.ctx) || f.ctx == Ctx::kRoutine)
+      return;  // parameters, fields
     st_.parens.resize(f.paren_base);
   }
   if (cur_ == pending_header_end_) {

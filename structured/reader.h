@@ -38,10 +38,10 @@ enum class Ctx : std::uint8_t {
 };
 
 enum Phase : std::uint8_t {
-  kHead = 0,     // kIf: condition; kLoop: in front of do; kCase: selector
-  kBranch = 1,   // kIf: then; kLoop: body; kCase: a label
+  kHead = 0,    // kIf: condition; kLoop: in front of do; kCase: selector
+  kBranch = 1,  // kIf: then; kLoop: body; kCase: a label
   kElseBranch = 2,
-  kArm = 3,      // kCase: the statement behind a label
+  kArm = 3,  // kCase: the statement behind a label
   kExceptPart = 4,
   kFinallyPart = 5,
 };
@@ -55,10 +55,13 @@ struct Frame {
   bool anonymous = false;     // kRoutine: an anonymous method's
   bool record = false;        // kType: a record (which may have variants)
   bool interface_part = false;  // kFile: between interface and implementation
-  bool flat = false;          // kBlock: its statements at its own level; kCase: its labels
-  std::int32_t sample = -1;   // kBlock: its BeginSample, until its first statement
+  bool flat =
+      false;  // kBlock: its statements at its own level; kCase: its labels
+  std::int32_t sample =
+      -1;  // kBlock: its BeginSample, until its first statement
   std::int32_t case_sample = -1;  // kCase: its CaseSample
-  std::int32_t arm_sample = -1;   // kBlock: its ArmBeginSample, until its first statement
+  std::int32_t arm_sample =
+      -1;  // kBlock: its ArmBeginSample, until its first statement
   std::int32_t else_if_sample = -1;  // kIf: its ElseIfSample
   std::int32_t level = 0;
   FirstLevels firsts;              // of its level
@@ -104,8 +107,8 @@ inline bool IsCode(const Token& t) {
 
 class Reader {
  public:
-  Reader(const Source& source, BlockStyle style,
-         std::vector<bool>& bodyless, bool learning)
+  Reader(const Source& source, BlockStyle style, std::vector<bool>& bodyless,
+         bool learning)
       : src_(source),
         tok_(source.tokens),
         style_(style),
@@ -198,7 +201,9 @@ class Reader {
 
   bool NextIsSym(std::uint32_t i, char c) const;
 
-  bool PrevIsSym(char c) const { return have_prev_ && IsSym(tok_[prev_code_], c); }
+  bool PrevIsSym(char c) const {
+    return have_prev_ && IsSym(tok_[prev_code_], c);
+  }
   bool PrevIs(Kw kw) const;
 
   // Behind the parenthesis that closes the one at i.

@@ -22,7 +22,8 @@ bool Reader::InTypeBody() const {
 bool Reader::StartsDeclaration(std::uint32_t i) const {
   if (IsSym(tok_[i], '[')) i = NextCode(SkipParens(i) - 1);
   if (i < tok_.size() && tok_[i].kw == Kw::kGeneric) i = NextCode(i);
-  if (i >= tok_.size() || tok_[i].kind != TokenKind::kWord || AlwaysReserved(tok_[i].kw))
+  if (i >= tok_.size() || tok_[i].kind != TokenKind::kWord ||
+      AlwaysReserved(tok_[i].kw))
     return false;
   std::uint32_t n = NextCode(i);
   if (n >= tok_.size()) return false;
@@ -57,12 +58,13 @@ bool Reader::Section(Kw kw) {
   Frame& f = Top();
   if (f.in_stmt) {
     // class var, class threadvar, final var, final class var
-    if (!(kw == Kw::kVar || kw == Kw::kThreadvar) || !InTypeBody()) return false;
+    if (!(kw == Kw::kVar || kw == Kw::kThreadvar) || !InTypeBody())
+      return false;
     for (std::uint32_t i = f.stmt_first; i < cur_; i = NextCode(i)) {
       const Token& m = tok_[i];
       const bool modifier = m.kind == TokenKind::kWord && !m.escaped &&
-                            (m.kw == Kw::kClass ||
-                             (m.kw == Kw::kDirective && IsFinal(src_.TextOf(m))));
+                            (m.kw == Kw::kClass || (m.kw == Kw::kDirective &&
+                                                    IsFinal(src_.TextOf(m))));
       if (!modifier) return false;
     }
     const std::int32_t level = f.anchor_level;
@@ -82,7 +84,8 @@ bool Reader::Section(Kw kw) {
   Put(level);
   Frame s = Make(Ctx::kSection, level, cur_);
   // A uses clause, a label or exports list is one item.
-  const bool one_item = kw == Kw::kUses || kw == Kw::kLabel || kw == Kw::kExports;
+  const bool one_item =
+      kw == Kw::kUses || kw == Kw::kLabel || kw == Kw::kExports;
   if (one_item) s.in_stmt = true;
   const std::uint32_t n = NextCode(cur_);
   if (!one_item && tok_[cur_].first_on_line && n < tok_.size() &&
@@ -96,7 +99,8 @@ bool Reader::Section(Kw kw) {
 bool Reader::AloneOnLine(std::uint32_t i) const {
   const std::uint32_t n = NextCode(i);
   if (n >= tok_.size() || tok_[n].line != tok_[i].line) return true;
-  return tok_[i].kw == Kw::kStrict && IsVisibility(tok_[n].kw) && AloneOnLine(n);
+  return tok_[i].kw == Kw::kStrict && IsVisibility(tok_[n].kw) &&
+         AloneOnLine(n);
 }
 
 bool Reader::Visibility() {
@@ -122,7 +126,8 @@ bool Reader::Class() {
     // class procedure, class var, class property ...: an item begins.
     if (!DeclContext(f.ctx)) return false;
     const std::uint32_t n = NextCode(cur_);
-    if (n < tok_.size() && IsRoutineWord(tok_[n].kw) && !InTypeBody() && Qualified(n))
+    if (n < tok_.size() && IsRoutineWord(tok_[n].kw) && !InTypeBody() &&
+        Qualified(n))
       ToFile();
     PopSectionsInType();
     Step();
@@ -147,11 +152,12 @@ bool Reader::TypeBody(bool record) {
     // name 'Foo': behind external only, so that a field called name is none
     // of it.
     const bool external_name =
-        external && (t.kind == TokenKind::kString ||
-                     (word && t.kw == Kw::kNone && IsWord(src_.TextOf(t), "name")));
+        external &&
+        (t.kind == TokenKind::kString ||
+         (word && t.kw == Kw::kNone && IsWord(src_.TextOf(t), "name")));
     if (word && t.kw == Kw::kExternal) external = true;
-    if ((word && (t.kw == Kw::kAbstract || t.kw == Kw::kSealed || t.kw == Kw::kHelper ||
-                  t.kw == Kw::kExternal)) ||
+    if ((word && (t.kw == Kw::kAbstract || t.kw == Kw::kSealed ||
+                  t.kw == Kw::kHelper || t.kw == Kw::kExternal)) ||
         external_name) {
       last = n;
       continue;
@@ -166,7 +172,8 @@ bool Reader::TypeBody(bool record) {
   }
   const std::uint32_t n = NextCode(last);
   if (!record && n < tok_.size() &&
-      (IsSym(tok_[n], ';') || (tok_[n].kind == TokenKind::kWord && tok_[n].kw == Kw::kOf)))
+      (IsSym(tok_[n], ';') ||
+       (tok_[n].kind == TokenKind::kWord && tok_[n].kw == Kw::kOf)))
     return true;
   if (last >= tok_.size()) return true;
   // A type that is the item on its section keyword's line stands at the
@@ -196,7 +203,8 @@ void Reader::PushPendingType() {
 }
 
 bool Reader::Qualified(std::uint32_t i) const {
-  for (std::uint32_t n = NextCode(i), k = 0; n < tok_.size() && k < 16; n = NextCode(n), ++k) {
+  for (std::uint32_t n = NextCode(i), k = 0; n < tok_.size() && k < 16;
+       n = NextCode(n), ++k) {
     const Token& t = tok_[n];
     if (IsSym(t, '.')) return true;
     if (IsSym(t, '(') || IsSym(t, ';') || IsSym(t, ':')) return false;
@@ -206,7 +214,8 @@ bool Reader::Qualified(std::uint32_t i) const {
 
 bool Reader::Header() {
   Frame& f = Top();
-  const bool after_class = f.in_stmt && PrevIs(Kw::kClass) && cur_ == NextCode(f.stmt_first);
+  const bool after_class =
+      f.in_stmt && PrevIs(Kw::kClass) && cur_ == NextCode(f.stmt_first);
   if (f.in_stmt && !after_class) {
     if (!StatementContext(f.ctx)) return false;  // a procedural type
     // An anonymous method: its block at the level of its statement, or one
@@ -225,7 +234,8 @@ bool Reader::Header() {
     if (!DeclContext(f.ctx)) {
       // A header where a statement should be: the body's end was lost.
       while (st_.frames.size() > 1 &&
-             !(DeclContext(Top().ctx) && !(Top().ctx == Ctx::kRoutine && Top().routine_body)))
+             !(DeclContext(Top().ctx) &&
+               !(Top().ctx == Ctx::kRoutine && Top().routine_body)))
         Pop();
     }
     if (Qualified(cur_) && !InTypeBody()) ToFile();
@@ -248,12 +258,13 @@ void Reader::HeaderEnd() {
   bool declared_only = InTypeBody() || FileFrame().interface_part;
   std::uint32_t last = cur_;
   if (!InTypeBody()) {
-    for (std::uint32_t n = NextCode(last); n < tok_.size(); n = NextCode(last)) {
+    for (std::uint32_t n = NextCode(last); n < tok_.size();
+         n = NextCode(last)) {
       const Token& t = tok_[n];
       const bool directive =
-          (t.kind == TokenKind::kWord && !t.escaped && IsRoutineDirective(t.kw) &&
-           !NextIsSym(n, ':') && !NextIsSym(n, '=') &&
-           !(t.kw == Kw::kPublic && AloneOnLine(n))) ||
+          (t.kind == TokenKind::kWord && !t.escaped &&
+           IsRoutineDirective(t.kw) && !NextIsSym(n, ':') &&
+           !NextIsSym(n, '=') && !(t.kw == Kw::kPublic && AloneOnLine(n))) ||
           IsSym(t, '[');
       if (!directive) break;
       std::uint32_t m = n;
@@ -265,7 +276,8 @@ void Reader::HeaderEnd() {
         const Token& d = tok_[m];
         if (d.kind == TokenKind::kWord && !d.escaped) {
           if (d.kw == Kw::kBegin) break;
-          if (d.kw == Kw::kForward || d.kw == Kw::kExternal) declared_only = true;
+          if (d.kw == Kw::kForward || d.kw == Kw::kExternal)
+            declared_only = true;
         }
         m = NextCode(m);
       }

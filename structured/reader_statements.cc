@@ -17,12 +17,15 @@ void Reader::Step() {
   }
   // A declaration at the top of a fragment is an item of the section the
   // file that includes it opened.
-  if (Top().ctx == Ctx::kFile && StartsDeclaration(cur_)) Push(Make(Ctx::kSection, 0, cur_));
+  if (Top().ctx == Ctx::kFile && StartsDeclaration(cur_))
+    Push(Make(Ctx::kSection, 0, cur_));
   Frame& f = Top();
   if (f.sample >= 0 && at_line_start_)
-    out_.begins[static_cast<std::size_t>(f.sample)].inner_line = tok_[cur_].line;
+    out_.begins[static_cast<std::size_t>(f.sample)].inner_line =
+        tok_[cur_].line;
   if (f.arm_sample >= 0 && at_line_start_)
-    out_.arm_begins[static_cast<std::size_t>(f.arm_sample)].inner_line = tok_[cur_].line;
+    out_.arm_begins[static_cast<std::size_t>(f.arm_sample)].inner_line =
+        tok_[cur_].line;
   f.sample = -1;
   f.arm_sample = -1;
   const bool aligned = at_line_start_ && f.align_token < tok_.size();
@@ -60,7 +63,8 @@ void Reader::PushStatement(Ctx ctx) {
 bool Reader::BlockStart(Ctx ctx) {
   // A block cannot stand in a section or type: the end of these was lost.
   while (Top().ctx == Ctx::kSection ||
-         ((Top().ctx == Ctx::kType || Top().ctx == Ctx::kVariant) && !Top().in_stmt))
+         ((Top().ctx == Ctx::kType || Top().ctx == Ctx::kVariant) &&
+          !Top().in_stmt))
     Pop();
   Frame& f = Top();
   bool routine_body = false;
@@ -77,15 +81,17 @@ bool Reader::BlockStart(Ctx ctx) {
              !(f.ctx == Ctx::kCase)) {
     flat = style_.begin_indented && style_.flat_blocks && at_line_start_;
     const std::uint32_t head = tok_[prev_code_].line;
-    if (at_line_start_ && have_prev_ && out_.lines[head].mode == LineMode::kLevel &&
-        out_.lines[head].paren_line == Line::kNoLine && line_level_[head] == f.level) {
+    if (at_line_start_ && have_prev_ &&
+        out_.lines[head].mode == LineMode::kLevel &&
+        out_.lines[head].paren_line == Line::kNoLine &&
+        line_level_[head] == f.level) {
       sample = static_cast<std::int32_t>(out_.begins.size());
       out_.begins.push_back({tok_[cur_].line, head, Line::kNoLine});
     }
     Put(f.level + (style_.begin_indented ? 1 : 0));
     Begin();
-  } else if (f.ctx == Ctx::kCase && f.phase == kArm && ctx == Ctx::kBlock && at_line_start_ &&
-             have_prev_ && IsSym(tok_[prev_code_], ':') &&
+  } else if (f.ctx == Ctx::kCase && f.phase == kArm && ctx == Ctx::kBlock &&
+             at_line_start_ && have_prev_ && IsSym(tok_[prev_code_], ':') &&
              out_.lines[tok_[prev_code_].line].mode == LineMode::kLevel &&
              out_.lines[tok_[prev_code_].line].paren_line == Line::kNoLine &&
              tok_[f.stmt_first].line == tok_[prev_code_].line &&
@@ -115,8 +121,8 @@ bool Reader::End() {
   std::size_t k = st_.frames.size();
   while (k-- > 1) {
     const Ctx c = st_.frames[k].ctx;
-    if (c == Ctx::kBlock || c == Ctx::kAsm || c == Ctx::kTry || c == Ctx::kCase ||
-        c == Ctx::kType || c == Ctx::kVariant)
+    if (c == Ctx::kBlock || c == Ctx::kAsm || c == Ctx::kTry ||
+        c == Ctx::kCase || c == Ctx::kType || c == Ctx::kVariant)
       break;
   }
   if (k == 0) {
@@ -174,14 +180,15 @@ bool Reader::Else() {
 
 void Reader::If() {
   Frame& f = Top();
-  const bool after_else = !f.in_stmt && f.ctx == Ctx::kIf && f.phase == kElseBranch &&
-                          at_line_start_ && PrevIs(Kw::kElse) &&
-                          tok_[prev_code_].first_on_line;
+  const bool after_else = !f.in_stmt && f.ctx == Ctx::kIf &&
+                          f.phase == kElseBranch && at_line_start_ &&
+                          PrevIs(Kw::kElse) && tok_[prev_code_].first_on_line;
   std::int32_t sample = -1;
   if (after_else) {
     const std::uint32_t else_line = tok_[prev_code_].line;
     const LinePlan& e = out_.lines[else_line];
-    if (e.mode == LineMode::kLevel && e.paren_line == Line::kNoLine && e.level == f.level) {
+    if (e.mode == LineMode::kLevel && e.paren_line == Line::kNoLine &&
+        e.level == f.level) {
       sample = static_cast<std::int32_t>(out_.else_ifs.size());
       out_.else_ifs.push_back({else_line, tok_[cur_].line});
     }

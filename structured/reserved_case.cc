@@ -10,13 +10,14 @@ namespace {
 constexpr std::size_t kPad = 16;  // covers the slack of both stages
 
 bool IsRunChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+         (c >= '0' && c <= '9') || c == '_';
 }
 
 class Speller {
  public:
-  Speller(engine::CaseMode mode, const dictionary::KeyIndex* spellings, std::string& text)
+  Speller(engine::CaseMode mode, const dictionary::KeyIndex* spellings,
+          std::string& text)
       : mode_(mode), spellings_(spellings), text_(text) {}
 
   // The run of identifier characters [begin, end) of the text.
@@ -32,9 +33,11 @@ class Speller {
         mode_, reinterpret_cast<const unsigned char*>(from_.data()), n, before,
         reinterpret_cast<unsigned char*>(line_.data()),
         reinterpret_cast<unsigned char*>(upper_.data()));
-    if (exponent && end < text_.size() && (text_[end] == '+' || text_[end] == '-'))
+    if (exponent && end < text_.size() &&
+        (text_[end] == '+' || text_[end] == '-'))
       line_[n - 1] = 'E';
-    if (spellings_ != nullptr) engine::spelling::SpellRun(*spellings_, upper_.data(), n, line_.data());
+    if (spellings_ != nullptr)
+      engine::spelling::SpellRun(*spellings_, upper_.data(), n, line_.data());
     text_.replace(begin, n, line_.data(), n);
   }
 
@@ -48,9 +51,10 @@ class Speller {
 }  // namespace
 
 void RespellWords(const Source& source, const std::vector<bool>& reserved,
-                  engine::CaseMode mode, bool respell_all, const dictionary::KeyIndex* spellings,
-                  std::string& text) {
-  const bool no_dictionary = spellings == nullptr || spellings->dictionary().count == 0;
+                  engine::CaseMode mode, bool respell_all,
+                  const dictionary::KeyIndex* spellings, std::string& text) {
+  const bool no_dictionary =
+      spellings == nullptr || spellings->dictionary().count == 0;
   if (mode == engine::CaseMode::kUnchanged && no_dictionary) return;
   if (no_dictionary) spellings = nullptr;
   Speller speller(mode, spellings, text);

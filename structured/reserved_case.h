@@ -16,7 +16,7 @@ namespace structured {
 
 // Respells the words of source.text in place in text, a copy of it.
 void RespellWords(const Source& source, const std::vector<bool>& reserved,
-                  engine::CaseMode mode, bool respell_all, const dictionary::KeyIndex* spellings,
-                  std::string& text);
+                  engine::CaseMode mode, bool respell_all,
+                  const dictionary::KeyIndex* spellings, std::string& text);
 
 }  // namespace structured

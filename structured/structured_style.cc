@@ -41,7 +41,8 @@ thread_local std::string Scratch::respelled_;
 
 }  // namespace
 
-std::string FormatStructured(std::string_view text, const StyleSettings& settings,
+std::string FormatStructured(std::string_view text,
+                             const StyleSettings& settings,
                              const dictionary::KeyIndex* spellings,
                              std::span<const LineSpan> changing) {
   Scratch scratch;
@@ -51,8 +52,8 @@ std::string FormatStructured(std::string_view text, const StyleSettings& setting
   const BlockStyle blocks = DetectBlockStyle(source, reading, settings, run);
   if (!blocks.Default()) reading = ReadStructure(source, blocks);
   std::string& respelled = scratch.CopyOf(text);
-  RespellWords(source, reading.reserved, settings.case_mode, settings.respell_all,
-               spellings, respelled);
+  RespellWords(source, reading.reserved, settings.case_mode,
+               settings.respell_all, spellings, respelled);
   if (!settings.reindent) return respelled;
   const Indentation style = DetectIndentation(source, reading, settings, run);
   const std::vector<std::string> ws = LayOut(source, reading, style, run);
@@ -60,7 +61,8 @@ std::string FormatStructured(std::string_view text, const StyleSettings& setting
   out.reserve(text.size() + text.size() / 8);
   for (std::size_t n = 0; n < source.lines.size(); ++n) {
     const Line& l = source.lines[n];
-    const std::size_t next = n + 1 < source.lines.size() ? source.lines[n + 1].begin : text.size();
+    const std::size_t next =
+        n + 1 < source.lines.size() ? source.lines[n + 1].begin : text.size();
     // A line of blanks only stays as it is.
     if (l.blank()) {
       out.append(respelled, l.begin, next - l.begin);

@@ -20,9 +20,11 @@ enum class IndentChars { kAuto, kSpaces, kTabs };
 
 struct StyleSettings {
   bool reindent = true;  // false: leading whitespace as it is
-  engine::CaseMode case_mode = engine::CaseMode::kUnchanged;  // for reserved words
-  bool respell_all = false;  // every word of the program text, as the classic rules do
-  int indent_width = 0;      // 0: the file's own, else 1..8
+  engine::CaseMode case_mode =
+      engine::CaseMode::kUnchanged;  // for reserved words
+  bool respell_all =
+      false;  // every word of the program text, as the classic rules do
+  int indent_width = 0;  // 0: the file's own, else 1..8
   BeginPlacement begin = BeginPlacement::kAuto;
   IndentChars indent_with = IndentChars::kAuto;
 };
@@ -41,7 +43,8 @@ struct LineSpan {
 // (all lines where it keeps none), so that the lines taken come out the
 // same however often they are formatted.  Empty: every line changes.
 // A pure function of its arguments, safe to call from many threads at once.
-std::string FormatStructured(std::string_view text, const StyleSettings& settings,
+std::string FormatStructured(std::string_view text,
+                             const StyleSettings& settings,
                              const dictionary::KeyIndex* spellings,
                              std::span<const LineSpan> changing = {});
 

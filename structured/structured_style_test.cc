@@ -49,7 +49,8 @@ TEST(StructuredStyle, Fixtures) {
   std::vector<std::filesystem::path> inputs;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
-    if (name.size() > 7 && name.ends_with(".in.pas")) inputs.push_back(entry.path());
+    if (name.size() > 7 && name.ends_with(".in.pas"))
+      inputs.push_back(entry.path());
   }
   std::sort(inputs.begin(), inputs.end());
   ASSERT_FALSE(inputs.empty());
@@ -73,14 +74,15 @@ TEST(StructuredStyle, OnlyLeadingWhitespaceAndReservedWordsChange) {
     std::string out;
   };
   const std::vector<Case> cases = {
-      {"line ends of every kind, mixed",
-       "begin\r\nx;\ry;\nend.", "begin\r\n  x;\r  y;\nend."},
+      {"line ends of every kind, mixed", "begin\r\nx;\ry;\nend.",
+       "begin\r\n  x;\r  y;\nend."},
       {"no final line end", "begin\nx;", "begin\n  x;"},
       {"trailing blanks and a line of blanks", "begin  \n     \nx; \t\nend.\n",
        "begin  \n     \n  x; \t\nend.\n"},
       {"Ctrl-Z and what follows it", "begin\nx;\nend.\n\x1a   junk\n  more",
        "begin\n  x;\nend.\n\x1a   junk\n  more"},
-      {"NUL and non-ASCII bytes", std::string("begin\n\xe4x := '\0\xff';\nend.\n", 23),
+      {"NUL and non-ASCII bytes",
+       std::string("begin\n\xe4x := '\0\xff';\nend.\n", 23),
        std::string("begin\n  \xe4x := '\0\xff';\nend.\n", 25)},
       {"a tab behind blanks is replaced with the rest",
        "begin\n  a;\n \tx;\nend.\n", "begin\n  a;\n  x;\nend.\n"},
@@ -99,14 +101,16 @@ TEST(StructuredStyle, OnlyLeadingWhitespaceAndReservedWordsChange) {
 
 TEST(StructuredStyle, LinesOfCommentsAndStringsMoveWithTheirFirstLine) {
   // Moved left by two, the inner lines follow as far as their blanks allow.
-  EXPECT_EQ(Format("begin\n    { one\n       two\n   three\n three }\nx;\nend.\n"),
-                   "begin\n  { one\n     two\n three\nthree }\n  x;\nend.\n");
+  EXPECT_EQ(
+      Format("begin\n    { one\n       two\n   three\n three }\nx;\nend.\n"),
+      "begin\n  { one\n     two\n three\nthree }\n  x;\nend.\n");
   // So does a string of lines, whose text keeps every blank.
-  EXPECT_EQ(Format("begin\ns := \'\'\'\n    two\n  one\n  \'\'\';\nx;\nend.\n"),
-                   "begin\n  s := \'\'\'\n      two\n    one\n    \'\'\';\n  x;\nend.\n");
+  EXPECT_EQ(
+      Format("begin\ns := \'\'\'\n    two\n  one\n  \'\'\';\nx;\nend.\n"),
+      "begin\n  s := \'\'\'\n      two\n    one\n    \'\'\';\n  x;\nend.\n");
   // Moved right, they keep their layout.
   EXPECT_EQ(Format("begin\n(* one\n     two *)\nx;\nend.\n"),
-                   "begin\n  (* one\n       two *)\n  x;\nend.\n");
+            "begin\n  (* one\n       two *)\n  x;\nend.\n");
 }
 
 TEST(StructuredStyle, HouseStyleIsTheFilesOwn) {
@@ -131,23 +135,35 @@ TEST(StructuredStyle, HouseStyleIsTheFilesOwn) {
       {"three blanks kept", {}, three, three},
       {"three blanks made four", four, three,
        "begin\n    if a then\n        b;\n    while c do\n    begin\n        d;\n    end;\nend.\n"},
-      {"tabs kept", {}, "begin\n\tif a then\n\t\tb;\nend.\n", "begin\n\tif a then\n\t\tb;\nend.\n"},
-      {"tabs made", tabs, plain, "begin\n\tif a then\n\tbegin\n\t\tb;\n\tend;\nend.\n"},
-      {"without a style of its own: two blanks, aligned", {}, plain,
+      {"tabs kept",
+       {},
+       "begin\n\tif a then\n\t\tb;\nend.\n",
+       "begin\n\tif a then\n\t\tb;\nend.\n"},
+      {"tabs made", tabs, plain,
+       "begin\n\tif a then\n\tbegin\n\t\tb;\n\tend;\nend.\n"},
+      {"without a style of its own: two blanks, aligned",
+       {},
+       plain,
        "begin\n  if a then\n  begin\n    b;\n  end;\nend.\n"},
       {"begin indented", indented, plain,
        "begin\n  if a then\n    begin\n      b;\n    end;\nend.\n"},
       {"an indented begin kept, its statements at its level",
-       {}, "begin\n  if a then\n    begin\n    b;\n    end;\n  if c then\n    begin\n    d;\n    end;\nend.\n",
+       {},
+       "begin\n  if a then\n    begin\n    b;\n    end;\n  if c then\n    begin\n    d;\n    end;\nend.\n",
        "begin\n  if a then\n    begin\n    b;\n    end;\n  if c then\n    begin\n    d;\n    end;\nend.\n"},
       {"an indented begin made aligned", aligned,
        "begin\n  if a then\n    begin\n      b;\n    end;\nend.\n",
        "begin\n  if a then\n  begin\n    b;\n  end;\nend.\n"},
-      {"a file's left margin kept", {}, "  const\n    A = 1;\n  var\n    B: Integer;\n",
+      {"a file's left margin kept",
+       {},
+       "  const\n    A = 1;\n  var\n    B: Integer;\n",
        "  const\n    A = 1;\n  var\n    B: Integer;\n"},
-      {"a line at a step's column placed by first levels of its own shows no width", {},
-       "uses;\n ;\nimplementation if then\n   ;\n   e,", "uses;\n ;\nimplementation if then\n  ;\n e,"},
-      {"a first line under a type that gains a body's first level too shows no extra", {},
+      {"a line at a step's column placed by first levels of its own shows no width",
+       {},
+       "uses;\n ;\nimplementation if then\n   ;\n   e,",
+       "uses;\n ;\nimplementation if then\n  ;\n e,"},
+      {"a first line under a type that gains a body's first level too shows no extra",
+       {},
        "procedure;begin\n =class(\nend\nrepeat\n)e;\n;",
        "procedure;begin\n =class(\nend\n  repeat\n  )e;\n   ;"},
   };
@@ -172,7 +188,10 @@ class ReservedCase : public ::testing::Test {
   ReservedCase() : dictionary_(800) {
     // As a load leaves it: upper-case keys, ascending.
     const std::vector<std::pair<const char*, const char*>> words = {
-        {"BEGIN", "Begin"}, {"CLOSE", "Close"}, {"END", "End"}, {"WRITELN", "WriteLn"}};
+        {"BEGIN", "Begin"},
+        {"CLOSE", "Close"},
+        {"END", "End"},
+        {"WRITELN", "WriteLn"}};
     for (const auto& [key, spelling] : words) {
       ++dictionary_.count;
       dictionary_.keys[dictionary_.count] = text::WordString(key);
@@ -181,7 +200,8 @@ class ReservedCase : public ::testing::Test {
     index_ = std::make_unique<dictionary::KeyIndex>(dictionary_);
   }
 
-  std::string Spell(std::string_view text, engine::CaseMode mode, bool all = false) {
+  std::string Spell(std::string_view text, engine::CaseMode mode,
+                    bool all = false) {
     StyleSettings settings;
     settings.case_mode = mode;
     settings.respell_all = all;
@@ -254,7 +274,8 @@ TEST(StructuredStyle, ReadsFragmentsAndFindsItsWayBack) {
   const std::vector<Case> cases = {
       {"declarations only", "const\nA = 1;\ntype\nT = record\nB: Byte;\nend;\n",
        "const\n  A = 1;\ntype\n  T = record\n    B: Byte;\n  end;\n"},
-      {"headers only: none has a body", "function A: Integer;\nprocedure B;\nprocedure C;\n",
+      {"headers only: none has a body",
+       "function A: Integer;\nprocedure B;\nprocedure C;\n",
        "function A: Integer;\nprocedure B;\nprocedure C;\n"},
       {"a stray end", "end;\nbegin\nx;\nend;\n", "end;\nbegin\n  x;\nend;\n"},
       {"an unclosed block ends at the next method",

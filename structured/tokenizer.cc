@@ -33,12 +33,17 @@ constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
 
 std::uint8_t ClassOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
 bool IsIdentStart(char c) { return (ClassOf(c) & kIdentStart) != 0; }
-bool IsIdentChar(char c) { return (ClassOf(c) & (kIdentStart | kDigitClass)) != 0; }
+bool IsIdentChar(char c) {
+  return (ClassOf(c) & (kIdentStart | kDigitClass)) != 0;
+}
 bool IsDigit(char c) { return (ClassOf(c) & kDigitClass) != 0; }
-bool IsHexDigit(char c) { return (ClassOf(c) & (kDigitClass | kHexLetter)) != 0; }
+bool IsHexDigit(char c) {
+  return (ClassOf(c) & (kDigitClass | kHexLetter)) != 0;
+}
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
-void SplitLines(std::string_view text, std::size_t program_end, std::vector<Line>& lines) {
+void SplitLines(std::string_view text, std::size_t program_end,
+                std::vector<Line>& lines) {
   lines.clear();
   lines.reserve(text.size() / 32 + 1);
   const char* const base = text.data();
@@ -52,7 +57,10 @@ void SplitLines(std::string_view text, std::size_t program_end, std::vector<Line
     // The line ends at the first '\n' or '\r': both found by memchr, the
     // '\r' only in front of the '\n'.
     const void* lf = std::memchr(base + ws, '\n', n - ws);
-    std::size_t end = lf == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(lf) - base);
+    std::size_t end =
+        lf == nullptr
+            ? n
+            : static_cast<std::size_t>(static_cast<const char*>(lf) - base);
     if (const void* cr = std::memchr(base + ws, '\r', end - ws); cr != nullptr)
       end = static_cast<std::size_t>(static_cast<const char*>(cr) - base);
     line.ws_end = static_cast<std::uint32_t>(ws);
@@ -60,7 +68,8 @@ void SplitLines(std::string_view text, std::size_t program_end, std::vector<Line
     line.past_end = ws >= program_end && at < n;
     lines.push_back(line);
     if (end == n) break;
-    at = end + (text[end] == '\r' && end + 1 < n && text[end + 1] == '\n' ? 2 : 1);
+    at = end +
+         (text[end] == '\r' && end + 1 < n && text[end + 1] == '\n' ? 2 : 1);
     if (at == n) break;  // the last line has its line end
   }
 }
@@ -109,11 +118,14 @@ class Scanner {
     const char d = i + 1 < n_ ? s_[i + 1] : '\0';
     if (c == '{') {
       if (d == '$') return Directive(i, Find(i + 1, "}", 1));
-      return Add(i, nested_ ? Nested(i + 1, '{') : Find(i + 1, "}", 1), TokenKind::kComment);
+      return Add(i, nested_ ? Nested(i + 1, '{') : Find(i + 1, "}", 1),
+                 TokenKind::kComment);
     }
     if (c == '(' && d == '*') {
-      if (i + 2 < n_ && s_[i + 2] == '$') return Directive(i, Find(i + 2, "*)", 2));
-      return Add(i, nested_ ? Nested(i + 2, '(') : Find(i + 2, "*)", 2), TokenKind::kComment);
+      if (i + 2 < n_ && s_[i + 2] == '$')
+        return Directive(i, Find(i + 2, "*)", 2));
+      return Add(i, nested_ ? Nested(i + 2, '(') : Find(i + 2, "*)", 2),
+                 TokenKind::kComment);
     }
     if (c == '/' && d == '/') {
       std::size_t e = i + 2;
@@ -121,7 +133,8 @@ class Scanner {
       return Add(i, e, TokenKind::kComment);
     }
     if (c == '\'') {
-      if (const std::size_t e = MultiLineString(i); e != 0) return Add(i, e, TokenKind::kString);
+      if (const std::size_t e = MultiLineString(i); e != 0)
+        return Add(i, e, TokenKind::kString);
       std::size_t e = i + 1;
       while (e < n_ && !IsLineEnd(s_[e])) {
         if (s_[e] == '\'') {
@@ -182,8 +195,9 @@ class Scanner {
     Token& t = source_.tokens.back();
     t.escaped = escaped;
     if (!escaped) {
-      t.kw = begin + kKeywordSlack <= s_.size() ? KeywordOfPadded(s_.data() + begin, e - begin)
-                                                : KeywordOf(s_.substr(begin, e - begin));
+      t.kw = begin + kKeywordSlack <= s_.size()
+                 ? KeywordOfPadded(s_.data() + begin, e - begin)
+                 : KeywordOf(s_.substr(begin, e - begin));
     }
     return next;
   }
@@ -210,13 +224,23 @@ class Scanner {
   // The symbols of two characters: := <= >= <> .. ** += -= *= /= >< (. .)
   static bool IsPair(char c, char d) {
     switch (c) {
-      case ':': case '+': case '-': case '/': return d == '=';
-      case '<': return d == '=' || d == '>';
-      case '>': return d == '=' || d == '<';
-      case '*': return d == '*' || d == '=';
-      case '.': return d == '.' || d == ')';
-      case '(': return d == '.';
-      default: return false;
+      case ':':
+      case '+':
+      case '-':
+      case '/':
+        return d == '=';
+      case '<':
+        return d == '=' || d == '>';
+      case '>':
+        return d == '=' || d == '<';
+      case '*':
+        return d == '*' || d == '=';
+      case '.':
+        return d == '.' || d == ')';
+      case '(':
+        return d == '.';
+      default:
+        return false;
     }
   }
 
@@ -270,7 +294,8 @@ class Scanner {
     if (word.size() != upper.size()) return false;
     for (std::size_t k = 0; k < word.size(); ++k) {
       const char c = word[k];
-      if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c) != upper[k]) return false;
+      if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c) != upper[k])
+        return false;
     }
     return true;
   }
@@ -321,7 +346,8 @@ class Scanner {
     Line* const lines = source_.lines.data();
     Line& l = lines[line_];
     const bool first = l.ws_end == begin && l.inside_of == Line::kNoLine;
-    if (first) l.first_token = static_cast<std::uint32_t>(source_.tokens.size());
+    if (first)
+      l.first_token = static_cast<std::uint32_t>(source_.tokens.size());
     // Written in place: a token built aside and copied in costs more.
     Token& t = source_.tokens.emplace_back();
     t.begin = static_cast<std::uint32_t>(begin);
@@ -329,11 +355,13 @@ class Scanner {
     t.line = static_cast<std::uint32_t>(line_);
     t.kind = kind;
     t.first_on_line = first;
-    if (kind == TokenKind::kDirective) t.conditional = ConditionalOf(s_.substr(begin, end - begin));
+    if (kind == TokenKind::kDirective)
+      t.conditional = ConditionalOf(s_.substr(begin, end - begin));
     // Lines that begin inside the token.
     if (next_begin_ < end) {
       const std::size_t line_count = source_.lines.size();
-      for (std::size_t k = line_ + 1; k < line_count && lines[k].begin < end; ++k)
+      for (std::size_t k = line_ + 1; k < line_count && lines[k].begin < end;
+           ++k)
         lines[k].inside_of = static_cast<std::uint32_t>(line_);
     }
     return end;
@@ -360,8 +388,9 @@ void Tokenize(std::string_view text, Source& source) {
   source.text = text;
   const void* z = std::memchr(text.data(), kCtrlZ, text.size());
   const std::size_t end =
-      z == nullptr ? text.size()
-                   : static_cast<std::size_t>(static_cast<const char*>(z) - text.data());
+      z == nullptr
+          ? text.size()
+          : static_cast<std::size_t>(static_cast<const char*>(z) - text.data());
   SplitLines(text, end, source.lines);
   source.tokens.clear();
   // Dense text (tables of numbers) has a token every two bytes or so.

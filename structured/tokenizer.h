@@ -29,24 +29,25 @@ enum class Conditional : std::uint8_t { kNone, kIf, kElse, kElseIf, kEnd };
 struct Token {
   std::uint32_t begin = 0;  // offset in the text
   std::uint32_t end = 0;
-  std::uint32_t line = 0;   // the line of begin
+  std::uint32_t line = 0;  // the line of begin
   TokenKind kind : 3 = TokenKind::kSymbol;
   bool escaped : 1 = false;  // a word written with a leading '&'
   bool first_on_line : 1 = false;
   Conditional conditional : 3 = Conditional::kNone;  // directives only
-  Kw kw = Kw::kNone;        // words only: the keyword it may be
-  char c0 = 0, c1 = 0;      // symbols: the characters (c1 0 for one)
+  Kw kw = Kw::kNone;    // words only: the keyword it may be
+  char c0 = 0, c1 = 0;  // symbols: the characters (c1 0 for one)
 };
 static_assert(sizeof(Token) == 16);
 
 struct Line {
-  std::uint32_t begin = 0;    // first byte
-  std::uint32_t ws_end = 0;   // behind the leading blanks and tabs
-  std::uint32_t end = 0;      // the line end (or the text's end)
+  std::uint32_t begin = 0;   // first byte
+  std::uint32_t ws_end = 0;  // behind the leading blanks and tabs
+  std::uint32_t end = 0;     // the line end (or the text's end)
   // The line begins inside the multi-line token that opened on this line,
   // else kNoLine.
   std::uint32_t inside_of = kNoLine;
-  std::uint32_t first_token = kNoToken;  // the token at ws_end, if one begins there
+  std::uint32_t first_token =
+      kNoToken;  // the token at ws_end, if one begins there
   // No program text: the line begins at or behind the Ctrl-Z that ends the
   // text, or only blanks and tabs stand in front of it.
   bool past_end = false;

@@ -43,10 +43,10 @@ class CommandLineTest : public ::testing::Test {
   // directory) without drive C, standard input from the file input.
   Outcome Run(const std::string& work, const std::string& line,
               const std::string& input = "") {
-    return RunShell(dir,
-                    "cd '" + dir.path() + "/" + work +
-                        "' && env -u DOSDRIVE_C " + line,
-                    input);
+    return RunShell(
+        dir,
+        "cd '" + dir.path() + "/" + work + "' && env -u DOSDRIVE_C " + line,
+        input);
   }
 
   // A copy of the example sources: HILFEN.INC with LF line ends, text
@@ -220,9 +220,8 @@ TEST_F(CommandLineTest, StdoutAndCheckAgreeWithTheMenusRunForEverySetting) {
 
       std::string changed;
       for (const char* name : kFiles) {
-        const Outcome o =
-            Run("original", "'" + kKavendor + "' --stdout" + s.Options() +
-                                " " + name);
+        const Outcome o = Run("original", "'" + kKavendor + "' --stdout" +
+                                              s.Options() + " " + name);
         EXPECT_EQ(o.status, 0) << o.err;
         EXPECT_TRUE(o.out == menu.at(name)) << name;
         if (menu.at(name) != original.at(name)) {
@@ -247,8 +246,8 @@ TEST_F(CommandLineTest, ClassicIsTheMenusRunOverFreePascalSources) {
   if (!std::filesystem::is_directory(tree)) {
     GTEST_SKIP() << "no Free Pascal sources at " << tree;
   }
-  std::istringstream sample(TestDir::Read(std::string(KAV_SOURCE_DIR) +
-                                          "/tests/compile_identity_sample.txt"));
+  std::istringstream sample(TestDir::Read(
+      std::string(KAV_SOURCE_DIR) + "/tests/compile_identity_sample.txt"));
   std::vector<std::string> names;
   int n = 0;
   for (std::string unit; std::getline(sample, unit);) {
@@ -288,8 +287,8 @@ TEST_F(CommandLineTest, CheckSeesADifferenceAnywhere) {
       {"as formatted", formatted, 0},
       {"one letter late in the file", formatted + "x := 1;\r\n", 1},
       {"a line end at the end missing", formatted + "X := 1;", 1},
-      {"a Ctrl-Z behind the text, which the new text drops",
-       formatted + "\x1a", 1},
+      {"a Ctrl-Z behind the text, which the new text drops", formatted + "\x1a",
+       1},
       {"empty", "", 0},
   };
   std::filesystem::create_directories(dir.path() + "/work");
@@ -367,7 +366,7 @@ TEST_F(CommandLineTest, InPlaceRewritesAsTheMenuAndLeavesTheKeywordFile) {
       Run("work", "'" + kKavendor + "' --in-place sub/ZUSATZ.PAS");
   EXPECT_EQ(read_only.status, 5);
   EXPECT_NE(read_only.err.find("ZUSATZ.PAS is unchanged and sub/TEMP.PAS "
-                                "was removed"),
+                               "was removed"),
             std::string::npos)
       << read_only.err;
   dir.Chmod("work/sub/ZUSATZ.PAS", 0644);
@@ -379,8 +378,8 @@ TEST_F(CommandLineTest, InPlaceRewritesAsTheMenuAndLeavesTheKeywordFile) {
           .out;
   ASSERT_NE(expected, dir.Get("work/sub/ZUSATZ.PAS"));
   // Quiet as formatters are, without -v.
-  const Outcome named =
-      Run("work", "'" + kKavendor + "' --in-place --keys=TP.KEY sub/zusatz.pas");
+  const Outcome named = Run(
+      "work", "'" + kKavendor + "' --in-place --keys=TP.KEY sub/zusatz.pas");
   EXPECT_EQ(named.status, 0) << named.err;
   EXPECT_EQ(named.out, "");
   EXPECT_EQ(dir.Get("work/sub/ZUSATZ.PAS"), expected);
@@ -539,8 +538,9 @@ namespace {
 TEST(InstallTest, ProgramsManualPagesAndKeywordFile) {
   TestDir dir;
   const std::string prefix = dir.path() + "/prefix";
-  const std::string install = "cmake --install '" + std::string(KAV_BINARY_DIR) +
-                              "' --prefix '" + prefix + "' >/dev/null";
+  const std::string install = "cmake --install '" +
+                              std::string(KAV_BINARY_DIR) + "' --prefix '" +
+                              prefix + "' >/dev/null";
   ASSERT_EQ(std::system(install.c_str()), 0);
   for (const char* file :
        {"bin/kavendor", "bin/morandex", "share/man/man1/kavendor.1.gz",
@@ -561,10 +561,9 @@ TEST(InstallTest, ProgramsManualPagesAndKeywordFile) {
   }
   for (const char* page : {"kavendor", "morandex"}) {
     SCOPED_TRACE(page);
-    const std::string render = "MANWIDTH=80 man -l '" + prefix +
-                               "/share/man/man1/" + page + ".1.gz' >'" +
-                               dir.path() + "/page' 2>'" + dir.path() +
-                               "/warnings'";
+    const std::string render =
+        "MANWIDTH=80 man -l '" + prefix + "/share/man/man1/" + page +
+        ".1.gz' >'" + dir.path() + "/page' 2>'" + dir.path() + "/warnings'";
     ASSERT_EQ(std::system(render.c_str()), 0);
     const std::string text = dir.Get("page");
     for (const char* section :

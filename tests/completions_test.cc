@@ -20,7 +20,8 @@ const std::string kSource = KAV_SOURCE_DIR;
 
 std::string Quoted(const std::string& text) {
   std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  for (char c : text)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
 }
 
@@ -47,8 +48,8 @@ const Shell kShells[] = {
     {"fish",
      [](const std::string& program, const std::string& line) {
        return "fish --no-config -c " +
-              Quoted("source " + Quoted(kBuild + "/completions/" + program +
-                                        ".fish") +
+              Quoted("source " +
+                     Quoted(kBuild + "/completions/" + program + ".fish") +
                      "; complete -C " + Quoted(line));
      }},
 };
@@ -75,7 +76,8 @@ class CompletionsTest : public ::testing::TestWithParam<Shell> {
  protected:
   void SetUp() override {
     const std::string shell = GetParam().name;
-    if (std::system(("command -v " + shell + " >/dev/null 2>&1").c_str()) != 0) {
+    if (std::system(("command -v " + shell + " >/dev/null 2>&1").c_str()) !=
+        0) {
       GTEST_SKIP() << "no " << shell;
     }
     dir.Put("work/example.key", "");
@@ -87,8 +89,9 @@ class CompletionsTest : public ::testing::TestWithParam<Shell> {
   std::set<std::string> Offered(const std::string& line) {
     const std::string program = line.substr(0, line.find(' '));
     const ShellOutcome o =
-        RunShell(dir, "cd " + Quoted(dir.path() + "/work") + " && " +
-                          GetParam().command(program, line),
+        RunShell(dir,
+                 "cd " + Quoted(dir.path() + "/work") + " && " +
+                     GetParam().command(program, line),
                  "");
     EXPECT_EQ(o.status, 0) << line << ": " << o.err;
     EXPECT_EQ(o.err, "") << line;
@@ -136,16 +139,20 @@ TEST_P(CompletionsTest, OffersEveryLongOptionOfTheProgramsHelp) {
     ASSERT_EQ(help.status, 0) << program;
     std::set<std::string> named;
     const std::regex option("--[a-z][a-z-]*");
-    for (auto m = std::sregex_iterator(help.out.begin(), help.out.end(), option);
+    for (auto m =
+             std::sregex_iterator(help.out.begin(), help.out.end(), option);
          m != std::sregex_iterator(); ++m) {
       named.insert(m->str());
     }
     ASSERT_FALSE(named.empty()) << help.out;
-    EXPECT_EQ(Offered(program + " --"), named) << GetParam().name << ": " << program;
+    EXPECT_EQ(Offered(program + " --"), named)
+        << GetParam().name << ": " << program;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, CompletionsTest, ::testing::ValuesIn(kShells),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -65,8 +65,8 @@ class FormatterTest : public ::testing::Test {
 TEST_F(FormatterTest, DirectoriesAreWalkedForPascalSources) {
   for (const char* name :
        {"src/B.pas", "src/a/X.PP", "src/Q.Dpr", "src/Z.lpr", "src/y.inc",
-        "src/w.p", "src/v.DPK", "src/.hidden/H.pas", "src/notes.txt",
-        "src/PAS", "other/O.pas", "NOTES.TXT"}) {
+        "src/w.p", "src/v.DPK", "src/.hidden/H.pas", "src/notes.txt", "src/PAS",
+        "other/O.pas", "NOTES.TXT"}) {
     Put(name, kUntidy);
   }
   std::filesystem::create_directory_symlink("../other", Work() + "/src/link");
@@ -169,8 +169,7 @@ TEST_F(FormatterTest, APathThatCannotBeTakenFailsOneFileAlone) {
   const std::string other_user =
       ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups "
                        : "";
-  const bool as_other_user =
-      std::system((other_user + "true").c_str()) == 0;
+  const bool as_other_user = std::system((other_user + "true").c_str()) == 0;
   const std::string too_long =
       ": its path is longer than the system takes (4095 bytes)\n";
   struct Case {
@@ -207,8 +206,8 @@ TEST_F(FormatterTest, APathThatCannotBeTakenFailsOneFileAlone) {
     Put(c.beside, kUntidy);
     const Outcome o = RunShell(dir,
                                "cd '" + Work() + "' && env -u DOSDRIVE_C " +
-                                   (check ? other_user : "") + "'" +
-                                   kKavendor + "' " + c.args,
+                                   (check ? other_user : "") + "'" + kKavendor +
+                                   "' " + c.args,
                                "");
     EXPECT_EQ(o.err, c.err);
     EXPECT_EQ(o.status, c.status);
@@ -261,13 +260,14 @@ TEST_F(FormatterTest, VerboseNamesEachFileFormattedAndCountsThem) {
 TEST_F(FormatterTest, ABinaryFileIsPassedOverUnlessNamedWithForce) {
   const std::string binary = std::string("begin\0\nx;\nend.\n", 15);
   // The NUL byte behind the first 8000 bytes.
-  const std::string late = "begin\nx;\n{" + std::string(8000, ' ') +
-                           std::string("\0}\nend.\n", 8);
+  const std::string late =
+      "begin\nx;\n{" + std::string(8000, ' ') + std::string("\0}\nend.\n", 8);
   Put("BIN.PAS", binary);
   Put("sub/BIN2.PAS", binary);
   Put("LATE.PAS", late);
-  const std::string passed = ": passed over, it holds a NUL byte (a binary "
-                             "file); --force takes it";
+  const std::string passed =
+      ": passed over, it holds a NUL byte (a binary "
+      "file); --force takes it";
   // As the menu formats it, with the case as it is and no keyword.
   Put("TP.KEY", "");
   Put("menu/TP.KEY", "");
@@ -338,8 +338,7 @@ TEST_F(FormatterTest, TheDiffIsColouredOnATerminalOrWhenAsked) {
       "\x1b[1m--- A.PAS\x1b[m\n\x1b[1m+++ A.PAS\x1b[m\n"
       "\x1b[36m@@ -1,3 +1,3 @@\x1b[m\n begin\n\x1b[31m-x;\x1b[m\n"
       "\x1b[32m+  x;\x1b[m\n end.\n";
-  const bool has_script =
-      std::system("command -v script >/dev/null 2>&1") == 0;
+  const bool has_script = std::system("command -v script >/dev/null 2>&1") == 0;
   struct Case {
     std::string environment;
     std::string option;
@@ -364,12 +363,11 @@ TEST_F(FormatterTest, TheDiffIsColouredOnATerminalOrWhenAsked) {
     const std::string line = "env -u DOSDRIVE_C -u NO_COLOR " + c.environment +
                              " '" + kKavendor + "' --diff " + c.option +
                              " A.PAS";
-    Outcome o = RunShell(dir,
-                         "cd '" + Work() + "' && " +
-                             (c.terminal ? "script -qec \"" + line +
-                                               "\" /dev/null"
-                                         : line),
-                         "");
+    Outcome o = RunShell(
+        dir,
+        "cd '" + Work() + "' && " +
+            (c.terminal ? "script -qec \"" + line + "\" /dev/null" : line),
+        "");
     // The terminal writes each line end as CR LF.
     std::erase(o.out, '\r');
     EXPECT_EQ(o.status, 1) << o.err;
@@ -426,10 +424,11 @@ TEST_F(FormatterTest, EveryModeGivesEachStylesText) {
     const Outcome diff = Run(k + "--diff A.PAS");
     EXPECT_EQ(diff.status, 1) << diff.err;
     dir.Put("diff", diff.out);
-    ASSERT_EQ(std::system(("cd '" + Work() + "' && patch -p0 --batch --silent <'" +
-                           dir.path() + "/diff'")
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(("cd '" + Work() + "' && patch -p0 --batch --silent <'" +
+                     dir.path() + "/diff'")
+                        .c_str()),
+        0);
     EXPECT_EQ(Get("A.PAS"), style.after);
     Put("A.PAS", before);
     const Outcome in_place = Run(k + "--in-place A.PAS");
@@ -471,8 +470,7 @@ TEST_F(FormatterTest, ALargeSourceKeepsItsBytesAndTooLargeAOneIsRefused) {
   EXPECT_EQ(Run("--check LARGE.PAS").status, 0);
 
   // Sparse: it takes no room on the disk.
-  ASSERT_EQ(::truncate((Work() + "/LARGE.PAS").c_str(), off_t{257} << 20),
-            0);
+  ASSERT_EQ(::truncate((Work() + "/LARGE.PAS").c_str(), off_t{257} << 20), 0);
   Put("SMALL.PAS", kUntidy);
   const Outcome refused = Run("--in-place LARGE.PAS SMALL.PAS");
   EXPECT_EQ(refused.status, 8);
@@ -505,10 +503,9 @@ TEST_F(FormatterTest, UmlautsAreWrittenInTheFilesOwnEncoding) {
     const Outcome piped = Run("--style=classic --umlauts --stdout", c.before);
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(piped.out, c.after);
-    ASSERT_EQ(
-        Run(std::string("--style=classic --umlauts --in-place ") + c.name)
-            .status,
-        0);
+    ASSERT_EQ(Run(std::string("--style=classic --umlauts --in-place ") + c.name)
+                  .status,
+              0);
     EXPECT_EQ(Get(c.name), c.after);
     Put(c.name, c.before);
   }

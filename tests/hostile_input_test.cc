@@ -78,7 +78,9 @@ std::size_t CountLines(const std::string& text) {
 }
 
 // Case mode U, no indentation: the pass changes no character.
-engine::Settings Unchanged() { return engine::engine_testing::WithoutNesting(engine::CaseMode::kUnchanged); }
+engine::Settings Unchanged() {
+  return engine::engine_testing::WithoutNesting(engine::CaseMode::kUnchanged);
+}
 
 class HostileInputTest : public ::testing::Test {
  protected:
@@ -159,19 +161,22 @@ TEST_F(HostileInputTest, KeywordFilesOfAHundredThousandLines) {
   }
   dir.Put("ALT.KEY", "begin\r\n");
   bool loaded = false;
-  ASSERT_EQ(keyword_file::LoadOrEnd(dictionary, "ALT.KEY", loaded), keyword_file::LoadResult::kRead);
+  ASSERT_EQ(keyword_file::LoadOrEnd(dictionary, "ALT.KEY", loaded),
+            keyword_file::LoadResult::kRead);
 
   // More distinct words than the dictionary holds: refused whole.
   dir.Put("VIEL.KEY", distinct);
   loaded = false;
-  EXPECT_EQ(keyword_file::LoadOrEnd(dictionary, "VIEL.KEY", loaded), keyword_file::LoadResult::kTooMany);
+  EXPECT_EQ(keyword_file::LoadOrEnd(dictionary, "VIEL.KEY", loaded),
+            keyword_file::LoadResult::kTooMany);
   EXPECT_FALSE(loaded);
   EXPECT_TRUE(dir.Get("VIEL.KEY") == distinct);
   EXPECT_EQ(dictionary.count, 1);
 
   // Duplicates fall away: 500 words, written back sorted.
   dir.Put("DOPPELT.KEY", duplicated);
-  EXPECT_EQ(keyword_file::LoadOrEnd(dictionary, "DOPPELT.KEY", loaded), keyword_file::LoadResult::kRead);
+  EXPECT_EQ(keyword_file::LoadOrEnd(dictionary, "DOPPELT.KEY", loaded),
+            keyword_file::LoadResult::kRead);
   EXPECT_EQ(dictionary.count, 500);
   std::set<std::string> words;
   for (int i = 0; i < 500; ++i) words.insert("WORT" + std::to_string(i));
@@ -184,10 +189,12 @@ TEST_F(HostileInputTest, BinaryKeywordFileIsTidiedLikeAnyOther) {
   const std::string binary_text = WithoutCtrlZ(RandomBytes(50000, 10));
   dir.Put("BIN.KEY", binary_text);
   bool loaded = false;
-  ASSERT_EQ(keyword_file::LoadOrEnd(dictionary, "BIN.KEY", loaded), keyword_file::LoadResult::kRead);
+  ASSERT_EQ(keyword_file::LoadOrEnd(dictionary, "BIN.KEY", loaded),
+            keyword_file::LoadResult::kRead);
   // A second load of the tidied file changes it no more.
   const std::string tidied = dir.Get("BIN.KEY");
-  ASSERT_EQ(keyword_file::LoadOrEnd(dictionary, "BIN.KEY", loaded), keyword_file::LoadResult::kRead);
+  ASSERT_EQ(keyword_file::LoadOrEnd(dictionary, "BIN.KEY", loaded),
+            keyword_file::LoadResult::kRead);
   EXPECT_EQ(dir.Get("BIN.KEY"), tidied);
 }
 
@@ -232,8 +239,9 @@ TEST_F(HostileInputTest, NamesWithBlanksNonAsciiAndShellCharacters) {
 
 TEST_F(HostileInputTest, DirectoryOfTenThousandFiles) {
   for (int i = 0; i < 10000; ++i) {
-    dir.Put(std::string("D").append(std::to_string(i)).append(
-                i % 1000 == 0 ? ".PAS" : ".DAT"),
+    dir.Put(std::string("D")
+                .append(std::to_string(i))
+                .append(i % 1000 == 0 ? ".PAS" : ".DAT"),
             "x\r");
   }
   const std::vector<std::string> names = kavendor::FindSourceFiles();
@@ -279,7 +287,8 @@ TEST(HostileInputMorandexTest, FileListOfTenThousandNames) {
   program.settings.case_mode = engine::CaseMode::kUnchanged;
   program.settings.indent = false;
   c.root.Put(std::string(DriveC::kProgramDir) + "TP.KEY", "begin\r\n");
-  ASSERT_EQ(keyword_file::LoadOrEnd(program.dictionary, "TP.KEY", program.menu.loaded, &program.keyword_dir),
+  ASSERT_EQ(keyword_file::LoadOrEnd(program.dictionary, "TP.KEY",
+                                    program.menu.loaded, &program.keyword_dir),
             keyword_file::LoadResult::kRead);
   for (int i = 0; i < 10000; ++i) {
     c.root.Put(

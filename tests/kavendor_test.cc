@@ -485,8 +485,7 @@ using console::testing::TerminalRun;
 // ends_at_once: the program is to end from a signal handler, which leaves
 // its threads as they are; the thread sanitizer is told not to take them for
 // threads the program forgot.
-TerminalRun InTerminal(const std::string& work,
-                       const std::vector<Step>& steps,
+TerminalRun InTerminal(const std::string& work, const std::vector<Step>& steps,
                        bool ends_at_once = false) {
   return console::testing::RunInTerminal(
       [&work, ends_at_once] {

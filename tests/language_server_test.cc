@@ -243,9 +243,9 @@ TEST_F(LanguageServerTest, EachDocumentHasItsStyleAndItsSettings) {
                  {"end", {{"line", 3}, {"character", 2}}}}},
                {"options", {{"tabSize", 2}, {"insertSpaces", true}}}});
   const std::string input = kInitialize + DidOpen("A.PAS", text) +
-                            DidOpen("old/B.PAS", text) + Formatting(1, "A.PAS") +
-                            range + Formatting(3, "old/B.PAS") + kShutdown +
-                            kExit;
+                            DidOpen("old/B.PAS", text) +
+                            Formatting(1, "A.PAS") + range +
+                            Formatting(3, "old/B.PAS") + kShutdown + kExit;
   const struct {
     std::string options;
     std::string whole;  // A.PAS formatted
@@ -253,7 +253,8 @@ TEST_F(LanguageServerTest, EachDocumentHasItsStyleAndItsSettings) {
   } kCases[] = {
       {"", "begin\n    if a then\n    begin\n        x;\n    end;\nend.",
        "begin\nif a then\nbegin\n        x;\nend;\nend."},
-      {"--indent-width=3", "begin\n   if a then\n   begin\n      x;\n   end;\nend.",
+      {"--indent-width=3",
+       "begin\n   if a then\n   begin\n      x;\n   end;\nend.",
        "begin\nif a then\nbegin\n      x;\nend;\nend."},
   };
   for (const auto& c : kCases) {

@@ -71,8 +71,7 @@ class MorandexTest : public ::testing::Test {
   // and A come first: case mode U and no indentation, so that the rewrite
   // changes no character of the sources used here.  limits: shell commands
   // run first, such as ulimit.
-  Result StartProgram(const std::string& keys,
-                      const std::string& limits = "") {
+  Result StartProgram(const std::string& keys, const std::string& limits = "") {
     dir.Put("keys", "NUA" + keys);
     const std::string command =
         "cd '" + dir.path() + "/arbeit' && " + limits + "DOSDRIVE_C='" +
@@ -232,12 +231,13 @@ TEST_F(MorandexTest, OfNamesDifferingInCaseTheOneTypedIsRewritten) {
       dir.Put("c/TP/PROGRAMM/" + name, "x := 1; { " + name + " }\n");
     }
     // Case mode G this time: the rewrite shows which file it was.
-    const Result e = StartProgram("NGS" + c.typed + "\r\r" + std::string(1, kEsc));
+    const Result e =
+        StartProgram("NGS" + c.typed + "\r\r" + std::string(1, kEsc));
     EXPECT_EQ(e.status, 0) << e.error;
     for (const std::string& name : names) {
-      EXPECT_EQ(ProgramFile(name), (name == c.rewritten ? "X := 1; { "
-                                                        : "x := 1; { ") +
-                                       name + " }\n")
+      EXPECT_EQ(
+          ProgramFile(name),
+          (name == c.rewritten ? "X := 1; { " : "x := 1; { ") + name + " }\n")
           << name;
     }
     EXPECT_NE(ProgramFile("A.TXT").find("{ " + c.rewritten + " }"),
@@ -349,9 +349,9 @@ TEST_F(MorandexFilesTest, TheSourceAndItsListingAreTheMenusForEachSetting) {
 
     dir.Put("w/KUNDEN.PAS", source);
     std::filesystem::remove(dir.path() + "/w/KUNDEN.TXT");
-    ASSERT_EQ(Run("\"$M\" --script", std::string(c.menu) + "Skunden\r\r\x1b")
-                  .status,
-              0);
+    ASSERT_EQ(
+        Run("\"$M\" --script", std::string(c.menu) + "Skunden\r\r\x1b").status,
+        0);
     const FileTree menu = Files();
     EXPECT_TRUE(written.at("KUNDEN.PAS") == menu.at("KUNDEN.PAS"));
     EXPECT_TRUE(written.at("KUNDEN.TXT") == menu.at("KUNDEN.TXT"))
@@ -412,8 +412,9 @@ TEST_F(MorandexFilesTest, SettingsAreTheFormattersForTheFile) {
     EXPECT_EQ(dir.Get("w/my.key"), kUntidy);
   }
   // The listing is written with the keyword file of the settings too.
-  EXPECT_NE(dir.Get("w/src/A.TXT").find("   3:   " + D + "writeLN" + D + "(1);"),
-            std::string::npos)
+  EXPECT_NE(
+      dir.Get("w/src/A.TXT").find("   3:   " + D + "writeLN" + D + "(1);"),
+      std::string::npos)
       << dir.Get("w/src/A.TXT");
 }
 
@@ -432,21 +433,26 @@ TEST_F(MorandexFilesTest, EachSourceInTurnAFailureInOneLineNamingIt) {
     std::string err;
     std::vector<std::string> listed;  // the sources rewritten and listed
   } cases[] = {
-      {"A.PAS NONE.PAS b.pas", 2,
-       kA + kNone + "morandex: listing written to B.TXT\n", {"A", "B"}},
-      {"RO.PAS NONE.PAS A.PAS", 5,
+      {"A.PAS NONE.PAS b.pas",
+       2,
+       kA + kNone + "morandex: listing written to B.TXT\n",
+       {"A", "B"}},
+      {"RO.PAS NONE.PAS A.PAS",
+       5,
        "morandex: RO.PAS is read-only (or no ordinary file), so its new text "
        "was not put in its place; RO.PAS is unchanged and TEMP.PAS was "
        "removed. Make RO.PAS writable, then start again. (Runtime error 5 at "
        "Erase)\n" +
            kNone + kA,
        {"A"}},
-      {"Q:X.PAS sub A.PAS", 15,
+      {"Q:X.PAS sub A.PAS",
+       15,
        "morandex: Q:X.PAS: there is no drive Q: (no DOSDRIVE_Q names its "
        "directory)\nmorandex: sub: a directory, not a source file\n" +
            kA,
        {"A"}},
-      {"sub/s.pas A.PAS", 80,
+      {"sub/s.pas A.PAS",
+       80,
        "morandex: sub/TEMP.PAS exists already and this program did not make "
        "it: it may be the only copy of a file from an earlier failure. "
        "sub/s.pas is unchanged and sub/TEMP.PAS untouched. Look at "
@@ -488,7 +494,8 @@ TEST_F(MorandexFilesTest, ASettingsFailureKeepsEverySourceAsItIs) {
     const char* options;
     std::string err;
   } cases[] = {
-      {"case = 1", "", "kavendor.toml:1: case must be \"U\", \"N\", \"G\" or \"K\""},
+      {"case = 1", "",
+       "kavendor.toml:1: case must be \"U\", \"N\", \"G\" or \"K\""},
       {"colour = \"red\"", "", "kavendor.toml:1: unknown setting \"colour\""},
       {nullptr, "--config=none.toml",
        "morandex: none.toml: cannot read: No such file or directory"},
@@ -527,9 +534,9 @@ TEST_F(MorandexFilesTest, TheListingLiesBesideTheSourceWhereverThatIs) {
   EXPECT_EQ(dir.Mode("w/sub/kunden.pas"), 0640u);
   EXPECT_EQ(dir.Get("w/TEMP.PAS"), "only copy\n");
   const std::string listing = dir.Get("w/sub/KUNDEN.TXT");
-  const std::string footer = "\tDatei : " +
-                             std::filesystem::canonical(dir.path()).string() +
-                             "/w/sub/KUNDEN.PAS\r\n";
+  const std::string footer =
+      "\tDatei : " + std::filesystem::canonical(dir.path()).string() +
+      "/w/sub/KUNDEN.PAS\r\n";
   EXPECT_NE(listing.find(footer + "   1: BEGIN\r\n   2: END.\r\n"),
             std::string::npos)
       << listing;
@@ -570,8 +577,7 @@ TEST_F(MorandexFilesTest, ABreakEndsTheRunBetweenTwoSources) {
   for (char& c : upper) c = static_cast<char>(std::toupper(c));
   EXPECT_TRUE(dir.Get("w/A.PAS") == upper);
   const std::string listing = dir.Get("w/A.TXT");
-  const std::string last =
-      std::to_string(big.size() / 9) + ": X := 1;\r\n";
+  const std::string last = std::to_string(big.size() / 9) + ": X := 1;\r\n";
   EXPECT_EQ(listing.substr(listing.size() - last.size()), last);
   EXPECT_EQ(dir.Get("w/B.PAS"), "begin\r\n");
   EXPECT_EQ(Files().size(), 3u) << "no listing of B.PAS, no work file";

@@ -32,8 +32,8 @@ struct Launch {
 };
 
 struct Outcome {
-  int status = -1;        // exit status, -1 when killed
-  long peak_kbytes = 0;   // peak resident memory
+  int status = -1;       // exit status, -1 when killed
+  long peak_kbytes = 0;  // peak resident memory
 };
 
 class ProcessTest : public ::testing::Test {
@@ -65,12 +65,14 @@ class ProcessTest : public ::testing::Test {
       if (s.stdin_closed) close(0);
       if (s.stdout_closed) close(1);
       if (s.stderr_closed) close(2);
-      const char* program = s.program != nullptr ? s.program : kKavendor.c_str();
+      const char* program =
+          s.program != nullptr ? s.program : kKavendor.c_str();
       execl(program, program, "--script", static_cast<char*>(nullptr));
       _exit(123);
     }
     Outcome e;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int raw_status = 0;
     rusage usage{};
     while (wait4(pid, &raw_status, WNOHANG, &usage) == 0) {
@@ -136,7 +138,7 @@ TEST_F(ProcessTest, FatalReportWithStandardErrorClosedLeavesTheFilesAlone) {
 // straight into the file: the test process must not hold the text, as a
 // forked child counts what its parent held until it starts the program.
 void WriteOneLine(const std::string& path, const std::string& edge,
-                    const std::string& piece, std::size_t times) {
+                  const std::string& piece, std::size_t times) {
   std::ofstream out(path, std::ios::binary);
   out << edge;
   for (std::size_t i = 0; i < times; ++i) out << piece;
@@ -171,7 +173,8 @@ TEST_F(ProcessTest, PeakMemoryForOneLongLineIsAFewTimesItsLength) {
     SCOPED_TRACE(f.name);
     std::filesystem::remove_all(WorkDir());
     dir.Put("work_dir/TP.KEY", "begin\r\n");
-    WriteOneLine(WorkDir() + "/A.PAS", f.edge, f.piece, kTimes / f.piece.size());
+    WriteOneLine(WorkDir() + "/A.PAS", f.edge, f.piece,
+                 kTimes / f.piece.size());
     const auto length = std::filesystem::file_size(WorkDir() + "/A.PAS");
     Launch start;
     start.program = f.program.c_str();
@@ -198,7 +201,8 @@ TEST_F(ProcessTest, CrashSignalDuringARunRestoresTheTerminal) {
     SCOPED_TRACE(sig);
     std::filesystem::remove_all(WorkDir());
     dir.Put("work_dir/TP.KEY", "begin\r\n");
-    for (int i = 0; i < 100; ++i) dir.Put("work_dir/F" + std::to_string(i) + ".PAS", old_text);
+    for (int i = 0; i < 100; ++i)
+      dir.Put("work_dir/F" + std::to_string(i) + ".PAS", old_text);
     const console::testing::TerminalRun run = console::testing::RunInTerminal(
         [&work_dir] {
           if (chdir(work_dir.c_str()) != 0) _exit(120);
@@ -206,7 +210,8 @@ TEST_F(ProcessTest, CrashSignalDuringARunRestoresTheTerminal) {
           setenv("TERM", "xterm", 1);
           const rlimit none{0, 0};
           setrlimit(RLIMIT_CORE, &none);
-          execl(kKavendor.c_str(), kKavendor.c_str(), static_cast<char*>(nullptr));
+          execl(kKavendor.c_str(), kKavendor.c_str(),
+                static_cast<char*>(nullptr));
           _exit(123);
         },
         {{"KAVENDOR", "s"}, {"Bearbeite", "", sig}}, std::chrono::seconds(30));
@@ -214,7 +219,8 @@ TEST_F(ProcessTest, CrashSignalDuringARunRestoresTheTerminal) {
     EXPECT_TRUE(console::testing::SameMode(run.before, run.after));
     EXPECT_NE(run.output.rfind("\x1b[?1049l"), std::string::npos);
     for (int i = 0; i < 100; ++i) {
-      const std::string text = dir.Get("work_dir/F" + std::to_string(i) + ".PAS");
+      const std::string text =
+          dir.Get("work_dir/F" + std::to_string(i) + ".PAS");
       EXPECT_TRUE(text == old_text || text == new_text) << i;
     }
   }
@@ -285,7 +291,8 @@ TEST_F(ProcessTest, CrashSignalOnAWorkerLeavesNoWorkFile) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
     EXPECT_FALSE(dir.Exists("work_dir/TEMP.PAS"));
     for (int i = 0; i < kFiles; ++i) {
-      const std::string text = dir.Get("work_dir/F" + std::to_string(i) + ".PAS");
+      const std::string text =
+          dir.Get("work_dir/F" + std::to_string(i) + ".PAS");
       EXPECT_TRUE(text == old_text || text == new_text) << i;
     }
   }
@@ -307,7 +314,8 @@ TEST_F(ProcessTest, OutOfMemoryEndsWithTheReportAndTheTerminalRestored) {
         setenv("TERM", "xterm", 1);
         const rlimit limit{std::size_t{96} << 20, std::size_t{96} << 20};
         if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(122);
-        execl(kKavendor.c_str(), kKavendor.c_str(), static_cast<char*>(nullptr));
+        execl(kKavendor.c_str(), kKavendor.c_str(),
+              static_cast<char*>(nullptr));
         _exit(123);
       },
       {{"KAVENDOR", "s"}}, std::chrono::seconds(30));
@@ -315,7 +323,8 @@ TEST_F(ProcessTest, OutOfMemoryEndsWithTheReportAndTheTerminalRestored) {
   EXPECT_TRUE(console::testing::SameMode(run.before, run.after));
   const std::size_t left = run.output.rfind("\x1b[?1049l");
   const std::size_t report = run.output.find("Runtime error 8 at Speicher.");
-  ASSERT_NE(report, std::string::npos) << run.output.substr(run.output.size() - 500);
+  ASSERT_NE(report, std::string::npos)
+      << run.output.substr(run.output.size() - 500);
   ASSERT_NE(left, std::string::npos);
   EXPECT_GT(report, left);
   EXPECT_EQ(std::filesystem::file_size(WorkDir() + "/A.PAS"), length);
@@ -335,10 +344,9 @@ TEST(FormatterProcessTest, OutOfMemoryNamesTheFile) {
   WriteOneLine(dir.path() + "/A.PAS", "", "x := 1; ", std::size_t{8} << 20);
   for (const char* mode : {"--stdout", "--check"}) {
     SCOPED_TRACE(mode);
-    const std::string command = "cd '" + dir.path() +
-                                "' && ulimit -v 98304 && env -u DOSDRIVE_C '" +
-                                kKavendor + "' " + mode +
-                                " A.PAS >/dev/null 2>errors";
+    const std::string command =
+        "cd '" + dir.path() + "' && ulimit -v 98304 && env -u DOSDRIVE_C '" +
+        kKavendor + "' " + mode + " A.PAS >/dev/null 2>errors";
     const int raw = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 8);
     EXPECT_EQ(dir.Get("errors"),

@@ -144,8 +144,8 @@ TEST_F(SafeDefaultsTest, TheInstalledKeywordFileIsReadAndLeftAsItIs) {
   const std::string keys = "zeta\r\nWRITELN\r\nbegin\r\n";
   dir.Put("prefix/share/kavendor/TP.KEY", keys);
   std::filesystem::remove(Work() + "/TP.KEY");
-  const Outcome o =
-      Run("'" + installed + "' --stdout --respell=all -", "Begin writeln end.\n");
+  const Outcome o = Run("'" + installed + "' --stdout --respell=all -",
+                        "Begin writeln end.\n");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out, "begin WRITELN end.\n");
   // The menu's S needs a dictionary: the installed one is loaded.

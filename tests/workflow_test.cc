@@ -181,8 +181,7 @@ TEST_F(WorkflowTest, PatchAppliesTheDiffToGiveTheStdoutText) {
       FileTree expected = original;
       for (const std::string& file : c.files) expected[file] = formatted[file];
       EXPECT_TRUE(Snapshot(work) == expected) << diff.out;
-      const ShellOutcome again =
-          Kavendor("work", "--diff --case=G " + c.names);
+      const ShellOutcome again = Kavendor("work", "--diff --case=G " + c.names);
       EXPECT_EQ(again.status, 0) << again.out << again.err;
       EXPECT_EQ(again.out, "");
     }
@@ -231,7 +230,8 @@ TEST_F(WorkflowTest, TheNearestSettingsFileGivesTheDefaultsUnderTheOptions) {
       {"proj", "--stdin-filename=sub/deep/NEW.PAS -", "--compact --umlauts"},
       // Directories not there yet hold no settings file: the nearest one
       // that is governs, as it will once the file is saved.
-      {"proj", "--stdin-filename=sub/new/deeper/NEW.PAS", "--compact --umlauts"},
+      {"proj", "--stdin-filename=sub/new/deeper/NEW.PAS",
+       "--compact --umlauts"},
       {"proj", "--stdin-filename=A.PAS", "--case=G --no-indent"},
   };
   dir.Put("plain/S.PAS", kSource);
@@ -253,8 +253,10 @@ TEST_F(WorkflowTest, TheNearestSettingsFileGivesTheDefaultsUnderTheOptions) {
 // The structured style's settings the same way: each option over the
 // nearest settings file's; under the classic rules, which a settings file
 // may choose, they have no effect and make no file bad.
-TEST_F(WorkflowTest, TheStructuredStylesSettingsComeFromTheFileUnderTheOptions) {
-  const std::string source = "begin\nif a then\nbegin\nwriteln(x);\nend;\nend.\n";
+TEST_F(WorkflowTest,
+       TheStructuredStylesSettingsComeFromTheFileUnderTheOptions) {
+  const std::string source =
+      "begin\nif a then\nbegin\nwriteln(x);\nend;\nend.\n";
   dir.Put("proj/kavendor.toml", "indent_width = 4\nbegin = \"aligned\"\n");
   dir.Put("proj/tabs/kavendor.toml",
           "indent_with = \"tabs\"\nrespell = \"all\"\ncase = \"G\"\n");
@@ -275,10 +277,12 @@ TEST_F(WorkflowTest, TheStructuredStylesSettingsComeFromTheFileUnderTheOptions) 
       {"A.PAS", levels("    ")},
       {"--indent-width=3 A.PAS", levels("   ")},
       {"--indent-width=auto A.PAS", levels("  ")},
-      {"tabs/B.PAS", "BEGIN\n\tIF A THEN\n\tBEGIN\n\t\tWRITELN(X);\n\tEND;\nEND.\n"},
+      {"tabs/B.PAS",
+       "BEGIN\n\tIF A THEN\n\tBEGIN\n\t\tWRITELN(X);\n\tEND;\nEND.\n"},
       {"--respell=reserved --indent-with=spaces tabs/B.PAS",
        "BEGIN\n  IF a THEN\n  BEGIN\n    writeln(x);\n  END;\nEND.\n"},
-      {"--no-indent tabs/B.PAS", "BEGIN\nIF A THEN\nBEGIN\nWRITELN(X);\nEND;\nEND.\n"},
+      {"--no-indent tabs/B.PAS",
+       "BEGIN\nIF A THEN\nBEGIN\nWRITELN(X);\nEND;\nEND.\n"},
       {"old/C.PAS", levels("  ")},
       {"--indent-width=3 old/C.PAS", levels("  ")},
       {"--style=structured old/C.PAS", levels("    ")},
@@ -313,7 +317,8 @@ TEST_F(WorkflowTest, AClassicStageInASettingsFileNamesTheWayToTheClassicRules) {
     EXPECT_EQ(o.out, "");
   }
   EXPECT_EQ(dir.Get("proj/B.PAS"), "begin\nx;\nend.\n");
-  EXPECT_EQ(Formatted("proj", "--style=classic A.PAS"), "begin\n  x:=1;\nend.\n");
+  EXPECT_EQ(Formatted("proj", "--style=classic A.PAS"),
+            "begin\n  x:=1;\nend.\n");
   dir.Put("proj/kavendor.toml", "compact = true\nstyle = \"classic\"\n");
   EXPECT_EQ(Formatted("proj", "A.PAS"), "begin\n  x:=1;\nend.\n");
 }
@@ -342,20 +347,24 @@ TEST_F(WorkflowTest, PrintConfigWritesTheSettingsInForceWithTheirSources) {
   const Case cases[] = {
       {"proj", "--style=classic --umlauts", "src/A.PAS",
        "style = \"classic\"  # command line\n"
-       "case = \"G\"  # " + settings_file +
+       "case = \"G\"  # " +
+           settings_file +
            "\n"
            "respell = \"reserved\"  # default\n"
            "indent = true  # default\n"
            "indent_width = \"auto\"  # default\n"
            "begin = \"auto\"  # default\n"
-           "indent_with = \"tabs\"  # " + settings_file +
+           "indent_with = \"tabs\"  # " +
+           settings_file +
            "\n"
            "compact = false  # default\n"
            "umlauts = true  # command line\n"
-           "keys = \"" + real + "/tools/K.KEY\"  # " + settings_file +
+           "keys = \"" +
+           real + "/tools/K.KEY\"  # " + settings_file +
            "\n"
-           "exclude = [\"old\"]  # " + settings_file + "\n" +
-           "respect_gitignore = false  # " + settings_file + "\n"},
+           "exclude = [\"old\"]  # " +
+           settings_file + "\n" + "respect_gitignore = false  # " +
+           settings_file + "\n"},
       {"proj/src",
        "--no-config --case=K --keys=../../TOOLS/k.key --indent-width=3 "
        "--begin=indented --respell=all --no-ignore",
@@ -369,9 +378,11 @@ TEST_F(WorkflowTest, PrintConfigWritesTheSettingsInForceWithTheirSources) {
        "indent_with = \"auto\"  # default\n"
        "compact = false  # default\n"
        "umlauts = false  # default\n"
-       "keys = \"" + real + "/tools/K.KEY\"  # command line\n"
-       "exclude = []  # default\n"
-       "respect_gitignore = false  # command line\n"},
+       "keys = \"" +
+           real +
+           "/tools/K.KEY\"  # command line\n"
+           "exclude = []  # default\n"
+           "respect_gitignore = false  # command line\n"},
       {"proj", "--style=classic --compact --no-indent", ".", ""},
       {"proj", "--indent-width=5", "src", ""},
   };
@@ -473,7 +484,8 @@ TEST_F(WorkflowTest, AWalkPassesOverWhatGitIgnores) {
   dir.Put("home/excludes", "*.bak.pas\n");
   dir.Put("all.toml", "respect_gitignore = false\n");
   Git("repo", "init -q");
-  Git("repo", "config --global core.excludesFile " + Quoted(At("home/excludes")));
+  Git("repo",
+      "config --global core.excludesFile " + Quoted(At("home/excludes")));
   dir.Put("repo/.git/info/exclude", "local/\n");
   Git("repo", "add -f lib/T.PAS");
   const std::string all =
@@ -708,7 +720,8 @@ TEST_F(WorkflowTest, ARangeFormattedAgainComesOutAsItDid) {
     SCOPED_TRACE(c.text + " " + c.lines);
     dir.Put("work/A.PAS", c.text);
     for (int run = 1; run <= 3; ++run) {
-      const ShellOutcome o = Kavendor("work", "--in-place " + c.lines + " A.PAS");
+      const ShellOutcome o =
+          Kavendor("work", "--in-place " + c.lines + " A.PAS");
       EXPECT_EQ(o.status, 0) << o.err;
       EXPECT_EQ(dir.Get("work/A.PAS"), c.out) << "run " << run;
     }
@@ -751,17 +764,20 @@ TEST_F(WorkflowTest, ArgumentsThatDoNotParseAreUsageErrors) {
       {"--check --indent --no-indent A.PAS",
        "--indent given twice with different values: --no-indent"},
       {"--check --lines A.PAS", "unknown option --lines"},
-      {"--print-config --check", "--print-config is an action of its own, not "
-                                 "one with --lsp, --stdout, --check, --diff or "
-                                 "--in-place"},
-      {"--print-config A.PAS", "--print-config takes no file names "
-                               "(--print-config=FILE names one): A.PAS"},
+      {"--print-config --check",
+       "--print-config is an action of its own, not "
+       "one with --lsp, --stdout, --check, --diff or "
+       "--in-place"},
+      {"--print-config A.PAS",
+       "--print-config takes no file names "
+       "(--print-config=FILE names one): A.PAS"},
       {"--print-config=", "--print-config= needs a file or directory"},
       {"--print-config=A.PAS --print-config=B.PAS",
        "--print-config given twice with different values: "
        "--print-config=B.PAS"},
-      {"--print-config --lines=1:2", "--print-config takes settings only, not "
-                                     "--lines"},
+      {"--print-config --lines=1:2",
+       "--print-config takes settings only, not "
+       "--lines"},
       {"--check --umlaut A.PAS", "unknown option --umlaut"},
       {"--diff --color=rainbow A.PAS",
        "--color takes auto, always or never: --color=rainbow"},
@@ -1014,8 +1030,8 @@ TEST_F(WorkflowTest, ThePreCommitConfigurationsOfTheDocsWorkAsWritten) {
   bool local = false;
   bool remote = false;
   int n = 0;
-  for (std::string configuration : PreCommitConfigurations(TestDir::Read(
-           std::string(KAV_SOURCE_DIR) + "/docs/workflow.md"))) {
+  for (std::string configuration : PreCommitConfigurations(
+           TestDir::Read(std::string(KAV_SOURCE_DIR) + "/docs/workflow.md"))) {
     SCOPED_TRACE(configuration);
     const std::string key = "  - repo: ";
     const std::size_t at = configuration.find(key) + key.size();

@@ -11,12 +11,12 @@ namespace char_class {
 
 // Bits above the low byte, which holds the upper-case form.
 enum : std::uint16_t {
-  kUpperLetter = 1u << 8,   // 'A'..'Z'
-  kLetter = 1u << 9,        // 'A'..'Z', 'a'..'z'
-  kHexDigit = 1u << 10,     // '0'..'9', 'A'..'F', 'a'..'f'
-  kWord = 1u << 11,         // '0'..'9', 'A'..'Z', '_': identifiers upper case
-  kAlpha = 1u << 12,        // kWord and 'a'..'z': what a blank may part
-  kVisible = 1u << 13,      // '!'..'~'
+  kUpperLetter = 1u << 8,  // 'A'..'Z'
+  kLetter = 1u << 9,       // 'A'..'Z', 'a'..'z'
+  kHexDigit = 1u << 10,    // '0'..'9', 'A'..'F', 'a'..'f'
+  kWord = 1u << 11,        // '0'..'9', 'A'..'Z', '_': identifiers upper case
+  kAlpha = 1u << 12,       // kWord and 'a'..'z': what a blank may part
+  kVisible = 1u << 13,     // '!'..'~'
 };
 
 inline constexpr std::array<std::uint16_t, 256> kTable = [] {

@@ -13,13 +13,12 @@ TEST(Cp437, ShowsTheGlyphsOfThePc) {
     const char* utf8;
   };
   const Case cases[] = {
-      {0x00, " "},        {0x01, "\u263A"}, {0x0D, "\u266A"},
-      {0x1A, "\u2192"},   {0x1F, "\u25BC"}, {'A', "A"},
-      {0x7F, "\u2302"},   {0x84, "\u00E4"}, {0x8E, "\u00C4"},
-      {0x94, "\u00F6"},   {0x99, "\u00D6"}, {0x81, "\u00FC"},
-      {0x9A, "\u00DC"},   {0xE1, "\u00DF"}, {0xB0, "\u2591"},
-      {0xC4, "\u2500"},   {0xC9, "\u2554"}, {0xDB, "\u2588"},
-      {0xE6, "\u00B5"},   {0xFE, "\u25A0"}, {0xFF, "\u00A0"},
+      {0x00, " "},      {0x01, "\u263A"}, {0x0D, "\u266A"}, {0x1A, "\u2192"},
+      {0x1F, "\u25BC"}, {'A', "A"},       {0x7F, "\u2302"}, {0x84, "\u00E4"},
+      {0x8E, "\u00C4"}, {0x94, "\u00F6"}, {0x99, "\u00D6"}, {0x81, "\u00FC"},
+      {0x9A, "\u00DC"}, {0xE1, "\u00DF"}, {0xB0, "\u2591"}, {0xC4, "\u2500"},
+      {0xC9, "\u2554"}, {0xDB, "\u2588"}, {0xE6, "\u00B5"}, {0xFE, "\u25A0"},
+      {0xFF, "\u00A0"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToUtf8(std::string(1, static_cast<char>(c.code))), c.utf8)
@@ -34,15 +33,22 @@ TEST(Cp437, HostNamesInUtf8AreShownInTheirCodes) {
   };
   const Case cases[] = {
       {"DEMO.PAS", "DEMO.PAS"},
-      {"\xC3\x9C" "BER.PAS", "\x9A" "BER.PAS"},      // Ü in UTF-8
-      {"gr\xC3\xB6\xC3\x9F" "e", "gr\x94\xE1" "e"},  // öß
-      {"\xE2\x82\xAC.PAS", "?.PAS"},                // € has no code
-      {"\x8E.PAS", "\x8E.PAS"},  // a name in code page 437 already
-      {"\xC3", "\xC3"},          // a cut sequence stays as it is
-      {"\xC0\x81", "\xC0\x81"},  // so does an overlong one
+      {"\xC3\x9C"
+       "BER.PAS",
+       "\x9A"
+       "BER.PAS"},  // Ü in UTF-8
+      {"gr\xC3\xB6\xC3\x9F"
+       "e",
+       "gr\x94\xE1"
+       "e"},                             // öß
+      {"\xE2\x82\xAC.PAS", "?.PAS"},     // € has no code
+      {"\x8E.PAS", "\x8E.PAS"},          // a name in code page 437 already
+      {"\xC3", "\xC3"},                  // a cut sequence stays as it is
+      {"\xC0\x81", "\xC0\x81"},          // so does an overlong one
       {"\xED\xA0\x80", "\xED\xA0\x80"},  // and a surrogate
   };
-  for (const Case& c : cases) EXPECT_EQ(FromHostName(c.name), c.shown) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(FromHostName(c.name), c.shown) << c.name;
 }
 
 TEST(Cp437, EveryCodeHasItsOwnGlyphAndTheUpperHalfRoundTrips) {

@@ -10,7 +10,8 @@ namespace text {
 
 // The parts of text between the separators, empty parts left out: the
 // names of a path split at '/', the names of git's -z output at NUL.
-inline std::vector<std::string> NonEmptyParts(std::string_view text, char separator) {
+inline std::vector<std::string> NonEmptyParts(std::string_view text,
+                                              char separator) {
   std::vector<std::string> parts;
   while (!text.empty()) {
     const std::size_t at = std::min(text.find(separator), text.size());

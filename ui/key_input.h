@@ -11,27 +11,27 @@ namespace ui {
 // key through MapSecondCode).  Each can also be typed directly as a control
 // character (Ctrl+letter, Enter, Backspace, Esc).
 namespace key {
-constexpr std::uint8_t kHome = 1;          // Ctrl+A: cursor to the first one
-constexpr std::uint8_t kPageDown = 3;      // Ctrl+C: ends the edit
-constexpr std::uint8_t kRight = 4;         // Ctrl+D: cursor one right
-constexpr std::uint8_t kUp = 5;            // Ctrl+E: ends the edit
-constexpr std::uint8_t kEnd = 6;           // Ctrl+F: cursor behind the text
-constexpr std::uint8_t kDelete = 7;        // Ctrl+G: delete under the cursor
-constexpr std::uint8_t kBackspace = 8;     // delete left of the cursor
-constexpr std::uint8_t kCtrlHome = 10;     // Ctrl+J: no effect
-constexpr std::uint8_t kEnter = 13;        // accept and end
-constexpr std::uint8_t kF1 = 14;           // Ctrl+N: ends the edit
-constexpr std::uint8_t kCtrlO = 15;        // text back to its start value
-constexpr std::uint8_t kPageUp = 18;       // Ctrl+R: ends the edit
-constexpr std::uint8_t kLeft = 19;         // Ctrl+S: cursor one left
-constexpr std::uint8_t kCtrlEnd = 20;      // Ctrl+T: delete from the cursor
-constexpr std::uint8_t kCtrlLeft = 21;     // Ctrl+U: ends the edit
-constexpr std::uint8_t kInsert = 22;       // Ctrl+V: insert / overwrite
-constexpr std::uint8_t kAltEquals = 23;    // Ctrl+W: ends the edit
-constexpr std::uint8_t kDown = 24;         // Ctrl+X: ends the edit
-constexpr std::uint8_t kCtrlRight = 25;    // Ctrl+Y: clear the whole text
-constexpr std::uint8_t kCtrlPageDown = 26; // Ctrl+Z: ends the edit
-constexpr std::uint8_t kEsc = 27;          // drop the changes and end
+constexpr std::uint8_t kHome = 1;           // Ctrl+A: cursor to the first one
+constexpr std::uint8_t kPageDown = 3;       // Ctrl+C: ends the edit
+constexpr std::uint8_t kRight = 4;          // Ctrl+D: cursor one right
+constexpr std::uint8_t kUp = 5;             // Ctrl+E: ends the edit
+constexpr std::uint8_t kEnd = 6;            // Ctrl+F: cursor behind the text
+constexpr std::uint8_t kDelete = 7;         // Ctrl+G: delete under the cursor
+constexpr std::uint8_t kBackspace = 8;      // delete left of the cursor
+constexpr std::uint8_t kCtrlHome = 10;      // Ctrl+J: no effect
+constexpr std::uint8_t kEnter = 13;         // accept and end
+constexpr std::uint8_t kF1 = 14;            // Ctrl+N: ends the edit
+constexpr std::uint8_t kCtrlO = 15;         // text back to its start value
+constexpr std::uint8_t kPageUp = 18;        // Ctrl+R: ends the edit
+constexpr std::uint8_t kLeft = 19;          // Ctrl+S: cursor one left
+constexpr std::uint8_t kCtrlEnd = 20;       // Ctrl+T: delete from the cursor
+constexpr std::uint8_t kCtrlLeft = 21;      // Ctrl+U: ends the edit
+constexpr std::uint8_t kInsert = 22;        // Ctrl+V: insert / overwrite
+constexpr std::uint8_t kAltEquals = 23;     // Ctrl+W: ends the edit
+constexpr std::uint8_t kDown = 24;          // Ctrl+X: ends the edit
+constexpr std::uint8_t kCtrlRight = 25;     // Ctrl+Y: clear the whole text
+constexpr std::uint8_t kCtrlPageDown = 26;  // Ctrl+Z: ends the edit
+constexpr std::uint8_t kEsc = 27;           // drop the changes and end
 }  // namespace key
 
 // Second codes of the PC's two-code keys that the programs name.

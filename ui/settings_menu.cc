@@ -53,7 +53,8 @@ std::string_view CaseModeName(engine::CaseMode mode) {
     case engine::CaseMode::kLower:
       return "In Kleinbuchstaben umwandeln";
     case engine::CaseMode::kUpper:
-      return "In Gro\xE1" "buchstaben umwandeln";
+      return "In Gro\xE1"
+             "buchstaben umwandeln";
     case engine::CaseMode::kCapitalized:
       return "Normieren (1 Buchstabe gro\xE1, Rest klein)";
   }
@@ -169,10 +170,11 @@ bool IsMenuKey(char c) {
 // L: TP.KEY of the current directory.  A file that cannot be opened
 // changes nothing; the row of L tells.
 runtime::Status LoadKeywordsHere(const MenuContext& context) {
-  const keyword_file::KeysLoaded load =
-      keyword_file::LoadKeywordFile(context.dictionary, "tp.key", context.state.loaded);
+  const keyword_file::KeysLoaded load = keyword_file::LoadKeywordFile(
+      context.dictionary, "tp.key", context.state.loaded);
   KAV_RETURN_IF_ERROR(load.status);
-  if (load.result == keyword_file::LoadResult::kRead && context.keyword_dir != nullptr) {
+  if (load.result == keyword_file::LoadResult::kRead &&
+      context.keyword_dir != nullptr) {
     *context.keyword_dir = text::Str80(dos::FullDirectoryOf("tp.key"));
   }
   return {};

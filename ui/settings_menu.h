@@ -20,7 +20,7 @@ struct MenuTexts {
 // What the menu shows besides the settings.
 struct MenuState {
   bool loaded = false;  // a keyword dictionary is loaded
-  text::Str80 dir;            // the current directory, as it was when it came up
+  text::Str80 dir;      // the current directory, as it was when it came up
 };
 
 // What the menu works on.  keyword_dir is given in morandex only: a load

@@ -36,7 +36,8 @@ constexpr std::uint8_t kWhite = 0x0F;
 class MenuTest : public ::testing::Test {
  protected:
   MenuTest()
-      : dictionary(800), context{settings, state, dictionary, kavendor::kKavendorTexts} {}
+      : dictionary(800),
+        context{settings, state, dictionary, kavendor::kKavendorTexts} {}
 
   void SetUp() override {
     // The directory is drive C, so that the menu shows DOS paths.
@@ -170,7 +171,8 @@ TEST_F(MenuTest, WindowListsDirectoriesInWhiteAndKeyFilesInGreen) {
 
 TEST_F(MenuTest, ManyNamesWrapAndScrollInsideRowsNineteenToTwentyThree) {
   for (int i = 0; i < 40; ++i) {
-    std::filesystem::create_directory(dir.path() + "/D" + std::to_string(100 + i));
+    std::filesystem::create_directory(dir.path() + "/D" +
+                                      std::to_string(100 + i));
   }
   EXPECT_FALSE(RunOnce(""));
   // 40 names of 13 columns fill 6.5 rows of 80 columns; the window keeps the
@@ -286,7 +288,8 @@ TEST_F(MenuTest, CaseModePrompt) {
        "In Kleinbuchstaben umwandeln"},
       {"nkn"
        "n",
-       engine::CaseMode::kCapitalized, "Normieren (1 Buchstabe gro\xE1, Rest klein)"},
+       engine::CaseMode::kCapitalized,
+       "Normieren (1 Buchstabe gro\xE1, Rest klein)"},
   };
   for (const Case& f : cases) {
     settings.case_mode = engine::CaseMode::kCapitalized;
@@ -306,7 +309,10 @@ TEST_F(MenuTest, CaseModePrompt) {
 TEST_F(MenuTest, DirectoryDialogue) {
   std::filesystem::create_directory(dir.path() + "/UNTER");
   // On disk in UTF-8, on the screen and typed in code page 437.
-  std::filesystem::create_directories(dir.path() + "/\xC3\x9C" "ber/M\xC3\xBC" "ll");
+  std::filesystem::create_directories(dir.path() +
+                                      "/\xC3\x9C"
+                                      "ber/M\xC3\xBC"
+                                      "ll");
   const std::string erase_it = TwoCode(second_code::kCtrlRight);
   struct Case {
     const char* was;
@@ -359,7 +365,9 @@ TEST_F(MenuTest, DirectoryPromptStartsFromTheRealDirectory) {
 
   // A directory whose name the disk holds in UTF-8 stands in the field as
   // the screen shows it.
-  std::filesystem::create_directory(dir.path() + "/M\xC3\xBC" "ll");
+  std::filesystem::create_directory(dir.path() +
+                                    "/M\xC3\xBC"
+                                    "ll");
   ASSERT_EQ(dos::ChDir("C:\\M\xC3\xBC"
                        "ll"),
             runtime::kOk);
@@ -397,8 +405,8 @@ TEST_F(MenuTest, LOfAReadOnlyTpKeyComesBackWithItsFailure) {
 
 TEST_F(MenuTest, LInMorandexSetsTheKeywordDirectory) {
   text::Str80 keyword_dir = "vorher";
-  const MenuContext morandex{settings, state, dictionary, morandex::kMorandexTexts,
-                             &keyword_dir};
+  const MenuContext morandex{settings, state, dictionary,
+                             morandex::kMorandexTexts, &keyword_dir};
   dir.Put("SUB/TP.KEY", "begin\r\n");
   ASSERT_EQ(dos::ChDir("C:\\SUB"), runtime::kOk);
   console::UseScriptedKeys("l", [] { throw ScriptEnd{}; });

@@ -68,13 +68,15 @@ std::optional<StyledText> Shortened(const StyledText& text, std::size_t name,
     if (!IsSeparator(text.chars[at]) || left > columns) continue;
     StyledText shortened;
     shortened.chars = text.chars.substr(0, name);
-    shortened.emphasis.assign(text.emphasis.begin(),
-                              text.emphasis.begin() + static_cast<std::ptrdiff_t>(name));
+    shortened.emphasis.assign(
+        text.emphasis.begin(),
+        text.emphasis.begin() + static_cast<std::ptrdiff_t>(name));
     for (const char32_t c : kCut) shortened.Append(c, text.emphasis[name]);
     shortened.chars += text.chars.substr(at);
-    shortened.emphasis.insert(shortened.emphasis.end(),
-                              text.emphasis.begin() + static_cast<std::ptrdiff_t>(at),
-                              text.emphasis.end());
+    shortened.emphasis.insert(
+        shortened.emphasis.end(),
+        text.emphasis.begin() + static_cast<std::ptrdiff_t>(at),
+        text.emphasis.end());
     return shortened;
   }
   return std::nullopt;

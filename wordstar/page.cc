@@ -23,9 +23,10 @@ std::size_t RowEnd(const StyledText& text, std::size_t begin,
 void AppendPart(StyledText& row, const StyledText& text, std::size_t begin,
                 std::size_t end) {
   row.chars.append(text.chars, begin, end - begin);
-  row.emphasis.insert(row.emphasis.end(),
-                      text.emphasis.begin() + static_cast<std::ptrdiff_t>(begin),
-                      text.emphasis.begin() + static_cast<std::ptrdiff_t>(end));
+  row.emphasis.insert(
+      row.emphasis.end(),
+      text.emphasis.begin() + static_cast<std::ptrdiff_t>(begin),
+      text.emphasis.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 StyledText Part(const StyledText& text, std::size_t begin, std::size_t end) {

@@ -7,8 +7,8 @@ namespace wordstar {
 PageSetup Normalized(PageSetup setup) {
   setup.page_length = std::clamp(setup.page_length, 1, kLongestPage);
   setup.top_margin = std::clamp(setup.top_margin, 0, setup.page_length - 1);
-  setup.bottom_margin = std::clamp(
-      setup.bottom_margin, 0, setup.page_length - 1 - setup.top_margin);
+  setup.bottom_margin = std::clamp(setup.bottom_margin, 0,
+                                   setup.page_length - 1 - setup.top_margin);
   setup.page_offset = std::clamp(setup.page_offset, 0, kPaperColumns - 1);
   setup.page_number_column =
       std::clamp(setup.page_number_column, 1, TextColumns(setup));

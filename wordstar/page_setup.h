@@ -17,12 +17,12 @@ inline constexpr int kPaperColumns = 85;  // 8.5 inches
 inline constexpr int kLongestPage = 200 * kLinesPerInch;
 
 struct PageSetup {
-  int page_length = 66;    // .pl: lines of the page, 11 inches
-  int top_margin = 3;      // .mt: lines above the text, the header's among them
-  int bottom_margin = 8;   // .mb: lines below it, the footer's among them
-  int header_margin = 2;   // .hm: blank lines between the header and the text
-  int footer_margin = 2;   // .fm: blank lines between the text and the footer
-  int page_offset = 8;     // .po: blank columns left of the text
+  int page_length = 66;   // .pl: lines of the page, 11 inches
+  int top_margin = 3;     // .mt: lines above the text, the header's among them
+  int bottom_margin = 8;  // .mb: lines below it, the footer's among them
+  int header_margin = 2;  // .hm: blank lines between the header and the text
+  int footer_margin = 2;  // .fm: blank lines between the text and the footer
+  int page_offset = 8;    // .po: blank columns left of the text
   // .pc: the column (from 1) of the page number printed without a footer.
   int page_number_column = 33;
   bool page_numbers = true;  // .op leaves that number out, .pg prints it again

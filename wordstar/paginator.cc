@@ -15,9 +15,9 @@ struct NumberCommand {
   int PageSetup::*field;
 };
 constexpr NumberCommand kNumberCommands[] = {
-    {"pl", &PageSetup::page_length},   {"mt", &PageSetup::top_margin},
-    {"mb", &PageSetup::bottom_margin}, {"hm", &PageSetup::header_margin},
-    {"fm", &PageSetup::footer_margin}, {"po", &PageSetup::page_offset},
+    {"pl", &PageSetup::page_length},        {"mt", &PageSetup::top_margin},
+    {"mb", &PageSetup::bottom_margin},      {"hm", &PageSetup::header_margin},
+    {"fm", &PageSetup::footer_margin},      {"po", &PageSetup::page_offset},
     {"pc", &PageSetup::page_number_column},
 };
 
@@ -81,8 +81,8 @@ void Paginator::TakeTextRow(StyledText text, int offset) {
 
 void Paginator::OpenPage() {
   page_setup_ = Normalized(setup_);
-  page_ = Page{next_number_, page_setup_.page_length,
-               TextColumns(page_setup_), {}};
+  page_ =
+      Page{next_number_, page_setup_.page_length, TextColumns(page_setup_), {}};
   number_given_ = false;
   if (header_) {
     page_.rows = HeaderRows(*header_, page_.number, page_setup_, fit_);

@@ -25,12 +25,13 @@ const std::string kFooter =
 std::string ListingLine(int i) {
   const std::string number = std::to_string(i);
   return std::string(4 - number.size(), ' ') + number +
-         ": \x04" "begin\x04 x;";
+         ": \x04"
+         "begin\x04 x;";
 }
 
 std::vector<std::string> Listing(int count) {
-  std::vector<std::string> lines = {".pl 66", ".po 6", ".rm 72", ".mt 0",
-                                    ".mb 4",  kFooter};
+  std::vector<std::string> lines = {".pl 66", ".po 6", ".rm 72",
+                                    ".mt 0",  ".mb 4", kFooter};
   for (int i = 1; i <= count; ++i) lines.push_back(ListingLine(i));
   return lines;
 }
@@ -69,11 +70,12 @@ TEST(PaginatorTest, TheListingHasSixtyTwoLinesAPageAndItsFooterOnLine65) {
     // The tabs go to columns 48 and 64; wider than the 79 columns right of
     // the offset, the footer goes on behind its last blank on line 66.
     const std::string number = std::to_string(p + 1);
-    EXPECT_EQ(RowsOf(pages[p], RowKind::kFooter),
-              (std::vector<std::string>{
-                  "65@6:Pascal KAVENDOR/TOBRIN Ausdruck vom 25.12.2026  Seite - " +
-                      number + " -     Datei : ",
-                  "66@6:C:\\TP\\PROGRAMM\\DEMO.PAS"}));
+    EXPECT_EQ(
+        RowsOf(pages[p], RowKind::kFooter),
+        (std::vector<std::string>{
+            "65@6:Pascal KAVENDOR/TOBRIN Ausdruck vom 25.12.2026  Seite - " +
+                number + " -     Datei : ",
+            "66@6:C:\\TP\\PROGRAMM\\DEMO.PAS"}));
   }
 }
 
@@ -114,9 +116,15 @@ TEST(PaginatorTest, HeaderAndFooterStandInTheirMargins) {
       // A footer of two rows in a margin of one keeps its first.
       {{".mb 1", ".po 5", ".fo " + wide}, {}, {"66@5:" + wide.substr(0, 80)}},
       // Tabs count from the page offset; emphasis as on a line.
-      {{".po 0", ".fo a\tb\x02" "c\x02"}, {}, {"61@0:a       b{b:c}"}},
+      {{".po 0",
+        ".fo a\tb\x02"
+        "c\x02"},
+       {},
+       {"61@0:a       b{b:c}"}},
       // Without text the commands cancel; .op leaves the number out.
-      {{".he h", ".he", ".fo f", ".fo"}, {}, {"61@8:" + std::string(32, ' ') + "1"}},
+      {{".he h", ".he", ".fo f", ".fo"},
+       {},
+       {"61@8:" + std::string(32, ' ') + "1"}},
       {{".op"}, {}, {}},
       {{".op", ".pg", ".pc 1", ".po 2"}, {}, {"61@2:1"}},
   };
@@ -167,16 +175,17 @@ TEST(PaginatorTest, PageBreaksNumbersAndSettingsTakeEffectAtTheNextPage) {
 }
 
 TEST(PaginatorTest, DotCommandsArePrintedNeverAndUnknownOnesChangeNothing) {
-  const std::vector<Page> pages = PagesOf(
-      {".. a comment", ".ig ignored", ".xx unknown", ".rm 20", ".pl x",
-       ".mt -1", ".mb 99999", ".", ".p", ".pl60", ".PO 2", " .po 9", "x.pa",
-       "   1: .pa"});
+  const std::vector<Page> pages =
+      PagesOf({".. a comment", ".ig ignored", ".xx unknown", ".rm 20", ".pl x",
+               ".mt -1", ".mb 99999", ".", ".p", ".pl60", ".PO 2", " .po 9",
+               "x.pa", "   1: .pa"});
   ASSERT_EQ(pages.size(), 1u);
   // .pl60 and .PO 2 are read; the malformed ones change nothing, and a
   // dot anywhere but the first column is text.
   EXPECT_EQ(pages[0].length, 60);
-  EXPECT_EQ(RowsOf(pages[0], RowKind::kText),
-            (std::vector<std::string>{"4@2: .po 9", "5@2:x.pa", "6@2:   1: .pa"}));
+  EXPECT_EQ(
+      RowsOf(pages[0], RowKind::kText),
+      (std::vector<std::string>{"4@2: .po 9", "5@2:x.pa", "6@2:   1: .pa"}));
 }
 
 TEST(PaginatorTest, ALineWiderThanTheSheetGoesOnInTheNextRowsOfThePage) {
@@ -191,9 +200,9 @@ TEST(PaginatorTest, ALineWiderThanTheSheetGoesOnInTheNextRowsOfThePage) {
   ASSERT_EQ(first.size(), 10u);
   EXPECT_EQ(first[8], "9@5:" + std::string(60, 'a') + " ");
   EXPECT_EQ(first[9], "10@5:" + std::string(80, 'b'));
-  EXPECT_EQ(RowsOf(pages[1], RowKind::kText),
-            (std::vector<std::string>{"1@5:" + std::string(20, 'b'),
-                                      "2@5:next"}));
+  EXPECT_EQ(
+      RowsOf(pages[1], RowKind::kText),
+      (std::vector<std::string>{"1@5:" + std::string(20, 'b'), "2@5:next"}));
 }
 
 // A listing's line goes on under its text, marked in the number column;
@@ -232,7 +241,8 @@ TEST(PaginatorTest, SplitLineIntoRowsGoesOnBehindTheLineNumber) {
       {"   1: aaaa bbbbbbbb cc",
        12,
        {"   1: aaaa ", "   " + mark + "  bbbbbb", "   " + mark + "  bb cc"}},
-      {"   1: \x04" "abcdefgh\x04",
+      {"   1: \x04"
+       "abcdefgh\x04",
        12,
        {"   1: {d:abcdef}", "   " + mark + "  {d:gh}"}},
       // No line number: on from the first column, as any text.
@@ -355,8 +365,8 @@ TEST(PaginatorTest, DegenerateSetUpsAndEmptyDocumentsStillPrint) {
 TEST(PaginatorTest, ArbitraryBytesGiveWellFormedPages) {
   std::mt19937 random(20261225);
   const std::string commands[] = {".pl ", ".mt ", ".mb ", ".hm ", ".fm ",
-                                  ".po ", ".pc ", ".pa", ".cp ", ".pn ",
-                                  ".he ", ".fo ", ".op", ".pg"};
+                                  ".po ", ".pc ", ".pa",  ".cp ", ".pn ",
+                                  ".he ", ".fo ", ".op",  ".pg"};
   for (int document = 0; document < 200; ++document) {
     std::vector<std::string> lines;
     const int count = static_cast<int>(random() % 300);
@@ -366,7 +376,8 @@ TEST(PaginatorTest, ArbitraryBytesGiveWellFormedPages) {
         line = commands[random() % std::size(commands)] +
                std::to_string(random() % 120);
       }
-      const std::size_t length = random() % 8 == 0 ? random() % 400 : random() % 30;
+      const std::size_t length =
+          random() % 8 == 0 ? random() % 400 : random() % 30;
       for (std::size_t j = 0; j < length; ++j) {
         line.push_back(static_cast<char>(random() % 256));
       }

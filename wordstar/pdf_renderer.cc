@@ -53,8 +53,8 @@ PangoAttrList* TextOf(const StyledText& text, std::string& utf8) {
              utf8.size());
     }
     if (e & kUnderline) {
-      Insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE),
-             from, utf8.size());
+      Insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), from,
+             utf8.size());
     }
   });
   return attributes;
@@ -129,19 +129,18 @@ struct PdfRenderer::Drawing {
   // The size at which the face's advance is a column, and the baseline that
   // shares a line's height between its ascent and descent as the face does.
   void FitFontToColumns() {
-    pango_font_description_set_absolute_size(font,
-                                             kMeasuredSize * PANGO_SCALE);
+    pango_font_description_set_absolute_size(font, kMeasuredSize * PANGO_SCALE);
     pango_layout_set_font_description(layout, font);
     pango_layout_set_text(layout, "0", 1);
     PangoRectangle advance;
     pango_layout_get_extents(layout, nullptr, &advance);
-    const double size =
-        advance.width > 0 ? kMeasuredSize * kColumnWidth * PANGO_SCALE /
-                                advance.width
-                          : kMeasuredSize;
+    const double size = advance.width > 0 ? kMeasuredSize * kColumnWidth *
+                                                PANGO_SCALE / advance.width
+                                          : kMeasuredSize;
     pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
     pango_layout_set_font_description(layout, font);
-    PangoFontMetrics* metrics = pango_context_get_metrics(context, font, nullptr);
+    PangoFontMetrics* metrics =
+        pango_context_get_metrics(context, font, nullptr);
     const double ascent = pango_font_metrics_get_ascent(metrics);
     const double descent = pango_font_metrics_get_descent(metrics);
     pango_font_metrics_unref(metrics);

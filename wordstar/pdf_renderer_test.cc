@@ -94,9 +94,9 @@ TEST_F(PdfRendererTest, APageKeepsOffTheSheetsEdgesScaledEvenly) {
 }
 
 TEST_F(PdfRendererTest, TextStandsOnItsColumnsAndLinesOfThePage) {
-  const std::string pdf = PdfOf({".pl 33", ".po 3", ".mt 1", ".mb 1", "ab cd",
-                                 "", "", "efg", ".pa", ".pl 66", ".mt 3", ".po 0",
-                                 std::string(85, 'W'), "\tx"});
+  const std::string pdf =
+      PdfOf({".pl 33", ".po 3", ".mt 1", ".mb 1", "ab cd", "", "", "efg", ".pa",
+             ".pl 66", ".mt 3", ".po 0", std::string(85, 'W'), "\tx"});
   EXPECT_EQ(PageSizes(pdf), std::vector<std::string>(2, testing::kA4Size));
   const testing::Grid half = testing::A4Grid(33);
   const testing::Grid full_page = testing::A4Grid(66);
@@ -126,8 +126,10 @@ TEST_F(PdfRendererTest, TextStandsOnItsColumnsAndLinesOfThePage) {
 // stand on their columns (to a fraction of one: the PDF keeps the glyphs'
 // own widths and moves each to its place).
 TEST_F(PdfRendererTest, TheColumnsHoldInAProportionalFace) {
-  const std::string pdf = PdfOf(
-      {".po 0", "iiiiiiiiii WWWW \x02" "iiiiiiiiii\x02 WWWW"}, "DejaVu Sans");
+  const std::string pdf = PdfOf({".po 0",
+                                 "iiiiiiiiii WWWW \x02"
+                                 "iiiiiiiiii\x02 WWWW"},
+                                "DejaVu Sans");
   const testing::Grid grid = testing::A4Grid(66);
   std::vector<double> at;
   for (const Word& w : WordsOf(pdf)) {

@@ -80,7 +80,8 @@ struct Word {
 
 // Every word with its box in points from the page's top left corner.
 inline std::vector<Word> WordsOf(const std::string& pdf) {
-  const std::string html = Output("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
+  const std::string html =
+      Output("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
   std::vector<Word> words;
   const std::regex item(
       R"re(<page |<word xMin="([0-9.-]+)" yMin="([0-9.-]+)" )re"
@@ -142,13 +143,13 @@ namespace wordstar::testing {
 
 // The pixels of the page (from 1) darker than middle grey in the box
 // [left, right) x [top, bottom) in points, the page rendered at 144 dpi.
-inline int DarkPixels(const std::string& pdf, int page, double left,
-                      double top, double right, double bottom) {
+inline int DarkPixels(const std::string& pdf, int page, double left, double top,
+                      double right, double bottom) {
   constexpr int kDpi = 144;
   const std::string p = std::to_string(page);
   const std::string image =
-      Output("pdftoppm -gray -r " + std::to_string(kDpi) + " -f " + p +
-             " -l " + p + " -singlefile '" + pdf + "' 2>/dev/null");
+      Output("pdftoppm -gray -r " + std::to_string(kDpi) + " -f " + p + " -l " +
+             p + " -singlefile '" + pdf + "' 2>/dev/null");
   // P5, width, height, 255, then a byte a pixel.
   const std::regex header(R"(^P5\s+(\d+)\s+(\d+)\s+255\s)");
   std::smatch m;

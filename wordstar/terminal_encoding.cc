@@ -46,9 +46,10 @@ std::string TerminalEncoding::LocaleCodeset() {
 
 TerminalEncoding::TerminalEncoding(const std::string& codeset)
     : utf8_(NamesUtf8(codeset)),
-      to_codeset_(utf8_ ? kNoConversion
-                        : iconv_open((codeset + "//TRANSLIT").c_str(),
-                                     "UTF-8")) {}
+      to_codeset_(utf8_
+                      ? kNoConversion
+                      : iconv_open((codeset + "//TRANSLIT").c_str(), "UTF-8")) {
+}
 
 TerminalEncoding::~TerminalEncoding() {
   if (to_codeset_ != kNoConversion) iconv_close(to_codeset_);

@@ -34,11 +34,16 @@ std::vector<std::string> ShownLines(const std::vector<std::string>& document,
 
 TEST(TerminalRendererTest, PagesWithTheirFootersAndARuleBetween) {
   std::vector<std::string> listing = {
-      ".pl 66", ".po 6", ".rm 72", ".mt 0", ".mb 4",
+      ".pl 66",
+      ".po 6",
+      ".rm 72",
+      ".mt 0",
+      ".mb 4",
       ".fo Ausdruck vom 25.12.2026\tSeite - # -\tDatei : C:\\DEMO.PAS"};
   for (int i = 1; i <= 70; ++i) {
     listing.push_back((i < 10 ? "   " : "  ") + std::to_string(i) +
-                      ": \x04" "begin\x04 x;");
+                      ": \x04"
+                      "begin\x04 x;");
   }
   const std::vector<std::string> lines = ShownLines(listing);
   ASSERT_EQ(lines.size(), 62u + 2 + 1 + 8 + 2);
@@ -55,9 +60,12 @@ TEST(TerminalRendererTest, PagesWithTheirFootersAndARuleBetween) {
 }
 
 TEST(TerminalRendererTest, HeaderEmphasisAndControlBytes) {
-  const std::vector<std::string> lines = ShownLines(
-      {".he Kopf #", ".op", "\x02" "b\x02\x13u\x13\x02\x13" "bu\x13\x02",
-       "a\x1b[31mred", std::string("n\0l\tx", 5)});
+  const std::vector<std::string> lines =
+      ShownLines({".he Kopf #", ".op",
+                  "\x02"
+                  "b\x02\x13u\x13\x02\x13"
+                  "bu\x13\x02",
+                  "a\x1b[31mred", std::string("n\0l\tx", 5)});
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "Kopf 1", "",
                        "\x1b[1mb\x1b[0m\x1b[4mu\x1b[0m\x1b[1;4mbu\x1b[0m",

@@ -18,10 +18,14 @@ constexpr char kExtendedClose = '\x1C';
 
 std::uint8_t ToggleOf(char c) {
   switch (c) {
-    case kBoldControl: return kBold;
-    case kDoubleStrikeControl: return kDoubleStrike;
-    case kUnderlineControl: return kUnderline;
-    default: return kPlain;
+    case kBoldControl:
+      return kBold;
+    case kDoubleStrikeControl:
+      return kDoubleStrike;
+    case kUnderlineControl:
+      return kUnderline;
+    default:
+      return kPlain;
   }
 }
 

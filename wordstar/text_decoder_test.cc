@@ -18,10 +18,17 @@ TEST(TextDecoderTest, PrintControlsExtendedCharactersTabsAndControlBytes) {
   };
   const Case cases[] = {
       // The listing's keywords, and the other two print controls.
-      {"   1: \x04" "begin\x04 x;", "   1: {d:begin} x;"},
-      {"\x02" "bold\x02 \x13" "under\x13 \x02\x13" "both\x13\x02",
+      {"   1: \x04"
+       "begin\x04 x;",
+       "   1: {d:begin} x;"},
+      {"\x02"
+       "bold\x02 \x13"
+       "under\x13 \x02\x13"
+       "both\x13\x02",
        "{b:bold} {u:under} {bu:both}"},
-      {"\x04" "open to the end", "{d:open to the end}"},
+      {"\x04"
+       "open to the end",
+       "{d:open to the end}"},
       // Extended characters: ESC, the code page 437 code, FS.
       {"M\x1B\x81\x1Cnchen \x1B\xC9\x1C\x1B\xCD\x1C\x1B\xBB\x1C",
        "M\xC3\xBCnchen \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97"},
@@ -36,11 +43,17 @@ TEST(TextDecoderTest, PrintControlsExtendedCharactersTabsAndControlBytes) {
       {"ab\tc", "ab      c"},
       {"1234567\tx", "1234567 x"},
       {"12345678\tx", "12345678        x"},
-      {"\x13" "a\tb\x13", "{u:a       b}"},
+      {"\x13"
+       "a\tb\x13",
+       "{u:a       b}"},
       // NUL and the binding space are blanks; other control bytes, DEL
       // and the bytes of 0x80 and above show as the PC shows them.
-      {std::string("a\0b\x0F" "c", 5), "a b c"},
-      {"\x0C\x01\x7F\x81\xE1", "\xE2\x99\x80\xE2\x98\xBA\xE2\x8C\x82\xC3\xBC\xC3\x9F"},
+      {std::string("a\0b\x0F"
+                   "c",
+                   5),
+       "a b c"},
+      {"\x0C\x01\x7F\x81\xE1",
+       "\xE2\x99\x80\xE2\x98\xBA\xE2\x8C\x82\xC3\xBC\xC3\x9F"},
       {"", ""},
   };
   for (const Case& c : cases) {

@@ -30,7 +30,8 @@ bool Names(const Command& command, std::string_view place) {
   return false;
 }
 
-void ReplaceAll(std::string& word, std::string_view place, const std::string& with) {
+void ReplaceAll(std::string& word, std::string_view place,
+                const std::string& with) {
   for (std::size_t at = word.find(place); at != std::string::npos;
        at = word.find(place, at + with.size())) {
     word.replace(at, place.size(), with);
@@ -44,7 +45,9 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+double Seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+}
 
 // The first line of what the process wrote on standard error.
 std::string FirstLine(const std::string& error) {
@@ -56,13 +59,15 @@ std::string FirstLine(const std::string& error) {
 bool Drain(pid_t pid, int out_fd, int err_fd, std::chrono::seconds timeout,
            std::string& output, std::string& error) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  std::array<pollfd, 2> fds = {pollfd{out_fd, POLLIN, 0}, pollfd{err_fd, POLLIN, 0}};
+  std::array<pollfd, 2> fds = {pollfd{out_fd, POLLIN, 0},
+                               pollfd{err_fd, POLLIN, 0}};
   std::array<char, 65536> buffer;
   bool killed = false;
   while (fds[0].fd >= 0 || fds[1].fd >= 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    const int ready = poll(fds.data(), fds.size(), killed ? -1 : std::max<int>(0, left.count()));
+    const int ready = poll(fds.data(), fds.size(),
+                           killed ? -1 : std::max<int>(0, left.count()));
     if (ready < 0 && errno == EINTR) continue;
     if (ready == 0 && !killed) {
       kill(pid, SIGKILL);
@@ -79,7 +84,8 @@ bool Drain(pid_t pid, int out_fd, int err_fd, std::chrono::seconds timeout,
         continue;
       }
       std::string& into = k == 0 ? output : error;
-      if (k == 0 || into.size() < kErrorKept) into.append(buffer.data(), static_cast<std::size_t>(n));
+      if (k == 0 || into.size() < kErrorKept)
+        into.append(buffer.data(), static_cast<std::size_t>(n));
     }
   }
   return killed;
@@ -98,9 +104,12 @@ Command ParseCommand(const std::string& text) {
 }
 
 bool ReadsStandardInput(const Command& command) { return !Names(command, kIn); }
-bool WritesStandardOutput(const Command& command) { return !Names(command, kOut); }
+bool WritesStandardOutput(const Command& command) {
+  return !Names(command, kOut);
+}
 
-std::vector<std::string> Expand(const Command& command, const std::string& input,
+std::vector<std::string> Expand(const Command& command,
+                                const std::string& input,
                                 const std::string& output) {
   std::vector<std::string> words = command.words;
   for (std::string& word : words) {
@@ -115,7 +124,8 @@ RunResult RunOn(const Command& command, const std::string& input,
   RunResult result;
   const std::vector<std::string> words = Expand(command, input, output);
   std::vector<char*> argv;
-  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+  for (const std::string& word : words)
+    argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
 
   // Close-on-exec, so that the children other threads start meanwhile do not
@@ -130,24 +140,28 @@ RunResult RunOn(const Command& command, const std::string& input,
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO,
-                                   ReadsStandardInput(command) ? input.c_str() : "/dev/null",
-                                   O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(
+      &actions, STDIN_FILENO,
+      ReadsStandardInput(command) ? input.c_str() : "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned =
+      posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(out_pipe[1]);
   close(err_pipe[1]);
   if (spawned != 0) {
     close(out_pipe[0]);
     close(err_pipe[0]);
-    return {false, "", std::string("cannot run ") + argv[0] + ": " + std::strerror(spawned)};
+    return {
+        false, "",
+        std::string("cannot run ") + argv[0] + ": " + std::strerror(spawned)};
   }
 
   std::string error;
-  const bool killed = Drain(pid, out_pipe[0], err_pipe[0], timeout, result.output, error);
+  const bool killed =
+      Drain(pid, out_pipe[0], err_pipe[0], timeout, result.output, error);
   int status = 0;
   rusage usage{};
   while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
@@ -162,7 +176,8 @@ RunResult RunOn(const Command& command, const std::string& input,
   } else if (WIFSIGNALED(status)) {
     result.why = "killed by signal " + std::to_string(WTERMSIG(status));
   } else if (WEXITSTATUS(status) != 0) {
-    result.why = "exit status " + std::to_string(WEXITSTATUS(status)) + ": " + FirstLine(error);
+    result.why = "exit status " + std::to_string(WEXITSTATUS(status)) + ": " +
+                 FirstLine(error);
   } else {
     result.ok = true;
   }

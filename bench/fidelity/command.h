@@ -22,7 +22,8 @@ struct Command {
 Command ParseCommand(const std::string& text);
 
 // The words to run with input and output put in.
-std::vector<std::string> Expand(const Command& command, const std::string& input,
+std::vector<std::string> Expand(const Command& command,
+                                const std::string& input,
                                 const std::string& output);
 bool ReadsStandardInput(const Command& command);
 bool WritesStandardOutput(const Command& command);

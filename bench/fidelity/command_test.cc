@@ -13,7 +13,8 @@ namespace {
 TEST(FormatterCommandTest, ParsesANameAndTheWordsOfItsTemplate) {
   const Command ptop = ParseCommand("ptop=ptop  -i 2 {in} {out}");
   EXPECT_EQ(ptop.name, "ptop");
-  EXPECT_EQ(ptop.words, (std::vector<std::string>{"ptop", "-i", "2", "{in}", "{out}"}));
+  EXPECT_EQ(ptop.words,
+            (std::vector<std::string>{"ptop", "-i", "2", "{in}", "{out}"}));
   EXPECT_FALSE(ReadsStandardInput(ptop));
   EXPECT_FALSE(WritesStandardOutput(ptop));
   EXPECT_EQ(Expand(ptop, "/a b", "/o"),
@@ -29,8 +30,9 @@ TEST(FormatterCommandTest, ParsesANameAndTheWordsOfItsTemplate) {
 
 class FormatterRunTest : public testing::Test {
  protected:
-  FormatterRunTest() : dir_(std::filesystem::temp_directory_path() /
-                   ("fidelity_command_test." + std::to_string(getpid()))) {
+  FormatterRunTest()
+      : dir_(std::filesystem::temp_directory_path() /
+             ("fidelity_command_test." + std::to_string(getpid()))) {
     std::filesystem::create_directories(dir_);
     Put("in.pas", "begin end.\n");
   }
@@ -43,7 +45,8 @@ class FormatterRunTest : public testing::Test {
     return path;
   }
   RunResult Run(const std::string& command, int seconds = 10) {
-    return RunOn(ParseCommand(command), dir_ / "in.pas", dir_ / "out", std::chrono::seconds(seconds));
+    return RunOn(ParseCommand(command), dir_ / "in.pas", dir_ / "out",
+                 std::chrono::seconds(seconds));
   }
 
   std::filesystem::path dir_;
@@ -59,7 +62,8 @@ TEST_F(FormatterRunTest, TakesTheOutputFromStandardOutputOrTheFileNamed) {
 }
 
 TEST_F(FormatterRunTest, TellsWhyARunFailed) {
-  const std::string fails = Put("fails", "#!/bin/sh\necho 'no good' >&2\necho more >&2\nexit 3\n");
+  const std::string fails =
+      Put("fails", "#!/bin/sh\necho 'no good' >&2\necho more >&2\nexit 3\n");
   const std::string dies = Put("dies", "#!/bin/sh\nkill -9 $$\n");
   const struct {
     std::string command;
@@ -68,7 +72,8 @@ TEST_F(FormatterRunTest, TellsWhyARunFailed) {
       {"f=" + fails, "exit status 3: no good"},
       {"f=" + dies, "killed by signal 9"},
       {"f=sleep 20", "killed after 1 s"},
-      {"f=/nonexistent/formatter", "cannot run /nonexistent/formatter: No such file or directory"},
+      {"f=/nonexistent/formatter",
+       "cannot run /nonexistent/formatter: No such file or directory"},
   };
   for (const auto& c : cases) {
     const RunResult run = Run(c.command, 1);

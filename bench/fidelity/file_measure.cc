@@ -17,11 +17,13 @@ std::string_view LeadingBlanks(std::string_view line) {
 
 // Each line's text with its indentation taken out and the reserved words in
 // lower case, as the texts are compared.
-std::vector<std::string> NormalizedLines(const std::vector<std::string_view>& lines) {
+std::vector<std::string> NormalizedLines(
+    const std::vector<std::string_view>& lines) {
   std::vector<std::string> normalized;
   normalized.reserve(lines.size());
   LineScanner scan;
-  for (std::string_view line : lines) normalized.push_back(scan.Normalize(line));
+  for (std::string_view line : lines)
+    normalized.push_back(scan.Normalize(line));
   return normalized;
 }
 
@@ -52,8 +54,9 @@ TextChange Change(const std::vector<std::string>& normalized,
                   const std::vector<std::string>& formatted_normalized,
                   std::string_view original, std::string_view formatted) {
   if (normalized == formatted_normalized) {
-    return original.ends_with('\n') == formatted.ends_with('\n') ? TextChange::kNone
-                                                                 : TextChange::kLastLineEnd;
+    return original.ends_with('\n') == formatted.ends_with('\n')
+               ? TextChange::kNone
+               : TextChange::kLastLineEnd;
   }
   const bool only_last = !normalized.empty() &&
                          normalized.size() == formatted_normalized.size() &&
@@ -64,7 +67,9 @@ TextChange Change(const std::vector<std::string>& normalized,
   return only_last ? TextChange::kLastLineEnd : TextChange::kOther;
 }
 
-std::size_t Distance(std::size_t a, std::size_t b) { return a > b ? a - b : b - a; }
+std::size_t Distance(std::size_t a, std::size_t b) {
+  return a > b ? a - b : b - a;
+}
 
 }  // namespace
 
@@ -91,7 +96,8 @@ std::string StripIndentation(std::string_view original) {
 
 FileCounts CountedLines(std::string_view original) {
   FileCounts counts;
-  for (bool line_counts : Counting(SplitLines(original))) counts.lines += line_counts;
+  for (bool line_counts : Counting(SplitLines(original)))
+    counts.lines += line_counts;
   return counts;
 }
 
@@ -101,7 +107,8 @@ FileCounts MeasureFile(std::string_view original, std::string_view formatted,
   const std::vector<std::string_view> formatted_lines = SplitLines(formatted);
   const std::vector<std::string_view> restored_lines = SplitLines(restored);
   std::vector<std::string> normalized = NormalizedLines(lines);
-  std::vector<std::string> formatted_normalized = NormalizedLines(formatted_lines);
+  std::vector<std::string> formatted_normalized =
+      NormalizedLines(formatted_lines);
 
   FileCounts counts;
   counts.change = Change(normalized, formatted_normalized, original, formatted);

@@ -19,9 +19,9 @@ namespace fidelity {
 enum class TextChange : std::uint8_t { kNone, kLastLineEnd, kOther };
 
 struct FileCounts {
-  std::size_t lines = 0;       // lines that count
-  std::size_t kept = 0;        // the same leading blanks and tabs, byte for byte
-  std::size_t restored = 0;    // the original's column, from the stripped text
+  std::size_t lines = 0;     // lines that count
+  std::size_t kept = 0;      // the same leading blanks and tabs, byte for byte
+  std::size_t restored = 0;  // the original's column, from the stripped text
   std::size_t within_two = 0;  // at most two columns off it
   TextChange change = TextChange::kNone;
   friend bool operator==(const FileCounts&, const FileCounts&) = default;

@@ -89,9 +89,11 @@ Settings ParseArguments(int argc, char** argv) {
     } else if (arg == "--scratch") {
       settings.scratch = value();
     } else if (arg == "--jobs") {
-      settings.jobs = static_cast<unsigned>(std::max(1, std::atoi(value().c_str())));
+      settings.jobs =
+          static_cast<unsigned>(std::max(1, std::atoi(value().c_str())));
     } else if (arg == "--timeout") {
-      settings.timeout = std::chrono::seconds(std::max(1, std::atoi(value().c_str())));
+      settings.timeout =
+          std::chrono::seconds(std::max(1, std::atoi(value().c_str())));
     } else if (arg == "--runs") {
       settings.runs = std::max(1, std::atoi(value().c_str()));
     } else if (arg == "--base") {
@@ -162,11 +164,13 @@ class FormatterRun {
   void TimeTree(Totals& totals) const {
     std::vector<double> cpu(settings_.jobs, 0.0);
     const auto start = std::chrono::steady_clock::now();
-    ForEach(settings_.files.size(), settings_.jobs, [&](std::size_t i, unsigned w) {
-      cpu[w] += Run(settings_.root / settings_.files[i], w).cpu_seconds;
-    });
+    ForEach(settings_.files.size(), settings_.jobs,
+            [&](std::size_t i, unsigned w) {
+              cpu[w] += Run(settings_.root / settings_.files[i], w).cpu_seconds;
+            });
     totals.wall_seconds.push_back(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+            .count());
     double sum = 0;
     for (double seconds : cpu) sum += seconds;
     totals.cpu_seconds.push_back(sum);
@@ -178,7 +182,8 @@ class FormatterRun {
   }
 
   RunResult Run(const std::filesystem::path& input, unsigned worker) const {
-    return RunOn(command_, input, Place(worker) / "formatted", settings_.timeout);
+    return RunOn(command_, input, Place(worker) / "formatted",
+                 settings_.timeout);
   }
 
   // Why the run does not count as formatting text, or nothing.
@@ -202,7 +207,8 @@ class FormatterRun {
       std::filesystem::remove(stripped);
       outcome.refused = Refusal(restored, original);
       if (outcome.refused.empty()) {
-        outcome.counts = MeasureFile(original, formatted.output, restored.output);
+        outcome.counts =
+            MeasureFile(original, formatted.output, restored.output);
         return outcome;
       }
       outcome.refused = "without indentation: " + outcome.refused;
@@ -249,29 +255,34 @@ Spread SpreadOf(std::vector<double> values) {
 
 std::string Share(std::size_t part, std::size_t whole) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f %%", whole ? 100.0 * part / whole : 0.0);
+  std::snprintf(text, sizeof text, "%.1f %%",
+                whole ? 100.0 * part / whole : 0.0);
   return text;
 }
 
 // The median of the rounds against the base formatter's.
-std::string Ratio(const std::vector<double>& rounds, const std::vector<double>* base) {
+std::string Ratio(const std::vector<double>& rounds,
+                  const std::vector<double>* base) {
   if (base == nullptr) return "";
   char text[32];
-  std::snprintf(text, sizeof text, "%.2fx", SpreadOf(rounds).median / SpreadOf(*base).median);
+  std::snprintf(text, sizeof text, "%.2fx",
+                SpreadOf(rounds).median / SpreadOf(*base).median);
   return text;
 }
 
 void PrintRow(const std::string& name, const Totals& t, const Totals* base) {
   const Spread wall = SpreadOf(t.wall_seconds);
   char time[64];
-  std::snprintf(time, sizeof time, "%.2f s (%.2f..%.2f)", wall.median, wall.least, wall.most);
-  std::printf("%-12s %9s %9s %9s %8zu %8zu %8zu %22s %8.1f s %7s %7s\n", name.c_str(),
-              Share(t.counts.kept, t.counts.lines).c_str(),
-              Share(t.counts.restored, t.counts.lines).c_str(),
-              Share(t.counts.within_two, t.counts.lines).c_str(), t.refused, t.changed,
-              t.last_line_end, time, SpreadOf(t.cpu_seconds).median,
-              Ratio(t.wall_seconds, base ? &base->wall_seconds : nullptr).c_str(),
-              Ratio(t.cpu_seconds, base ? &base->cpu_seconds : nullptr).c_str());
+  std::snprintf(time, sizeof time, "%.2f s (%.2f..%.2f)", wall.median,
+                wall.least, wall.most);
+  std::printf(
+      "%-12s %9s %9s %9s %8zu %8zu %8zu %22s %8.1f s %7s %7s\n", name.c_str(),
+      Share(t.counts.kept, t.counts.lines).c_str(),
+      Share(t.counts.restored, t.counts.lines).c_str(),
+      Share(t.counts.within_two, t.counts.lines).c_str(), t.refused, t.changed,
+      t.last_line_end, time, SpreadOf(t.cpu_seconds).median,
+      Ratio(t.wall_seconds, base ? &base->wall_seconds : nullptr).c_str(),
+      Ratio(t.cpu_seconds, base ? &base->cpu_seconds : nullptr).c_str());
 }
 
 void PrintReport(const Settings& settings, const std::vector<Totals>& totals) {
@@ -279,15 +290,17 @@ void PrintReport(const Settings& settings, const std::vector<Totals>& totals) {
   for (std::size_t k = 0; k < totals.size(); ++k) {
     if (settings.commands[k].name == settings.base) base = &totals[k];
   }
-  std::printf("%zu files, %zu lines that count, %u jobs; time: median (least..most) of %d"
-              " rounds; x: against %s\n",
-              settings.files.size(), totals.front().counts.lines, settings.jobs, settings.runs,
-              settings.base.c_str());
-  std::printf("%-12s %9s %9s %9s %8s %8s %8s %22s %10s %7s %7s\n", "", "stability", "restore",
-              "within 2", "refused", "changed", "last EOL", "time", "cpu", "time x",
-              "cpu x");
-  std::printf("%-12s %9s %9s %9s %8s %8s %8s %22s %10s %7s %7s\n", "target", ">= 90 %",
-              ">= 75 %", ">= 90 %", "0", "0", "0", "", "", "<= 2", "");
+  std::printf(
+      "%zu files, %zu lines that count, %u jobs; time: median (least..most) of %d"
+      " rounds; x: against %s\n",
+      settings.files.size(), totals.front().counts.lines, settings.jobs,
+      settings.runs, settings.base.c_str());
+  std::printf("%-12s %9s %9s %9s %8s %8s %8s %22s %10s %7s %7s\n", "",
+              "stability", "restore", "within 2", "refused", "changed",
+              "last EOL", "time", "cpu", "time x", "cpu x");
+  std::printf("%-12s %9s %9s %9s %8s %8s %8s %22s %10s %7s %7s\n", "target",
+              ">= 90 %", ">= 75 %", ">= 90 %", "0", "0", "0", "", "", "<= 2",
+              "");
   for (std::size_t k = 0; k < totals.size(); ++k) {
     PrintRow(settings.commands[k].name, totals[k], base);
   }
@@ -298,12 +311,12 @@ void PrintReport(const Settings& settings, const std::vector<Totals>& totals) {
   }
 }
 
-void WriteDetails(std::ostream& out, const std::string& name, const std::string& file,
-                  const FileOutcome& o) {
-  out << name << '\t' << file << '\t' << o.counts.lines << '\t' << o.counts.kept << '\t'
-      << o.counts.restored << '\t' << o.counts.within_two << '\t'
-      << (!o.refused.empty()                          ? "refused: " + o.refused
-          : o.counts.change == TextChange::kOther       ? "changed"
+void WriteDetails(std::ostream& out, const std::string& name,
+                  const std::string& file, const FileOutcome& o) {
+  out << name << '\t' << file << '\t' << o.counts.lines << '\t' << o.counts.kept
+      << '\t' << o.counts.restored << '\t' << o.counts.within_two << '\t'
+      << (!o.refused.empty()                      ? "refused: " + o.refused
+          : o.counts.change == TextChange::kOther ? "changed"
           : o.counts.change == TextChange::kLastLineEnd ? "last line end"
                                                         : "")
       << '\n';
@@ -318,13 +331,15 @@ int Main(int argc, char** argv) {
   }
   std::vector<Totals> totals(settings.commands.size());
   std::vector<FormatterRun> runs;
-  for (const Command& command : settings.commands) runs.emplace_back(settings, command);
+  for (const Command& command : settings.commands)
+    runs.emplace_back(settings, command);
   for (std::size_t k = 0; k < runs.size(); ++k) {
     const std::vector<FileOutcome> outcomes = runs[k].Measure();
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
       Add(totals[k], settings.files[i], outcomes[i]);
       if (details.is_open()) {
-        WriteDetails(details, settings.commands[k].name, settings.files[i], outcomes[i]);
+        WriteDetails(details, settings.commands[k].name, settings.files[i],
+                     outcomes[i]);
       }
     }
   }

@@ -12,15 +12,16 @@ namespace {
 // The keys as numbers, equal keys the same number, so that the diff
 // compares numbers.
 std::pair<std::vector<std::uint32_t>, std::vector<std::uint32_t>> Numbered(
-    const std::vector<std::string>& before, const std::vector<std::string>& after) {
+    const std::vector<std::string>& before,
+    const std::vector<std::string>& after) {
   std::unordered_map<std::string_view, std::uint32_t> ids;
   ids.reserve(before.size() + after.size());
   const auto number = [&](const std::vector<std::string>& keys) {
     std::vector<std::uint32_t> numbers;
     numbers.reserve(keys.size());
     for (const std::string& key : keys) {
-      numbers.push_back(
-          ids.emplace(key, static_cast<std::uint32_t>(ids.size())).first->second);
+      numbers.push_back(ids.emplace(key, static_cast<std::uint32_t>(ids.size()))
+                            .first->second);
     }
     return numbers;
   };

@@ -14,9 +14,11 @@ TEST(LineMatchTest, MatchesTheLongestCommonRunOfLinesInOrder) {
     std::vector<std::size_t> match;
   } cases[] = {
       {{"a", "b", "c"}, {"a", "b", "c"}, {0, 1, 2}},
-      {{"a", "b", "c"}, {"", "a", "b", "c"}, {1, 2, 3}},                 // a line put in
-      {{"if a then", "b;", "c"}, {"if a then b;", "c"}, {kNo, kNo, 1}},  // lines joined
-      {{"a b", "c"}, {"a", "b", "c"}, {kNo, 2}},                         // a line split
+      {{"a", "b", "c"}, {"", "a", "b", "c"}, {1, 2, 3}},  // a line put in
+      {{"if a then", "b;", "c"},
+       {"if a then b;", "c"},
+       {kNo, kNo, 1}},                            // lines joined
+      {{"a b", "c"}, {"a", "b", "c"}, {kNo, 2}},  // a line split
       {{"x", "a", "x", "y"}, {"a", "x", "y"}, {kNo, 0, 1, 2}},
       {{}, {"a"}, {}},
       {{"a"}, {}, {kNo}},

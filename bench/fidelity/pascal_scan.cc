@@ -9,22 +9,84 @@ namespace {
 
 // In byte order, for a binary search.
 constexpr std::string_view kReservedWords[] = {
-    "and", "array", "as", "asm", "begin", "case", "class", "const",
-    "constructor", "destructor", "dispinterface", "div", "do", "downto",
-    "else", "end", "except", "exports", "file", "finalization", "finally",
-    "for", "function", "goto", "if", "implementation", "in", "inherited",
-    "initialization", "inline", "interface", "is", "label", "library", "mod",
-    "nil", "not", "object", "of", "on", "operator", "or", "out", "packed",
-    "procedure", "program", "property", "raise", "record", "repeat",
-    "resourcestring", "set", "shl", "shr", "string", "then", "threadvar",
-    "to", "try", "type", "unit", "until", "uses", "var", "while", "with",
+    "and",
+    "array",
+    "as",
+    "asm",
+    "begin",
+    "case",
+    "class",
+    "const",
+    "constructor",
+    "destructor",
+    "dispinterface",
+    "div",
+    "do",
+    "downto",
+    "else",
+    "end",
+    "except",
+    "exports",
+    "file",
+    "finalization",
+    "finally",
+    "for",
+    "function",
+    "goto",
+    "if",
+    "implementation",
+    "in",
+    "inherited",
+    "initialization",
+    "inline",
+    "interface",
+    "is",
+    "label",
+    "library",
+    "mod",
+    "nil",
+    "not",
+    "object",
+    "of",
+    "on",
+    "operator",
+    "or",
+    "out",
+    "packed",
+    "procedure",
+    "program",
+    "property",
+    "raise",
+    "record",
+    "repeat",
+    "resourcestring",
+    "set",
+    "shl",
+    "shr",
+    "string",
+    "then",
+    "threadvar",
+    "to",
+    "try",
+    "type",
+    "unit",
+    "until",
+    "uses",
+    "var",
+    "while",
+    "with",
     "xor",
 };
-static_assert(std::is_sorted(std::begin(kReservedWords), std::end(kReservedWords)));
+static_assert(std::is_sorted(std::begin(kReservedWords),
+                             std::end(kReservedWords)));
 constexpr std::size_t kLongestReservedWord = 14;  // resourcestring
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsWordChar(char c) { return IsLetter(c) || IsDigit(c); }
 
@@ -55,7 +117,8 @@ bool IsBlank(std::string_view line) {
 
 std::string_view WithoutIndentation(std::string_view line) {
   const std::size_t first = line.find_first_not_of(" \t");
-  return first == std::string_view::npos ? std::string_view() : line.substr(first);
+  return first == std::string_view::npos ? std::string_view()
+                                         : line.substr(first);
 }
 
 bool IsReservedWord(std::string_view word) {
@@ -63,7 +126,8 @@ bool IsReservedWord(std::string_view word) {
   std::array<char, kLongestReservedWord> lower{};
   std::transform(word.begin(), word.end(), lower.begin(), Lower);
   const std::string_view key(lower.data(), word.size());
-  return std::binary_search(std::begin(kReservedWords), std::end(kReservedWords), key);
+  return std::binary_search(std::begin(kReservedWords),
+                            std::end(kReservedWords), key);
 }
 
 std::string LineScanner::Normalize(std::string_view line) {
@@ -74,7 +138,8 @@ std::string LineScanner::Normalize(std::string_view line) {
   // Copies up to and with the closing text, or the rest of the line.
   const auto copy_through = [&](std::string_view close) {
     const std::size_t at = line.find(close, i);
-    const std::size_t end = at == std::string_view::npos ? line.size() : at + close.size();
+    const std::size_t end =
+        at == std::string_view::npos ? line.size() : at + close.size();
     out.append(line.substr(i, end - i));
     i = end;
     return at != std::string_view::npos;
@@ -109,7 +174,8 @@ std::string LineScanner::Normalize(std::string_view line) {
       const std::size_t end = WordEnd(line, i);
       const std::string_view word = line.substr(i, end - i);
       if (IsReservedWord(word)) {
-        std::transform(word.begin(), word.end(), std::back_inserter(out), Lower);
+        std::transform(word.begin(), word.end(), std::back_inserter(out),
+                       Lower);
       } else {
         out.append(word);
       }

@@ -24,10 +24,12 @@ TEST(PascalScanTest, SplitsLinesAtLineFeeds) {
 }
 
 TEST(PascalScanTest, TellsReservedWordsInAnyCase) {
-  for (const char* word : {"begin", "BEGIN", "End", "resourcestring", "xor", "and"}) {
+  for (const char* word :
+       {"begin", "BEGIN", "End", "resourcestring", "xor", "and"}) {
     EXPECT_TRUE(IsReservedWord(word)) << word;
   }
-  for (const char* word : {"", "beginx", "writeln", "integer", "resourcestrings", "a"}) {
+  for (const char* word :
+       {"", "beginx", "writeln", "integer", "resourcestrings", "a"}) {
     EXPECT_FALSE(IsReservedWord(word)) << word;
   }
 }
@@ -73,7 +75,8 @@ TEST(PascalScanTest, FindsTheLinesThatBeginInsideAComment) {
       {{"{ a } (* b", "c *)", "d"}, {false, true, false}},
       {{"{", "", "}"}, {false, true, true}},
   };
-  for (const auto& c : cases) EXPECT_EQ(BeginsInComment(c.lines), c.inside) << c.lines.front();
+  for (const auto& c : cases)
+    EXPECT_EQ(BeginsInComment(c.lines), c.inside) << c.lines.front();
 }
 
 }  // namespace

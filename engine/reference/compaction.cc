@@ -61,7 +61,8 @@ void AfterSpecialChars(std::string& line) {
 
 void CompactBlanks(engine::LineState& line_state) {
   std::size_t start = 0;
-  while (start < line_state.line.size() && line_state.line[start] == ' ') ++start;
+  while (start < line_state.line.size() && line_state.line[start] == ' ')
+    ++start;
   BeforeSpecialChars(line_state.line, start);
   AfterSpecialChars(line_state.line);
 }

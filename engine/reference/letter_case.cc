@@ -71,7 +71,8 @@ void ApplyLetterCase(engine::LineState& line_state) {
       return;
   }
   UpperHexDigits(line_state.line, line_state.upper_line);
-  if (line_state.settings.case_mode == engine::CaseMode::kLower) UpperExponents(line_state.line, line_state.upper_line);
+  if (line_state.settings.case_mode == engine::CaseMode::kLower)
+    UpperExponents(line_state.line, line_state.upper_line);
 }
 
 }  // namespace reference

@@ -20,7 +20,8 @@ struct CharKind {
 
 // Follows the state over the line and tells each character's place: an
 // opening delimiter is inside, a closing one outside.
-std::vector<CharKind> CharKinds(const std::string& line, engine::OpenText& open_flag) {
+std::vector<CharKind> CharKinds(const std::string& line,
+                                engine::OpenText& open_flag) {
   std::vector<CharKind> kinds;
   bool line_comment = false;
   const std::size_t n = line.size();
@@ -46,8 +47,9 @@ std::vector<CharKind> CharKinds(const std::string& line, engine::OpenText& open_
       open_flag = engine::OpenText::kNone;
       pair = true;
     }
-    const CharKind kind{line_comment || open_flag != engine::OpenText::kNone,
-                        !line_comment && open_flag == engine::OpenText::kString};
+    const CharKind kind{
+        line_comment || open_flag != engine::OpenText::kNone,
+        !line_comment && open_flag == engine::OpenText::kString};
     kinds.push_back(kind);
     if (pair) {
       kinds.push_back(kind);
@@ -60,7 +62,8 @@ std::vector<CharKind> CharKinds(const std::string& line, engine::OpenText& open_
 }  // namespace
 
 void Mask(engine::LineState& line_state) {
-  const std::vector<CharKind> kinds = CharKinds(line_state.line, line_state.open_text);
+  const std::vector<CharKind> kinds =
+      CharKinds(line_state.line, line_state.open_text);
   // The masked line is built into a second string: inserting the markers in
   // place would cost time quadratic in the length of the line.
   std::string masked;
@@ -79,7 +82,8 @@ void Mask(engine::LineState& line_state) {
   };
   for (std::size_t i = 0; i < line_state.line.size(); ++i) {
     const char c = line_state.line[i];
-    const bool converted = kinds[i].in_string && line_state.umlauts != engine::UmlautForm::kNone &&
+    const bool converted = kinds[i].in_string &&
+                           line_state.umlauts != engine::UmlautForm::kNone &&
                            engine::ConvertUmlaut(c) != c;
     if (!converted) {
       put(c, kinds[i].inside);

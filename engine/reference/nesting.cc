@@ -64,10 +64,11 @@ struct NestingStage {
   // True when the line holds nothing from 33 to 126: its masked text and
   // markers are all 0x80 and above or NUL.
   bool TestCommentLine() const {
-    return std::none_of(line_state.line.begin(), line_state.line.end(), [](char c) {
-      const auto code = static_cast<unsigned char>(c);
-      return code >= 33 && code <= 126;
-    });
+    return std::none_of(line_state.line.begin(), line_state.line.end(),
+                        [](char c) {
+                          const auto code = static_cast<unsigned char>(c);
+                          return code >= 33 && code <= 126;
+                        });
   }
 
   // Replaces the leading blanks (plain or masked) by 2 * levels + 1 blanks, at
@@ -78,7 +79,7 @@ struct NestingStage {
     if (old_width == std::string::npos) old_width = line_state.line.size();
     const unsigned blanks = std::min(2u * levels + 1u, kMaxIndentation);
     line_state.line.replace(0, old_width,
-                   Space(static_cast<unsigned char>(blanks)).view());
+                            Space(static_cast<unsigned char>(blanks)).view());
   }
 
   // Index of the first entry whose first occurrence in upper_line is a whole
@@ -86,7 +87,8 @@ struct NestingStage {
   template <std::size_t kCount>
   std::size_t Find(const KeywordTable<kCount>& kIdentifiers) const {
     for (std::size_t i = 1; i <= kCount; ++i) {
-      const std::size_t J = Instr(kIdentifiers[i].view(), line_state.upper_line, 1);
+      const std::size_t J =
+          Instr(kIdentifiers[i].view(), line_state.upper_line, 1);
       if (J > 0 && !TestKey(J, J + kIdentifiers[i].length())) return i;
     }
     return 0;
@@ -108,7 +110,8 @@ struct NestingStage {
     static const KeywordTable<kMaxIdentifiers> kIdentifiers = {
         "",        "RECORD", "OBJECT",    "CLASS",
         "PRIVATE", "PUBLIC", "PROTECTED", "PUBLISHED"};
-    if (line_state.nesting.in_record && Instr("END;", line_state.upper_line, 1) > 0) {
+    if (line_state.nesting.in_record &&
+        Instr("END;", line_state.upper_line, 1) > 0) {
       line_state.nesting.depth = 1;
       line_state.nesting.in_record = false;
       ApplyIndentation(1);
@@ -137,7 +140,10 @@ struct NestingStage {
   bool EndTest() {
     static const KeywordTable<2> kIdentifiers = {"", "FINALLY", "EXCEPT"};
     if (Find<2>(kIdentifiers) == 0) return false;
-    ApplyIndentation(line_state.nesting.depth == 0 ? 0 : static_cast<std::uint8_t>(line_state.nesting.depth - 1));
+    ApplyIndentation(
+        line_state.nesting.depth == 0
+            ? 0
+            : static_cast<std::uint8_t>(line_state.nesting.depth - 1));
     return true;
   }
 
@@ -175,8 +181,8 @@ struct NestingStage {
   // the count is wide).
   void Limit() {
     line_state.nesting.depth = (counter < 0 || counter > kMaxDepth)
-                  ? 0
-                  : static_cast<std::uint8_t>(counter);
+                                   ? 0
+                                   : static_cast<std::uint8_t>(counter);
     if (old_depth > kMaxDepth) old_depth = 0;
   }
 };

@@ -17,9 +17,11 @@ void TransformLine(engine::LineState& line_state) {
   // framing blanks, which go again before the masks do.
   line_state.line = " " + line_state.line + " ";
   reference::ApplyLetterCase(line_state);
-  line_state.upper_line = text::Upper(line_state.line);  // of the cased line, for the nesting
+  line_state.upper_line =
+      text::Upper(line_state.line);  // of the cased line, for the nesting
   if (line_state.settings.indent) reference::IndentByNesting(line_state);
-  line_state.upper_line = text::Upper(line_state.line);  // of the re-indented line, for the spelling
+  line_state.upper_line = text::Upper(
+      line_state.line);  // of the re-indented line, for the spelling
   reference::SpellKeywords(line_state);
   line_state.line.erase(0, 1);
   line_state.line.pop_back();

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/pipeline.h"
 #include "engine/engine_test_util.h"
 #include "engine/masking.h"
+#include "engine/pipeline.h"
 #include "engine/reference/reference.h"
 #include "text/strings.h"
 
@@ -248,8 +248,9 @@ using Step = void (*)(engine::LineState&);
 // differs fails the test.  With utf8 the umlauts the settings convert come
 // out in UTF-8, as for a source written in it.
 void CompareSteps(const std::vector<std::string>& text,
-                  const engine::Settings& settings, const dictionary::Dictionary& dictionary,
-                  Step fast_step, Step reference_step, bool utf8 = false) {
+                  const engine::Settings& settings,
+                  const dictionary::Dictionary& dictionary, Step fast_step,
+                  Step reference_step, bool utf8 = false) {
   engine::LineState fast(settings, dictionary);
   engine::LineState reference(settings, dictionary);
   if (utf8 && settings.convert_umlauts) {
@@ -267,7 +268,8 @@ void CompareSteps(const std::vector<std::string>& text,
 }
 
 void ComparePipeline(const std::vector<std::string>& text,
-                     const engine::Settings& settings, const dictionary::Dictionary& dictionary,
+                     const engine::Settings& settings,
+                     const dictionary::Dictionary& dictionary,
                      bool utf8 = false) {
   CompareSteps(text, settings, dictionary, engine::TransformLine,
                reference::TransformLine, utf8);
@@ -301,7 +303,8 @@ TEST(ReferenceComparison, PipelineOnLongLinesInEverySetting) {
     std::vector<std::string> text = RandomText(seed++, 6);
     for (std::size_t i = 0; i < text.size(); i += 2) {
       std::string long_line;
-      const std::size_t length = engine::kLongLine + 1 + rng() % engine::kLongLine;
+      const std::size_t length =
+          engine::kLongLine + 1 + rng() % engine::kLongLine;
       while (long_line.size() < length) long_line += RandomLine(rng);
       text[i] = long_line;
     }
@@ -364,8 +367,8 @@ TEST(ReferenceComparison, EachStageAloneOnRandomLinesAndPascalFiles) {
 // conversion: the masked lines and the open text carried from line to line,
 // and then the same lines masked and unmasked again.
 void CompareMasking(const std::vector<std::string>& text,
-                    const engine::Settings& settings, const dictionary::Dictionary& dictionary,
-                    bool utf8) {
+                    const engine::Settings& settings,
+                    const dictionary::Dictionary& dictionary, bool utf8) {
   CompareSteps(text, settings, dictionary, engine::Mask, reference::Mask, utf8);
   if (testing::Test::HasFatalFailure()) return;
   CompareSteps(
@@ -388,11 +391,12 @@ TEST(ReferenceComparison, MaskingAndUnmaskingOnRandomLinesAndPascalFiles) {
     bool umlauts;
     bool utf8;
   };
-  for (const Form form : {Form{"no umlauts", false, false},
-                          Form{"umlauts", true, false},
-                          Form{"umlauts in UTF-8", true, true}}) {
+  for (const Form form :
+       {Form{"no umlauts", false, false}, Form{"umlauts", true, false},
+        Form{"umlauts in UTF-8", true, true}}) {
     SCOPED_TRACE(form.name);
-    const engine::Settings settings = AsSettings({'U', false, false, form.umlauts});
+    const engine::Settings settings =
+        AsSettings({'U', false, false, form.umlauts});
     CompareMasking(RandomText(300 + form.umlauts, 1000), settings, dictionary,
                    form.utf8);
     for (const std::vector<std::string>& file : PascalFiles()) {

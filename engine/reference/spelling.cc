@@ -32,7 +32,8 @@ void SpellKeywords(engine::LineState& line_state) {
     if (id.size() <= text::kWordLength) {
       if (const std::size_t k = FindKey(line_state.dictionary, id); k != 0) {
         // The spelling has the length of the key and so of the word.
-        Replace(line_state.line, line_state.dictionary.spellings[k].view(), m + 1);
+        Replace(line_state.line, line_state.dictionary.spellings[k].view(),
+                m + 1);
       }
     }
     if (p >= last) return;

@@ -13,7 +13,10 @@ std::string Lower(std::string text) {
 }
 
 TEST(LowerInPlace, ChangesOnlyAsciiLetters) {
-  EXPECT_EQ(Lower("\x8E" "BC"), "\x8E" "bc");
+  EXPECT_EQ(Lower("\x8E"
+                  "BC"),
+            "\x8E"
+            "bc");
   EXPECT_EQ(Lower(""), "");
   // Masked text (bit 7 set) and control bytes pass unchanged.
   const std::string masked = {'\xE2', '\x00', '\xC5', '{', '@', '[', '`'};
