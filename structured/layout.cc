@@ -156,7 +156,7 @@ class Layout {
     // The same whitespace first, then the same column; where it stands as
     // both lines stand, or neither, the rule decides.
     const bool closing = p.level != LinePlan::kWithNext;
-    const std::string rule = closing ? Levels(p.level, p.firsts) : next;
+    std::string rule = closing ? Levels(p.level, p.firsts) : next;
     // In front of a keyword that closes a block: where the lines around
     // stand as one, so that nothing tells, the block's level.
     if (closing && (own == rule || (has_next && next == ws_[last_code_])))
