@@ -91,7 +91,11 @@ struct CaseSample {
   std::uint32_t label_line = 0;
   std::uint32_t arm_label_line = Line::kNoLine;
   std::uint32_t arm_line = Line::kNoLine;
-  std::int32_t cases_around = 0;  // the case statements it stands in
+  // Of the levels of its line, those the labels of the cases it stands in
+  // give: not a count of the cases open around it, since a statement takes
+  // the level of the line it opens on, which a case that a later token on
+  // that line closed may have given.
+  std::int32_t cases_around = 0;
 };
 
 // A begin on the line after a case label alone on its own, and the first

@@ -31,6 +31,8 @@ Reading Reader::Run() {
           Top().in_stmt ? Top().anchor_level : NewLevel(Top());
       line_firsts_[t.line] = Top().in_stmt ? line_firsts_[Top().anchor]
                                            : FirstsAt(Top(), NewLevel(Top()));
+      line_cases_[t.line] = Top().in_stmt ? line_cases_[Top().anchor]
+                                          : CasesAt(Top(), NewLevel(Top()));
     }
     logical_line_ = t.line;
     Code(i);
@@ -124,11 +126,12 @@ Frame* Reader::Below(std::size_t k) {
 bool Reader::Push(Frame f) {
   if (st_.frames.size() >= kMaxFrames) return false;
   f.paren_base = static_cast<std::uint32_t>(st_.parens.size());
-  // Its first levels are those of the line it opens on where it takes that
-  // line's level, else those of its level in the frame it opens in: no line
-  // has more of them than levels.
-  f.firsts = line_level_[f.anchor] == f.level ? line_firsts_[f.anchor]
-                                              : FirstsAt(Top(), f.level);
+  // Its first levels, and the levels case labels give, are those of the
+  // line it opens on where it takes that line's level, else those of its
+  // level in the frame it opens in: no line has more of them than levels.
+  const bool line_level = line_level_[f.anchor] == f.level;
+  f.firsts = line_level ? line_firsts_[f.anchor] : FirstsAt(Top(), f.level);
+  f.cases = line_level ? line_cases_[f.anchor] : CasesAt(Top(), f.level);
   st_.frames.push_back(f);
   return true;
 }
@@ -191,6 +194,7 @@ void Reader::Put(std::int32_t level) {
   Plan(line, plan);
   line_level_[line] = level;
   line_firsts_[line] = plan.firsts;
+  line_cases_[line] = CasesAt(f, level);
   at_line_start_ = false;
   if (f.ctx == Ctx::kIf && f.phase == kBranch && f.else_if_sample >= 0 &&
       level > f.level) {
@@ -216,8 +220,7 @@ void Reader::Put(std::int32_t level) {
       level == f.level + 1) {
     f.case_sample = static_cast<std::int32_t>(out_.cases.size());
     CaseSample c{f.anchor, line};
-    for (std::size_t k = 0; k + 1 < st_.frames.size(); ++k)
-      c.cases_around += st_.frames[k].ctx == Ctx::kCase ? 1 : 0;
+    c.cases_around = f.cases;
     out_.cases.push_back(c);
   }
   // The first inner line of a section, body or type under its own line.
@@ -318,6 +321,7 @@ void Reader::PutContinuation() {
   Plan(line, p);
   line_level_[line] = f.anchor_level;
   line_firsts_[line] = line_firsts_[f.anchor];
+  line_cases_[line] = line_cases_[f.anchor];
   at_line_start_ = false;
 }
 

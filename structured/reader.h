@@ -65,6 +65,7 @@ struct Frame {
   std::int32_t else_if_sample = -1;  // kIf: its ElseIfSample
   std::int32_t level = 0;
   FirstLevels firsts;              // of its level
+  std::int32_t cases = 0;          // of its level, those case labels give
   bool stepped = false;            // its first inner line is placed
   std::uint32_t anchor = 0;        // the line the statement under way began on
   std::int32_t anchor_level = 0;   // its level
@@ -118,6 +119,7 @@ class Reader {
     out_.reserved.assign(tok_.size(), false);
     line_level_.assign(source.lines.size(), 0);
     line_firsts_.assign(source.lines.size(), FirstLevels{});
+    line_cases_.assign(source.lines.size(), 0);
     st_.frames.push_back(Frame{});
     st_.frames.reserve(64);
   }
@@ -163,6 +165,11 @@ class Reader {
 
   // The first levels of a line at level in f.
   static FirstLevels FirstsAt(const Frame& f, std::int32_t level);
+  // Of the levels of a line at level in f, how many the labels of the cases
+  // it stands in give, one a case: flat labels take these away.
+  static std::int32_t CasesAt(const Frame& f, std::int32_t level) {
+    return f.cases + (f.ctx == Ctx::kCase && level > f.level ? 1 : 0);
+  }
 
   void Put(std::int32_t level);
 
@@ -305,6 +312,7 @@ class Reader {
   Reading out_;
   std::vector<std::int32_t> line_level_;
   std::vector<FirstLevels> line_firsts_;
+  std::vector<std::int32_t> line_cases_;
   State st_;
   std::vector<Conditional> conditionals_;
   std::size_t ignored_conditionals_ = 0;

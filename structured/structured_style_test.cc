@@ -166,6 +166,10 @@ TEST(StructuredStyle, HouseStyleIsTheFilesOwn) {
        {},
        "procedure;begin\n =class(\nend\nrepeat\n)e;\n;",
        "procedure;begin\n =class(\nend\n  repeat\n  )e;\n   ;"},
+      {"a label at the case's column under a level that a case closed on its line gave shows no flat labels",
+       {},
+       "case;\n;procedure case of\n case x of\n 1\n",
+       "case;\n  ;procedure case of\n    case x of\n      1\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
