@@ -69,15 +69,17 @@ void Reader::PlanConditionalLines() {
   struct Open {
     std::uint32_t line;       // of the {$IF}, kNoLine unless alone on it
     std::size_t first_inner;  // into inner
-    bool directives_only;
   };
   std::vector<Open> opened;
   std::vector<std::uint32_t> inner;  // the directive lines inside the open ones
+  // Code inside a conditional is inside every one around it: the open ones
+  // below this count hold code, those above it directives only (a count, so
+  // that deep nesting costs no pass over them all at each token).
+  std::size_t holding_code = 0;
   for (std::uint32_t i = 0; i < tok_.size(); ++i) {
     const Token& t = tok_[i];
     if (IsCode(t)) {
-      // Code: no open conditional is one of directives only.
-      for (Open& o : opened) o.directives_only = false;
+      holding_code = opened.size();
       continue;
     }
     if (t.kind != TokenKind::kDirective) continue;
@@ -89,7 +91,7 @@ void Reader::PlanConditionalLines() {
          c == structured::Conditional::kIf))
       inner.push_back(t.line);
     if (c == structured::Conditional::kIf) {
-      opened.push_back({alone ? t.line : Line::kNoLine, inner.size(), true});
+      opened.push_back({alone ? t.line : Line::kNoLine, inner.size()});
       continue;
     }
     if (c == structured::Conditional::kNone || opened.empty()) continue;
@@ -97,7 +99,9 @@ void Reader::PlanConditionalLines() {
     if (c != structured::Conditional::kEnd) continue;
     const Open o = opened.back();
     opened.pop_back();
-    if (o.line != Line::kNoLine && o.directives_only) {
+    const bool directives_only = holding_code <= opened.size();
+    holding_code = std::min(holding_code, opened.size());
+    if (o.line != Line::kNoLine && directives_only) {
       for (std::size_t k = o.first_inner; k < inner.size(); ++k) {
         LinePlan& p = out_.lines[inner[k]];
         // Only the innermost conditional places a line.
