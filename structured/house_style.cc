@@ -156,16 +156,25 @@ BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
     if (step > 0) ++indented_cases;
   }
   style.flat_cases = flat_cases > indented_cases;
-  int aligned_ifs = 0, indented_ifs = 0;
-  for (const ElseIfSample& e : reading.else_ifs) {
-    if (!shows(e.if_line) || !shows(e.else_line)) continue;
-    const int step = column_of(e.if_line) - column_of(e.else_line);
-    if (step == 0 && shows(e.branch_line) &&
-        column_of(e.branch_line) > column_of(e.if_line))
-      ++aligned_ifs;
-    if (step > 0) ++indented_ifs;
-  }
-  style.else_if_aligned = aligned_ifs > indented_ifs;
+  // A line placed under the head of what it belongs to (an if under its
+  // else, a begin under its case label): at the head's column it tells of
+  // alignment only where the line inside it stands deeper still.
+  struct Votes {
+    int aligned = 0;
+    int indented = 0;
+  };
+  const auto vote = [&](std::uint32_t head, std::uint32_t placed,
+                        std::uint32_t inner, Votes& votes) {
+    if (!shows(head) || !shows(placed)) return;
+    const int step = column_of(placed) - column_of(head);
+    if (step == 0 && shows(inner) && column_of(inner) > column_of(placed))
+      ++votes.aligned;
+    if (step > 0) ++votes.indented;
+  };
+  Votes ifs;
+  for (const ElseIfSample& e : reading.else_ifs)
+    vote(e.else_line, e.if_line, e.branch_line, ifs);
+  style.else_if_aligned = ifs.aligned > ifs.indented;
   int elses_with_labels = 0, elses_with_case = 0;
   for (const CaseElseSample& e : reading.case_elses) {
     if (!shows(e.case_line) || !shows(e.label_line) || !shows(e.else_line))
@@ -178,16 +187,10 @@ BlockStyle DetectBlockStyle(const Source& s, const Reading& reading,
     if (column == at) ++elses_with_case;
   }
   style.case_else_with_labels = elses_with_labels > elses_with_case;
-  int aligned_arms = 0, indented_arms = 0;
-  for (const ArmBeginSample& a : reading.arm_begins) {
-    if (!shows(a.label_line) || !shows(a.begin_line)) continue;
-    const int step = column_of(a.begin_line) - column_of(a.label_line);
-    if (step == 0 && shows(a.inner_line) &&
-        column_of(a.inner_line) > column_of(a.begin_line))
-      ++aligned_arms;
-    if (step > 0) ++indented_arms;
-  }
-  style.arm_begin_aligned = aligned_arms > indented_arms;
+  Votes arms;
+  for (const ArmBeginSample& a : reading.arm_begins)
+    vote(a.label_line, a.begin_line, a.inner_line, arms);
+  style.arm_begin_aligned = arms.aligned > arms.indented;
   return style;
 }
 
